@@ -1,0 +1,53 @@
+// The message service: the message line, or a message box, after the chosen beep.
+#include "core/message.h"
+
+#include <string>
+
+#include "core/frames.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "platform/msgbox.h"
+
+namespace {
+void (*g_observer)(std::string_view, int) = nullptr;
+}
+
+void MessageSetObserver(void (*observer)(std::string_view text, int popup)) { g_observer = observer; }
+
+void MessageSound(Session* s) {
+  std::string_view sound = VarGetValue(s, "ZMSGSOUND");
+  if (sound == "Sound1") Beep(BeepKind::Asterisk);
+  else if (sound == "Sound2") Beep(BeepKind::Exclamation);
+  else if (sound == "Sound3") Beep(BeepKind::Hand);
+  else if (sound == "Sound4") Beep(BeepKind::Question);
+}
+
+int ShowMessage(Session* s, std::string_view text, int popup) {
+  if (g_observer) g_observer(text, popup);
+  if (!s) return 0;
+  MessageSound(s);
+  bool box = popup != 0 || !SessionGetCurrentTask(s) || VarGetValue(s, "ZALLMSGPOPUP") == "TRUE" ||
+             static_cast<int>(text.size()) + 1 > s->messageWidth || !WinExists(s->messageWindow);
+  if (box) {
+    MessageBoxRun(s->mainWindow, text, "KOV", MsgBoxButtons::Ok);
+    FrameRestoreFocus(s);
+    return 0;
+  }
+  // The message line is a static control: an '&' would mark a mnemonic.
+  std::string line = " ";
+  for (char c : text) {
+    line += c;
+    if (c == '&') line += '&';
+  }
+  s->messageShowing = true;
+  WinSetText(s->messageWindow, line);
+  return 0;
+}
+
+
+void CooperationOffMessage(Session* s, std::string_view command) {
+  std::string text = "Command '" + std::string(command) +
+                     "' is not operative when Session Cooperation is OFF.\n\nClick on menu OPTIONS, item GENERAL "
+                     "to set Session Cooperation.";
+  ShowMessage(s, text, 1);
+}

@@ -1,0 +1,65 @@
+// The main profile kovle.prf: what survives from one run to the next (the
+// persistent variables, the alias lists, the shared command history and the
+// recent files), read once at start-up and written back at shut-down.
+//
+// The file holds lines of a name, a comma and a value:
+//   ZALIAS.CMD.n,alias command     ZALIAS.PRF.n,extension profile
+//   NAME,value                     (every persistent variable with a value)
+//   ZPCMDHISTORY.n,text            ZFILEMRU.n,path
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Session;
+struct SListHeader;
+
+// Reads the profile, then applies every built-in default. 0 when the file was
+// read, -1 when it could not be opened (the defaults are applied all the same).
+// Sets the session's profile-save flag.
+int ProfileLoad(Session* s);
+// Writes the profile (nothing but an empty file once the profile-save flag is
+// clear). 0 when written, -1 after a message when it could not be written.
+int ProfileWrite(Session* s);
+
+// <install>/profiles/kovle.prf, the directories matched without regard to case.
+std::string ProfilePath(Session* s);
+
+// The installation directory: the registry's, else as this process finds it
+// (KOVLE45 when set and not empty, else the parent of the program's directory).
+std::string InstallDirectory(Session* s);
+
+// ---------------------------------------------------------------------------
+// What the profile keeps of the alias lists. The alias lists own their nodes;
+// until they have a module of their own, profile.cpp keeps a minimal version
+// of these so that aliases survive from one run to the next.
+
+struct ProfileAlias {
+  std::string alias;   // the verb (command aliases) or the extension
+  std::string actual;  // the command or the profile name
+};
+
+// Appends an alias made from a text: the alias up to the first blank, the
+// actual after the blanks that follow. An empty text adds nothing.
+void ProfileAliasAdd(Session* s, SListHeader* list, std::string_view text);
+// The aliases of a list, in list order.
+std::vector<ProfileAlias> ProfileAliasEntries(Session* s, const SListHeader* list);
+// Frees every alias of a list.
+void ProfileAliasClear(Session* s, SListHeader* list);
+
+// ---------------------------------------------------------------------------
+// What the profile keeps of the session registry: the number of running
+// sessions, the 16 shared command-history slots and the 27 recent files.
+// Until the registry keeps the history and the recent files, profile.cpp holds
+// them for this process. A session without a registry counts as the only one.
+
+inline constexpr int kProfileHistorySlots = 16;
+inline constexpr int kProfileHistoryTextMax = 255;
+inline constexpr int kProfileRecentFiles = 27;
+
+int ProfileSessionCount(Session* s);
+std::string ProfileHistoryEntry(Session* s, int slot);
+void ProfileHistorySetEntry(Session* s, int slot, std::string_view text);
+std::string ProfileRecentFile(Session* s, int index);
+void ProfileRecentFileSet(Session* s, int index, std::string_view path);

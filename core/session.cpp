@@ -1,0 +1,68 @@
+// The Session record: window lookup and the accessors that do more than read a field.
+#include "core/session.h"
+
+#include <algorithm>
+
+namespace {
+Session* g_processSession = nullptr;
+}
+
+void ProcessSetSession(Session* session) { g_processSession = session; }
+Session* ProcessGetSession() { return g_processSession; }
+
+void SessionMarkWindow(WinId win, Session* session) {
+  WinSetData(win, kWordMarker, static_cast<std::intptr_t>(kSessionMarker));
+  WinSetData(win, kWordSession, reinterpret_cast<std::intptr_t>(session));
+}
+
+Session* SessionFromWindow(WinId win) {
+  while (win && WinExists(win)) {
+    if (WinGetData(win, kWordMarker) == static_cast<std::intptr_t>(kSessionMarker)) {
+      // A marked window without a Session ends the walk: the process's own is the answer.
+      if (auto* s = reinterpret_cast<Session*>(WinGetData(win, kWordSession))) return s;
+      break;
+    }
+    win = WinParent(win);
+  }
+  return g_processSession;
+}
+
+namespace {
+int CellsFor(int distance, int cell, int limit) {
+  if (distance <= 0) return 1;
+  int n = (distance - 1) / std::max(cell, 1) + 1;
+  return std::min(n, limit);
+}
+}  // namespace
+
+int SessionColsForWidth(const Session* s, int width) { return CellsFor(width, s->charWidth, s->visibleCols); }
+int SessionRowsForHeight(const Session* s, int height) { return CellsFor(height, s->rowHeight, s->visibleRows); }
+
+Menu* SessionGetMenu(const Session* s) { return WinGetMenu(s->mainWindow); }
+
+Task* SessionGetCurrentTask(const Session* s) { return static_cast<Task*>(s->taskList.head); }
+
+// Every record on a singly linked list begins with its link word.
+bool SessionHasTask(const Session* s, const Task* task) {
+  for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {
+    if (t == task) return true;
+  }
+  return false;
+}
+
+int SessionGetTaskCount(const Session* s) {
+  int n = 0;
+  for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) ++n;
+  return n;
+}
+
+void SessionSetEnterKeyName(Session* s, std::string_view name) { s->enterKeyName = std::string(name.substr(0, 15)); }
+void SessionSetNewlineKeyName(Session* s, std::string_view name) {
+  s->newlineKeyName = std::string(name.substr(0, 15));
+}
+
+void SessionClearMessage(Session* s) {
+  if (!s->messageShowing) return;
+  s->messageShowing = false;
+  WinSetText(s->messageWindow, "");
+}

@@ -1,0 +1,146 @@
+// The Session: the record of this process and its one main window. Every other
+// module reaches the state it shares through it.
+//
+// Fields are read and written directly under the names their accessors carry
+// (visibleCols for SessionGetVisibleCols); the few accessors that do more than
+// that are functions below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/lists.h"
+#include "platform/canvas.h"
+#include "platform/window.h"
+
+struct Task;
+struct FileListView;
+struct VarStore;
+struct TextBufMgr;
+struct SessionRegistry;
+struct FIXEDMEMPOOL;
+struct Menu;
+
+// The marker in window word 0 of the main window, each file-list window and the
+// progress window; word 1 holds the Session.
+inline constexpr std::uint32_t kSessionMarker = 0x4B4F562A;  // 'K','O','V','*'
+enum : int { kWordMarker = 0, kWordSession = 1 };
+
+// A font: in character cells every font is one cell wide and one cell high;
+// what remains is its description, for printing and the desktop window.
+struct FontSpec {
+  std::string face;
+  int points = 0;
+  bool bold = false;
+  bool oem = false;  // drawn with the CP437 glyphs ("Terminal")
+  bool operator==(const FontSpec&) const = default;
+};
+
+struct ColorPair {
+  int fg = 0, bg = 0;
+};
+
+struct Session {
+  // Lists.
+  ListHeader fileListViews;  // FileListView records; head is the current one
+  SListHeader frameStack;    // DLGSTACKFRAME records; head is the top frame
+  SListHeader taskList;      // Task records; head is the current task
+  SListHeader cmdAliasList;
+  SListHeader profileAliasList;
+  SListHeader fontList;
+  SListHeader driveList;
+  void* project = nullptr;
+  FIXEDMEMPOOL* framePool = nullptr;
+
+  // Window procedures the command bar's controls had before they were subclassed.
+  WindowProc commandFieldProc = nullptr;
+  WindowProc enterButtonProc = nullptr;
+  WindowProc endButtonProc = nullptr;
+
+  SessionRegistry* registry = nullptr;
+  VarStore* varStore = nullptr;
+  void* dialog = nullptr;        // DLGCACHE of the dialog system
+  void* macroContext = nullptr;  // the macro interpreter's context
+  TextBufMgr* textBufMgr = nullptr;
+
+  // Fonts.
+  FontSpec dialogFont, boldFont, editFont, pfKeyFont, printFont;
+
+  // Windows.
+  WinId mainWindow = 0;
+  WinId progressWindow = 0;
+  WinId progressText = 0;
+  Menu* popupMenu = nullptr;  // the edit area's popup menu
+  void* printSetup = nullptr;
+  WinId clientWindow = 0, toolbar = 0, commandBar = 0, commandLabel = 0, commandField = 0;
+  WinId enterButton = 0, endButton = 0, fieldbarWindow = 0, editWindow = 0;
+  WinId hScrollBar = 0, vScrollBar = 0, cornerStatic = 0, messageWindow = 0, statusWindow = 0;
+  WinId pfShowWindow = 0;
+  std::array<WinId, 48> pfButtons{};
+
+  int number = 0;  // the session number the registry gave
+  int visibleCols = 0, visibleRows = 0;
+  int dialogCharWidth = 1, dialogCharHeight = 1;
+  int clientX = 0, clientY = 0;  // last reported position of the client area
+  int clientWidth = 0, clientHeight = 0;
+  int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // placement
+  int toolbarHeight = 0, commandBarHeight = 0, fieldbarHeight = 0;
+  int smallTextHeight = 0, hScrollHeight = 0, infoBarHeight = 0;
+  int charWidth = 1, charHeight = 1, rowHeight = 1;
+  int messageWidth = 0;
+  int pfRowHeight = 0, pfRows = 0;
+  int editBottom = 0;
+  std::array<Rgb, 16> palette{};
+  std::array<ColorPair, 18> colorPairs{};
+
+  // Flags.
+  bool cooperation = false;
+  bool stockEditFont = false;
+  bool insertMode = false;
+  bool showLineNumbers = false;
+  bool quiet = false;
+  bool quietLoad = false;
+  bool undoEnabled = false;
+  bool winStyleEnter = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool progressShown = false;
+  bool ibmPcDisplay = false;
+  bool driveListStale = false;
+  bool messageShowing = false;
+  bool startedWithArgs = false;
+  bool keepWindow = false;
+  bool started = false;
+  bool profileSave = false;
+
+  char substChar = 0;
+  std::string pathSeparator = "/";
+  std::string installDrive = "/";   // the default directory for file names
+  std::string enterKeyName;         // Z3270ENTERSIGNAL, at most 15 characters
+  std::string newlineKeyName;       // ZCARRIAGERETURNSIGNAL, at most 15 characters
+  std::string titleText;            // the key legend, at most 256 characters
+};
+
+// The Session of any window of the program: the nearest marked ancestor's, else
+// the process's own.
+Session* SessionFromWindow(WinId win);
+void ProcessSetSession(Session* session);
+Session* ProcessGetSession();
+// Writes the marker and the Session into a window's words.
+void SessionMarkWindow(WinId win, Session* session);
+
+// The screen column (row) that holds a distance of cells from the edit area's
+// left (top) edge; never above the visible columns (rows).
+int SessionColsForWidth(const Session* s, int width);
+int SessionRowsForHeight(const Session* s, int height);
+
+Menu* SessionGetMenu(const Session* s);
+Task* SessionGetCurrentTask(const Session* s);
+bool SessionHasTask(const Session* s, const Task* task);
+int SessionGetTaskCount(const Session* s);
+void SessionSetEnterKeyName(Session* s, std::string_view name);
+void SessionSetNewlineKeyName(Session* s, std::string_view name);
+// Clears the message line when it shows a message.
+void SessionClearMessage(Session* s);

@@ -1,0 +1,155 @@
+#include "core/startup.h"
+
+#include <string_view>
+
+#include "core/cmdline.h"
+#include "core/frames.h"
+#include "core/mainwnd.h"
+#include "core/message.h"
+#include "core/pfkeys.h"
+#include "core/placement.h"
+#include "core/profile.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "core/textbuf.h"
+#include "core/title.h"
+#include "core/varstore.h"
+#include "editor/editwnd.h"
+#include "filelist/filelist.h"
+#include "platform/backend/backend.h"
+#include "platform/menu.h"
+
+namespace {
+
+void RegisterClasses() {
+  WinRegisterClass({"KOVMain", MainWndProc, ClrLightGrey, false});
+  WinRegisterClass({"KOVFileList", FileListWndProc, ClrLightGrey, false});
+  WinRegisterClass({"KOVProgress", ProgressWndProc, ClrLightGrey, false});
+  WinRegisterClass({"KOVClient", ClientWndProc, ClrLightGrey, true});
+  WinRegisterClass({"KOVPFShow", PfShowWndProc, ClrDarkGrey, false});
+  WinRegisterClass({"KOVEdit", EditWndProc, ClrWhite, true});
+  WinRegisterClass({"KOVFieldbar", FieldbarWndProc, ClrLightGrey, false});
+}
+
+// A font setting: "face,size[,style]". In cells every font is one cell, so
+// what is kept is the description, for printing and the desktop window.
+FontSpec FontFromSetting(std::string_view setting, bool readStyle) {
+  FontSpec f;
+  size_t comma = setting.find(',');
+  f.face = std::string(setting.substr(0, comma));
+  std::string_view rest = comma == std::string_view::npos ? std::string_view() : setting.substr(comma);
+  while (rest.starts_with(',')) rest.remove_prefix(1);
+  size_t next = rest.find(',');
+  std::string_view size = rest.substr(0, next);
+  for (char c : size) {
+    if (c < '0' || c > '9') break;
+    f.points = f.points * 10 + (c - '0');
+    if (f.points > 1000) break;
+  }
+  if (readStyle && next != std::string_view::npos) {
+    std::string_view style = rest.substr(next + 1);
+    f.bold = style.substr(0, style.find(',')) == "Bold";
+  }
+  f.oem = f.face == "Terminal" || f.face == "WinPTFnt";
+  return f;
+}
+
+void LoadFonts(Session* s) {
+  s->boldFont = FontSpec{"MS Sans Serif", 8, true, false};
+  s->dialogFont = FontFromSetting(VarGetValue(s, "ZFONT.DIALOG"), false);
+  s->pfKeyFont = s->dialogFont;
+  s->dialogCharWidth = 1;
+  s->dialogCharHeight = 1;
+  EditFontLoad(s);
+}
+
+// Leaves the registry, telling the sessions that stay.
+int ShutDown(Session* s, bool writeProfile, int code) {
+  if (writeProfile) ProfileWrite(s);
+  int count = RegistrySessionCount(s->registry);
+  if (count == 1) PlacementFileWrite(s);
+  if (s->registry) RegistryDetach(s->registry, s->mainWindow);
+  if (count > 1 && RegistryCurrentView()) {
+    RegistryBroadcastRetitle(RegistryCurrentView());
+    RegistryBroadcastWindowMenu(RegistryCurrentView());
+  }
+  return code;
+}
+
+}  // namespace
+
+void EditFontLoad(Session* s) {
+  s->editFont = FontFromSetting(VarGetValue(s, "ZFONT.EDIT"), true);
+  s->stockEditFont = s->editFont.face == "Fixedsys";
+  // A cell is a character: the leading of pixel fonts has no room between cells.
+  s->charWidth = 1;
+  s->charHeight = 1;
+  s->rowHeight = 1;
+  s->infoBarHeight = 1;
+}
+
+// The menu bar's own colours set it apart: a line of one pixel has no height in cells.
+void MenuSeparatorDraw(Session*) {}
+
+int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backend) {
+  LayerInit(std::move(backend));
+  auto session = std::make_unique<Session>();
+  Session* s = session.get();
+  s->pathSeparator = "/";
+  s->number = RegistryAttach(s);
+  s->registry = RegistryCurrentView();
+  s->installDrive = "/";
+  ProcessSetSession(s);
+  RegisterClasses();
+
+  Placement p = PlacementLoad(s, ScreenCols(), ScreenRows());
+  PlacementStore(s, p.x, p.y, p.width, p.height, p.maximized);
+
+  // In a terminal the main window is the whole screen.
+  int code = 0;
+  s->mainWindow = WinCreate("KOVMain", "KOV", WsScreen, {0, 0, ScreenRows(), ScreenCols()});
+  if (!s->mainWindow) {
+    code = ShutDown(s, false, 1);
+  } else {
+    SlotSetWindow(s->registry, s->mainWindow, s->number);
+    SessionMarkWindow(s->mainWindow, s);
+    WinSetMenu(s->mainWindow, MainMenuCreate());
+    s->driveListStale = true;
+    s->popupMenu = MenuCreate();
+
+    ProfileLoad(s);
+    for (int i = 0; i < 16; ++i) PaletteSet(i, s->palette[i]);
+    KeyLegendBuild(s);
+    VarSetValue(s, "ZKOVVERSION", RegistryGetVersion(s->registry));
+    VarSetValue(s, "ZKOVBUILD", RegistryGetBuild(s->registry));
+    LoadFonts(s);
+
+    WinShow(s->mainWindow, true);
+    WinSetFocus(s->mainWindow);
+    WinUpdate(s->mainWindow);
+
+    if (!args.empty()) {
+      s->startedWithArgs = true;
+      CommandLineProcess(s, args);
+    }
+    SessionUpdateMenus(s);
+    s->started = true;
+    RecentFileMenuBuild(s);
+    RegistryBroadcastRetitle(s->registry);
+    RegistryBroadcastWindowMenu(s->registry);
+    if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
+    MenuSeparatorDraw(s);
+
+    code = MsgLoopRun();
+    code = ShutDown(s, true, code);
+  }
+
+  LayerTerm();
+  MenuFree(s->popupMenu);
+  ProfileAliasClear(s, &s->cmdAliasList);
+  ProfileAliasClear(s, &s->profileAliasList);
+  TextBufMgrDestroy(s);
+  VarStoreDestroy(s->varStore);
+  ProcessSetSession(nullptr);
+  return code;
+}

@@ -1,0 +1,69 @@
+// What a backend does for the window layer: show a grid of cells, report input
+// and size changes, beep, set the title. Headless (tests) and terminal
+// (ncursesw) implement it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+
+struct Cell {
+  char32_t ch = U' ';
+  std::uint8_t fg = ClrBlack, bg = ClrLightGrey, attr = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+struct CellGrid {
+  int rows = 0, cols = 0;
+  std::vector<Cell> cells;
+  std::vector<bool> dirty;  // per row: changed since the last present
+  void Resize(int r, int c);
+  Cell& At(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
+  const Cell& At(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+};
+
+struct CaretState {
+  bool visible = false;
+  int row = 0, col = 0;
+  CaretShape shape = CaretShape::Block;
+};
+
+struct InputEvent {
+  // Close: the user asked to close the program from outside (a hang-up, the
+  // window manager); Terminate: end at once.
+  enum class Kind { Key, KeyUp, Char, MouseDown, MouseUp, MouseMove, Wheel, Resize, Wake, Close, Terminate };
+  Kind kind = Kind::Wake;
+  Key key = Key::None;
+  unsigned mods = 0;
+  char32_t ch = 0;
+  int row = 0, col = 0;  // mouse position (screen), or the new size for Resize
+  int button = 0;        // 1 left, 2 middle, 3 right
+  int delta = 0;         // wheel: +1 up, -1 down
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual int Rows() const = 0;
+  virtual int Cols() const = 0;
+  // Shows the dirty rows of the grid with the palette, and the caret.
+  virtual void Present(const CellGrid& grid, const std::array<Rgb, 16>& palette,
+                       bool paletteChanged, const CaretState& caret) = 0;
+  // Waits up to timeoutMs (negative: without limit) for input; false on timeout.
+  virtual bool WaitEvent(InputEvent& ev, int timeoutMs) = 0;
+  virtual void Beep() = 0;
+  virtual void SetTitle(std::string_view utf8) = 0;
+};
+
+// Installs the backend the layer uses; the layer owns it. Passing null removes
+// it and resets the layer (every window, class, message and timer is gone).
+void LayerInit(std::unique_ptr<Backend> backend);
+void LayerTerm();
+Backend* LayerBackend();

@@ -1,0 +1,281 @@
+#include "core/varstore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/session.h"
+
+namespace {
+
+std::vector<std::string> g_boxes;
+
+void Record(std::string_view text, int popup) {
+  if (popup == 1) g_boxes.emplace_back(text);
+}
+
+// As the message service does: it reads a setting while it shows a message.
+Session* g_session = nullptr;
+void RecordAndRead(std::string_view text, int popup) {
+  Record(text, popup);
+  VarGetValue(g_session, "QQQ.SETTING");
+}
+
+class VarStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_boxes.clear();
+    MessageSetObserver(Record);
+  }
+  void TearDown() override {
+    VarStoreDestroy(s->varStore);
+    delete s;
+    MessageSetObserver(nullptr);
+  }
+
+  std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
+
+  // The names the store walk visits, in order.
+  std::vector<std::string> Walk() {
+    std::vector<std::string> names;
+    for (VarEntry* e = VarIterFirst(s); e; e = VarIterNext(s)) names.emplace_back(VarEntryName(e));
+    return names;
+  }
+
+  // A most-recent-first list: its count and its items 1 to count.
+  std::vector<std::string> List(std::string_view stem) {
+    std::vector<std::string> items{Get(std::string(stem) + ".0")};
+    for (int i = 1; i <= std::stoi(items[0]); ++i) items.push_back(Get(std::string(stem) + "." + std::to_string(i)));
+    return items;
+  }
+
+  void SetList(std::string_view stem, const std::vector<std::string>& items) {
+    VarSetValue(s, std::string(stem) + ".0", std::to_string(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+      VarSetValue(s, std::string(stem) + "." + std::to_string(i + 1), items[i]);
+  }
+
+  Session* s = new Session{};
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(VarStoreTest, NameRules) {
+  const std::string refused = "Varname must start with a..z and have length >= 3, got '";
+  for (const char* name : {"ab", "1ABC", "", ".ZZ"}) {
+    g_boxes.clear();
+    EXPECT_EQ(VarLookup(s, name), nullptr) << name;
+    EXPECT_EQ(g_boxes, Strings{refused + name + "'"});
+  }
+  VarEntry* e = VarLookup(s, "abc");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(VarEntryName(e), "ABC");
+  EXPECT_EQ(VarLookup(s, "AbC"), e);
+  EXPECT_EQ(VarLookup(s, "z.1"), VarLookup(s, "Z.1"));
+
+  const std::string longName(70, 'q');
+  VarEntry* l = VarLookup(s, longName);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(VarEntryName(l), std::string(63, 'Q'));
+  EXPECT_EQ(VarLookup(s, std::string(63, 'Q') + "different tail"), l);
+  EXPECT_EQ(VarLongestName(s), 63);
+}
+
+TEST_F(VarStoreTest, RefusedNamesReadEmptyAndSettersAddTheirMessage) {
+  EXPECT_EQ(VarGetValue(s, "x"), "");
+  EXPECT_EQ(VarSetValue(s, "9lives", "v"), 0);
+  EXPECT_EQ(VarSetPersist(s, "no", true), nullptr);
+  EXPECT_EQ(g_boxes, (Strings{"Varname must start with a..z and have length >= 3, got 'x'",
+                              "Varname must start with a..z and have length >= 3, got '9lives'",
+                              "VarSetValue: unable to access variable 9lives",
+                              "Varname must start with a..z and have length >= 3, got 'no'",
+                              "VarSetPersist: unable to access variable no"}));
+}
+
+TEST_F(VarStoreTest, ReadingCreatesAnEmptyVariable) {
+  EXPECT_EQ(VarIterFirst(s), nullptr);  // no store yet
+  EXPECT_EQ(VarGetValue(s, "NEVER.SET"), "");
+  EXPECT_EQ(Walk(), Strings{"NEVER.SET"});
+  EXPECT_FALSE(VarLookup(s, "NEVER.SET")->persist);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(VarStoreTest, ValueBuffersGrowBySixteenAndNeverShrink) {
+  EXPECT_EQ(VarSetValue(s, "BUF", "a"), 2);
+  VarEntry* e = VarLookup(s, "BUF");
+  EXPECT_EQ(e->capacity, 16);
+  const char* first = e->value;
+  EXPECT_EQ(VarSetValue(s, "BUF", std::string(15, 'b')), 16);
+  EXPECT_EQ(e->capacity, 16);
+  EXPECT_EQ(e->value, first);
+  EXPECT_EQ(VarSetValue(s, "BUF", std::string(16, 'c')), 17);
+  EXPECT_EQ(e->capacity, 32);
+  EXPECT_EQ(Get("BUF"), std::string(16, 'c'));
+  EXPECT_EQ(VarSetValue(s, "BUF", ""), 0);
+  EXPECT_EQ(e->capacity, 32);
+  EXPECT_EQ(Get("BUF"), "");
+  // A part of the variable's own text can be set as its value.
+  VarSetValue(s, "BUF", "path/name");
+  VarSetValue(s, "BUF", VarGetValue(s, "BUF").substr(5));
+  EXPECT_EQ(Get("BUF"), "name");
+}
+
+TEST_F(VarStoreTest, PersistAndDelete) {
+  VarSetValue(s, "KEEP", "value");
+  VarEntry* e = VarSetPersist(s, "keep", true);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->persist);
+  VarDelete(s, "KEEP");
+  EXPECT_FALSE(e->persist);
+  EXPECT_EQ(Get("KEEP"), "");
+  EXPECT_EQ(e->capacity, 16);
+  EXPECT_EQ(Walk(), Strings{"KEEP"});  // the entry stays
+  EXPECT_EQ(VarSetPersist(s, "NEWONE", true)->persist, true);
+}
+
+TEST_F(VarStoreTest, WalkVisitsPrefixesInOrderOfFirstUseThenCreation) {
+  for (const char* name : {"ZPATH.A", "ABC", "ZPATH.B", "ZFLIST.X", "ABD", "ZPA"}) VarLookup(s, name);
+  const Strings order{"ZPATH.A", "ZPATH.B", "ZPA", "ABC", "ZFLIST.X", "ABD"};
+  EXPECT_EQ(Walk(), order);
+  EXPECT_EQ(VarIterNext(s), nullptr);  // past the end it stays there
+  EXPECT_EQ(Walk(), order);            // a new walk starts over
+}
+
+TEST_F(VarStoreTest, FourHundredPrefixesAtMost) {
+  auto prefix = [](int i) { return std::string{'P', static_cast<char>('A' + i / 20), static_cast<char>('A' + i % 20)}; };
+  for (int i = 0; i < 400; ++i) ASSERT_NE(VarLookup(s, prefix(i) + ".V"), nullptr);
+  g_session = s;
+  MessageSetObserver(RecordAndRead);  // a failing read inside the message is not reported again
+  EXPECT_EQ(VarLookup(s, "NEW.PREFIX"), nullptr);
+  EXPECT_EQ(g_boxes, Strings{"Out of var lists"});
+  VarSetValue(s, prefix(399) + ".OTHER", "still works");
+  EXPECT_EQ(Get(prefix(399) + ".other"), "still works");
+  EXPECT_EQ(Walk().size(), 401u);
+}
+
+TEST_F(VarStoreTest, PushKeepsMostRecentFirstWithoutDuplicates) {
+  const struct {
+    const char* push;
+    Strings after;  // the count, then items 1 to count
+  } cases[] = {
+      {"e", {"4", "e", "a", "b", "c"}},
+      {"c", {"4", "c", "a", "b", "d"}},
+      {"a", {"4", "a", "b", "c", "d"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.push);
+    VarSetValue(s, "HIST.SIZE", "4");
+    SetList("HIST", {"a", "b", "c", "d"});
+    VarPushValue(s, "HIST", c.push);
+    EXPECT_EQ(List("HIST"), c.after);
+  }
+  EXPECT_TRUE(g_boxes.empty());
+
+  VarSetValue(s, "NEW.SIZE", "5");
+  VarPushValue(s, "NEW", "one");
+  VarPushValue(s, "NEW", "two");
+  EXPECT_EQ(List("NEW"), (Strings{"2", "two", "one"}));
+  // The pushed text may be one of the list's own items.
+  VarPushValue(s, "NEW", VarGetValue(s, "NEW.2"));
+  EXPECT_EQ(List("NEW"), (Strings{"2", "one", "two"}));
+}
+
+TEST_F(VarStoreTest, PushNeverDuplicatesAnItemKeptPastTheCount) {
+  VarSetValue(s, "HIST.SIZE", "4");
+  SetList("HIST", {"a", "b"});
+  VarSetValue(s, "HIST.0", "1");  // b lies past the count
+  VarPushValue(s, "HIST", "b");
+  EXPECT_EQ(List("HIST"), (Strings{"2", "b", "a"}));
+}
+
+TEST_F(VarStoreTest, PushNeedsASizeFrom4To32) {
+  for (const char* size : {"", "3", "33", "ten"}) {
+    SCOPED_TRACE(size);
+    g_boxes.clear();
+    VarSetValue(s, "HIST.SIZE", size);
+    SetList("HIST", {"a", "b"});
+    VarPushValue(s, "HIST", "z");
+    EXPECT_EQ(g_boxes, Strings{"Var HIST.SIZE must be set within range 4..32, VarPushValue ignored"});
+    EXPECT_EQ(List("HIST"), (Strings{"2", "a", "b"}));
+  }
+  VarSetValue(s, "BIG.SIZE", "32");
+  for (int i = 1; i <= 40; ++i) VarPushValue(s, "BIG", std::to_string(i));
+  Strings items = List("BIG");
+  ASSERT_EQ(items.size(), 33u);
+  EXPECT_EQ(items[1], "40");
+  EXPECT_EQ(items[32], "9");
+}
+
+TEST_F(VarStoreTest, SetDsnSplitsAtTheLastSlash) {
+  const struct {
+    const char* path;
+    const char *dir, *name, *base, *ext, *type;
+  } cases[] = {
+      {"/work/PROG.CBL", "/work", "PROG.CBL", "PROG", "CBL", "*.CBL"},
+      {"/README", "/", "README", "README", "", "*"},
+      {"/a/b/archive.tar.gz", "/a/b", "archive.tar.gz", "archive.tar", "gz", "*.gz"},
+      {"/a/name.", "/a", "name.", "name", "", "*"},
+      {"/home/u/.profile", "/home/u", ".profile", "", "profile", "*.profile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    VarSetDsn(s, c.path);
+    EXPECT_EQ(Get("ZDSN"), c.path);
+    EXPECT_EQ(Get("ZDSNPATH"), c.dir);
+    EXPECT_EQ(Get("ZDSNNAME"), c.name);
+    EXPECT_EQ(Get("ZDSNBASE"), c.base);
+    EXPECT_EQ(Get("ZDSNEXT"), c.ext);
+    EXPECT_EQ(Get("ZDSNTYPE"), c.type);
+  }
+  // Without a slash only ZDSN changes.
+  VarSetDsn(s, "A.TXT");
+  EXPECT_EQ(Get("ZDSN"), "A.TXT");
+  EXPECT_EQ(Get("ZDSNNAME"), ".profile");
+  EXPECT_EQ(Get("ZDSNPATH"), "/home/u");
+}
+
+TEST_F(VarStoreTest, ExpandDsnReplacesUpperAndLowerCaseReferences) {
+  VarSetDsn(s, "/work/PROG.CBL");
+  const struct {
+    const char *text, *expanded;
+  } cases[] = {
+      {"edit &zdsnpath/&ZDSNBASE.lst&ZSEMI&ZdsnExt", "edit /work/PROG.lst;&ZdsnExt"},
+      {"&ZDSNNAME&ZDSNPATH", "PROG.CBL/work"},
+      {"&zdsn &ZDSNEXT &zdsntype", "/work/PROG.CBL CBL /work/PROG.CBLtype"},
+      {"&ZDSNX", "/work/PROG.CBLX"},
+      {"a && b & &ZHOME.", "a && b & ."},  // ZHOME has no value
+      {"tail&", "tail&"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VarExpandDsn(s, c.text), c.expanded) << c.text;
+  VarSetValue(s, "ZHOME", "/home/me");
+  EXPECT_EQ(VarExpandDsn(s, "cd &zhome"), "cd /home/me");
+
+  // The result is as long as it needs to be.
+  const std::string longPath = "/" + std::string(4000, 'd') + "/f.c";
+  VarSetDsn(s, longPath);
+  EXPECT_EQ(VarExpandDsn(s, "&ZDSN &ZDSN &ZDSN"), longPath + " " + longPath + " " + longPath);
+}
+
+TEST_F(VarStoreTest, ExpandDsnForShellQuotesEachValue) {
+  VarSetDsn(s, "/a b/it's.c");
+  EXPECT_EQ(VarExpandDsnForShell(s, "cc &ZDSN&ZSEMI&ZHOME"), "cc '/a b/it'\\''s.c';");
+
+  const std::string path = "/tmp/it's $(x); `y` \"z\".c";
+  VarSetDsn(s, path);
+  const std::string command = VarExpandDsnForShell(s, "printf '%s|' &ZDSN &zdsnext&ZSEMI printf END");
+  // The shell sees each value as one word, whatever it holds.
+  FILE* sh = popen(command.c_str(), "r");
+  ASSERT_NE(sh, nullptr);
+  std::string out;
+  char buf[256];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, sh)) out.append(buf, n);
+  EXPECT_EQ(pclose(sh), 0);
+  EXPECT_EQ(out, path + "|c|END");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "dialogs/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "filelist/filelist.h"
+
+namespace {
+
+struct Shown {
+  std::string text;
+  int popup;
+  bool operator==(const Shown&) const = default;
+};
+std::vector<Shown> g_shown;
+void Record(std::string_view text, int popup) { g_shown.push_back({std::string(text), popup}); }
+
+class DialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_shown.clear();
+    MessageSetObserver(Record);
+    s->varStore = VarStoreCreate();
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    VarStoreDestroy(s->varStore);
+    delete s;
+  }
+  Session* s = new Session{};
+};
+
+TEST(DlgUnits, ToPixels) {
+  struct Case {
+    int units, base, x, y;
+  };
+  const Case cases[] = {
+      {0, 8, 0, 0},     {1, 1, 0, 0},     {2, 1, 1, 0},      {4, 1, 1, 1},   {4, 8, 8, 4},
+      {3, 7, 5, 3},     {6, 1, 2, 1},     {12, 16, 48, 24},  {-1, 8, -1, 0}, {-3, 7, -4, -2},
+      {100, 1, 25, 13}, {7, 1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DlgUnitsToPixelsX(c.units, c.base), c.x) << c.units << "," << c.base;
+    EXPECT_EQ(DlgUnitsToPixelsY(c.units, c.base), c.y) << c.units << "," << c.base;
+  }
+}
+
+TEST(DlgFontSpec, Split) {
+  struct Case {
+    const char* text;
+    const char* face;
+    const char* size;
+    const char* style;
+  };
+  const Case cases[] = {
+      {"Courier New,10,Bold", "Courier New", "10", "Bold"},
+      {"Courier New, 10, Bold ", "Courier New", " 10", " Bold "},  // nothing is trimmed
+      {"Terminal", "Terminal", "", ""},
+      {"Terminal,9", "Terminal", "9", ""},
+      {",,", "", "", ""},
+      {",12", "", "12", ""},
+      {"", "", "", ""},
+      {"A,B,C,D,E", "A", "B", "C"},
+  };
+  for (const Case& c : cases) {
+    std::string face = "old", size = "old", style = "old";
+    DlgFontSpecSplit(c.text, face, size, style);
+    EXPECT_EQ(face, c.face) << c.text;
+    EXPECT_EQ(size, c.size) << c.text;
+    EXPECT_EQ(style, c.style) << c.text;
+  }
+}
+
+TEST(DirListHasName, OnlyAnotherListsFilesIgnoringCase) {
+  DirList shown, earlier;
+  DIRLISTENTRY cob, readmeDir;
+  cob.name = "COB.fp";
+  readmeDir.name = "readme";
+  readmeDir.isDirectory = true;
+  ListAppend(&earlier.files, &cob);
+  ListAppend(&earlier.directories, &readmeDir);
+
+  DIRLISTENTRY probe;
+  struct Case {
+    const char* name;
+    const DirList* list;
+    const DirList* other;
+    int expected;
+  };
+  const Case cases[] = {
+      {"cob.FP", &shown, &earlier, 1},   {"COB.fp", &shown, &earlier, 1},
+      {"COB.f", &shown, &earlier, 0},    {"COB.fpx", &shown, &earlier, 0},
+      {"COB.fp", &shown, nullptr, 0},    {"COB.fp", &earlier, &earlier, 0},
+      {"README", &shown, &earlier, 0},  // directories of the other list do not count
+  };
+  for (const Case& c : cases) {
+    probe.name = c.name;
+    EXPECT_EQ(DirListHasName(c.list, c.other, &probe), c.expected) << c.name;
+  }
+  EXPECT_EQ(DirListHasName(&shown, &earlier, nullptr), 0);
+  ListRemove(&earlier.files, &cob);
+  ListRemove(&earlier.directories, &readmeDir);
+}
+
+TEST_F(DialogsTest, UnbuiltDialogsSayWhichAndFail) {
+  EXPECT_EQ(DlgShow(s, "find"), kDlgFailed);
+  DlgAboutShow(s);
+  DlgXKeybrdShow(s);
+  DlgUserCmd2Show(s);
+  EXPECT_EQ(g_shown, (std::vector<Shown>{
+                         {"Dialog 'FIND' is not available in this version yet.", 1},
+                         {"Dialog 'ABOUT' is not available in this version yet.", 1},
+                         {"Dialog 'XKEYBRD' is not available in this version yet.", 1},
+                         {"Dialog 'USERCMD2' is not available in this version yet.", 1},
+                     }));
+}
+
+// IMPORT acts on ZIMPORTPARMS after the dialog: an old operand must not survive.
+TEST_F(DialogsTest, ImportLeavesNoOperand) {
+  VarSetValue(s, "ZIMPORTPARMS", "old.txt 1 5");
+  DlgImportShow(s);
+  EXPECT_EQ(VarGetValue(s, "ZIMPORTPARMS"), "");
+  ASSERT_EQ(g_shown.size(), 1u);
+}
+
+TEST_F(DialogsTest, FileOpenDialogCancelsWithEmptyName) {
+  std::string name = "left over";
+  int filter = 2;
+  bool readOnly = false;
+  EXPECT_EQ(OpenFileDialog(s, "Title", "/tmp", "*.txt", name, &filter, &readOnly, 256, false, true),
+            kOpenFileCancelled);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(g_shown, (std::vector<Shown>{{"The file-open dialog is not available in this version yet.", 1}}));
+}
+
+TEST_F(DialogsTest, CacheDropFreesOnlyTheNamedDefinition) {
+  DlgCacheDrop(s, "FIND");  // no cache yet: nothing happens
+
+  DLGCACHE cache;
+  s->dialog = &cache;
+  auto* find = new DLGDEF;
+  find->name = "FIND";
+  auto* change = new DLGDEF;
+  change->name = "CHANGE";
+  ListAppend(&cache.definitions, find);
+  ListAppend(&cache.definitions, change);
+  cache.current = find;
+
+  DlgCacheDrop(s, "template");
+  EXPECT_EQ(cache.definitions.count, 2);
+  DlgCacheDrop(s, "find");
+  EXPECT_EQ(cache.definitions.count, 1);
+  EXPECT_EQ(ListFirst(&cache.definitions), change);
+  EXPECT_EQ(cache.current, nullptr);
+
+  cache.current = change;
+  DlgCacheDrop(s, "Change");
+  EXPECT_EQ(cache.definitions.count, 0);
+  EXPECT_EQ(cache.current, nullptr);
+  EXPECT_TRUE(g_shown.empty());
+  s->dialog = nullptr;
+}
+
+}  // namespace

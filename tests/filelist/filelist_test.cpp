@@ -1,0 +1,255 @@
+#include "filelist/filelist.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings g_boxes;
+void Record(std::string_view text, int popup) {
+  if (popup) g_boxes.emplace_back(text);
+}
+
+class FileListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s->varStore = VarStoreCreate();
+    g_boxes.clear();
+    MessageSetObserver(Record);
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    while (void* v = ListPopHead(&s->fileListViews)) FileListDestroy(static_cast<FileListView*>(v));
+    VarStoreDestroy(s->varStore);
+    delete s;
+  }
+  Session* s = new Session{};
+};
+
+DIRLISTENTRY* AddEntry(DirList* list, const std::string& name, bool directory) {
+  auto* e = new DIRLISTENTRY;
+  e->name = name;
+  e->isDirectory = directory;
+  ListAppend(directory ? &list->directories : &list->files, e);
+  return e;
+}
+
+DirList* MakeList(const Strings& files, const Strings& dirs = {}) {
+  auto* list = new DirList;
+  for (const std::string& n : files) AddEntry(list, n, false);
+  for (const std::string& n : dirs) AddEntry(list, n, true);
+  return list;
+}
+
+Strings Names(const ListHeader& l) {
+  Strings out;
+  for (void* p = ListFirst(&l); p; p = ListNext(p)) out.push_back(static_cast<DIRLISTENTRY*>(p)->name);
+  return out;
+}
+
+TEST(FileListCommands, TableSortedClosedAndComplete) {
+  std::set<int> ids;
+  int rows = 0;
+  for (; FileListCommandTable[rows].name[0] != '\0'; ++rows) {
+    const CommandTableEntry& row = FileListCommandTable[rows];
+    if (rows > 0) {
+      EXPECT_LT(std::strcmp(FileListCommandTable[rows - 1].name, row.name), 0) << row.name;
+    }
+    EXPECT_EQ(row.flag, 1) << row.name;
+    ids.insert(row.id);
+  }
+  EXPECT_EQ(rows, 25);
+  EXPECT_EQ(FileListCommandTable[rows].id, 0);
+  EXPECT_EQ(ids.size(), 25u);
+  EXPECT_EQ(*ids.begin(), 1);
+  EXPECT_EQ(*ids.rbegin(), 25);
+}
+
+TEST(DirEntry, SizeAndItsWidth) {
+  struct Case {
+    std::uint64_t n;
+    int width;
+  };
+  const Case cases[] = {
+      {0, 1},           {9, 1},           {10, 2},           {99, 2},          {100, 3},
+      {999, 3},         {1000, 5},        {9999, 5},         {10000, 6},       {99999, 6},
+      {100000, 7},      {999999, 7},      {1000000, 9},      {9999999, 9},     {10000000, 10},
+      {99999999, 10},   {100000000, 11},  {999999999, 11},   {1000000000, 13}, {4294967295u, 13},
+      {5000000000, 13}, {10000000000, 14}, {std::numeric_limits<std::uint64_t>::max(), 26},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ThousandsWidth(c.n), c.width) << c.n;
+
+  DIRLISTENTRY e;
+  DirEntrySetSize(&e, 6000000000);  // larger than 32 bits: kept whole
+  EXPECT_EQ(e.size, 6000000000u);
+  EXPECT_EQ(e.sizeWidth, 13);
+}
+
+TEST(DirEntry, TimeInLocalTime) {
+  const char* old = std::getenv("TZ");
+  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  struct Case {
+    const char* tz;
+    std::int64_t t;
+    int y, mo, d, h, mi, sec;
+  };
+  const Case cases[] = {
+      {"UTC", 0, 1970, 1, 1, 0, 0, 0},
+      {"UTC", 951782400, 2000, 2, 29, 0, 0, 0},
+      {"UTC", 1700000000, 2023, 11, 14, 22, 13, 20},
+      {"UTC", -1, 1969, 12, 31, 23, 59, 59},
+      {"EST5", 0, 1969, 12, 31, 19, 0, 0},
+      {"UTC", std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0, 0, 0},  // cannot be converted
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.tz, 1);
+    tzset();
+    DIRLISTENTRY e;
+    e.year = e.month = 7;
+    DirEntrySetTime(&e, c.t);
+    EXPECT_EQ((std::vector<int>{e.year, e.month, e.day, e.hour, e.minute, e.second}),
+              (std::vector<int>{c.y, c.mo, c.d, c.h, c.mi, c.sec}))
+        << c.tz << " " << c.t;
+  }
+  if (saved) setenv("TZ", saved->c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(FileListTest, NameSortAscendingAndDescending) {
+  struct Case {
+    const char* order;
+    Strings files;
+    Strings sorted;
+  };
+  const Case cases[] = {
+      // Names that do not begin with a letter come before the letters, '~' included.
+      {"", {"b.txt", "_x", "A.cbl", "~z", "1abc", "a.cbl"}, {"1abc", "_x", "~z", "A.cbl", "a.cbl", "b.txt"}},
+      {"name descending", {"b.txt", "_x", "A.cbl", "~z", "1abc", "a.cbl"},
+       {"b.txt", "a.cbl", "A.cbl", "~z", "_x", "1abc"}},
+      {"NAME", {"Zeta", "alpha", "Beta", "gamma", "beta2"}, {"alpha", "Beta", "beta2", "gamma", "Zeta"}},
+      // A name equal to the first of its bucket goes directly after it.
+      {"a", {"Ab", "AB", "ab"}, {"Ab", "ab", "AB"}},
+      {"D", {"c", "a", "b"}, {"c", "b", "a"}},
+  };
+  for (const Case& c : cases) {
+    DirList* list = MakeList(c.files, {"zdir", "Adir", "mdir"});
+    EXPECT_EQ(DirListSort(s, list, c.order), 0) << c.order;
+    EXPECT_EQ(Names(list->files), c.sorted) << c.order;
+    bool down = list->sortDirection == 'D';
+    EXPECT_EQ(Names(list->directories), down ? Strings({"zdir", "mdir", "Adir"}) : Strings({"Adir", "mdir", "zdir"}));
+    EXPECT_EQ(list->sortField, "NAME");
+    EXPECT_EQ(list->files.count, static_cast<int>(c.files.size()));
+    DirListFree(list);
+  }
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileListTest, BadSortOrdersLeaveTheListAlone) {
+  struct Case {
+    const char* order;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NAME SIZE", "File List, SORT, only allowed to sort one field."},
+      {"name up", "File List, SORT, invalid parameter 'UP'"},
+      {"NAMEASCENDINGXYZ", "File List, SORT, invalid parameter 'NAMEASCENDINGXY'"},
+      {"size d", "Sorting by SIZE is not available in this version yet."},
+  };
+  for (const Case& c : cases) {
+    g_boxes.clear();
+    DirList* list = MakeList({"b", "a"});
+    EXPECT_EQ(DirListSort(s, list, c.order), -1) << c.order;
+    EXPECT_EQ(g_boxes, Strings{c.message});
+    EXPECT_EQ(Names(list->files), Strings({"b", "a"}));
+    EXPECT_EQ(list->sortField, "");
+    DirListFree(list);
+  }
+
+  g_boxes.clear();
+  DirList* cancelled = MakeList({"b", "a"});
+  cancelled->cancelled = true;
+  EXPECT_EQ(DirListSort(s, cancelled, "NAME"), 0);
+  EXPECT_EQ(Names(cancelled->files), Strings({"b", "a"}));
+  DirListFree(cancelled);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileListTest, FindEntryOfTheShownList) {
+  EXPECT_EQ(FileListFindEntry(s, "/home/u/src/a.c"), nullptr);  // no file list shown
+
+  auto* view = new FileListView;
+  view->dirList = MakeList({});
+  view->dirList->baseDirectory = "/home/u/src/";
+  DIRLISTENTRY* a = AddEntry(view->dirList, "a.c", false);
+  DIRLISTENTRY* sub = AddEntry(view->dirList, "sub", true);
+  AddEntry(view->dirList, "b.c", false)->excluded = true;
+  DIRLISTENTRY* x = AddEntry(view->dirList, "x.c", false);
+  x->dirPath = "/other/";
+  ListInsertHead(&s->fileListViews, view);
+
+  struct Case {
+    const char* path;
+    DIRLISTENTRY* entry;
+  };
+  const Case cases[] = {
+      {"/home/u/src/a.c", a}, {"/home/u/src/sub", sub}, {"/home/u/src/b.c", nullptr},
+      {"/other/x.c", x},      {"/home/u/src/x.c", nullptr}, {"/home/u/src/A.c", nullptr},
+      {"/home/u/src/a.cc", nullptr}, {"a.c", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileListFindEntry(s, c.path), c.entry) << c.path;
+}
+
+TEST_F(FileListTest, UnbuiltServicesSaySo) {
+  EXPECT_EQ(FileOpenEdit(s, "/tmp/a.txt"), -1);
+  EXPECT_EQ(FileOpenBrowse(s, "/tmp/a.txt"), -1);
+  EXPECT_EQ(FileListCreate(s, 1), -1);
+  EXPECT_EQ(DirListBuild(s, nullptr, "/tmp", "*.clr", kDirListFiles, false, false), nullptr);
+  DlgCompareShow(s);
+  EXPECT_EQ(g_boxes, (Strings{
+                         "Editing files is not available in this version yet.",
+                         "Browsing files is not available in this version yet.",
+                         "The file list is not available in this version yet.",
+                         "Listing directories is not available in this version yet.",
+                         "Dialog 'COMPARE' is not available in this version yet.",
+                     }));
+}
+
+// What the editor and the frame stack call on the shown list does nothing
+// while no list is shown.
+TEST_F(FileListTest, ViewServicesAreQuietWithoutAView) {
+  VarSetValue(s, "ZFLIST.AUTOREFRESH", "TRUE");
+  FileListRedraw(s);
+  FileListUpdateActionTexts(s);
+  FileListLayout(s);
+  FileListInvalidate(s);
+  FileListNoteNewFile(s, "/tmp/new.txt", 0);
+  EXPECT_TRUE(g_boxes.empty());
+
+  auto* view = new FileListView;
+  view->dirList = MakeList({});
+  view->dirList->baseDirectory = "/home/u/";
+  ListInsertHead(&s->fileListViews, view);
+  FileListUpdateActionTexts(s);          // not marked
+  FileListNoteNewFile(s, "/tmp/new.txt", 0);  // not inside the list
+  EXPECT_TRUE(g_boxes.empty());
+  FileListRedraw(s);
+  EXPECT_EQ(g_boxes, Strings{"The file list is not available in this version yet."});
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The window layer on the headless screen: queue order, re-entrant sends,
+// modal loops, dead windows, painting, menus and message boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless.h"
+#include "platform/canvas.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+HeadlessBackend* g_screen = nullptr;
+bool g_logPaint = false;
+
+long LogProc(WinId win, Msg& m) {
+  switch (m.kind) {
+    case MsgKind::Command: g_log.push_back("cmd " + std::to_string(m.id) + " " + m.text); return 0;
+    case MsgKind::Char: g_log.push_back(std::string("char ") + static_cast<char>(m.ch)); return 0;
+    case MsgKind::Paint:
+      if (g_logPaint) g_log.push_back("paint " + std::to_string(win));
+      return 0;
+    case MsgKind::Destroy: g_log.push_back("destroy " + std::to_string(win)); return 0;
+    default: return WinDefaultProc(win, m);
+  }
+}
+
+class Layer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto b = std::make_unique<HeadlessBackend>(24, 80);
+    g_screen = b.get();
+    LayerInit(std::move(b));
+    g_log.clear();
+    g_logPaint = false;
+    ASSERT_TRUE(WinRegisterClass({"Log", LogProc, ClrLightGrey, false}));
+  }
+  void TearDown() override {
+    LayerTerm();
+    g_screen = nullptr;
+  }
+  void Type(std::initializer_list<InputEvent> events) {
+    for (const InputEvent& e : events) g_screen->Push(e);
+  }
+  static InputEvent KeyEv(Key k, unsigned mods = 0) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = k;
+    e.mods = mods;
+    return e;
+  }
+  static InputEvent CharEv(char32_t c) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Char;
+    e.ch = c;
+    return e;
+  }
+};
+
+TEST_F(Layer, PostedMessagesKeepTheirOrderAndOwnTheirText) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 10, 10});
+  std::string text = "FIND A";
+  WinPostCommand(w, 0, text);
+  text = "overwritten";  // the sender's buffer changes before the message is handled
+  WinPostCommand(w, 7);
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 0 FIND A", "cmd 7 "}));
+}
+
+long ReentrantProc(WinId win, Msg& m) {
+  if (m.kind == MsgKind::Command && m.id == 1) {
+    g_log.push_back("outer begins");
+    WinSendCommand(win, 2);  // handled before this send returns
+    g_log.push_back("outer ends");
+    return 0;
+  }
+  if (m.kind == MsgKind::Command) g_log.push_back("inner " + std::to_string(m.id));
+  return WinDefaultProc(win, m);
+}
+
+TEST_F(Layer, SendIsSynchronousAndReentrant) {
+  WinRegisterClass({"Reentrant", ReentrantProc, ClrLightGrey, false});
+  WinId w = WinCreate("Reentrant", "", 0, {0, 0, 5, 5});
+  WinSendCommand(w, 1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"outer begins", "inner 2", "outer ends"}));
+}
+
+WindowProc g_previous = nullptr;
+long SubclassProc(WinId win, Msg& m) {
+  if (m.kind == MsgKind::Command) g_log.push_back("subclass saw " + std::to_string(m.id));
+  return WinCallProc(g_previous, win, m);
+}
+
+TEST_F(Layer, ReplacedProcedureCanCallThePreviousOne) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  g_previous = WinSetProc(w, SubclassProc);
+  EXPECT_EQ(g_previous, &LogProc);
+  WinSendCommand(w, 3);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"subclass saw 3", "cmd 3 "}));
+}
+
+struct ModalState {
+  bool done = false;
+  WinId victim = 0;
+};
+ModalState* g_modal = nullptr;
+
+long ModalProc(WinId win, Msg& m) {
+  if (m.kind == MsgKind::Command && m.id == 10) {
+    // A nested loop, as a message box runs: posted work keeps being dispatched.
+    WinPostCommand(win, 11);
+    MsgLoopModal(&g_modal->done);
+    g_log.push_back("modal loop returned");
+    return 0;
+  }
+  if (m.kind == MsgKind::Command && m.id == 11) {
+    g_log.push_back("posted command ran inside the loop");
+    WinPostCommand(g_modal->victim, 99);  // queued for a window that dies first
+    WinDestroy(g_modal->victim);  // destroyed while loops are nested
+    g_log.push_back(std::string("victim exists: ") + (WinExists(g_modal->victim) ? "yes" : "no"));
+    g_modal->done = true;
+    return 0;
+  }
+  return WinDefaultProc(win, m);
+}
+
+TEST_F(Layer, ModalLoopDispatchesPostedCommandsAndDeadWindowsAreGone) {
+  WinRegisterClass({"Modal", ModalProc, ClrLightGrey, false});
+  ModalState st;
+  g_modal = &st;
+  WinId w = WinCreate("Modal", "", 0, {0, 0, 5, 5});
+  st.victim = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  WinPostCommand(w, 10);
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"posted command ran inside the loop", "destroy " + std::to_string(st.victim),
+                                             "victim exists: no", "modal loop returned"}));
+  g_modal = nullptr;
+}
+
+TEST_F(Layer, QuitInsideAModalLoopEndsTheOuterLoopToo) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  bool never = false;
+  WinPostQuit(5);
+  MsgLoopModal(&never);
+  EXPECT_TRUE(MsgLoopQuitting());
+  WinPostCommand(w, 1);
+  EXPECT_EQ(MsgLoopRun(), 5);
+  EXPECT_TRUE(g_log.empty());  // nothing runs after the quit
+}
+
+TEST_F(Layer, PeekFindsAndRemovesOneKindOfMessage) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  WinSetFocus(w);
+  Type({KeyEv(Key::Escape)});
+  Msg m;
+  ASSERT_TRUE(WinPeek(m, 0, MsgKind::KeyDown, true));
+  EXPECT_EQ(m.key, Key::Escape);
+  EXPECT_FALSE(WinPeek(m, 0, MsgKind::KeyDown, false));
+  EXPECT_TRUE(WinPeek(m, w, MsgKind::Char, false));  // Esc also gives its character
+  EXPECT_EQ(m.ch, 27);
+}
+
+TEST_F(Layer, OnlyInvalidWindowsArePaintedAndHiddenOnesNever) {
+  WinId a = WinCreate("Log", "", WsVisible, {0, 0, 10, 40});
+  WinId b = WinCreate("Log", "", WsVisible, {0, 40, 10, 40});
+  WinId hidden = WinCreate("Log", "", WsVisible, {10, 0, 0, 0});  // 0x0 is hidden
+  MsgLoopDrain();
+  g_log.clear();
+  g_logPaint = true;
+  WinInvalidate(b);
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"paint " + std::to_string(b)}));
+  EXPECT_FALSE(WinIsVisible(hidden));
+  (void)a;
+}
+
+long TextProc(WinId win, Msg& m) {
+  if (m.kind == MsgKind::Paint) {
+    m.canvas->Text(0, 0, "caf\xE9 \xB3", ClrBlack, ClrWhite, 0, CodePage::Iso8859);
+    m.canvas->Text(1, 0, "\xB3\xDB", ClrBlack, ClrWhite, 0, CodePage::Cp437);
+    return 0;
+  }
+  return WinDefaultProc(win, m);
+}
+
+TEST_F(Layer, TextIsDrawnInItsDisplayCodePageAndClippedToTheWindow) {
+  WinRegisterClass({"Text", TextProc, ClrWhite, false});
+  WinCreate("Text", "", WsVisible, {2, 3, 2, 5});
+  MsgLoopDrain();
+  auto lines = g_screen->ScreenLines();
+  EXPECT_EQ(lines[2].substr(3, std::string("café ").size()), "café ");  // ISO-8859-1 0xE9
+  EXPECT_EQ(lines[2].substr(3 + std::string("café ").size(), 1), " ");  // the sixth byte falls outside
+  EXPECT_EQ(lines[3].substr(3, std::string("│█").size()), "│█");        // CP437 0xB3 and 0xDB
+}
+
+TEST_F(Layer, MenuBarOpensWithAltLetterAndPostsTheChosenId) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  Menu* bar = MenuCreate();
+  Menu* file = MenuAppendSubmenu(bar, "&File");
+  MenuAppend(file, 155, "&New");
+  MenuAppend(file, 131, "E&xit");
+  Menu* help = MenuAppendSubmenu(bar, "&Help");
+  MenuAppend(help, 209, "&About");
+  WinSetMenu(w, bar);
+  WinSetFocus(w);
+  // Alt+F, Down, Enter chooses Exit; then F10, Right, Enter chooses About.
+  Type({KeyEv(Key('F'), ModAlt), KeyEv(Key::Down), KeyEv(Key::Enter), KeyEv(Key::F10), KeyEv(Key::Right),
+        KeyEv(Key::Enter)});
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 131 ", "cmd 209 "}));
+  EXPECT_EQ(g_screen->ScreenLines()[0].substr(0, 12), " File  Help ");
+}
+
+TEST_F(Layer, MenuMnemonicsAndDisabledItems) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  Menu* bar = MenuCreate();
+  Menu* file = MenuAppendSubmenu(bar, "&File");
+  MenuAppend(file, 155, "&New");
+  MenuAppend(file, 172, "&Save");
+  MenuAppend(file, 131, "E&xit");
+  WinSetMenu(w, bar);
+  EXPECT_TRUE(MenuEnable(WinGetMenu(w), 172, false));
+  EXPECT_FALSE(MenuIsEnabled(WinGetMenu(w), 172));
+  WinSetFocus(w);
+  // 's' names a greyed item: nothing; 'x' chooses Exit.
+  Type({KeyEv(Key('F'), ModAlt), CharEv(U's'), CharEv(U'x')});
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 131 "}));
+}
+
+TEST_F(Layer, MouseOpensTheMenuBarAndChoosesAnItem) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  Menu* bar = MenuCreate();
+  Menu* file = MenuAppendSubmenu(bar, "&File");
+  MenuAppend(file, 155, "&New");
+  MenuAppend(file, 131, "E&xit");
+  WinSetMenu(w, bar);
+  WinSetFocus(w);
+  MsgLoopDrain();
+  auto click = [&](int row, int col) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseDown;
+    e.row = row;
+    e.col = col;
+    e.button = 1;
+    g_screen->Push(e);
+    e.kind = InputEvent::Kind::MouseUp;
+    g_screen->Push(e);
+  };
+  click(0, 2);  // "File"
+  click(3, 3);  // the second item of the popup under it: its border is row 1
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 131 "}));
+}
+
+TEST_F(Layer, MessageBoxAnswersWithKeysAndRestoresFocus) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  WinSetFocus(w);
+  Type({KeyEv(Key::Tab), KeyEv(Key::Enter)});  // Tab to No, Enter presses it
+  EXPECT_EQ(MessageBoxRun(w, "Save changes?", "KOV", MsgBoxButtons::YesNoCancel), MsgBoxResult::No);
+  EXPECT_EQ(WinGetFocus(), w);
+  Type({CharEv(U'y')});
+  EXPECT_EQ(MessageBoxRun(w, "Again?", "KOV", MsgBoxButtons::YesNoCancel), MsgBoxResult::Yes);
+  Type({KeyEv(Key::Escape)});
+  EXPECT_EQ(MessageBoxRun(w, "Once more?", "KOV", MsgBoxButtons::OkCancel), MsgBoxResult::Cancel);
+}
+
+TEST_F(Layer, MessageBoxShowsItsTextOverTheWindow) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  WinSetFocus(w);
+  std::string seen;
+  // The box is on the screen while its loop waits: read it from a timer inside the loop.
+  struct Peek {
+    static long Proc(WinId win, Msg& m) {
+      if (m.kind == MsgKind::Timer) {
+        std::string all;
+        for (auto& l : g_screen->ScreenLines()) all += l + "\n";
+        g_log.push_back(all);
+        WinKillTimer(win, 1);
+        InputEvent e;
+        e.kind = InputEvent::Kind::Key;
+        e.key = Key::Enter;
+        g_screen->Push(e);
+        return 0;
+      }
+      return LogProc(win, m);
+    }
+  };
+  WinSetProc(w, Peek::Proc);
+  WinSetTimer(w, 1, 1);
+  EXPECT_EQ(MessageBoxRun(w, "Invalid command option 'Q'.", "KOV", MsgBoxButtons::Ok), MsgBoxResult::Ok);
+  ASSERT_EQ(g_log.size(), 1u);
+  EXPECT_NE(g_log[0].find("Invalid command option 'Q'."), std::string::npos);
+  EXPECT_NE(g_log[0].find("KOV"), std::string::npos);
+  EXPECT_NE(g_log[0].find("OK"), std::string::npos);
+}
+
+TEST_F(Layer, ResizeMovesScreenWindowsAndSendsSize) {
+  struct Sizes {
+    static long Proc(WinId win, Msg& m) {
+      if (m.kind == MsgKind::Size) g_log.push_back(std::to_string(m.rows) + "x" + std::to_string(m.cols));
+      return LogProc(win, m);
+    }
+  };
+  WinRegisterClass({"Sizes", Sizes::Proc, ClrLightGrey, false});
+  WinId w = WinCreate("Sizes", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  g_screen->Resize(30, 100);
+  MsgLoopDrain();
+  EXPECT_EQ(WinRect(w), (Rect{0, 0, 30, 100}));
+  EXPECT_EQ(g_log.back(), "30x100");
+  EXPECT_EQ(g_screen->ScreenLines().size(), 30u);
+}
+
+TEST_F(Layer, TypedCharactersOutsideTheCodePageBeep) {
+  WinId w = WinCreate("Log", "", WsVisible, {0, 0, 5, 5});
+  WinSetFocus(w);
+  Type({CharEv(U'é'), CharEv(U'€'), CharEv(U'a')});
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"char \xE9", "char a"}));
+  EXPECT_EQ(g_screen->BeepCount(), 1);
+}
+
+}  // namespace

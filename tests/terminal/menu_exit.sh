@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the built program in a real terminal (tmux): the menu bar shows, the
+# File menu opens with the keyboard, File/Exit ends it with status 0 and the
+# shell gets its screen back.
+set -euo pipefail
+prog="$1"
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+work=$(mktemp -d)
+sock="$work/tmux.sock"
+cleanup() { tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+# The program runs from a copy of the installation tree so that it writes its
+# profile there.
+tree="$(dirname "$(dirname "$prog")")"
+mkdir -p "$work/kov"
+cp -r "$tree/." "$work/kov/"
+export KOVLE45="$work/kov"
+
+tmux -S "$sock" new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
+  "sh -c '\"$prog\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+
+wait_for() {  # text, seconds
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    if tmux -S "$sock" capture-pane -p | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"; tmux -S "$sock" capture-pane -p; return 1
+}
+
+wait_for "File  Edit  Search  Utility  Options  Window  Help" 10
+tmux -S "$sock" send-keys M-f
+wait_for "Exit" 5
+tmux -S "$sock" send-keys x
+for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
+[ -f "$work/status" ] || { echo "the program did not end"; tmux -S "$sock" capture-pane -p; exit 1; }
+grep -qx "EXIT=0" "$work/status" || { echo "exit status: $(cat "$work/status")"; exit 1; }
+# The terminal is restored: the menu bar is gone from the screen.
+sleep 0.2
+if tmux -S "$sock" capture-pane -p | grep -qF "Utility  Options"; then
+  echo "the screen was not restored"; tmux -S "$sock" capture-pane -p; exit 1
+fi
+[ -f "$work/kov/profiles/kovle.prf" ] || { echo "the profile was not written"; exit 1; }
+echo "ok"
