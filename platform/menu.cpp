@@ -74,6 +74,14 @@ int NextSelectable(const Menu* m, int from, int step) {
   return -1;
 }
 
+// The menu-bar title whose mnemonic is the (upper-case) letter, -1 when none.
+int BarIndexOfMnemonic(const Menu* bar, char letter) {
+  for (int i = 0; i < Count(bar); ++i) {
+    if (std::toupper(static_cast<unsigned char>(MenuMnemonic(bar->items[i].text))) == letter) return i;
+  }
+  return -1;
+}
+
 void ClosePopupsFrom(size_t level) {
   while (g_track->popups.size() > level) {
     WinId w = g_track->popups.back().win;
@@ -249,13 +257,8 @@ long PopupProc(WinId win, Msg& m) {
         case Key::Alt: g_track->done = true; break;
         default:
           if ((m.mods & ModAlt) && g_track->bar) {
-            char letter = static_cast<char>(m.key);
-            for (int i = 0; i < Count(g_track->bar); ++i) {
-              if (std::toupper(static_cast<unsigned char>(MenuMnemonic(g_track->bar->items[i].text))) == letter) {
-                OpenBarMenu(i);
-                break;
-              }
-            }
+            int index = BarIndexOfMnemonic(g_track->bar, static_cast<char>(m.key));
+            if (index >= 0) OpenBarMenu(index);
           }
           break;
       }
@@ -394,17 +397,8 @@ char MenuMnemonic(std::string_view text) {
   return 0;
 }
 
-void MenuBarTrack(WinId win, char letter) {
-  Menu* bar = WinGetMenu(win);
-  if (!bar || Count(bar) == 0 || g_track) return;
-  int index = 0;
-  if (letter) {
-    index = -1;
-    for (int i = 0; i < Count(bar); ++i) {
-      if (std::toupper(static_cast<unsigned char>(MenuMnemonic(bar->items[i].text))) == letter) index = i;
-    }
-    if (index < 0) return;
-  }
+// Runs the menu bar of a window opened at one of its menus, and posts the choice.
+void TrackBar(WinId win, Menu* bar, int index) {
   Tracking t;
   t.owner = win;
   t.bar = bar;
@@ -415,19 +409,19 @@ void MenuBarTrack(WinId win, char letter) {
   if (id) WinPostCommand(win, id);
 }
 
+void MenuBarTrack(WinId win, char letter) {
+  Menu* bar = WinGetMenu(win);
+  if (!bar || Count(bar) == 0 || g_track) return;
+  int index = letter ? BarIndexOfMnemonic(bar, letter) : 0;
+  if (index >= 0) TrackBar(win, bar, index);
+}
+
 bool MenuBarClick(WinId win, int col) {
   Menu* bar = WinGetMenu(win);
   if (!bar || g_track) return false;
   int index = LayerMenuBarIndexAt(bar, col);
   if (index < 0) return false;
-  Tracking t;
-  t.owner = win;
-  t.bar = bar;
-  g_track = &t;
-  OpenBarMenu(index);
-  int id = RunTracking();
-  g_track = nullptr;
-  if (id) WinPostCommand(win, id);
+  TrackBar(win, bar, index);
   return true;
 }
 

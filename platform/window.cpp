@@ -992,18 +992,25 @@ bool WinPeek(Msg& out, WinId win, MsgKind kind, bool remove) {
   return false;
 }
 
-int MsgLoopRun() {
+namespace {
+// The outermost loop, or a drain that returns once nothing is left to do.
+void RunLoop(bool wait) {
   Layer& l = L();
   ++l.loopDepth;
   Msg m;
   for (;;) {
     CollectGarbage();
-    if (!NextMessage(m, true)) break;
+    if (!NextMessage(m, wait)) break;
     Dispatch(m);
   }
   --l.loopDepth;
   CollectGarbage();
-  return l.quitCode;
+}
+}  // namespace
+
+int MsgLoopRun() {
+  RunLoop(true);
+  return L().quitCode;
 }
 
 void MsgLoopModal(const bool* done) {
@@ -1018,18 +1025,9 @@ void MsgLoopModal(const bool* done) {
 }
 
 void MsgLoopDrain() {
-  Layer& l = L();
-  ++l.loopDepth;
-  Msg m;
-  for (;;) {
-    CollectGarbage();
-    if (!NextMessage(m, false)) break;
-    Dispatch(m);
-  }
+  RunLoop(false);
   PaintPending();
   Present();
-  --l.loopDepth;
-  CollectGarbage();
 }
 
 bool MsgLoopQuitting() { return g && g->quitting; }
