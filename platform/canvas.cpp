@@ -54,7 +54,9 @@ void LayerDrawFrame(Canvas& c, int rows, int cols, std::string_view title, bool 
   c.VLine(1, 0, rows - 2, fg, bg);
   c.VLine(1, cols - 1, rows - 2, fg, bg);
   if (caption && !title.empty() && cols > 4) {
-    std::string t = " " + std::string(title.substr(0, cols - 4)) + " ";
+    std::string t(1, ' ');
+    t.append(title.substr(0, cols - 4));
+    t.push_back(' ');
     c.TextUtf8(0, 1, t, active ? ClrWhite : ClrBlack, active ? ClrBlue : ClrLightGrey, active ? AttrBold : 0);
   }
 }
