@@ -1,11 +1,12 @@
 #include "core/defaults.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/colors.h"
 #include "core/profile.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "core/message.h"
 
 namespace {
 
@@ -138,12 +139,6 @@ constexpr PairRow kColorPairRows[] = {
     {"ZCOLOR.LINE.HEX", "0,2", 11},     {"ZCOLOR.LINE.INSERT", "0,2", 12},
     {"ZCOLOR.LINE.MASK", "0,2", 13},    {"ZCOLOR.LINE.NOTE", "0,2", 14},
     {"ZCOLOR.LINE.TABS", "0,2", 16},    {"ZCOLOR.LINE.TOF", "0,2", 17},
-};
-
-// The names the colour-pair messages give each kind.
-constexpr std::string_view kColorPairNames[18] = {
-    "EDIT", "BROWSE", "SELECT", "FIND",   "NUMBERS", "LCMDS", "OTHER", "BNDS", "COLS",
-    "EXCLUDE", "FIELDBAR", "HEX", "INSERT", "MASK", "NOTE", "RULER", "TABS", "TOF",
 };
 
 constexpr Row kPfShowRows[] = {
@@ -382,25 +377,6 @@ long long LeadingNumber(std::string_view text) {
   return negative ? -n : n;
 }
 
-// The checks the colours service makes for every pair it is given.
-int SetColorPairChecked(Session* s, int kind, long long fg, long long bg) {
-  const std::string name(kColorPairNames[kind]);
-  if (fg < 0 || fg > 15) {
-    ShowMessage(s, "'" + name + "' foreground color must be between 0 and 15.", 1);
-    return -1;
-  }
-  if (bg < 0 || bg > 15) {
-    ShowMessage(s, "'" + name + "' background color must be between 0 and 15.", 1);
-    return -1;
-  }
-  if (fg == bg) {
-    ShowMessage(s, "'" + name + "' foreground color must be different than background color.", 1);
-    return -1;
-  }
-  s->colorPairs[static_cast<std::size_t>(kind)] = {static_cast<int>(fg), static_cast<int>(bg)};
-  return 0;
-}
-
 void ApplySessionFlags(Session* s) {
   s->insertMode = IsTrue(s, "ZINSERT");
   s->winStyleEnter = IsTrue(s, "ZWINSTYLEENTER");
@@ -457,7 +433,9 @@ int ColorPairFromText(Session* s, int kind, std::string_view text) {
     std::size_t start = rest.find_first_not_of(' ');
     bg = LeadingNumber(start == std::string_view::npos ? std::string_view{} : rest.substr(start));
   }
-  return SetColorPairChecked(s, kind, fg, bg);
+  // Numbers far out of range stay out of range, and on the same side.
+  auto clamp = [](long long n) { return static_cast<int>(std::clamp(n, -1LL, 16LL)); };
+  return SessionSetColorPair(s, kind, clamp(fg), clamp(bg));
 }
 
 void DefaultsApply(Session* s) {

@@ -1,18 +1,169 @@
 #include "core/frames.h"
 
 #include <array>
+#include <new>
+#include <string>
 
+#include "core/layout.h"
+#include "core/mempool.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/startup.h"
+#include "core/textbuf.h"
+#include "core/title.h"
+#include "core/varstore.h"
+#include "dialogs/dialogs.h"
+#include "editor/task.h"
+#include "filelist/filelist.h"
 #include "platform/menu.h"
 
-// No module pushes frames yet: the stack stays empty, and an empty stack
-// gives the focus to the main window.
-void FrameRestoreFocus(Session* s) {
-  if (!s->frameStack.head) WinSetFocus(s->mainWindow);
+namespace {
+
+void CopyCut(char (&to)[kFrameTextMax + 1], std::string_view from) {
+  from = from.substr(0, kFrameTextMax);
+  from.copy(to, from.size());
+  to[from.size()] = '\0';
 }
 
-void FrameClearAll(Session* s) { s->frameStack = SListHeader{}; }
+// The idle main window: titled with the key legend, holding the focus.
+void ShowIdle(Session* s) {
+  SessionSetTitle(s, s->titleText);
+  WinSetFocus(s->mainWindow);
+}
+
+void ShowFileList(Session* s) {
+  FileListView* view = SessionGetFileList(s);
+  if (!view) return;
+  if (!view->recursive && view->refreshNeeded) {
+    FileListCommand(s, "REFRESH");
+    return;
+  }
+  FileListUpdateActionTexts(s);
+  FileListRedraw(s);
+  WinMove(view->window, Rect{0, 0, view->height, view->width});
+  WinSetFocus(view->commandField);
+}
+
+void ShowTask(Session* s) {
+  Task* task = SessionGetCurrentTask(s);
+  if (!task) return;
+  LayoutMainWindow(s);
+  WinSetFocus(TaskGetFocusPane(task) == kFocusPaneEdit ? s->editWindow : s->commandField);
+  TaskSetCaretPending(task, 1);
+  SessionRefreshTitle(s);
+  if (!s->quiet) VarSetDsn(s, TaskGetPath(task));
+}
+
+}  // namespace
+
+DLGSTACKFRAME* SessionGetTopFrame(const Session* s) { return static_cast<DLGSTACKFRAME*>(s->frameStack.head); }
+
+DLGSTACKFRAME* SessionGetPrevFrame(const Session* s) {
+  DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  return top ? static_cast<DLGSTACKFRAME*>(top->link.next) : nullptr;
+}
+
+int FramePush(Session* s, std::string_view kind, std::string_view argument) {
+  if (DLGSTACKFRAME* top = SessionGetTopFrame(s)) {
+    if (FrameKindIs(top, "filelist")) {
+      if (FileListView* view = SessionGetFileList(s)) WinMove(view->window, Rect{});
+    } else if (FrameKindIs(top, "task")) {
+      LayoutHideClient(s);
+    }
+  }
+  if (!s->framePool) s->framePool = FixedMemPoolCreate("DLGSTACKFRAME", sizeof(DLGSTACKFRAME));
+  void* element = FixedMemPoolAlloc(s->framePool);
+  if (!element) return -1;
+  auto* frame = new (element) DLGSTACKFRAME{};
+  CopyCut(frame->kind, kind);
+  CopyCut(frame->argument, argument);
+  SListPush(&s->frameStack, frame);
+  return 0;
+}
+
+void FrameDrop(Session* s) {
+  if (void* frame = SListPop(&s->frameStack)) FixedMemPoolFree(frame);
+}
+
+void FrameClearAll(Session* s) {
+  while (s->frameStack.head) FrameDrop(s);
+  s->frameStack = SListHeader{};
+}
+
+int FramePop(Session* s) {
+  if (s->started) MenuSeparatorDraw(s);
+  FrameDrop(s);
+  DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  if (!top) {
+    if (!s->startedWithArgs) {
+      ShowIdle(s);
+    } else if (!s->keepWindow) {
+      // Closing while tasks remain would take their lines' buffers: the last
+      // task to end closes the window instead.
+      if (SessionGetTaskCount(s) == 0) SessionClose(s);
+    } else {
+      // From now on the window stays, as if started without file names.
+      s->startedWithArgs = false;
+      s->keepWindow = false;
+      MenuSeparatorDraw(s);
+      ShowIdle(s);
+    }
+    return 0;
+  }
+  if (FrameKindIs(top, "dialog")) {
+    // The dialog opens again when the loop delivers this, after the caller's reply has finished.
+    WinPostCommand(s->mainWindow, 0, "DIALOG " + std::string(top->argument));
+  } else if (FrameKindIs(top, "filelist")) {
+    ShowFileList(s);
+  } else if (FrameKindIs(top, "task")) {
+    ShowTask(s);
+  }
+  return 0;
+}
+
+void FrameRestoreFocus(Session* s) {
+  DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  if (!top) {
+    WinSetFocus(s->mainWindow);
+  } else if (FrameKindIs(top, "dialog")) {
+    DLGCACHE* cache = DlgCacheOf(s);
+    if (cache && cache->current) WinSetFocus(cache->current->window);
+  } else if (FrameKindIs(top, "filelist")) {
+    if (FileListView* view = SessionGetFileList(s)) WinSetFocus(view->commandField);
+  } else if (FrameKindIs(top, "task")) {
+    Task* task = SessionGetCurrentTask(s);
+    if (!task) {
+      WinSetFocus(s->mainWindow);
+    } else {
+      WinSetFocus(TaskGetFocusPane(task) == kFocusPaneEdit ? s->clientWindow : s->commandField);
+    }
+  }
+}
+
+void SessionPushTask(Session* s, Task* task) { SListPush(&s->taskList, task); }
+Task* SessionPopTask(Session* s) { return static_cast<Task*>(SListPop(&s->taskList)); }
+void SessionPushFileList(Session* s, FileListView* view) { ListInsertHead(&s->fileListViews, view); }
+FileListView* SessionPopFileList(Session* s) { return static_cast<FileListView*>(ListPopHead(&s->fileListViews)); }
+FileListView* SessionGetFileList(const Session* s) { return static_cast<FileListView*>(s->fileListViews.head); }
+
+int SessionIsFileProfileInUse(Session* s, std::string_view profileName) {
+  for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {
+    if (TaskFileProfileName(static_cast<Task*>(t)) == profileName) return 1;
+  }
+  return 0;
+}
+
+void SessionClose(Session* s) {
+  if (SessionGetTaskCount(s) == 0) {
+    FrameClearAll(s);
+    FixedMemPoolDestroy(s->framePool);
+    s->framePool = nullptr;
+    TextBufMgrDestroy(s);
+  }
+  Msg close;
+  close.kind = MsgKind::Close;
+  WinPost(s->mainWindow, close);
+}
 
 void SessionUpdateMenus(Session* s) {
   Menu* menu = SessionGetMenu(s);

@@ -1,12 +1,61 @@
-// The frame stack of what the main window shows, and the menu enabling that
-// follows the open tasks.
+// The frame stack of what the main window shows (a dialog, a file list or a
+// task), the session's task and file-list lists, the closing of the session
+// and the menu enabling that follows the open tasks.
 #pragma once
 
-struct Session;
+#include <string_view>
 
+#include "core/lists.h"
+
+struct Session;
+struct Task;
+struct FileListView;
+
+// One frame. The kind is "dialog", "filelist", "task" or "dummy"; the argument
+// is the dialog's name for a dialog frame, a label for the others.
+inline constexpr int kFrameTextMax = 15;
+struct DLGSTACKFRAME {
+  SListLink link;  // the frame below
+  char kind[kFrameTextMax + 1] = {};
+  char argument[kFrameTextMax + 1] = {};
+};
+
+inline bool FrameKindIs(const DLGSTACKFRAME* frame, std::string_view kind) {
+  return frame && std::string_view(frame->kind) == kind;
+}
+
+// The top frame, and the one below it; null when there is none.
+DLGSTACKFRAME* SessionGetTopFrame(const Session* s);
+DLGSTACKFRAME* SessionGetPrevFrame(const Session* s);
+
+// Hides what the top frame shows and pushes a new frame (kind and argument cut
+// to 15 characters). 0, or -1 when no frame could be had.
+int FramePush(Session* s, std::string_view kind, std::string_view argument);
+// Drops the top frame and shows again what the new top frame shows: a dialog
+// is asked for again with the posted command "DIALOG <name>". On an empty
+// stack the main window idles with the key legend as its title, or closes
+// when the command line opened what has now ended (unless -H was given).
+int FramePop(Session* s);
+// Drops the top frame without showing anything.
+void FrameDrop(Session* s);
+// Drops every frame.
+void FrameClearAll(Session* s);
 // Gives the focus to what the top frame shows.
 void FrameRestoreFocus(Session* s);
-// Pops and frees every frame.
-void FrameClearAll(Session* s);
+
+// The task list (the current task first) and the file-list views (the current first).
+void SessionPushTask(Session* s, Task* task);
+Task* SessionPopTask(Session* s);
+void SessionPushFileList(Session* s, FileListView* view);
+FileListView* SessionPopFileList(Session* s);
+FileListView* SessionGetFileList(const Session* s);
+// 1 when a task uses the file profile of exactly that name (case counts), else 0.
+int SessionIsFileProfileInUse(Session* s, std::string_view profileName);
+
+// Releases the frames and the text buffers and asks the main window to close.
+// While tasks remain their lines still use the text buffers: then only the
+// close request is made, and closing ends the tasks first.
+void SessionClose(Session* s);
+
 // Enables or greys the menu items that need a task or cooperating sessions.
 void SessionUpdateMenus(Session* s);

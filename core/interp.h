@@ -1,10 +1,54 @@
 // The global primary-command interpreter: window, session, file-opening and
-// utility commands, one command per call.
+// utility commands, one command per call. A verb it does not know runs as a
+// macro.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/window.h"
 
-// Runs one command text on behalf of a window of the program.
+struct Session;
+
+// Runs one command text on behalf of any window of the program; nothing
+// happens for a window without a Session. Failures are reported to the user;
+// the result is always 0. A text holding ';' is not split: the global
+// interpreter runs the first command only.
 int ExecPrimaryCommand(WinId win, std::string_view text);
+
+// Longest command text accepted, and the words the interpreter reads of it.
+inline constexpr std::size_t kCommandTextMax = 1023;
+inline constexpr std::size_t kCommandWordMax = 31;
+
+// A command text as the global interpreter reads it.
+struct PrimaryCommand {
+  std::string_view text;  // from the verb on: what an unknown verb's macro gets
+  std::string verb;       // at most 31 characters, upper case
+  std::string word2;      // the first word of the operands, at most 31 characters, upper case
+  std::string operands;   // everything after the verb and its blanks, case kept
+};
+// Splits a text of at most kCommandTextMax characters; false when it holds
+// nothing but blanks and semicolons. A semicolon right behind the verb ends
+// the command: it then has no operands.
+bool PrimaryCommandParse(std::string_view text, PrimaryCommand& out);
+
+// The directory in which a macro named without a path is looked for: the
+// listed directory when a file list is shown, the edited file's directory when
+// a task exists, else the last directory of the open dialog (ZCOD) or of the
+// current file list, else the process's current directory.
+std::string CommandDefaultDirectory(Session* s);
+
+// The full path an EDIT, BROWSE or OPEN operand names: resolved against the
+// shown file list's directory, the shown task's directory, or the process's
+// current directory.
+std::string CommandOperandPath(Session* s, std::string_view operands);
+
+// The dialogs DIALOG opens by name. A null show function marks a dialog that
+// comes with the editor's dialogs; until then it is reported as not available.
+using DialogShowFunction = void (*)(Session*);
+struct DialogName {
+  const char* name;
+  DialogShowFunction show;
+};
+// The entry of a name (compared exactly, so upper case), or null.
+const DialogName* DialogNameFind(std::string_view name);

@@ -97,10 +97,6 @@ constexpr std::array<MenuIdCommand, 2> kMenuIdCommandsCtags = {{
     {233, "HELP CTAGS SOURCE", nullptr},
 }};
 
-// The frame kinds the top of the stack can hold; the frame records come with
-// the frame stack, and until then the stack is always empty.
-bool TopFrameIsTask(const Session* s) { return s->frameStack.head != nullptr && SessionGetCurrentTask(s); }
-
 void OnCommand(WinId win, Session* s, Msg& msg) {
   if (msg.id == 0) {
     ExecPrimaryCommand(win, msg.text);
@@ -118,8 +114,11 @@ void OnCommand(WinId win, Session* s, Msg& msg) {
   } else if (msg.id == 340) {
     WindowMenuBuild(s->registry, win);
   } else if (msg.id == 341) {
-    // A task on top re-titles from the task; that comes with the tasks.
-    if (!TopFrameIsTask(s)) SessionSetTitle(s, "");
+    if (FrameKindIs(SessionGetTopFrame(s), "task")) {
+      SessionRefreshTitle(s);
+    } else {
+      SessionSetTitle(s, "");
+    }
   } else if (SessionGetCurrentTask(s)) {
     EditExecuteCommandId(s, msg.id, msg.text);
   }
@@ -226,7 +225,10 @@ void RecentFilePick(WinId win, int id) {
     path += text[i];
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') ++i;
   }
-  ExecPrimaryCommand(win, "edit " + path);
+  // In quotes, so that a name ending in a quote keeps it: EDIT drops one
+  // surrounding pair. The global interpreter runs one command, so a ';' in the
+  // name stays part of it.
+  ExecPrimaryCommand(win, "edit \"" + path + "\"");
 }
 
 std::string StatusLineFormat(const StatusLineInfo& in) {

@@ -6,6 +6,7 @@
 #include "core/frames.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/task.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -44,6 +45,10 @@ int ShowMessage(Session* s, std::string_view text, int popup) {
   return 0;
 }
 
+// The kind callers pass (1 or 2) makes no difference.
+int TaskMessage(Task* task, std::string_view text, int popup, int /*kind*/) {
+  return ShowMessage(task ? TaskSession(task) : nullptr, text, popup);
+}
 
 void CooperationOffMessage(Session* s, std::string_view command) {
   std::string text = "Command '" + std::string(command) +

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "core/alias.h"
 #include "core/defaults.h"
 #include "core/lists.h"
 #include "core/message.h"
@@ -192,53 +193,31 @@ int ProfileWrite(Session* s) {
 }
 
 // ---------------------------------------------------------------------------
-// The alias lists, kept minimal until they have a module of their own.
+// The alias lists, as the profile reads and writes them.
 
-namespace {
-
-struct InterimAliasNode {
-  SListLink link;
-  std::string alias;
-  std::string actual;
-};
-
-}  // namespace
-
-void ProfileAliasAdd(Session* /*s*/, SListHeader* list, std::string_view text) {
-  if (!list || text.empty()) return;
-  std::size_t blank = text.find(' ');
-  auto* node = new InterimAliasNode;
-  node->alias = std::string(text.substr(0, blank));
-  if (blank != std::string_view::npos) {
-    std::size_t start = text.find_first_not_of(' ', blank);
-    if (start != std::string_view::npos) node->actual = std::string(text.substr(start));
-  }
-  SListAppend(list, node);
-}
+void ProfileAliasAdd(Session* s, SListHeader* list, std::string_view text) { AliasNew(s, list, text); }
 
 std::vector<ProfileAlias> ProfileAliasEntries(Session* /*s*/, const SListHeader* list) {
   std::vector<ProfileAlias> out;
-  for (auto* n = static_cast<InterimAliasNode*>(ListFirst(list)); n;
-       n = static_cast<InterimAliasNode*>(n->link.next)) {
+  for (auto* n = static_cast<const AliasNode*>(ListFirst(list)); n;
+       n = static_cast<const AliasNode*>(n->link.next)) {
     out.push_back({n->alias, n->actual});
   }
   return out;
 }
 
-void ProfileAliasClear(Session* /*s*/, SListHeader* list) {
-  if (!list) return;
-  while (auto* n = static_cast<InterimAliasNode*>(SListPop(list))) delete n;
-  *list = SListHeader{};
-}
+void ProfileAliasClear(Session* s, SListHeader* list) { AliasListFree(s, list); }
 
 // ---------------------------------------------------------------------------
-// The shared command history and recent files, held in this process until the
-// registry keeps them.
+// The shared command history and recent files live in the session registry.
+// A session without a registry keeps them in a private block of its own.
 
 namespace {
 
-std::array<std::string, kProfileHistorySlots> g_history;
-std::array<std::string, kProfileRecentFiles> g_recentFiles;
+SessionRegistry* RegistryOf(Session* s) {
+  static SessionRegistry privateRegistry;
+  return s && s->registry ? s->registry : &privateRegistry;
+}
 
 }  // namespace
 
@@ -246,22 +225,14 @@ int ProfileSessionCount(Session* s) {
   return s && s->registry ? RegistrySessionCount(s->registry) : 1;
 }
 
-std::string ProfileHistoryEntry(Session* /*s*/, int slot) {
-  if (slot < 0 || slot >= kProfileHistorySlots) return {};
-  return g_history[static_cast<std::size_t>(slot)];
+std::string ProfileHistoryEntry(Session* s, int slot) { return HistoryEntry(RegistryOf(s), slot); }
+
+void ProfileHistorySetEntry(Session* s, int slot, std::string_view text) {
+  HistorySetEntry(RegistryOf(s), slot, text.substr(0, kProfileHistoryTextMax));
 }
 
-void ProfileHistorySetEntry(Session* /*s*/, int slot, std::string_view text) {
-  if (slot < 0 || slot >= kProfileHistorySlots) return;
-  g_history[static_cast<std::size_t>(slot)] = std::string(text.substr(0, kProfileHistoryTextMax));
-}
+std::string ProfileRecentFile(Session* s, int index) { return RecentFileGet(RegistryOf(s), index); }
 
-std::string ProfileRecentFile(Session* /*s*/, int index) {
-  if (index < 0 || index >= kProfileRecentFiles) return {};
-  return g_recentFiles[static_cast<std::size_t>(index)];
-}
-
-void ProfileRecentFileSet(Session* /*s*/, int index, std::string_view path) {
-  if (index < 0 || index >= kProfileRecentFiles) return;
-  g_recentFiles[static_cast<std::size_t>(index)] = std::string(path);
+void ProfileRecentFileSet(Session* s, int index, std::string_view path) {
+  RecentFileSet(RegistryOf(s), path, index);
 }

@@ -31,9 +31,8 @@ std::string ProfilePath(Session* s);
 std::string InstallDirectory(Session* s);
 
 // ---------------------------------------------------------------------------
-// What the profile keeps of the alias lists. The alias lists own their nodes;
-// until they have a module of their own, profile.cpp keeps a minimal version
-// of these so that aliases survive from one run to the next.
+// What the profile keeps of the alias lists (their nodes are the alias
+// module's, core/alias.h), so that aliases survive from one run to the next.
 
 struct ProfileAlias {
   std::string alias;   // the verb (command aliases) or the extension
@@ -51,8 +50,8 @@ void ProfileAliasClear(Session* s, SListHeader* list);
 // ---------------------------------------------------------------------------
 // What the profile keeps of the session registry: the number of running
 // sessions, the 16 shared command-history slots and the 27 recent files.
-// Until the registry keeps the history and the recent files, profile.cpp holds
-// them for this process. A session without a registry counts as the only one.
+// They live in the session registry (core/registry.h). A session without a
+// registry counts as the only one and keeps them in a private block.
 
 inline constexpr int kProfileHistorySlots = 16;
 inline constexpr int kProfileHistoryTextMax = 255;

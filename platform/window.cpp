@@ -1,6 +1,8 @@
 // Windows, the message queue, the loops, painting and the caret.
 #include "platform/window.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -73,6 +75,36 @@ struct Layer {
 };
 
 Layer* g = nullptr;
+
+// Watched descriptors belong to their owners, not to the layer: they outlive a
+// LayerInit, and are never freed so that owners may let go of them at exit.
+struct Watch {
+  int fd;
+  void (*ready)(int);
+};
+std::vector<Watch>& Watches() {
+  static auto* watches = new std::vector<Watch>;
+  return *watches;
+}
+
+void WatchFdsChanged() {
+  if (!g || !g->backend) return;
+  std::vector<int> fds;
+  for (const Watch& w : Watches()) fds.push_back(w.fd);
+  g->backend->SetWatchFds(fds);
+}
+
+// Calls the owners of the watched descriptors that are readable now.
+void DispatchWatched() {
+  std::vector<Watch> watches = Watches();  // a callback may change the list
+  if (watches.empty()) return;
+  std::vector<pollfd> fds;
+  for (const Watch& w : watches) fds.push_back({w.fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), 0) <= 0) return;
+  for (size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i].revents != 0) watches[i].ready(watches[i].fd);
+  }
+}
 
 Layer& L() {
   if (!g) g = new Layer;
@@ -391,7 +423,7 @@ void TranslateInput(const InputEvent& ev) {
       break;
     }
     case InputEvent::Kind::Terminate: WinPostQuit(0); break;
-    case InputEvent::Kind::Wake: break;
+    case InputEvent::Kind::Wake: break;  // PollInput calls the owners of watched descriptors
   }
 }
 
@@ -426,6 +458,7 @@ void PollInput() {
   if (!g->backend) return;
   InputEvent ev;
   while (g->backend->WaitEvent(ev, 0)) g->input.push_back(ev);
+  DispatchWatched();
   FireTimers();
 }
 
@@ -516,6 +549,7 @@ void LayerInit(std::unique_ptr<Backend> backend) {
   l.palette = kDefaultPalette;
   l.backend = std::move(backend);
   if (l.backend) l.grid.Resize(l.backend->Rows(), l.backend->Cols());
+  WatchFdsChanged();
   LayerRegisterBuiltinClasses();
 }
 
@@ -529,6 +563,26 @@ void LayerTerm() {
 }
 
 Backend* LayerBackend() { return g ? g->backend.get() : nullptr; }
+
+void LayerWatchFd(int fd, void (*ready)(int fd)) {
+  if (fd < 0 || !ready) return;
+  auto& watches = Watches();
+  auto it = std::find_if(watches.begin(), watches.end(), [&](const Watch& w) { return w.fd == fd; });
+  if (it != watches.end()) {
+    it->ready = ready;
+    return;
+  }
+  watches.push_back({fd, ready});
+  WatchFdsChanged();
+}
+
+void LayerUnwatchFd(int fd) {
+  auto& watches = Watches();
+  auto it = std::find_if(watches.begin(), watches.end(), [&](const Watch& w) { return w.fd == fd; });
+  if (it == watches.end()) return;
+  watches.erase(it);
+  WatchFdsChanged();
+}
 
 void LayerSetInputCodePage(CodePage cp) { L().inputCodePage = cp; }
 CodePage LayerInputCodePage() { return L().inputCodePage; }
@@ -713,6 +767,11 @@ WinId WinChildById(WinId parent, int id) {
     if (Window* w = Get(c); w && w->ctrlId == id) return c;
   }
   return 0;
+}
+
+std::vector<WinId> WinChildren(WinId parent) {
+  Window* p = Get(parent);
+  return p ? p->children : std::vector<WinId>{};
 }
 
 int WinGetId(WinId win) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/keys.h"
@@ -99,6 +100,7 @@ long WinCallProc(WindowProc proc, WinId win, Msg& msg);
 WinId WinParent(WinId win);
 WinId WinTopLevel(WinId win);
 WinId WinChildById(WinId parent, int id);
+std::vector<WinId> WinChildren(WinId parent);  // bottom to top, the order they were created in
 int WinGetId(WinId win);
 std::string_view WinClassName(WinId win);
 unsigned WinStyle(WinId win);
@@ -156,6 +158,12 @@ void MsgLoopModal(const bool* done);
 // Dispatches everything pending, paints, and returns when the queue is empty.
 void MsgLoopDrain();
 bool MsgLoopQuitting();
+
+// Descriptors the loops wait on beside the input (a session's socket): when one
+// is readable the layer calls ready(fd) from the loop, which takes what waits
+// there (and posts messages for it). Watching the same fd again replaces its callback.
+void LayerWatchFd(int fd, void (*ready)(int fd));
+void LayerUnwatchFd(int fd);
 
 // Timers: a Timer message every interval until killed.
 void WinSetTimer(WinId win, int id, int intervalMs);

@@ -58,6 +58,10 @@ class Backend {
                        bool paletteChanged, const CaretState& caret) = 0;
   // Waits up to timeoutMs (negative: without limit) for input; false on timeout.
   virtual bool WaitEvent(InputEvent& ev, int timeoutMs) = 0;
+  // Descriptors to wait on beside the input: WaitEvent returns a Wake event
+  // when one of them is readable (it reads nothing from them). A WaitEvent
+  // that does not wait (timeout 0) need not look at them.
+  virtual void SetWatchFds(const std::vector<int>& fds) { (void)fds; }
   virtual void Beep() = 0;
   virtual void SetTitle(std::string_view utf8) = 0;
 };

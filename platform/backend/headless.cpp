@@ -1,5 +1,7 @@
 #include "platform/backend/headless.h"
 
+#include <poll.h>
+
 #include <chrono>
 
 HeadlessBackend::HeadlessBackend(int rows, int cols) : rows_(rows), cols_(cols) { screen_.Resize(rows, cols); }
@@ -21,16 +23,44 @@ void HeadlessBackend::Present(const CellGrid& grid, const std::array<Rgb, 16>& p
   caret_ = caret;
 }
 
+namespace {
+
+bool AnyReadable(const std::vector<int>& fds) {
+  std::vector<pollfd> polled;
+  for (int fd : fds) polled.push_back({fd, POLLIN, 0});
+  return !polled.empty() && poll(polled.data(), polled.size(), 0) > 0;
+}
+
+}  // namespace
+
 bool HeadlessBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
   std::unique_lock lk(mu_);
   if (input_.empty() && timeoutMs != 0) {
     idle_ = true;
     cv_.notify_all();
     auto ready = [&] { return !input_.empty(); };
-    if (timeoutMs < 0) {
-      cv_.wait(lk, ready);
-    } else {
-      cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), ready);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Watched descriptors are looked at every few milliseconds: the test's
+    // screen has no descriptor of its own to wait on beside them.
+    constexpr auto kSlice = std::chrono::milliseconds(5);
+    while (!ready()) {
+      if (AnyReadable(watchFds_)) {
+        idle_ = false;
+        ev = InputEvent{};
+        ev.kind = InputEvent::Kind::Wake;
+        return true;
+      }
+      if (timeoutMs < 0) {
+        if (watchFds_.empty()) {
+          cv_.wait(lk, ready);
+        } else {
+          cv_.wait_for(lk, kSlice, ready);
+        }
+      } else {
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) break;
+        cv_.wait_until(lk, watchFds_.empty() ? deadline : std::min(deadline, now + kSlice), ready);
+      }
     }
   }
   if (input_.empty()) return false;
@@ -42,6 +72,11 @@ bool HeadlessBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
     cols_ = ev.col;
   }
   return true;
+}
+
+void HeadlessBackend::SetWatchFds(const std::vector<int>& fds) {
+  std::lock_guard lk(mu_);
+  watchFds_ = fds;
 }
 
 void HeadlessBackend::Beep() {

@@ -22,6 +22,7 @@ class HeadlessBackend : public Backend {
   void Present(const CellGrid& grid, const std::array<Rgb, 16>& palette, bool paletteChanged,
                const CaretState& caret) override;
   bool WaitEvent(InputEvent& ev, int timeoutMs) override;
+  void SetWatchFds(const std::vector<int>& fds) override;
   void Beep() override;
   void SetTitle(std::string_view utf8) override;
 
@@ -45,6 +46,7 @@ class HeadlessBackend : public Backend {
   std::condition_variable cv_;
   int rows_, cols_;
   std::deque<InputEvent> input_;
+  std::vector<int> watchFds_;
   bool idle_ = false;
   CellGrid screen_;
   std::array<Rgb, 16> palette_{};

@@ -178,6 +178,7 @@ class TerminalBackend final : public Backend {
   void Present(const CellGrid& grid, const std::array<Rgb, 16>& palette, bool paletteChanged,
                const CaretState& caret) override;
   bool WaitEvent(InputEvent& ev, int timeoutMs) override;
+  void SetWatchFds(const std::vector<int>& fds) override { watchFds_ = fds; }
   void Beep() override {
     if (!hungUp_) beep();
   }
@@ -194,13 +195,14 @@ class TerminalBackend final : public Backend {
   Read KeyCodeEvent(wint_t code, bool alt, InputEvent& ev);
   Read EscapeSequence(wchar_t intro, InputEvent& ev);
   Read Translated(bool ok) const { return ok ? Read::Event : Read::Ignored; }
-  void WaitForInput(int timeoutMs);
+  bool WaitForInput(int timeoutMs);
 
   SCREEN* screen_ = nullptr;
   bool handlersInstalled_ = false;
   bool mouse_ = false;
   bool utf8_ = true;
   bool hungUp_ = false, closeSent_ = false, terminateSent_ = false;
+  std::vector<int> watchFds_;  // readable ones end a wait with a Wake event
   FunctionKeyScheme scheme_ = FunctionKeyScheme::Xterm;
   unsigned buttonsDown_ = 0;
 
@@ -514,13 +516,16 @@ TerminalBackend::Read TerminalBackend::ReadInput(InputEvent& ev) {
   return Translated(TerminalTranslateKey(static_cast<int>(wch), false, {}, true, scheme_, ev));
 }
 
-void TerminalBackend::WaitForInput(int timeoutMs) {
-  std::array<pollfd, 2> fds{};
+// Waits for the terminal, a signal or a watched descriptor; true when a
+// watched descriptor is readable.
+bool TerminalBackend::WaitForInput(int timeoutMs) {
+  std::vector<pollfd> fds(2);
   fds[0].fd = hungUp_ ? -1 : STDIN_FILENO;
   fds[0].events = POLLIN;
   fds[1].fd = gWakeRead;
   fds[1].events = POLLIN;
-  if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+  for (int fd : watchFds_) fds.push_back({fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
   if (fds[1].revents & POLLIN) {
     char buf[64];
     while (read(gWakeRead, buf, sizeof buf) > 0) {
@@ -532,6 +537,7 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
       ((in & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &available) == 0 && available == 0)) {
     hungUp_ = true;
   }
+  return std::any_of(fds.begin() + 2, fds.end(), [](const pollfd& p) { return p.revents != 0; });
 }
 
 bool TerminalBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
@@ -551,13 +557,19 @@ bool TerminalBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
       if (left <= 0) return false;
       wait = static_cast<int>(left);
     }
+    bool watched;
     if (hungUp_) {
       // Only signals can still arrive; do not hang on forever for them.
-      WaitForInput(wait < 0 ? 1000 : std::min(wait, 1000));
-      if (timeoutMs < 0) return false;
-      continue;
+      watched = WaitForInput(wait < 0 ? 1000 : std::min(wait, 1000));
+      if (!watched && timeoutMs < 0) return false;
+    } else {
+      watched = WaitForInput(wait);
     }
-    WaitForInput(wait);
+    if (watched) {
+      ev = InputEvent{};
+      ev.kind = InputEvent::Kind::Wake;
+      return true;
+    }
   }
 }
 

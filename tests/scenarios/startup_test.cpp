@@ -83,7 +83,7 @@ TEST(Startup, ACommandNotBuiltYetSaysSoInAMessageBox) {
   KovDriver kov;
   kov.Start();
   kov.Keys("<A-h>a");  // Help, About
-  EXPECT_TRUE(Contains(kov.ScreenText(), "Command 'ABOUT' is not available in this version yet."));
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Dialog 'ABOUT' is not available in this version yet."));
   kov.Keys("<Enter>");
   EXPECT_FALSE(Contains(kov.ScreenText(), "ABOUT"));
   EXPECT_GE(kov.Backend().BeepCount(), 1);  // Sound1 sounds before every message
@@ -118,7 +118,7 @@ TEST(Startup, CtrlKeysRunTheirMappedCommands) {
   KovDriver kov;
   kov.Start();
   kov.Keys("<C-n>");  // Ctrl+N is NEW by default
-  EXPECT_TRUE(Contains(kov.ScreenText(), "Command 'NEW' is not available in this version yet."));
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Creating a new file is not available in this version yet."));
   kov.Keys("<Enter><C-b>");  // Ctrl+B has no mapping
   EXPECT_TRUE(Contains(kov.ScreenText(), "No mapping value for CTRL-B"));
 }

@@ -25,6 +25,7 @@ class SharedBackend : public Backend {
   bool WaitEvent(InputEvent& ev, int timeoutMs) override { return b_->WaitEvent(ev, timeoutMs); }
   void Beep() override { b_->Beep(); }
   void SetTitle(std::string_view t) override { b_->SetTitle(t); }
+  void SetWatchFds(const std::vector<int>& fds) override { b_->SetWatchFds(fds); }
 
  private:
   std::shared_ptr<HeadlessBackend> b_;

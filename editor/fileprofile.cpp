@@ -1,0 +1,507 @@
+#include "editor/fileprofile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/alias.h"
+#include "core/charset.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "filelist/filelist.h"
+
+namespace {
+
+constexpr std::string_view kPathVariable = "ZPATH.FILEPROFILES";
+constexpr char kTag[] = "FILEPROF";
+constexpr int kLineMax = 511;  // characters of one .fp line; the rest reads as a line of its own
+constexpr int kTabColumnMax = 2000;
+constexpr int kNumberMax = 999999999;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A profile name becomes a file name in the profile directories: it must not
+// lead out of them.
+bool UsableName(std::string_view name) {
+  return !name.empty() && name.size() <= kProfileNameMax && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+// A number: digits, then nothing but blanks.
+bool ParseNumber(std::string_view text, int& out) {
+  std::size_t i = 0;
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kNumberMax) return false;
+  }
+  if (i == 0 || text.find_first_not_of(' ', i) != std::string_view::npos) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+bool Number(std::string_view text, int low, int high, int& field) {
+  int value = 0;
+  if (!ParseNumber(text, value) || value < low || value > high) return false;
+  field = value;
+  return true;
+}
+
+// Splits a list of numbers separated by ',' or blanks; empty pieces are skipped.
+std::vector<std::string_view> ListItems(std::string_view text) {
+  std::vector<std::string_view> items;
+  std::size_t pos = 0;
+  while ((pos = text.find_first_not_of(", ", pos)) != std::string_view::npos) {
+    std::size_t end = text.find_first_of(", ", pos);
+    if (end == std::string_view::npos) end = text.size();
+    items.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return items;
+}
+
+bool Text(std::string_view text, std::size_t max, std::string& field) {
+  if (text.size() > max) return false;
+  field = text;
+  return true;
+}
+
+bool Switch(std::string_view text, int& field) {
+  if (text == "TRUE")
+    field = 1;
+  else if (text == "FALSE")
+    field = 0;
+  else
+    return false;
+  return true;
+}
+
+// One word of a fixed set, compared exactly; its code goes into the field.
+struct Word {
+  std::string_view word;
+  int code;
+};
+
+template <std::size_t N>
+bool OneOf(std::string_view text, const Word (&words)[N], int& field) {
+  for (const Word& w : words) {
+    if (text == w.word) {
+      field = w.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr Word kCapsWords[] = {{"ON", kCapsOn}, {"OFF", kCapsOff}, {"AUTO", kCapsAuto}};
+constexpr Word kNumberAutoWords[] = {{"Full", kNumberAutoFull}, {"Incr", kNumberAutoIncr}, {"None", kNumberAutoNone}};
+constexpr Word kNumberTypeWords[] = {{"COB", kNumberCobol},      {"COBOL", kNumberCobol},  {"STD", kNumberStandard},
+                                     {"STANDARD", kNumberStandard}, {"COB+STD", kNumberCobStd}, {"OTHER", kNumberOther},
+                                     {"NONE", kNumberNone}};
+
+// Any other character set is taken as ASCII-ISO8859, without a message.
+bool SetCharsetFile(FileProfile& p, std::string_view v) {
+  Charset cs = v == "ASCII-IBMPC" ? Charset::IbmPc : v == "EBCDIC" ? Charset::Ebcdic : Charset::Iso8859;
+  p.CharsetFile = static_cast<int>(cs);
+  return true;
+}
+
+bool SetCharsetDisplay(FileProfile& p, std::string_view v) {
+  p.CharsetDisplay = static_cast<int>(v == "ASCII-IBMPC" ? Charset::IbmPc : Charset::Iso8859);
+  return true;
+}
+
+bool SetBounds(FileProfile& p, std::string_view v) {
+  std::vector<std::string_view> items = ListItems(v);
+  int left = 0, right = 0;
+  if (items.size() != 2 || !Number(items[0], 1, kMaxRecLenMax, left) || !Number(items[1], left, kMaxRecLenMax, right))
+    return false;
+  p.BoundsLeft = left;
+  p.BoundsRight = right;
+  return true;
+}
+
+// Stops strictly increasing, 1 to 2,000, at most 30; a 0 ends the list. The
+// stops before a bad one are kept.
+bool SetTabs(FileProfile& p, std::string_view v) {
+  p.tabStops.fill(0);
+  int slot = 0;
+  for (std::string_view item : ListItems(v)) {
+    int column = 0;
+    if (!ParseNumber(item, column)) return false;
+    if (column == 0) return true;
+    if (column > kTabColumnMax || slot == kTabStopsUsed || (slot > 0 && column <= p.tabStops[slot - 1])) return false;
+    p.tabStops[slot++] = column;
+  }
+  return true;
+}
+
+bool SetMaskLine(FileProfile& p, std::string_view v) {
+  std::size_t open = v.find('\'');
+  std::string_view mask;
+  if (open != std::string_view::npos) {
+    mask = v.substr(open + 1);
+    mask = mask.substr(0, mask.find('\''));
+  }
+  return Text(mask, kProfileMaskMax, p.MaskLine);
+}
+
+bool SetRecfm(FileProfile& p, std::string_view v) {
+  if (v == "Variable")
+    p.Recfm = 'V';
+  else if (v == "Fixed")
+    p.Recfm = 'F';
+  else
+    return false;
+  return true;
+}
+
+bool SetTerminator(FileProfile& p, std::string_view v) {
+  if (v != "CR" && v != "CR+LF" && v != "LF") return false;
+  p.NewFileRecordTerminator = v;
+  return true;
+}
+
+struct Keyword {
+  std::string_view name;
+  bool (*set)(FileProfile& p, std::string_view value);
+};
+
+// Looked up in this order; Charset is a second name of CharsetFile.
+constexpr Keyword kKeywords[] = {
+    {"BackupPath", [](FileProfile& p, std::string_view v) { return Text(v, kProfileBackupPathMax, p.BackupPath); }},
+    {"Bounds", SetBounds},
+    {"CapsMode", [](FileProfile& p, std::string_view v) { return OneOf(v, kCapsWords, p.CapsMode); }},
+    {"Charset", SetCharsetFile},
+    {"CharsetFile", SetCharsetFile},
+    {"CharsetDisplay", SetCharsetDisplay},
+    {"Color", [](FileProfile& p, std::string_view v) { return Text(v, kProfileTypeNameMax, p.Color); }},
+    {"Imacro", [](FileProfile& p, std::string_view v) { return Text(v, kProfileMacroMax, p.Imacro); }},
+    {"MaskLine", SetMaskLine},
+    {"MaxRecLen", [](FileProfile& p, std::string_view v) { return Number(v, kMaxRecLenMin, kMaxRecLenMax, p.MaxRecLen); }},
+    {"NewFileRecordTerminator", SetTerminator},
+    {"NumberAuto", [](FileProfile& p, std::string_view v) { return OneOf(v, kNumberAutoWords, p.NumberAuto); }},
+    {"NumberColEnd", [](FileProfile& p, std::string_view v) { return Number(v, 1, kNumberMax, p.NumberColEnd); }},
+    {"NumberColStart", [](FileProfile& p, std::string_view v) { return Number(v, 1, kNumberMax, p.NumberColStart); }},
+    {"NumberIncrement", [](FileProfile& p, std::string_view v) { return Number(v, 0, 10000, p.NumberIncrement); }},
+    {"NumberStart", [](FileProfile& p, std::string_view v) { return Number(v, 1, kNumberMax, p.NumberStart); }},
+    {"NumberType", [](FileProfile& p, std::string_view v) { return OneOf(Upper(v), kNumberTypeWords, p.NumberType); }},
+    {"Offset", [](FileProfile& p, std::string_view v) { return Number(v, 0, kMaxRecLenMax - 1, p.Offset); }},
+    {"PromptKeystrokeLimit",
+     [](FileProfile& p, std::string_view v) { return Number(v, 0, kNumberMax, p.PromptKeystrokeLimit); }},
+    {"Recfm", SetRecfm},
+    {"Tabs", SetTabs},
+    {"TabsIn", [](FileProfile& p, std::string_view v) { return Number(v, 0, 9, p.TabsIn); }},
+    {"TabsOut", [](FileProfile& p, std::string_view v) { return Number(v, 0, 9, p.TabsOut); }},
+    {"Template", [](FileProfile& p, std::string_view v) { return Text(v, kProfileTypeNameMax, p.Template); }},
+    {"Xmacro", [](FileProfile& p, std::string_view v) { return Text(v, kProfileMacroMax, p.Xmacro); }},
+    {"BOOLautosave",
+     [](FileProfile&, std::string_view v) {
+       int ignored = 0;
+       return Switch(v, ignored);
+     }},
+    {"BOOLautoincreasereclen", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLautoincreasereclen); }},
+    {"BOOLautoincreasenotify", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLautoincreasenotify); }},
+    {"BOOLbackup", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLbackup); }},
+    {"BOOLeofread", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLeofread); }},
+    {"BOOLeofwrite", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLeofwrite); }},
+    {"BOOLlock", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLlock); }},
+    {"BOOLpadblanks", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLpadblanks); }},
+    {"BOOLstripblanks", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLstripblanks); }},
+    {"BOOLtruncate", [](FileProfile& p, std::string_view v) { return Switch(v, p.BOOLtruncate); }},
+};
+static_assert(std::size(kKeywords) == 35);
+
+// One line of a .fp file. False when its value is invalid (reported).
+bool ReadProfileLine(Session* s, FileProfile& p, std::string_view line) {
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return true;
+  line.remove_prefix(start);
+  if (line.starts_with("//")) return true;
+  std::size_t end = line.find_first_of(" =");
+  std::string_view keyword = line.substr(0, end);
+  std::string_view value;
+  if (end != std::string_view::npos) {
+    std::size_t from = line.find_first_not_of(" =", end);
+    if (from != std::string_view::npos) value = line.substr(from);
+  }
+  for (const Keyword& k : kKeywords) {
+    if (keyword != k.name) continue;
+    std::string given(value);  // ZMAXRECLEN may stand in for it
+    if (keyword == "MaxRecLen") {
+      std::string_view forced = VarGetValue(s, "ZMAXRECLEN");
+      if (!forced.empty()) given = forced;
+    }
+    if (k.set(p, given)) return true;
+    ShowMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + given, 1);
+    return false;
+  }
+  return true;  // an unknown keyword is passed over
+}
+
+// Reads the lines up to the end or the first invalid value. False when the
+// file was not read whole.
+bool ReadProfileLines(Session* s, FileProfile& p, std::FILE* f) {
+  std::string line;
+  int c;
+  while ((c = std::getc(f)) != EOF) {
+    if (c == '\n') {
+      if (line.ends_with('\r')) line.pop_back();
+      if (!ReadProfileLine(s, p, line)) return false;
+      line.clear();
+      continue;
+    }
+    line += static_cast<char>(c);
+    if (static_cast<int>(line.size()) == kLineMax) {
+      if (!ReadProfileLine(s, p, line)) return false;
+      line.clear();
+    }
+  }
+  if (line.ends_with('\r')) line.pop_back();
+  if (!ReadProfileLine(s, p, line)) return false;
+  return !std::ferror(f);
+}
+
+// Settings every profile needs, for those the file did not give, then the
+// values that follow from NumberType and MaxRecLen.
+void CompleteProfile(FileProfile& p) {
+  if (p.Recfm == 0) p.Recfm = 'V';
+  if (p.MaxRecLen == 0) p.MaxRecLen = 255;
+  if (p.BoundsRight == 0) p.BoundsRight = p.MaxRecLen;
+  // Files written here end their records with LF unless the profile says otherwise.
+  if (p.NewFileRecordTerminator.empty()) p.NewFileRecordTerminator = "LF";
+
+  switch (p.NumberType) {
+    case kNumberNone:
+      p.NumberAuto = kNumberAutoNone;
+      p.NumberStart = p.NumberIncrement = p.NumberColStart = p.NumberColEnd = 0;
+      p.Offset = 0;
+      break;
+    case kNumberCobol:
+    case kNumberCobStd:
+    case kNumberStandard:
+      if (p.NumberIncrement == 0) p.NumberIncrement = 100;
+      if (p.NumberStart == 0) p.NumberStart = p.NumberIncrement;
+      p.NumberColStart = p.NumberType == kNumberStandard ? 73 : 1;
+      p.NumberColEnd = p.NumberType == kNumberStandard ? 80 : 6;
+      break;
+    default:
+      break;
+  }
+
+  // The offset is cut to the record first, so that the bounds raised past it
+  // still lie within the record and the left bound never passes the right.
+  int last = p.MaxRecLen - 1;
+  p.Offset = std::min(p.Offset, last);
+  if (p.BoundsLeft > p.MaxRecLen) p.BoundsLeft = 1;
+  if (p.BoundsRight > p.MaxRecLen) p.BoundsRight = p.MaxRecLen;
+  if (p.BoundsLeft <= p.Offset) p.BoundsLeft = p.Offset + 1;
+  if (p.BoundsRight < p.BoundsLeft) p.BoundsRight = p.MaxRecLen;
+  p.TabsIn = std::min(p.TabsIn, last);
+  p.TabsOut = std::min(p.TabsOut, last);
+  for (int i = 0; i < kTabStopWords - 1; ++i) p.tabStops[i] = std::min(p.tabStops[i], last);
+}
+
+void BuiltInValues(FileProfile& p) {
+  p.Recfm = 'V';
+  p.MaxRecLen = 255;
+  p.BoundsLeft = 1;
+  p.BoundsRight = 255;
+  p.CharsetFile = p.CharsetDisplay = static_cast<int>(Charset::Iso8859);
+  p.TabsIn = 2;
+  p.TabsOut = 0;
+  p.BOOLbackup = 1;
+  for (int i = 0; i < 10; ++i) p.tabStops[i] = 2 * (i + 1);
+  p.NewFileRecordTerminator = "LF";
+}
+
+const char* TrueFalse(int flag) { return flag ? "TRUE" : "FALSE"; }
+
+std::string ProfileText(Session* s, const FileProfile& p) {
+  std::string out;
+  auto line = [&out](std::string_view keyword, std::string_view value) {
+    out.append(keyword).append("=").append(value).append("\n");
+  };
+  auto number = [&line](std::string_view keyword, int value) { line(keyword, std::to_string(value)); };
+  bool variable = p.Recfm != 'F';
+
+  line("Recfm", variable ? "Variable" : "Fixed");
+  if (variable) line("NewFileRecordTerminator", p.NewFileRecordTerminator);
+  number("MaxRecLen", p.MaxRecLen);
+  number("Offset", p.Offset);
+  line("Bounds", std::to_string(p.BoundsLeft) + "," + std::to_string(p.BoundsRight));
+  if (variable) {
+    number("TabsIn", p.TabsIn);
+    number("TabsOut", p.TabsOut);
+  }
+  std::string tabs;
+  for (int i = 0; i < kTabStopsUsed && p.tabStops[i] != 0; ++i) {
+    if (!tabs.empty()) tabs += ',';
+    tabs += std::to_string(p.tabStops[i]);
+  }
+  line("Tabs", tabs.empty() ? "0" : tabs);
+  if (p.PromptKeystrokeLimit != 0) number("PromptKeystrokeLimit", p.PromptKeystrokeLimit);
+  line("CharsetFile", p.CharsetFile == static_cast<int>(Charset::IbmPc)    ? "ASCII-IBMPC"
+                      : p.CharsetFile == static_cast<int>(Charset::Ebcdic) ? "EBCDIC"
+                                                                           : "ASCII-ISO8859");
+  line("CharsetDisplay", p.CharsetDisplay == 0 ? "ASCII-ISO8859" : "ASCII-IBMPC");
+  static constexpr const char* kNumberTypes[] = {"None", "COBOL", "STANDARD", "COB+STD", "OTHER"};
+  int type = p.NumberType >= kNumberNone && p.NumberType <= kNumberOther ? p.NumberType : kNumberNone;
+  line("NumberType", kNumberTypes[type]);
+  if (type != kNumberNone) {
+    static constexpr const char* kAuto[] = {"None", "Full", "Incr"};
+    line("NumberAuto", kAuto[p.NumberAuto >= 0 && p.NumberAuto <= 2 ? p.NumberAuto : 0]);
+    if (p.NumberStart != 0) number("NumberStart", p.NumberStart);
+    if (p.NumberIncrement != 0) number("NumberIncrement", p.NumberIncrement);
+    if (p.NumberColStart != 0) number("NumberColStart", p.NumberColStart);
+    if (p.NumberColEnd != 0) number("NumberColEnd", p.NumberColEnd);
+  }
+  static constexpr const char* kCaps[] = {"OFF", "ON", "AUTO"};
+  line("CapsMode", kCaps[p.CapsMode >= 0 && p.CapsMode <= 2 ? p.CapsMode : 0]);
+  if (!p.Color.empty()) line("Color", p.Color);
+  if (!p.Imacro.empty()) line("Imacro", p.Imacro);
+  if (!p.Xmacro.empty()) line("Xmacro", p.Xmacro);
+  if (!p.Template.empty()) line("Template", p.Template);
+  if (!p.MaskLine.empty()) {
+    if (p.MaskLine.find('\'') == std::string::npos)
+      line("MaskLine", "'" + p.MaskLine + "'");
+    else
+      ShowMessage(s, "Can not write mask line with embedded quote.", 1);
+  }
+  if (!p.BackupPath.empty()) line("BackupPath", p.BackupPath);
+  line("BOOLbackup", TrueFalse(p.BOOLbackup));
+  line("BOOLlock", TrueFalse(p.BOOLlock));
+  if (variable) {
+    line("BOOLautoincreasereclen", TrueFalse(p.BOOLautoincreasereclen));
+    line("BOOLautoincreasenotify", TrueFalse(p.BOOLautoincreasenotify));
+    line("BOOLeofread", TrueFalse(p.BOOLeofread));
+    line("BOOLeofwrite", TrueFalse(p.BOOLeofwrite));
+    line("BOOLpadblanks", TrueFalse(p.BOOLpadblanks));
+    line("BOOLstripblanks", TrueFalse(p.BOOLstripblanks));
+    line("BOOLtruncate", TrueFalse(p.BOOLtruncate));
+  }
+  return out;
+}
+
+bool ProfileFileExists(Session* s, const std::string& name) {
+  return UsableName(name) && !FindFileOnPath(s, kPathVariable, name + ".fp").empty();
+}
+
+}  // namespace
+
+FileProfile* ReadFileProfile(Session* s, std::string_view name) {
+  auto* p = new FileProfile;
+  std::memcpy(p->tag, kTag, sizeof kTag);
+  p->name = Upper(name.substr(0, kProfileNameMax));
+
+  PathFile file;
+  if (UsableName(name)) file = FileOpenByPath(s, kPathVariable, std::string(name) + ".fp", "r");
+  if (!file) file = FileOpenByPath(s, kPathVariable, "DEFAULT.fp", "r");
+  if (!file) {
+    BuiltInValues(*p);
+  } else {
+    // A file read only in part still gets a usable record format, length and
+    // bounds, but is not written back by the automatic changes: that would
+    // lose the lines not read.
+    if (!ReadProfileLines(s, *p, file.get())) p->readIncomplete = true;
+    file.Close();
+    CompleteProfile(*p);
+  }
+  if (s) s->ibmPcDisplay = p->CharsetFile == static_cast<int>(Charset::IbmPc);
+  return p;
+}
+
+int WriteFileProfile(Session* s, FileProfile* profile, int skipIfLocked) {
+  if (!profile) return -1;
+  if (skipIfLocked && (profile->BOOLlock || profile->readIncomplete)) return 0;
+  if (profile->name.empty()) return 0;
+  if (!UsableName(profile->name)) return -1;
+  PathFile file = FileOpenByPath(s, kPathVariable, profile->name + ".fp", "w");
+  if (!file) return -1;
+  std::string text = ProfileText(s, *profile);
+  bool ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  ok = file.Close() && ok;
+  return ok ? 0 : -1;
+}
+
+std::string ResolveProfileName(Session* s, std::string_view path) {
+  std::string name;
+  std::string_view forced = VarGetValue(s, "ZPROFILE");
+  if (!forced.empty()) {
+    name = Upper(forced);
+  } else {
+    std::string_view file = path.substr(path.rfind('/') + 1);
+    std::size_t dot = file.rfind('.');
+    if (dot != std::string_view::npos) name = Upper(file.substr(dot + 1));
+    if (!name.empty() && s) {
+      if (const AliasNode* alias = AliasFind(s, &s->profileAliasList, name)) name = alias->actual;
+    }
+  }
+  if (!name.empty()) {
+    if (name == "PRN") {
+      name = "TXT";
+      static bool shown = false;
+      if (!shown) {
+        shown = true;
+        ShowMessage(s,
+                    "File profile PRN automatically aliased to TXT to avoid collision with reserved system name. To "
+                    "set a different alias, click menu OPTIONS, item ALIAS PROFILES.",
+                    1);
+      }
+    }
+    if (!ProfileFileExists(s, name)) name = AllDigits(name) ? "NUMBER" : "TXT";
+  }
+  if (name.empty()) name = "NOTYPE";
+  return name;
+}
+
+void FileProfileFree(Session*, FileProfile* profile) {
+  if (!profile || std::memcmp(profile->tag, kTag, sizeof kTag) != 0) return;
+  profile->tag[0] = '\0';
+  delete profile;
+}
+
+int FileProfileAddTabStop(FileProfile* profile, int column) {
+  if (!profile) return -1;
+  if (column == 0) {
+    std::fill(profile->tabStops.begin(), profile->tabStops.end() - 1, 0);
+    return -1;
+  }
+  for (int i = 0; i < kTabStopsUsed; ++i) {
+    if (profile->tabStops[i] == 0) {
+      profile->tabStops[i] = column;
+      return i;
+    }
+  }
+  return -1;
+}
+
+int FileProfileGetBoundsLeft(const FileProfile* p) { return p ? p->BoundsLeft : 1; }
+int FileProfileGetBoundsRight(const FileProfile* p) { return p ? p->BoundsRight : 255; }
+int FileProfileGetCharsetDisplay(const FileProfile* p) { return p ? p->CharsetDisplay : 0; }
+int FileProfileGetCharsetFile(const FileProfile* p) { return p ? p->CharsetFile : 0; }
+ClrDef* FileProfileGetColorization(const FileProfile* p) { return p ? p->colorization : nullptr; }
+int FileProfileGetMaxRecLen(const FileProfile* p) { return p ? p->MaxRecLen : 255; }
+int FileProfileGetNumberType(const FileProfile* p) { return p ? p->NumberType : 0; }
+int FileProfileGetOffset(const FileProfile* p) { return p ? p->Offset : 0; }
+char FileProfileGetRecfm(const FileProfile* p) { return p ? p->Recfm : 'V'; }
+int* FileProfileGetTabStops(FileProfile* p) { return p ? p->tabStops.data() : nullptr; }
+void FileProfileSetBoundsLeft(FileProfile* p, int column) {
+  if (p) p->BoundsLeft = column;
+}
+void FileProfileSetBoundsRight(FileProfile* p, int column) {
+  if (p) p->BoundsRight = column;
+}

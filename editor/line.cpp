@@ -1,0 +1,658 @@
+#include "editor/line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/textbuf.h"
+#include "editor/fileprofile.h"
+#include "editor/task.h"
+#include "editor/undo.h"
+
+// Lines sit in fixed pools (zero-filled, never constructed or destroyed) and on
+// the intrusive lists, which take a record's address for its links.
+static_assert(std::is_standard_layout_v<Line>);
+static_assert(std::is_trivially_destructible_v<Line>);
+static_assert(offsetof(Line, links) == 0);
+
+namespace {
+
+Session* SessionOf(Task* task) { return task ? TaskGetSession(task) : nullptr; }
+FileProfile* ProfileOf(Task* task) { return task ? TaskGetFileProfile(task) : nullptr; }
+
+struct Bounds {
+  int left, right;
+  bool Valid() const { return left >= 1 && right >= left; }
+};
+
+Bounds BoundsOf(Task* task) {
+  const FileProfile* p = ProfileOf(task);
+  return {FileProfileGetBoundsLeft(p), FileProfileGetBoundsRight(p)};
+}
+
+void ShowBox(Task* task, std::string_view text) { ShowMessage(SessionOf(task), text, 1); }
+
+// Colour attributes are painted from the profile's colorization type. No
+// profile carries one yet, so lines keep the plain colours and there is
+// nothing to repaint here.
+void Recolour(Task* task, Line* line) {
+  (void)task;
+  (void)line;
+}
+
+// After an edit has moved the text around, the blanks at its end are no longer
+// the record's own: all of them go, whatever the line held before padding.
+void TrimAfterEdit(Task* task, Line* line) {
+  line->unpaddedLength = 0;
+  LineTrimForVariable(task, line);
+}
+
+bool Blank(const Line* line, int column) { return line->text[column - 1] == ' '; }
+
+Line* NextLine(const Line* line) { return static_cast<Line*>(line->links.next); }
+Line* PrevLine(const Line* line) { return static_cast<Line*>(line->links.prev); }
+
+Line* NextDataLine(const Line* line) {
+  Line* l = NextLine(line);
+  while (l && l->type != LineType::Data) l = NextLine(l);
+  return l;
+}
+
+Line* PrevDataLine(const Line* line) {
+  Line* l = PrevLine(line);
+  while (l && l->type != LineType::Data) l = PrevLine(l);
+  return l;
+}
+
+void FillArea(char* area, std::string_view text) {
+  std::size_t n = std::min<std::size_t>(text.size(), kLineCmdWidth);
+  std::memcpy(area, text.data(), n);
+  std::memset(area + n, ' ', kLineCmdWidth - n);
+  area[kLineCmdWidth] = '\0';
+}
+
+// The first run of two or more blanks in columns from..right: its first
+// column, 0 when none. `from` is left after the run (or past right).
+int NextWideGap(const Line* line, int& from, int right) {
+  while (from <= right) {
+    if (!Blank(line, from)) {
+      ++from;
+      continue;
+    }
+    int start = from;
+    while (from <= right && Blank(line, from)) ++from;
+    if (from - start >= 2) return start;
+  }
+  return 0;
+}
+
+// One pass of a left data shift: the text between the first wide gap (A) and
+// the next one (B) moves left, taking blanks out of A and adding them to B.
+void DataShiftLeftPass(Line* line, Bounds b, int& n) {
+  int column = b.left;
+  int gapA = NextWideGap(line, column, b.right);
+  if (!gapA) return;
+  int gapB = NextWideGap(line, column, b.right);
+  if (!gapB) return;
+  char* t = line->text;
+  while (n > 0 && Blank(line, gapA) && Blank(line, gapA + 1)) {
+    std::memmove(t + gapA - 1, t + gapA, static_cast<std::size_t>(gapB - 1 - gapA));
+    t[gapB - 2] = ' ';
+    --n;
+  }
+}
+
+// One pass of a right data shift: the first word stays; the text after it up
+// to the next wide gap moves right, one blank of the gap at a time. The gap
+// lies within the bounds, so the shift never reaches past the right bound.
+void DataShiftRightPass(Line* line, Bounds b, int& n) {
+  int column = b.left;
+  while (column <= b.right && !Blank(line, column)) ++column;
+  while (column <= b.right && Blank(line, column)) ++column;
+  if (column > b.right) return;
+  int moving = column;
+  int gap = NextWideGap(line, column, b.right);
+  if (!gap) return;
+  char* t = line->text;
+  while (n > 0 && gap + 1 <= b.right && Blank(line, gap) && Blank(line, gap + 1)) {
+    std::memmove(t + moving, t + moving - 1, static_cast<std::size_t>(gap - moving));
+    t[moving - 1] = ' ';
+    ++moving;
+    ++gap;
+    --n;
+  }
+}
+
+void DataShift(Task* task, Line* line, int n, bool left) {
+  if (!line || n < 1) return;
+  Bounds b = BoundsOf(task);
+  if (!b.Valid()) return;
+  bool padded = false;
+  bool journalled = false;
+  while (n > 0) {
+    if (line->length < b.left) {
+      n = 0;
+      break;
+    }
+    if (!journalled) {
+      LineJournalChange(task, line);
+      journalled = true;
+    }
+    if (line->length < b.right) {
+      LinePad(task, line, b.right);
+      if (line->length < b.right) break;
+      padded = true;
+    }
+    int before = n;
+    if (left)
+      DataShiftLeftPass(line, b, n);
+    else
+      DataShiftRightPass(line, b, n);
+    if (n == before) break;
+  }
+  if (padded) TrimAfterEdit(task, line);
+  Recolour(task, line);
+  if (n > 0) {
+    line->error = 1;
+    if (task && !TaskIsShiftIncompleteShown(task)) {
+      TaskSetShiftIncompleteShown(task, 1);
+      ShowBox(task, "Data shift incomplete.");
+    }
+  }
+}
+
+void ChangeCase(Task* task, Line* line, bool upper) {
+  if (!line || !line->text || line->length == 0) return;
+  Bounds b = BoundsOf(task);
+  if (!b.Valid() || line->length < b.left) return;
+  int end = std::min(b.right, line->length);
+  char from = upper ? 'a' : 'A';
+  char to = upper ? 'A' : 'a';
+  bool journalled = false;
+  for (int c = b.left; c <= end; ++c) {
+    char& ch = line->text[c - 1];
+    if (ch < from || ch > from + 25) continue;
+    if (!journalled) {
+      LineJournalChange(task, line);
+      journalled = true;
+    }
+    ch = static_cast<char>(ch - from + to);
+  }
+}
+
+// The digits of a sequence-number field (atoi-like: leading blanks, then
+// digits up to the first other character); 0 when there are none.
+long long FieldNumber(const Line* line, int start, int width) {
+  int end = std::min(start + width, line->length);
+  int i = start;
+  while (i < end && line->text[i] == ' ') ++i;
+  long long value = 0;
+  for (; i < end && line->text[i] >= '0' && line->text[i] <= '9'; ++i) value = value * 10 + (line->text[i] - '0');
+  return value;
+}
+
+// A data line whose number field holds only digits (remembered on the line).
+bool HoldsNumber(Line* line, int start, int width) {
+  if (!line || line->type != LineType::Data) return false;
+  if (line->numberChecked) return true;
+  if (line->length < start + width) return false;
+  for (int i = start; i < start + width; ++i) {
+    if (line->text[i] < '0' || line->text[i] > '9') return false;
+  }
+  line->numberChecked = 1;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+Line* LineNew(Task* task, const char* text, int length) {
+  void* mem = FixedMemPoolAlloc(task ? TaskGetLinePool(task) : nullptr);
+  if (!mem) return nullptr;
+  Line* line = new (mem) Line{};
+  FillArea(line->command, "");
+  FillArea(line->label, "");
+  line->visible = 1;
+  if (length != 0) LineSetText(task, line, text, length);
+  return line;
+}
+
+void LineFree(Task* task, Line* line) {
+  if (!line) return;
+  LineFreeText(task, line);
+  FixedMemPoolFree(line);
+}
+
+Line* LineCopy(Task* task, const Line* line) {
+  if (!line) return nullptr;
+  Line* copy = LineNew(task, line->text, line->length);
+  if (!copy) return nullptr;
+  copy->type = line->type;
+  copy->excludedCount = line->excludedCount;
+  copy->findMark = line->findMark;
+  if (line->attrs && copy->capacity > 0) {
+    LineAllocAttrs(task, copy);
+    if (copy->attrs)
+      std::memcpy(copy->attrs, line->attrs, static_cast<std::size_t>(std::min(line->capacity, copy->capacity)));
+  }
+  return copy;
+}
+
+void LineSetText(Task* task, Line* line, const char* text, int length) {
+  if (!line) return;
+  // A line that still has a buffer gives it back first rather than leak it.
+  if (line->text || line->attrs) LineFreeText(task, line);
+  if (length < 1) return;
+  int granted = 0;
+  char* buffer = TextBufAlloc(SessionOf(task), &granted, length);
+  if (!buffer) return;
+  line->text = buffer;
+  line->capacity = granted;
+  if (text) {
+    std::memcpy(buffer, text, static_cast<std::size_t>(length));
+    line->length = length;
+  }
+}
+
+void LineFreeText(Task* task, Line* line) {
+  if (!line) return;
+  if (line->text) TextBufFree(SessionOf(task), line->text, line->capacity);
+  line->text = nullptr;
+  LineFreeAttrs(task, line);
+  line->capacity = 0;
+  line->length = 0;
+}
+
+void LineAllocAttrs(Task* task, Line* line) {
+  if (!line || line->capacity == 0) return;
+  if (line->attrs) {
+    std::memset(line->attrs, 0, static_cast<std::size_t>(line->capacity));
+    return;
+  }
+  int granted = 0;
+  line->attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(task), &granted, line->capacity));
+}
+
+void LineFreeAttrs(Task* task, Line* line) {
+  if (!line || !line->attrs) return;
+  TextBufFree(SessionOf(task), line->attrs, line->capacity);
+  line->attrs = nullptr;
+}
+
+int LineGrow(Task* task, Line* line, int capacity) {
+  if (!line) return -1;
+  if (line->capacity >= capacity) return 0;
+  Session* s = SessionOf(task);
+  int granted = 0;
+  char* text = TextBufAlloc(s, &granted, capacity);
+  if (!text) return -1;
+  std::uint8_t* attrs = nullptr;
+  if (line->attrs) {
+    int attrGranted = 0;
+    attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(s, &attrGranted, granted));
+    if (!attrs) {
+      TextBufFree(s, text, granted);
+      return -1;
+    }
+    std::memcpy(attrs, line->attrs, static_cast<std::size_t>(line->capacity));
+    TextBufFree(s, line->attrs, line->capacity);
+  }
+  if (line->text) {
+    std::memcpy(text, line->text, static_cast<std::size_t>(line->length));
+    TextBufFree(s, line->text, line->capacity);
+  }
+  line->text = text;
+  line->attrs = attrs;
+  line->capacity = granted;
+  return 0;
+}
+
+void LinePad(Task* task, Line* line, int length) {
+  if (!line || line->length >= length) return;
+  if (LineGrow(task, line, length) != 0) return;
+  if (!line->padded) {
+    line->padded = 1;
+    line->unpaddedLength = line->length;
+  }
+  std::memset(line->text + line->length, ' ', static_cast<std::size_t>(length - line->length));
+  line->length = length;
+  if (task) TaskSetPaddedLines(task, 1);
+}
+
+void LineTrimForVariable(Task* task, Line* line) {
+  if (!line || line->type != LineType::Data || FileProfileGetRecfm(ProfileOf(task)) != 'V') return;
+  // Only the blanks padding added are taken off again; the record's own
+  // trailing blanks are data of the file.
+  int keep = line->padded ? std::min(line->unpaddedLength, line->length) : 0;
+  line->padded = 0;
+  line->unpaddedLength = 0;
+  while (line->length > keep && line->text[line->length - 1] == ' ') --line->length;
+}
+
+void LineJournalChange(Task* task, Line* line) {
+  if (!task || !line || line->type != LineType::Data || line->touched) return;
+  Session* s = TaskGetSession(task);
+  if (!s || !s->undoEnabled) return;
+  line->touched = 1;
+  UndoRecordChange(task, line);
+  TaskIncChangeCount(task);
+}
+
+// ---------------------------------------------------------------------------
+// Edits within the bounds
+
+void LineToUpper(Task* task, Line* line) { ChangeCase(task, line, true); }
+void LineToLower(Task* task, Line* line) { ChangeCase(task, line, false); }
+
+void LineColShiftLeft(Task* task, Line* line, int n) {
+  if (!line || n < 1 || !line->text || line->length == 0) return;
+  Bounds b = BoundsOf(task);
+  if (!b.Valid() || line->length < b.left) return;
+  int end = std::min(b.right, line->length);
+  int width = end - b.left + 1;
+  n = std::min({n, width, line->length - (b.left - 1)});
+  LineJournalChange(task, line);
+  char* t = line->text;
+  std::memmove(t + b.left - 1, t + b.left - 1 + n, static_cast<std::size_t>(width - n));
+  std::memset(t + end - n, ' ', static_cast<std::size_t>(n));
+  TrimAfterEdit(task, line);
+  Recolour(task, line);
+}
+
+void LineColShiftRight(Task* task, Line* line, int n) {
+  if (!line || n < 1 || !line->text || line->length == 0) return;
+  Bounds b = BoundsOf(task);
+  if (!b.Valid() || line->length < b.left) return;
+  LineJournalChange(task, line);
+  LinePad(task, line, b.right);
+  if (line->length < b.right) return;
+  int width = b.right - b.left + 1;
+  n = std::min({n, width, line->length - (b.left - 1)});
+  char* t = line->text;
+  std::memmove(t + b.left - 1 + n, t + b.left - 1, static_cast<std::size_t>(width - n));
+  std::memset(t + b.left - 1, ' ', static_cast<std::size_t>(n));
+  TrimAfterEdit(task, line);
+  Recolour(task, line);
+}
+
+void LineDataShiftLeft(Task* task, Line* line, int n) { DataShift(task, line, n, true); }
+void LineDataShiftRight(Task* task, Line* line, int n) { DataShift(task, line, n, false); }
+
+int LineOverlay(Task* task, Line* target, const Line* source) {
+  if (!target || !source) return -1;
+  Bounds b = BoundsOf(task);
+  // Checked before the target is touched: a refused overlay changes nothing.
+  if (!b.Valid() || source->length < b.left) {
+    static bool shown = false;
+    if (!shown) {
+      shown = true;
+      ShowBox(task, "Overlay text is not within current bounds, command ignored.");
+    }
+    return -1;
+  }
+  LineJournalChange(task, target);
+  LinePad(task, target, source->length);
+  int end = std::min({b.right, source->length, target->length});
+  int result = end < std::min(b.right, source->length) ? -1 : 0;
+  for (int c = b.left; c <= end; ++c) {
+    char s = source->text[c - 1];
+    char& t = target->text[c - 1];
+    if (s == ' ' || s == t) continue;
+    if (t == ' ')
+      t = s;
+    else
+      result = -1;
+  }
+  return result;
+}
+
+int LineJoin(Task* task, Line* first, Line* second) {
+  if (!first || !second) return -1;
+  if (LineHasCommand(second)) {
+    ShowBox(task, "Second line has pending line command, can't join.");
+    return -1;
+  }
+  Bounds b = BoundsOf(task);
+  if (!b.Valid() || first->length < b.left || second->length < b.left) {
+    ShowBox(task, "First or second line has no text within bounds, can't join.");
+    return -1;
+  }
+  // First part: from L to the last non-blank within the bounds.
+  int firstCount = 0;
+  for (int c = std::min(b.right, first->length); c >= b.left; --c) {
+    if (!Blank(first, c)) {
+      firstCount = c - b.left + 1;
+      break;
+    }
+  }
+  if (firstCount == 0) {
+    ShowBox(task, "First line has no text within bounds, can't join.");
+    return -1;
+  }
+  // Second part: from its first to its last non-blank within the bounds.
+  int secondEnd = std::min(b.right, second->length);
+  int from = b.left;
+  while (from <= secondEnd && Blank(second, from)) ++from;
+  if (from > secondEnd) {
+    ShowBox(task, "Second line has no text within bounds, can't join.");
+    return -1;
+  }
+  int to = secondEnd;
+  while (Blank(second, to)) --to;
+  int secondCount = to - from + 1;
+  if (b.left + firstCount + secondCount > b.right) {
+    ShowBox(task, "Joined text would be beyond right bound, can't join.");
+    return -1;
+  }
+
+  std::string_view a = LineView(first);
+  std::string joined(a.substr(0, static_cast<std::size_t>(b.left - 1 + firstCount)));
+  joined += ' ';
+  joined.append(second->text + from - 1, static_cast<std::size_t>(secondCount));
+  if (first->length > b.right) {
+    joined.resize(static_cast<std::size_t>(b.right), ' ');
+    joined.append(a.substr(static_cast<std::size_t>(b.right)));
+  }
+  LineJournalChange(task, first);
+  if (LineGrow(task, first, static_cast<int>(joined.size())) != 0) return -1;
+  std::memcpy(first->text, joined.data(), joined.size());
+  first->length = static_cast<int>(joined.size());
+  TrimAfterEdit(task, first);
+  Recolour(task, first);
+
+  // What is left of the second line: nothing, or only its number field, goes;
+  // otherwise its text within the bounds is blanked.
+  bool remove;
+  if (b.left == 1) {
+    remove = second->length <= b.right;
+  } else {
+    const FileProfile* p = ProfileOf(task);
+    remove = p && p->NumberType != kNumberNone && p->NumberColStart == 1;
+  }
+  if (remove) {
+    TaskDeleteLine(task, second, 1, 1, 0);
+  } else {
+    LineJournalChange(task, second);
+    LinePad(task, second, b.right);
+    int end = std::min(b.right, second->length);
+    if (end >= b.left) std::memset(second->text + b.left - 1, ' ', static_cast<std::size_t>(end - b.left + 1));
+    TrimAfterEdit(task, second);
+    Recolour(task, second);
+  }
+  return 0;
+}
+
+std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width) {
+  if (width < 4 || width > 8 || start < 0) return "";
+  const FileProfile* p = ProfileOf(task);
+  long long increment = p ? p->NumberIncrement : 0;
+  long long value;
+  if (HoldsNumber(previous, start, width)) {
+    long long before = FieldNumber(previous, start, width);
+    Line* after = next;
+    while (after && !HoldsNumber(after, start, width)) after = NextLine(after);
+    if (after) {
+      long long limit = FieldNumber(after, start, width);
+      long long gap = limit - before;
+      if (gap <= 0)
+        value = before + increment;
+      else if (gap > 100)
+        value = before + 100;
+      else if (gap > 10)
+        value = before + 10;
+      else if (gap > 1)
+        value = before + 1;
+      else
+        value = limit;
+    } else {
+      value = before + increment;
+    }
+  } else {
+    value = p ? p->NumberStart : 0;
+  }
+  // A number that does not fit the field is not written at all: cutting its
+  // digits would give a wrong number.
+  long long fieldMax = 1;
+  for (int i = 0; i < width; ++i) fieldMax *= 10;
+  if (value < 0 || value >= fieldMax) return "";
+  std::string text = std::to_string(value);
+  return std::string(static_cast<std::size_t>(width) - text.size(), '0') + text;
+}
+
+void LineAssignSeqNumber(Task* task, Line* line) {
+  const FileProfile* p = ProfileOf(task);
+  if (!p || p->NumberType == kNumberNone) return;
+  int start = p->NumberColStart - 1;
+  int width = p->NumberColEnd - p->NumberColStart + 1;
+  while (line && line->type == LineType::Data) {
+    Line* previous = PrevDataLine(line);
+    Line* next = NextDataLine(line);
+    std::string text = SeqNumberBetween(task, previous, next, start, width);
+    if (text.empty()) return;
+    LineJournalChange(task, line);
+    LinePad(task, line, start + width);
+    if (line->length < start + width) return;
+    std::memcpy(line->text + start, text.data(), static_cast<std::size_t>(width));
+    line->numberChecked = 1;
+    Recolour(task, line);
+    if (!next) return;
+    long long written = std::stoll(text);
+    long long following = next->length < start + width ? 0 : FieldNumber(next, start, width);
+    if (following > written) return;
+    line = next;  // its number is pushed on
+  }
+}
+
+void ExcludedLineText(Task* task, Line* line, int width, int count) {
+  if (!line) return;
+  width = std::min(width, 256);
+  line->excludedCount = count;
+  if (LineGrow(task, line, 256) != 0) return;
+  std::string text = " " + std::to_string(count) + " lines excluded ";
+  int length = static_cast<int>(text.size());
+  if (width - length >= 2) {
+    int left = (width - length) / 2;
+    int right = width - length - left;
+    text = std::string(static_cast<std::size_t>(left), '-') + text + std::string(static_cast<std::size_t>(right), '-');
+  }
+  std::memcpy(line->text, text.data(), text.size());
+  line->length = static_cast<int>(text.size());
+}
+
+// ---------------------------------------------------------------------------
+// Accessors
+
+LineType LineGetType(const Line* line) { return line ? line->type : LineType::None; }
+void LineSetType(Line* line, LineType type) {
+  if (line) line->type = type;
+}
+char* LineGetText(const Line* line) { return line ? line->text : nullptr; }
+int LineGetLength(const Line* line) { return line ? line->length : 0; }
+void LineSetLength(Line* line, int length) {
+  if (line) line->length = std::clamp(length, 0, line->capacity);
+}
+int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
+std::uint8_t* LineGetAttrs(const Line* line) { return line ? line->attrs : nullptr; }
+int LineGetNumber(const Line* line) { return line ? line->number : 0; }
+void LineSetNumber(Line* line, int number) {
+  if (line) line->number = number;
+}
+int LineGetExcludedCount(const Line* line) { return line ? line->excludedCount : 0; }
+int LineGetSelStart(const Line* line) { return line ? line->selStart : 0; }
+int LineGetSelEnd(const Line* line) { return line ? line->selEnd : 0; }
+
+void LineSetSelStart(Line* line, int column) {
+  if (!line) return;
+  line->selStart = column;
+  line->selEnd = 0;
+}
+
+void LineSetSelEnd(Line* line, int column) {
+  if (!line) return;
+  if (line->selStart != 0 && column >= line->selStart) {
+    line->selEnd = column;
+  } else {
+    line->selStart = 0;
+    line->selEnd = 0;
+  }
+}
+
+const char* LineGetCommand(const Line* line) { return line ? line->command : ""; }
+void LineSetCommand(Line* line, std::string_view text) {
+  if (line) FillArea(line->command, text);
+}
+int LineHasCommand(const Line* line) {
+  if (!line) return 0;
+  for (int i = 0; i < kLineCmdWidth; ++i) {
+    if (line->command[i] != ' ') return 1;
+  }
+  return 0;
+}
+
+const char* LineGetLabel(const Line* line) { return line ? line->label : ""; }
+void LineSetLabel(Line* line, std::string_view text) {
+  if (line) FillArea(line->label, text);
+}
+int LineHasLabel(const Line* line) { return line && line->label[0] != ' ' ? 1 : 0; }
+
+int LineLabelIs(const Line* line, std::string_view name) {
+  if (!line || line->label[0] == '\0' || name.size() > kLineCmdWidth) return 0;
+  if (std::string_view(line->label, name.size()) != name) return 0;
+  char after = line->label[name.size()];
+  return after == ' ' || after == '\0' ? 1 : 0;
+}
+
+namespace {
+int Flag(const Line* line, std::uint8_t Line::*field) { return line && line->*field ? 1 : 0; }
+void SetFlag(Line* line, std::uint8_t Line::*field, int flag) {
+  if (line) line->*field = flag ? 1 : 0;
+}
+}  // namespace
+
+int LineIsError(const Line* line) { return Flag(line, &Line::error); }
+void LineSetError(Line* line, int flag) { SetFlag(line, &Line::error, flag); }
+int LineHasFindMark(const Line* line) { return Flag(line, &Line::findMark); }
+void LineSetFindMark(Line* line, int flag) { SetFlag(line, &Line::findMark, flag); }
+int LineIsInsertPending(const Line* line) { return Flag(line, &Line::insertPending); }
+void LineSetInsertPending(Line* line, int flag) { SetFlag(line, &Line::insertPending, flag); }
+int LineIsChanged(const Line* line) { return Flag(line, &Line::changed); }
+void LineSetChanged(Line* line, int flag) { SetFlag(line, &Line::changed, flag); }
+int LineIsNumberChecked(const Line* line) { return Flag(line, &Line::numberChecked); }
+void LineSetNumberChecked(Line* line, int flag) { SetFlag(line, &Line::numberChecked, flag); }
+int LineIsPadded(const Line* line) { return Flag(line, &Line::padded); }
+void LineSetPadded(Line* line, int flag) { SetFlag(line, &Line::padded, flag); }
+int LineIsTouched(const Line* line) { return Flag(line, &Line::touched); }
+void LineSetTouched(Line* line, int flag) { SetFlag(line, &Line::touched, flag); }
+int LineIsVisible(const Line* line) { return Flag(line, &Line::visible); }
+void LineSetVisible(Line* line, int flag) { SetFlag(line, &Line::visible, flag); }
+int LineWasCols(const Line* line) { return Flag(line, &Line::wasCols); }
+void LineSetWasCols(Line* line, int flag) { SetFlag(line, &Line::wasCols, flag); }
+int LineWasNote(const Line* line) { return Flag(line, &Line::wasNote); }
+void LineSetWasNote(Line* line, int flag) { SetFlag(line, &Line::wasNote, flag); }

@@ -1,0 +1,182 @@
+// Lines: every row the edit area can show is a Line on its task's line list,
+// and the operations on one line that typing, the line commands and the other
+// edit commands share.
+//
+// Columns are 1-based. The bounds L and R are the task's profile bounds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/lists.h"
+
+struct Task;
+
+// The kind of a line (one byte).
+enum class LineType : std::uint8_t {
+  None = 0,
+  TopOfFile = 1,     // "*** Top of File ***"
+  BottomOfFile = 2,  // "*** Bottom of File ***"
+  Bnds = 3,
+  Cols = 4,
+  Excluded = 5,  // the placeholder of a run of excluded lines
+  HexHigh = 6,   // HEX row: high nibbles of the line above
+  HexLow = 7,    // HEX row: low nibbles
+  HexSep = 8,    // HEX separator row
+  Mask = 9,
+  Note = 10,
+  Tabs = 11,
+  Data = 12,  // a record of the file
+};
+
+inline constexpr int kLineCmdWidth = 9;  // characters of the line-command area and of the label
+
+// A line. Elements of the task's pool "LINE" (zero-filled); the text and the
+// attribute buffer come from the session's text buffers and go with the line.
+struct Line {
+  ListLinks links;                 // on the task's line list
+  std::uint8_t* attrs = nullptr;   // colour of each text position (fg * 16 + bg), capacity bytes
+  char* text = nullptr;            // not NUL-terminated
+  int number = 0;                  // ordinal shown in messages and the status line
+  int excludedCount = 0;           // placeholder: how many lines it stands for
+  int capacity = 0;                // usable bytes of the text buffer
+  int length = 0;                  // characters in use
+  int selStart = 0, selEnd = 0;    // selection columns on this line, 0 when none
+  int unpaddedLength = 0;          // while padded: the length before the first LinePad
+  LineType type = LineType::None;
+  std::uint8_t error = 0;          // shown as ==ERR>
+  std::uint8_t findMark = 0;
+  std::uint8_t insertPending = 0;  // inserted by I or TE, not yet confirmed by ENTER
+  std::uint8_t changed = 0;        // changed by CHANGE, shown as ==CHG>
+  std::uint8_t numberChecked = 0;  // the sequence-number field holds only digits (cache)
+  std::uint8_t padded = 0;         // blanks were appended by LinePad
+  std::uint8_t touched = 0;        // typed on (journalled) since the last ENTER
+  std::uint8_t visible = 0;
+  std::uint8_t wasCols = 0, wasNote = 0;  // made a data line by MD
+  char command[kLineCmdWidth + 1] = {};   // line-command area, blank-filled
+  char label[kLineCmdWidth + 1] = {};     // '.' and up to 8 letters, blank-filled
+};
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+// A new visible line from the task's pool with a blank command area and label
+// and, when length is not 0, a copy of the text. The caller sets the type.
+// Null when the pool is exhausted.
+Line* LineNew(Task* task, const char* text, int length);
+// Frees the text, the attributes and the record; null is ignored.
+void LineFree(Task* task, Line* line);
+// A new line with the text, length, type, attributes, excluded count and find
+// mark of the line; everything else as in a new line.
+Line* LineCopy(Task* task, const Line* line);
+// Gives the line a buffer of at least length bytes holding the text (length 0
+// when text is null). A length below 1 leaves the line without text.
+void LineSetText(Task* task, Line* line, const char* text, int length);
+void LineFreeText(Task* task, Line* line);
+// A zeroed attribute buffer as large as the capacity (none when it is 0).
+void LineAllocAttrs(Task* task, Line* line);
+void LineFreeAttrs(Task* task, Line* line);
+// Makes the capacity at least `capacity`, keeping text and attributes.
+// 0, or -1 when the buffer could not be had (the text-buffer manager said why).
+int LineGrow(Task* task, Line* line, int capacity);
+// Appends blanks up to length, marking the line (and its task) padded.
+void LinePad(Task* task, Line* line, int length);
+// For a data line of a RECFM V task: takes the trailing blanks off and clears
+// the padded mark. Blanks the line had before it was padded are kept.
+void LineTrimForVariable(Task* task, Line* line);
+
+// Before the first change of a data line since its touched mark was cleared:
+// with UNDO enabled, marks it touched, journals it and counts the change.
+void LineJournalChange(Task* task, Line* line);
+
+// ---------------------------------------------------------------------------
+// Edits within the bounds; each journals the line before it changes it.
+
+void LineToUpper(Task* task, Line* line);
+void LineToLower(Task* task, Line* line);
+// Column shifts: characters pushed past a bound are lost.
+void LineColShiftLeft(Task* task, Line* line, int n);
+void LineColShiftRight(Task* task, Line* line, int n);
+// Data shifts: text moves only through gaps of two or more blanks, so no
+// non-blank character is lost. A shift that could not be done whole marks the
+// line in error and says "Data shift incomplete." once per block.
+void LineDataShiftLeft(Task* task, Line* line, int n);
+void LineDataShiftRight(Task* task, Line* line, int n);
+// Copies the source's non-blanks into the target's blanks: 0, or -1 when some
+// character met a different non-blank (or the source does not reach L).
+int LineOverlay(Task* task, Line* target, const Line* source);
+// TJ: appends the second line's text within the bounds to the first's, after
+// one blank. 0, or -1 when refused (the reason was shown; nothing changed).
+int LineJoin(Task* task, Line* first, Line* second);
+// Gives a data line the sequence number between its neighbours, renumbering
+// the lines after it while they are not above it.
+void LineAssignSeqNumber(Task* task, Line* line);
+// The number text (w digits, leading zeros) for a line between previous and
+// next; "" for a width outside 4 to 8 or a number too wide for the field.
+// start is the 0-based first column of the field.
+std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width);
+// Makes the line the placeholder text of count excluded lines, centred in
+// dashes over width columns (at most 256).
+void ExcludedLineText(Task* task, Line* line, int width, int count);
+
+// ---------------------------------------------------------------------------
+// Accessors. Getters answer 0 (or null) for a null line; setters ignore one.
+
+LineType LineGetType(const Line* line);
+void LineSetType(Line* line, LineType type);
+char* LineGetText(const Line* line);
+int LineGetLength(const Line* line);
+// Kept within 0 and the capacity.
+void LineSetLength(Line* line, int length);
+int LineGetCapacity(const Line* line);
+std::uint8_t* LineGetAttrs(const Line* line);
+int LineGetNumber(const Line* line);
+void LineSetNumber(Line* line, int number);
+int LineGetExcludedCount(const Line* line);
+int LineGetSelStart(const Line* line);
+int LineGetSelEnd(const Line* line);
+// Sets the start column and clears the end column.
+void LineSetSelStart(Line* line, int column);
+// Sets the end column when a start is set and the end is not before it;
+// otherwise clears both.
+void LineSetSelEnd(Line* line, int column);
+
+// The line-command area: nine characters, NUL-terminated.
+const char* LineGetCommand(const Line* line);
+// An empty text blanks the area; otherwise up to nine characters, blank-filled.
+void LineSetCommand(Line* line, std::string_view text);
+int LineHasCommand(const Line* line);
+const char* LineGetLabel(const Line* line);
+// An empty text blanks the label; otherwise up to nine characters, blank-filled.
+void LineSetLabel(Line* line, std::string_view text);
+int LineHasLabel(const Line* line);
+// 1 when the label is the name followed by a blank or the end of the area.
+int LineLabelIs(const Line* line, std::string_view name);
+
+int LineIsError(const Line* line);
+void LineSetError(Line* line, int flag);
+int LineHasFindMark(const Line* line);
+void LineSetFindMark(Line* line, int flag);
+int LineIsInsertPending(const Line* line);
+void LineSetInsertPending(Line* line, int flag);
+int LineIsChanged(const Line* line);
+void LineSetChanged(Line* line, int flag);
+int LineIsNumberChecked(const Line* line);
+void LineSetNumberChecked(Line* line, int flag);
+int LineIsPadded(const Line* line);
+void LineSetPadded(Line* line, int flag);
+int LineIsTouched(const Line* line);
+void LineSetTouched(Line* line, int flag);
+int LineIsVisible(const Line* line);
+void LineSetVisible(Line* line, int flag);
+int LineWasCols(const Line* line);
+void LineSetWasCols(Line* line, int flag);
+int LineWasNote(const Line* line);
+void LineSetWasNote(Line* line, int flag);
+
+// The line's text as a view (empty without text).
+inline std::string_view LineView(const Line* line) {
+  return line && line->text ? std::string_view(line->text, static_cast<std::size_t>(line->length))
+                            : std::string_view();
+}

@@ -1,0 +1,202 @@
+// Sockets between sessions, process identity, and the terminal's window.
+#include "platform/ipc.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/os.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool SocketAddress(const std::string& path, sockaddr_un& addr) {
+  addr = sockaddr_un{};
+  addr.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// The one unbound socket this process sends from.
+int SenderSocket() {
+  static int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  return fd;
+}
+
+}  // namespace
+
+bool IpcPrivateDirectory(const std::string& path, std::string& error) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = Reason(path);
+    return false;
+  }
+  struct stat sb {};
+  if (lstat(path.c_str(), &sb) != 0) {
+    error = Reason(path);
+    return false;
+  }
+  if (!S_ISDIR(sb.st_mode) || sb.st_uid != geteuid() || (sb.st_mode & 077) != 0) {
+    error = path + ": not a private directory of this user";
+    return false;
+  }
+  return true;
+}
+
+std::string IpcRuntimeDirectory(std::string& error) {
+  if (auto xdg = OsGetEnv("XDG_RUNTIME_DIR"); xdg && xdg->starts_with('/')) {
+    struct stat sb {};
+    if (stat(xdg->c_str(), &sb) == 0 && S_ISDIR(sb.st_mode) && sb.st_uid == geteuid() && (sb.st_mode & 077) == 0) {
+      std::string dir = *xdg + "/kov45l";
+      if (IpcPrivateDirectory(dir, error)) return dir;
+    }
+  }
+  std::string dir = "/tmp/kov45l-" + std::to_string(geteuid());
+  return IpcPrivateDirectory(dir, error) ? dir : "";
+}
+
+int IpcListen(const std::string& path, std::string& error) {
+  sockaddr_un addr;
+  if (!SocketAddress(path, addr)) {
+    error = path + ": the name is too long for a socket";
+    return -1;
+  }
+  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    error = Reason("socket");
+    return -1;
+  }
+  unlink(path.c_str());  // a session that died left it; the directory is ours alone
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    error = Reason(path);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void IpcClose(int fd, const std::string& path) {
+  if (fd < 0) return;
+  close(fd);
+  if (!path.empty()) unlink(path.c_str());
+}
+
+bool IpcSend(const std::string& path, std::string_view data) {
+  sockaddr_un addr;
+  int fd = SenderSocket();
+  if (fd < 0 || !SocketAddress(path, addr)) return false;
+  ssize_t n;
+  do {
+    n = sendto(fd, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&addr),
+               sizeof addr);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(data.size());
+}
+
+IpcRead IpcReceive(int fd, std::string& out) {
+  char buf[512];
+  ssize_t n;
+  do {
+    n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? IpcRead::Empty : IpcRead::Broken;
+  out.assign(buf, static_cast<size_t>(n));
+  return IpcRead::Got;
+}
+
+int ProcessId() { return static_cast<int>(getpid()); }
+
+unsigned ProcessUserId() { return static_cast<unsigned>(geteuid()); }
+
+namespace {
+
+struct ProcStat {
+  bool known = false;
+  char state = 0;
+  std::uint64_t start = 0;
+};
+
+ProcStat ReadProcStat(int pid) {
+  ProcStat st;
+  if (pid <= 0) return st;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold blanks and parentheses itself.
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return st;
+  std::istringstream fields(text.substr(close + 1));
+  std::string field, state;
+  // After the name: the state is field 3, the start time field 22.
+  for (int i = 3; i <= 22; ++i) {
+    if (!(fields >> field)) return st;
+    if (i == 3) state = field;
+  }
+  std::uint64_t ticks = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return st;
+    ticks = ticks * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  st.known = true;
+  st.state = state.empty() ? 0 : state[0];
+  st.start = ticks;
+  return st;
+}
+
+// A process that ended but was not waited for yet is gone as well.
+bool Ended(const ProcStat& st) { return st.state == 'Z' || st.state == 'X'; }
+
+}  // namespace
+
+std::uint64_t ProcessStartTime(int pid) {
+  ProcStat st = ReadProcStat(pid);
+  return st.known && !Ended(st) ? st.start : 0;
+}
+
+bool ProcessIsAlive(int pid, std::uint32_t start) {
+  if (pid <= 0) return false;
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  ProcStat st = ReadProcStat(pid);
+  // Without /proc nothing more can be told.
+  if (!st.known) return true;
+  if (Ended(st)) return false;
+  return start == 0 || static_cast<std::uint32_t>(st.start) == start;
+}
+
+void TerminalWindowSelect() {
+  auto tmux = OsGetEnv("TMUX");
+  auto pane = OsGetEnv("TMUX_PANE");
+  if (!tmux || tmux->empty() || !pane || pane->empty()) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  std::vector<std::string> args = {"tmux", "select-window", "-t", *pane};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  int rc = posix_spawnp(&child, "tmux", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return;
+  // tmux answers at once; a server that does not is not waited for long.
+  for (int waited = 0; waited < 1000; waited += 5) {
+    pid_t done = waitpid(child, nullptr, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return;
+    OsSleepMs(5);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}

@@ -1,0 +1,540 @@
+#include "editor/line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/lists.h"
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/textbuf.h"
+#include "core/varstore.h"
+#include "editor/fileprofile.h"
+#include "editor/task.h"
+
+// The lines reach their task only through the accessors of editor/task.h. Until
+// the Task record exists they are answered here from a small stand-in.
+namespace {
+
+struct FakeTask {
+  Session* session = nullptr;
+  FIXEDMEMPOOL* pool = nullptr;
+  FileProfile* profile = nullptr;
+  ListHeader lines;
+  int paddedLines = 0;
+  int shiftShown = 0;
+  int changeCount = 0;
+  int deleted = 0;
+};
+
+FakeTask* Fake(Task* task) { return reinterpret_cast<FakeTask*>(task); }
+
+}  // namespace
+
+Session* TaskGetSession(Task* task) { return Fake(task)->session; }
+FileProfile* TaskGetFileProfile(Task* task) { return Fake(task)->profile; }
+FIXEDMEMPOOL* TaskGetLinePool(Task* task) { return Fake(task)->pool; }
+int TaskSetPaddedLines(Task* task, int flag) { return Fake(task)->paddedLines = flag; }
+int TaskIsShiftIncompleteShown(Task* task) { return Fake(task)->shiftShown; }
+int TaskSetShiftIncompleteShown(Task* task, int flag) { return Fake(task)->shiftShown = flag; }
+void TaskIncChangeCount(Task* task) { ++Fake(task)->changeCount; }
+void TaskDeleteLine(Task* task, Line* line, int, int free, int) {
+  ListRemove(&Fake(task)->lines, line);
+  ++Fake(task)->deleted;
+  if (free) LineFree(task, line);
+}
+
+namespace {
+
+std::vector<std::string> g_boxes;
+void Record(std::string_view text, int popup) {
+  if (popup) g_boxes.emplace_back(text);
+}
+
+std::string Text(const Line* line) { return std::string(LineView(line)); }
+
+class LineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s->varStore = VarStoreCreate();
+    fake.session = s;
+    fake.pool = FixedMemPoolCreate("LINE", sizeof(Line));
+    fake.profile = ReadFileProfile(s, "TEST");  // no profile path: the built-in values
+    g_boxes.clear();
+    MessageSetObserver(Record);
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    while (auto* line = static_cast<Line*>(ListPopHead(&fake.lines))) LineFree(task, line);
+    FixedMemPoolDestroy(fake.pool);
+    FileProfileFree(s, fake.profile);
+    TextBufMgrDestroy(s);
+    VarStoreDestroy(s->varStore);
+    delete s;
+  }
+
+  void SetBounds(int left, int right) {
+    fake.profile->BoundsLeft = left;
+    fake.profile->BoundsRight = right;
+  }
+
+  Line* Add(std::string_view text, LineType type = LineType::Data) {
+    Line* line = LineNew(task, text.data(), static_cast<int>(text.size()));
+    LineSetType(line, type);
+    ListAppend(&fake.lines, line);
+    return line;
+  }
+
+  Session* s = new Session{};
+  FakeTask fake;
+  Task* task = reinterpret_cast<Task*>(&fake);
+};
+
+TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
+  Line* line = Add("hello");
+  EXPECT_EQ(Text(line), "hello");
+  EXPECT_STREQ(LineGetCommand(line), "         ");
+  EXPECT_STREQ(LineGetLabel(line), "         ");
+  EXPECT_TRUE(LineIsVisible(line));
+  EXPECT_GE(LineGetCapacity(line), 5);
+
+  LineAllocAttrs(task, line);
+  LineGetAttrs(line)[1] = 0x1E;
+  line->excludedCount = 3;
+  LineSetFindMark(line, 1);
+  LineSetError(line, 1);
+  LineSetCommand(line, "CC");
+  LineSetLabel(line, ".A");
+  Line* copy = LineCopy(task, line);
+  ListAppend(&fake.lines, copy);
+  EXPECT_EQ(Text(copy), "hello");
+  EXPECT_EQ(LineGetType(copy), LineType::Data);
+  ASSERT_NE(LineGetAttrs(copy), nullptr);
+  EXPECT_EQ(LineGetAttrs(copy)[1], 0x1E);
+  EXPECT_EQ(LineGetExcludedCount(copy), 3);
+  EXPECT_TRUE(LineHasFindMark(copy));
+  EXPECT_FALSE(LineIsError(copy));
+  EXPECT_FALSE(LineHasCommand(copy));
+  EXPECT_FALSE(LineHasLabel(copy));
+}
+
+TEST_F(LineTest, GrowingPastThePoolSizesKeepsTextAndAttributes) {
+  Line* line = Add("abc");
+  LineAllocAttrs(task, line);
+  LineGetAttrs(line)[2] = 7;
+  ASSERT_EQ(LineGrow(task, line, 1000), 0);
+  EXPECT_GE(LineGetCapacity(line), 1000);
+  EXPECT_EQ(Text(line), "abc");
+  EXPECT_EQ(LineGetAttrs(line)[2], 7);
+  EXPECT_EQ(LineGetAttrs(line)[999], 0);
+  // The text-buffer limit is the line's limit.
+  EXPECT_EQ(LineGrow(task, line, 64001), -1);
+  EXPECT_EQ(Text(line), "abc");
+  EXPECT_EQ(LineGetCapacity(line), 1000);
+}
+
+TEST_F(LineTest, PaddingAndTrimming) {
+  struct Case {
+    const char* text;
+    int padTo;
+    const char* padded;
+    bool marked;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {"abc", 6, "abc   ", true, "abc"},
+      {"abc  ", 8, "abc     ", true, "abc  "},  // the record's own trailing blanks stay
+      {"abcdef", 4, "abcdef", false, "abcdef"},
+      {"ab  ", 0, "ab  ", false, "ab"},  // a line that was not padded loses its trailing blanks
+      {"", 3, "   ", true, ""},
+      {"x", 300, nullptr, true, "x"},
+  };
+  for (const Case& c : cases) {
+    Line* line = Add(c.text);
+    fake.paddedLines = 0;
+    LinePad(task, line, c.padTo);
+    if (c.padded) EXPECT_EQ(Text(line), c.padded) << c.text;
+    else EXPECT_EQ(Text(line), "x" + std::string(299, ' '));
+    EXPECT_EQ(LineIsPadded(line), c.marked) << c.text;
+    EXPECT_EQ(fake.paddedLines, c.marked ? 1 : 0) << c.text;
+    LineTrimForVariable(task, line);
+    EXPECT_EQ(Text(line), c.trimmed) << c.text;
+    EXPECT_FALSE(LineIsPadded(line));
+  }
+
+  // Only data lines of variable-length files are trimmed.
+  Line* note = Add("note  ", LineType::Note);
+  LineTrimForVariable(task, note);
+  EXPECT_EQ(Text(note), "note  ");
+  fake.profile->Recfm = 'F';
+  Line* fixed = Add("abc");
+  LinePad(task, fixed, 10);
+  LineTrimForVariable(task, fixed);
+  EXPECT_EQ(Text(fixed), "abc       ");
+  EXPECT_TRUE(LineIsPadded(fixed));
+}
+
+TEST_F(LineTest, CaseChangeWithinTheBounds) {
+  struct Case {
+    const char* text;
+    int left, right;
+    bool upper;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"abc def", 1, 255, true, "ABC DEF"},
+      {"abc def", 2, 4, true, "aBC def"},
+      {"ABC\xC9z", 1, 255, false, "abc\xC9z"},  // only A-Z and a-z change
+      {"a1-z", 1, 255, true, "A1-Z"},
+      {"abc", 4, 10, true, "abc"},  // shorter than the left bound
+  };
+  for (const Case& c : cases) {
+    SetBounds(c.left, c.right);
+    Line* line = Add(c.text);
+    if (c.upper) LineToUpper(task, line);
+    else LineToLower(task, line);
+    EXPECT_EQ(Text(line), c.result) << c.text;
+  }
+}
+
+// A change journals a data line once until ENTER clears its mark, and only
+// while UNDO is enabled.
+TEST_F(LineTest, ChangesAreJournalledOncePerLine) {
+  Line* line = Add("abc");
+  LineToUpper(task, line);
+  EXPECT_FALSE(LineIsTouched(line));
+  EXPECT_EQ(fake.changeCount, 0);
+
+  s->undoEnabled = true;
+  LineToLower(task, line);
+  LineColShiftRight(task, line, 1);
+  EXPECT_TRUE(LineIsTouched(line));
+  EXPECT_EQ(fake.changeCount, 1);
+  LineSetTouched(line, 0);
+  LineColShiftLeft(task, line, 1);
+  EXPECT_EQ(fake.changeCount, 2);
+}
+
+TEST_F(LineTest, ColumnShifts) {
+  struct Case {
+    const char* text;
+    int left, right;
+    char dir;
+    int n;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"abcdefghijkl", 1, 10, ')', 3, "   abcdefgkl"},  // columns 8 to 10 are lost, 11 and 12 stay
+      {"abcdefghijkl", 1, 10, '(', 2, "cdefghij  kl"},
+      {"abc", 1, 10, '(', 5, ""},                        // n is cut to the text in the bounds
+      {"abcdef", 3, 10, '(', 1, "abdef"},
+      {"abc", 1, 10, ')', 2, "  abc"},
+      {"abc", 1, 10, ')', 40, ""},
+      {"ab", 5, 10, ')', 1, "ab"},  // shorter than the left bound
+      {"ab", 5, 10, '(', 1, "ab"},
+  };
+  for (const Case& c : cases) {
+    SetBounds(c.left, c.right);
+    Line* line = Add(c.text);
+    if (c.dir == '(') LineColShiftLeft(task, line, c.n);
+    else LineColShiftRight(task, line, c.n);
+    EXPECT_EQ(Text(line), c.result) << c.text << " " << c.dir << c.n;
+  }
+}
+
+TEST_F(LineTest, DataShifts) {
+  struct Case {
+    const char* text;
+    int left, right;
+    char dir;
+    int n;
+    const char* result;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"aa    bb  ", 1, 10, '<', 2, "aa  bb    ", true},
+      {"aa    bb  ", 1, 10, '<', 5, "aa bb     ", false},  // stops at one blank between the pairs
+      {"   aaa    ", 1, 10, '<', 3, " aaa      ", false},  // the first gap keeps one blank
+      {"aa   bb", 1, 10, '<', 1, "aa  bb", true},            // padded to the bound, then trimmed
+      {"x aa   bb  cc", 3, 12, '<', 2, "x aa bb    cc", true},
+      {"abcdefghij", 1, 10, '>', 1, "abcdefghij", false},  // one word, no gap after it
+      {"abc", 1, 10, '>', 1, "abc", false},
+      {"aa bb   cc", 1, 10, '>', 2, "aa   bb cc", true},
+      {"aa bb c  dd", 1, 11, '>', 1, "aa  bb c dd", true},  // single blanks move with the text
+      // The gap ends at the right bound: the text stops one blank short of it.
+      {"aa bb", 1, 10, '>', 10, "aa     bb", false},
+      {"aa bb     XY", 1, 10, '>', 10, "aa     bb XY", false},
+      {"ab", 5, 10, '>', 3, "ab", true},  // shorter than the left bound: nothing to shift
+  };
+  for (const Case& c : cases) {
+    SetBounds(c.left, c.right);
+    fake.shiftShown = 0;
+    g_boxes.clear();
+    Line* line = Add(c.text);
+    if (c.dir == '<') LineDataShiftLeft(task, line, c.n);
+    else LineDataShiftRight(task, line, c.n);
+    EXPECT_EQ(Text(line), c.result) << c.text << " " << c.dir << c.n;
+    EXPECT_EQ(LineIsError(line), !c.complete) << c.text;
+    EXPECT_EQ(g_boxes, c.complete ? std::vector<std::string>{} : std::vector<std::string>{"Data shift incomplete."})
+        << c.text;
+  }
+}
+
+TEST_F(LineTest, IncompleteDataShiftIsToldOncePerBlock) {
+  SetBounds(1, 10);
+  Line* a = Add("abcdefghij");
+  Line* b = Add("klmnopqrst");
+  LineDataShiftRight(task, a, 1);
+  LineDataShiftRight(task, b, 1);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_TRUE(LineIsError(a) && LineIsError(b));
+  TaskSetShiftIncompleteShown(task, 0);  // the executor's next block
+  LineDataShiftLeft(task, a, 1);
+  EXPECT_EQ(g_boxes.size(), 2u);
+}
+
+TEST_F(LineTest, Overlay) {
+  struct Case {
+    const char* target;
+    const char* source;
+    int left, right;
+    const char* result;
+    int rc;
+  };
+  const Case cases[] = {
+      {"a   ", " bc", 1, 10, "abc ", 0},
+      {"a  d", " bcx", 1, 10, "abcd", -1},  // the target's own character stays
+      {"ab", "  cd", 1, 10, "abcd", 0},     // the target is padded to the source
+      {"", "wxyz", 2, 3, " xy ", 0},        // only the columns within the bounds
+      {"abc", "abc", 1, 10, "abc", 0},
+  };
+  for (const Case& c : cases) {
+    SetBounds(c.left, c.right);
+    Line* target = Add(c.target);
+    Line* source = Add(c.source);
+    EXPECT_EQ(LineOverlay(task, target, source), c.rc) << c.target;
+    EXPECT_EQ(Text(target), c.result) << c.target;
+  }
+  EXPECT_TRUE(g_boxes.empty());
+
+  // A source that does not reach the left bound is refused, said once per process.
+  SetBounds(5, 10);
+  Line* target = Add("ab");
+  Line* source = Add("xyz");
+  EXPECT_EQ(LineOverlay(task, target, source), -1);
+  EXPECT_EQ(LineOverlay(task, target, source), -1);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{"Overlay text is not within current bounds, command ignored."});
+  EXPECT_EQ(Text(target), "ab");
+  EXPECT_FALSE(LineIsPadded(target));
+}
+
+TEST_F(LineTest, JoinRefusalsChangeNothing) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* command;
+    int left, right;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"abc", "def", "D", 1, 72, "Second line has pending line command, can't join."},
+      {"ab", "abcdefg", "", 5, 72, "First or second line has no text within bounds, can't join."},
+      {"abcdefg", "ab", "", 5, 72, "First or second line has no text within bounds, can't join."},
+      {"abcd    ", "abcdefg", "", 5, 72, "First line has no text within bounds, can't join."},
+      {"abc", "     ", "", 1, 72, "Second line has no text within bounds, can't join."},
+      {"abcdef", "ghijk", "", 1, 10, "Joined text would be beyond right bound, can't join."},
+  };
+  for (const Case& c : cases) {
+    SetBounds(c.left, c.right);
+    g_boxes.clear();
+    Line* first = Add(c.first);
+    Line* second = Add(c.second);
+    LineSetCommand(second, c.command);
+    EXPECT_EQ(LineJoin(task, first, second), -1) << c.message;
+    EXPECT_EQ(g_boxes, std::vector<std::string>{c.message});
+    EXPECT_EQ(Text(first), c.first);
+    EXPECT_EQ(Text(second), c.second);
+  }
+  EXPECT_EQ(fake.deleted, 0);
+}
+
+TEST_F(LineTest, Join) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int left, right;
+    int numberType;
+    const char* joined;
+    const char* rest;  // nullptr: the second line was deleted
+  };
+  const Case cases[] = {
+      {"hello", "   world", 1, 72, kNumberNone, "hello world", nullptr},
+      {"ab        TAIL", "cd", 1, 10, kNumberNone, "ab cd     TAIL", nullptr},  // the first line's tail stays
+      {"ab", "cd        ZZ", 1, 10, kNumberNone, "ab cd", "          ZZ"},          // the second's tail stays
+      {"xxab", "yycd  ", 3, 20, kNumberNone, "xxab cd", "yy"},
+      {"000100ab", "000200cd", 7, 72, kNumberCobol, "000100ab cd", nullptr},  // only its number was left
+      {"  ab", "   cd ef", 3, 72, kNumberNone, "  ab cd ef", ""},
+  };
+  for (const Case& c : cases) {
+    SetBounds(c.left, c.right);
+    fake.profile->NumberType = c.numberType;
+    fake.profile->NumberColStart = c.numberType == kNumberNone ? 0 : 1;
+    fake.deleted = 0;
+    Line* first = Add(c.first);
+    Line* second = Add(c.second);
+    EXPECT_EQ(LineJoin(task, first, second), 0) << c.first;
+    EXPECT_EQ(Text(first), c.joined);
+    if (c.rest) {
+      EXPECT_EQ(fake.deleted, 0) << c.first;
+      EXPECT_EQ(Text(second), c.rest);
+    } else {
+      EXPECT_EQ(fake.deleted, 1) << c.first;
+    }
+  }
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+class SeqNumberTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    fake.profile->NumberType = kNumberOther;
+    fake.profile->NumberStart = 100;
+    fake.profile->NumberIncrement = 100;
+    fake.profile->NumberColStart = 1;
+    fake.profile->NumberColEnd = 8;
+  }
+};
+
+TEST_F(SeqNumberTest, NumberBetweenNeighbours) {
+  struct Case {
+    std::vector<const char*> lines;  // previous, next, and the lines after next
+    int width;
+    const char* number;
+  };
+  const Case cases[] = {
+      {{"00000100", "00000200"}, 8, "00000110"},
+      {{"00000100", "00000101"}, 8, "00000101"},
+      {{"00000100", "00000300"}, 8, "00000200"},
+      {{"00000100", "00000115"}, 8, "00000110"},
+      {{"00000100", "00000105"}, 8, "00000101"},
+      {{"00000200", "00000100"}, 8, "00000300"},  // not rising: the increment
+      {{"00000100"}, 8, "00000200"},              // no next number line
+      {{"ABCDEFGH", "00000200"}, 8, "00000100"},  // the previous line holds no number: the start
+      {{"0000010", "00000200"}, 8, "00000100"},   // nor does a line too short for the field
+      {{"00000100", "xxxx", "00000200"}, 8, "00000110"},  // a line without a number is passed over
+      {{"00000100", "00000200"}, 3, ""},
+      {{"00000100", "00000200"}, 9, ""},
+      {{"99999950"}, 8, ""},  // 100,000,050 does not fit in eight digits
+      {{"0100", "0120"}, 4, "0110"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Line*> lines;
+    for (const char* text : c.lines) lines.push_back(Add(text));
+    Line* next = lines.size() > 1 ? lines[1] : nullptr;
+    EXPECT_EQ(SeqNumberBetween(task, lines[0], next, 0, c.width), c.number) << c.lines[0] << " w" << c.width;
+    while (Line* l = static_cast<Line*>(ListPopHead(&fake.lines))) LineFree(task, l);
+  }
+  // Without a previous line: the start.
+  EXPECT_EQ(SeqNumberBetween(task, nullptr, nullptr, 0, 8), "00000100");
+}
+
+// Lines other than data lines never count as numbered, whatever they hold.
+TEST_F(SeqNumberTest, OnlyDataLinesCount) {
+  Line* previous = Add("00000100");
+  Line* note = Add("00000150", LineType::Note);
+  Add("33333333", LineType::HexHigh);
+  Line* next = Add("00000200");
+  EXPECT_EQ(SeqNumberBetween(task, previous, note, 0, 8), "00000110");
+  EXPECT_FALSE(LineIsNumberChecked(note));
+  EXPECT_TRUE(LineIsNumberChecked(previous));
+  EXPECT_TRUE(LineIsNumberChecked(next));
+}
+
+TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
+  Add("00000100 a");
+  Line* inserted = Add("");
+  Add("00000101 b");
+  Add("00000102 c", LineType::Data);
+  Add("note", LineType::Note);
+  Add("00000300 d");
+  LineAssignSeqNumber(task, inserted);
+  std::vector<std::string> texts;
+  for (auto* l = static_cast<Line*>(ListFirst(&fake.lines)); l; l = static_cast<Line*>(l->links.next))
+    texts.push_back(Text(l));
+  EXPECT_EQ(texts, (std::vector<std::string>{"00000100 a", "00000101", "00000102 b", "00000202 c", "note",
+                                             "00000300 d"}));
+  EXPECT_TRUE(LineIsNumberChecked(inserted));
+
+  // COBOL columns 1 to 6, first line of the file.
+  while (Line* l = static_cast<Line*>(ListPopHead(&fake.lines))) LineFree(task, l);
+  fake.profile->NumberColEnd = 6;
+  Add("*** Top of File ***", LineType::TopOfFile);
+  Line* only = Add("");
+  LineAssignSeqNumber(task, only);
+  EXPECT_EQ(Text(only), "000100");
+
+  fake.profile->NumberType = kNumberNone;
+  Line* plain = Add("text");
+  LineAssignSeqNumber(task, plain);
+  EXPECT_EQ(Text(plain), "text");
+}
+
+TEST_F(LineTest, ExcludedLineText) {
+  struct Case {
+    int width, count;
+    const char* text;
+  };
+  const Case cases[] = {
+      {40, 5, "----------- 5 lines excluded -----------"},
+      {41, 5, "----------- 5 lines excluded ------------"},
+      {20, 5, "- 5 lines excluded -"},
+      {19, 5, " 5 lines excluded "},
+      {0, 1234, " 1234 lines excluded "},
+  };
+  for (const Case& c : cases) {
+    Line* line = Add("", LineType::Excluded);
+    ExcludedLineText(task, line, c.width, c.count);
+    EXPECT_EQ(Text(line), c.text) << c.width;
+    EXPECT_EQ(LineGetExcludedCount(line), c.count);
+  }
+  Line* wide = Add("", LineType::Excluded);
+  ExcludedLineText(task, wide, 1000, 5);
+  EXPECT_EQ(LineGetLength(wide), 256);
+}
+
+TEST_F(LineTest, CommandAreaLabelAndSelection) {
+  Line* line = Add("x");
+  LineSetCommand(line, "D");
+  EXPECT_STREQ(LineGetCommand(line), "D        ");
+  EXPECT_TRUE(LineHasCommand(line));
+  LineSetCommand(line, "ABCDEFGHIJKL");
+  EXPECT_STREQ(LineGetCommand(line), "ABCDEFGHI");
+  LineSetCommand(line, "");
+  EXPECT_FALSE(LineHasCommand(line));
+
+  LineSetLabel(line, ".AB");
+  EXPECT_TRUE(LineHasLabel(line));
+  EXPECT_TRUE(LineLabelIs(line, ".AB"));
+  EXPECT_FALSE(LineLabelIs(line, ".A"));  // a further letter follows the name
+  EXPECT_FALSE(LineLabelIs(line, ".ABC"));
+  LineSetLabel(line, ".ABCDEFGH");
+  EXPECT_TRUE(LineLabelIs(line, ".ABCDEFGH"));  // the NUL after the area ends the name
+
+  LineSetSelStart(line, 5);
+  LineSetSelEnd(line, 7);
+  EXPECT_EQ(LineGetSelStart(line), 5);
+  EXPECT_EQ(LineGetSelEnd(line), 7);
+  LineSetSelEnd(line, 4);  // before the start: no selection
+  EXPECT_EQ(LineGetSelStart(line), 0);
+  EXPECT_EQ(LineGetSelEnd(line), 0);
+  LineSetSelEnd(line, 4);
+  EXPECT_EQ(LineGetSelEnd(line), 0);
+
+  LineSetLength(line, 1000);
+  EXPECT_EQ(LineGetLength(line), LineGetCapacity(line));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Running macros and finding their sources.
+#include "macro/macro.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "platform/os.h"
+
+namespace {
+
+std::vector<std::string> g_shown;
+void Record(std::string_view text, int) { g_shown.emplace_back(text); }
+
+class MacroTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_shown.clear();
+    MessageSetObserver(Record);
+    s->varStore = VarStoreCreate();
+    root = std::filesystem::temp_directory_path() / ("kov-macro-" + std::to_string(OsClockMs()));
+    for (const char* d : {"user", "macros", "docs", "named"}) std::filesystem::create_directories(root / d);
+    VarSetValue(s, "ZPATH.MACROS", (root / "user").string() + ";" + (root / "macros").string());
+    // With no task or file list, a bare name's own directory is the open dialog's.
+    VarSetValue(s, "ZCOD", "TRUE");
+    VarSetValue(s, "ZLAST.COD.PATH", (root / "docs").string());
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    VarStoreDestroy(s->varStore);
+    delete s;
+    std::filesystem::remove_all(root);
+  }
+  std::string Make(const char* dir, const char* file) {
+    std::filesystem::path p = root / dir / file;
+    std::ofstream(p) << "main() {}\n";
+    return p.string();
+  }
+  Session* s = new Session{};
+  std::filesystem::path root;
+};
+
+TEST_F(MacroTest, RunningSaysPlainlyThatMacrosAreNotAvailable) {
+  EXPECT_EQ(MacroRun(s, "  menu PAN3 x"), -1);
+  EXPECT_EQ(g_shown, std::vector<std::string>{
+                         "Macro 'menu' can not run: macros are not available in this version yet."});
+}
+
+TEST_F(MacroTest, TheMacroPathComesBeforeTheDocumentsDirectory) {
+  std::string inDocs = Make("docs", "menu.c");
+  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), inDocs);
+  // A macro that runs by itself never comes from among the documents.
+  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::Automatic), "");
+
+  std::string onPath = Make("macros", "MENU.C");
+  EXPECT_EQ(MacroSourcePath(s, "menu", MacroStart::User), onPath);
+  EXPECT_EQ(MacroSourcePath(s, "menu", MacroStart::Automatic), onPath);
+  std::string first = Make("user", "Menu.c");
+  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), first);
+
+  EXPECT_EQ(MacroSourcePath(s, "NONE", MacroStart::User), "");
+}
+
+TEST_F(MacroTest, ANameWithADirectoryIsTakenFromThere) {
+  Make("macros", "TOOL.C");
+  std::string named = Make("named", "TOOL.C");
+  const std::string dir = (root / "named").string();
+  EXPECT_EQ(MacroSourcePath(s, dir + "/tool", MacroStart::Automatic), named);
+  std::filesystem::remove(named);
+  EXPECT_EQ(MacroSourcePath(s, dir + "/tool", MacroStart::User), (root / "macros" / "TOOL.C").string());
+  EXPECT_EQ(MacroSourcePath(s, dir + "/", MacroStart::User), "");
+}
+
+}  // namespace
