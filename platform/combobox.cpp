@@ -205,7 +205,9 @@ long ComboProc(WinId win, Msg& m) {
   }
   if (!cb) return WinDefaultProc(win, m);
   switch (m.kind) {
+    case MsgKind::Move: CloseDrop(win, *cb, false); return 0;  // the list would stand where the box was
     case MsgKind::Size:
+      CloseDrop(win, *cb, false);
       if (m.rows > 1) {
         // Taller than a row: the rest is the dropped list's; the box keeps one row.
         cb->dropRows = m.rows - 1;

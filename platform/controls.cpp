@@ -33,11 +33,11 @@ long GroupBoxProc(WinId win, Msg& m) {
     Rect r = WinClientRect(win);
     LayerDrawFrame(*m.canvas, r.rows, r.cols, {}, false, false);
     const std::string& text = WinGetText(win);
-    if (!text.empty() && r.cols > 4) {
-      m.canvas->Put(0, 1, U' ', ClrBlack, kFaceBg);
-      int width = std::min(LayerMnemonicTextWidth(text), r.cols - 4);
-      LayerDrawMnemonicText(*m.canvas, 0, 2, text, ClrBlack, kFaceBg, width);
-      m.canvas->Put(0, 2 + width, U' ', ClrBlack, kFaceBg);
+    if (!text.empty() && r.cols > 6) {
+      m.canvas->Put(0, 2, U' ', ClrBlack, kFaceBg);
+      int width = std::min(LayerMnemonicTextWidth(text), r.cols - 6);
+      LayerDrawMnemonicText(*m.canvas, 0, 3, text, ClrBlack, kFaceBg, width);
+      m.canvas->Put(0, 3 + width, U' ', ClrBlack, kFaceBg);
     }
     return 0;
   }

@@ -25,10 +25,8 @@ inline constexpr std::string_view kComboBoxClass = "ComboBox";
 inline constexpr std::string_view kScrollBarClass = "ScrollBar";
 inline constexpr std::string_view kToolbarClass = "Toolbar";
 
-// Styles of controls, above the layer's window styles. WsGroup means the same
-// for every control; the bits from 16 up mean something else in each class.
-// The first control of a group: radio buttons and arrow keys stay inside it.
-inline constexpr unsigned WsGroup = 1u << 8;
+// Styles of controls, above the layer's window styles (WsGroup among those);
+// the bits from 16 up mean something else in each class.
 // Check boxes.
 inline constexpr unsigned BsLeftText = 1u << 16;  // the text stands left of the box
 // Edit fields, and the field of a drop-down combo box.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/backend/backend.h"
 #include "platform/combobox.h"
 #include "platform/controls_internal.h"
 #include "platform/editfield.h"
@@ -176,11 +175,11 @@ long Keys(WinId dlg, Msg& m) {
 long DialogHostProc(WinId dlg, Msg& m) {
   DialogModel* d = ModelOf(dlg);
   if (!d) return m.kind == MsgKind::Close ? 0 : WinDefaultProc(dlg, m);
+  if (m.kind == MsgKind::Destroy) d->done = true;  // destroyed from outside: the loop must end
   if (d->proc && d->proc(dlg, m)) return 0;
   d = ModelOf(dlg);  // the procedure may have ended or destroyed the dialog
   if (!d) return 0;
   switch (m.kind) {
-    case MsgKind::Destroy: d->done = true; return 0;
     case MsgKind::Close: DialogEnd(dlg, DialogCancel); return 0;
     case MsgKind::Command: {
       WinId c = WinChildById(dlg, m.id);

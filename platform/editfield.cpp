@@ -2,7 +2,6 @@
 #include "platform/editfield.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/canvas.h"
 #include "platform/controls_internal.h"

@@ -36,11 +36,7 @@ Geometry Layout(WinId win, const ListBoxModel& l) {
     g.colWidth = g.cols;
     return g;
   }
-  g.colWidth = l.columnWidth;
-  if (g.colWidth <= 0) {
-    for (const std::string& item : l.items) g.colWidth = std::max(g.colWidth, static_cast<int>(item.size()) + 1);
-  }
-  g.colWidth = std::max(1, g.colWidth);
+  g.colWidth = std::max(1, l.columnWidth > 0 ? l.columnWidth : l.widest + 1);
   g.shownCols = std::max(1, r.cols / g.colWidth);
   if ((n + g.rows - 1) / g.rows > g.shownCols && r.rows > 1) {
     g.bar = true;
@@ -344,7 +340,7 @@ void ListBoxReset(WinId win) {
   if (!l) return;
   l->items.clear();
   l->selected.clear();
-  l->caret = l->anchor = l->top = 0;
+  l->caret = l->anchor = l->top = l->widest = 0;
   Refresh(win, *l);
 }
 
@@ -368,6 +364,7 @@ int ListBoxInsert(WinId win, int index, std::string_view text) {
   int n = Count(*l);
   if (index < 0 || index > n) index = n;
   l->items.insert(l->items.begin() + index, std::string(text));
+  l->widest = std::max(l->widest, static_cast<int>(text.size()));
   l->selected.insert(l->selected.begin() + index, 0);
   if (n > 0 && index <= l->caret) ++l->caret;
   if (n > 0 && index <= l->anchor) ++l->anchor;
@@ -378,7 +375,12 @@ int ListBoxInsert(WinId win, int index, std::string_view text) {
 bool ListBoxDelete(WinId win, int index) {
   ListBoxModel* l = ListBoxGetModel(win);
   if (!l || index < 0 || index >= Count(*l)) return false;
+  bool widest = static_cast<int>(l->items[index].size()) == l->widest;
   l->items.erase(l->items.begin() + index);
+  if (widest) {
+    l->widest = 0;
+    for (const std::string& item : l->items) l->widest = std::max(l->widest, static_cast<int>(item.size()));
+  }
   l->selected.erase(l->selected.begin() + index);
   int last = std::max(0, Count(*l) - 1);
   if (l->caret > index) --l->caret;

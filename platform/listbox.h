@@ -22,6 +22,7 @@ struct ListBoxModel {
   int anchor = 0;              // where a Shift selection starts
   int top = 0;                 // the first item shown
   int columnWidth = 0;         // cells per column of a multi-column list; 0: the widest item and a blank
+  int widest = 0;              // the length of the longest item
   bool dragging = false;       // the left button selects
   WinId bar = 0;               // the scroll bar, created when the style asks for one
 };

@@ -75,6 +75,8 @@ enum : unsigned {
   WsDisabled = 1u << 5,
   WsDefault = 1u << 6,    // default push button
   WsScreen = 1u << 7,     // a top-level window that always covers the whole screen
+  WsGroup = 1u << 8,      // the first control of a group: radio buttons and arrow keys stay inside it
+  // Bits from 16 up are the controls' own styles, each class giving them its meaning.
 };
 
 // Background colours of classes and controls are palette numbers.

@@ -134,9 +134,9 @@ TEST_F(ListBox, TopIndexScrollBarAndWheel) {
 }
 
 TEST_F(ListBox, MultiColumnItemsFlowDownColumns) {
-  // 10 items, 3 rows, columns of 7 cells in 14: 2 columns shown; the bar takes a row.
+  // 10 items, 3 rows, columns as wide as the widest item and a blank (7 cells)
+  // in 14: 2 columns shown, and the bar takes a row.
   Make(LbsMultiColumn, 10, {2, 10, 3, 14});
-  ListBoxSetColumnWidth(list, 7);
   Run();
   EXPECT_EQ(ListBoxPageItems(list), 4);
   EXPECT_EQ(Cells(2, 10, 14), "item 0 item 2 ");
@@ -150,6 +150,8 @@ TEST_F(ListBox, MultiColumnItemsFlowDownColumns) {
   EXPECT_EQ(ListBoxGetTop(list), 2);
   EXPECT_EQ(Cells(2, 10, 14), "item 2 item 4 ");
   EXPECT_EQ(ListBoxItemAt(list, 1, 8), 5);
+  ListBoxSetColumnWidth(list, 14);
+  EXPECT_EQ(ListBoxPageItems(list), 2);
 }
 
 TEST_F(ListBox, InsertingAndDeletingKeepTheSelectionOnItsItem) {
