@@ -1,9 +1,258 @@
 #include "core/layout.h"
 
-#include "core/session.h"
+#include <algorithm>
 
-// The task pane is laid out only for a current task, and no task can be opened yet.
-void LayoutMainWindow(Session*) {}
+#include "core/session.h"
+#include "core/varstore.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/task.h"
+#include "platform/combobox.h"
+#include "platform/scrollbar.h"
+
+// The pane was drawn in pixels; on a grid of cells every font is one cell,
+// and what the pixel sizes come to is written down here, once:
+//
+//   pixels                                         cells
+//   borders of the container and the edit window   0   (a one-pixel line has no width in cells)
+//   (4 across, 4 down), text margins (3, 4)
+//   toolbar height 28                              1 row
+//   command bar height: char height + 14           1 row  (char height 1, extra 0)
+//   field bar height: char height + 4              1 row  (char height 1, extra 0)
+//   PF-key row height 20, rows overlapping by 3    1 row, no overlap
+//   message and status lines: message line         1 row  (the message line height is 1,
+//     height + 1                                           the extra pixel 0)
+//   scroll-bar thickness (the small text height)   1 cell (CreateTaskWindows)
+//
+// Inside the command bar, sizes in characters stay as they are: the label is
+// 8 characters, the Enter button 7. The close button's 2 characters and the
+// half character left free right of it become 3 cells, as a cell button
+// needs its brackets round the "x"; the field ends where the Enter button
+// begins, 18 characters short of the bar's width either way. The field's
+// dropped list has room for the 16 history entries: 16 + 2 rows and the
+// field's own row.
+const PaneMetrics kPaneCells = {
+    .edgeWidth = 0,
+    .edgeHeight = 0,
+    .textMarginX = 0,
+    .textMarginY = 0,
+    .toolbarHeight = 1,
+    .commandBarExtra = 0,
+    .fieldbarExtra = 0,
+    .pfRowHeight = 1,
+    .pfRowOverlap = 0,
+};
+
+namespace {
+
+constexpr int kInfoLineExtra = 0;  // the message and status lines: message line height + 1 px
+constexpr int kLabelCols = 8;
+constexpr int kEnterCols = 7;
+constexpr int kCloseCols = 3;
+constexpr int kHistoryDropRows = 1 + 16 + 2;
+constexpr int kScrollRangeMax = 100;
+
+bool VarIsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
+
+int PfRowsShown(Session* s) { return VarIsTrue(s, "ZPFSHOW") ? s->pfRows : 0; }
+
+Rect PfBarRect(int editBottom, int clientCols, int pfRows, int pfRowHeight) {
+  if (pfRows < 1) return {};
+  return {editBottom + 1, 0, pfRows * pfRowHeight, clientCols};
+}
+
+StatusWidthInfo StatusInfoOf(Session* s, Task* t) {
+  StatusWidthInfo info;
+  info.recordLength = TaskGetMaxRecLen(t);
+  info.lineCount = TaskGetLineCount(t);
+  info.taskCount = SessionGetTaskCount(s);
+  info.browse = TaskIsBrowse(t) != 0;
+  info.saveDisabled = !info.browse && !TaskIsSaveEnabled(t);
+  if (TaskGetRecfm(t) == 'V' && TaskIsShowEorType(t)) {
+    const TaskFile* file = TaskGetFile(t);
+    const FileProfile* profile = TaskGetFileProfile(t);
+    if (file && !file->terminator.empty()) {
+      info.terminator = file->terminator;
+    } else if (profile) {
+      info.terminator = profile->NewFileRecordTerminator;
+    }
+  }
+  return info;
+}
+
+void ShowScrollBar(WinId bar, const Rect& r) {
+  WinMove(bar, r);
+  if (!r.Empty()) ScrollBarSetRange(bar, 0, kScrollRangeMax);
+}
+
+void LayoutPane(Session* s, bool clearField) {
+  Task* t = SessionGetCurrentTask(s);
+  if (!t) return;
+  if (clearField) ComboSetText(s->commandField, "");
+  PaneInput in;
+  in.clientCols = s->clientWidth;
+  in.clientRows = s->clientHeight;
+  in.cols = s->visibleCols;
+  in.rows = s->visibleRows;
+  in.toolbarHeight = s->toolbarHeight;
+  in.commandBarHeight = s->commandBarHeight;
+  in.fieldbarHeight = s->fieldbarHeight;
+  in.pfRowHeight = s->pfRowHeight;
+  in.vertBarWidth = s->smallTextHeight;
+  in.horizBarHeight = s->hScrollHeight;
+  in.infoLineHeight = s->infoBarHeight + kInfoLineExtra;
+  in.toolbar = VarIsTrue(s, "ZTOOLBAR");
+  in.fieldBar = TaskIsFieldBarShown(t) != 0;
+  in.vertBar = VarIsTrue(s, "ZSCROLL.VERT.BAR");
+  in.horizBar = VarIsTrue(s, "ZSCROLL.HORIZ.BAR");
+  in.pfRows = PfRowsShown(s);
+  in.statusChars = StatusWidthChars(StatusInfoOf(s, t));
+  PaneRects r = PaneLayout(in);
+
+  WinMove(s->clientWindow, r.container);
+  WinMove(s->toolbar, r.toolbar);
+  WinMove(s->commandBar, r.commandBar);
+  WinMove(s->commandLabel, r.label);
+  WinMove(s->enterButton, r.enter);
+  WinMove(s->endButton, r.close);
+  // Taller than its row, the combo box keeps the rest for its dropped list.
+  Rect field = r.field;
+  if (!field.Empty()) field.rows = r.fieldDropRows;
+  WinMove(s->commandField, field);
+  WinMove(s->fieldbarWindow, r.fieldbar);
+  WinMove(s->editWindow, r.edit);
+  s->editBottom = r.editBottom;
+  ShowScrollBar(s->vScrollBar, r.vertBar);
+  ShowScrollBar(s->hScrollBar, r.horizBar);
+  WinMove(s->cornerStatic, r.corner);
+  WinMove(s->messageWindow, r.message);
+  WinMove(s->statusWindow, r.status);
+  s->messageWidth = r.messageWidth;
+  LayoutPfBar(s);
+}
+
+}  // namespace
+
+bool EditAreaCompute(const PaneMetrics& m, const EditAreaInput& in, EditAreaSize& out) {
+  int w = in.clientWidth - m.edgeWidth;
+  int h = in.clientHeight - m.edgeHeight;
+  if (in.toolbar) h -= m.toolbarHeight;
+  h -= in.charHeight + m.commandBarExtra;
+  if (in.fieldBar) h -= in.charHeight + m.fieldbarExtra;
+  if (in.vertBar) w -= in.vertBarWidth;
+  if (in.horizBar) h -= in.horizBarHeight;
+  h -= in.messageLineHeight;
+  if (in.pfRows >= 1) {
+    h -= m.pfRowHeight * in.pfRows;
+    if (in.pfRows > 1) h += m.pfRowOverlap * (in.pfRows - 1);
+  }
+  if (w - m.textMarginX < 1 || h - m.textMarginY < 1) return false;
+  out.cols = std::clamp((w - m.textMarginX) / std::max(in.charWidth, 1), kVisibleColsMin, kVisibleColsMax);
+  out.rows = std::clamp((h - m.textMarginY) / std::max(in.rowHeight, 1), kVisibleRowsMin, kVisibleRowsMax);
+  out.fieldbarHeight = in.charHeight + m.fieldbarExtra;
+  out.commandBarHeight = in.charHeight + m.commandBarExtra;
+  out.pfRowHeight = m.pfRowHeight;
+  out.toolbarHeight = m.toolbarHeight;
+  return true;
+}
+
+int StatusWidthChars(const StatusWidthInfo& info) {
+  int l = info.recordLength;
+  int s = l < 100 ? 18 : l < 1000 ? 20 : l < 10000 ? 22 : 24;
+  int n = info.lineCount;
+  s += n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : n < 100000 ? 5 : n < 1000000 ? 6 : n < 10000000 ? 7 : 8;
+  s += l < 100 ? 8 : l < 1000 ? 9 : l < 10000 ? 10 : 11;
+  if (info.taskCount > 1) s += info.taskCount > 9 ? 9 : 8;
+  if (info.browse) {
+    s += 8;
+  } else if (info.saveDisabled) {
+    s += 15;
+  }
+  if (!info.terminator.empty()) s += 6 + static_cast<int>(info.terminator.size());
+  return s;
+}
+
+PaneRects PaneLayout(const PaneInput& in) {
+  PaneRects r;
+  const int cw = in.clientCols, ch = in.clientRows;
+  r.container = {0, 0, ch, cw};
+  const int toolbar = in.toolbar ? in.toolbarHeight : 0;
+  if (in.toolbar) r.toolbar = {0, 0, toolbar, cw};
+
+  // The command bar: the label, the field, then the Enter and close buttons
+  // at the right end.
+  r.commandBar = {toolbar, 0, in.commandBarHeight, cw};
+  const int buttons = kEnterCols + kCloseCols;
+  r.label = {0, 0, 1, kLabelCols};
+  r.field = {0, kLabelCols, 1, std::max(0, cw - kLabelCols - buttons)};
+  r.fieldDropRows = kHistoryDropRows;
+  r.enter = {0, std::max(0, cw - buttons), 1, kEnterCols};
+  r.close = {0, std::max(0, cw - kCloseCols), 1, kCloseCols};
+
+  int y = toolbar + in.commandBarHeight;
+  int h = ch - toolbar - in.commandBarHeight;
+  if (in.fieldBar) {
+    r.fieldbar = {y, 0, in.fieldbarHeight, cw};
+    y += in.fieldbarHeight;
+    h -= in.fieldbarHeight;
+  }
+  if (in.pfRows >= 1) h -= in.pfRowHeight * in.pfRows;
+  h = std::max(h, 0);
+  r.edit = {y, 0, h, cw};
+  r.editBottom = y + h - 1;
+
+  // Inside the edit window: the text, the bars right of it and below it, the
+  // corner between them, and under all of them the message and status lines.
+  const int tw = in.cols, th = in.rows;
+  if (in.vertBar) r.vertBar = {0, tw, th, in.vertBarWidth};
+  if (in.horizBar) r.horizBar = {th, 0, in.horizBarHeight, tw};
+  if (in.vertBar && in.horizBar) r.corner = {th, tw, in.horizBarHeight, in.vertBarWidth};
+  const int infoRow = th + (in.horizBar ? in.horizBarHeight : 0);
+  const int total = tw + (in.vertBar ? in.vertBarWidth : 0);
+  const int statusCols = std::min(in.statusChars + 2, total);
+  r.messageWidth = total - statusCols;
+  if (r.messageWidth > 0) r.message = {infoRow, 0, in.infoLineHeight, r.messageWidth};
+  r.status = {infoRow, r.messageWidth, in.infoLineHeight, statusCols};
+
+  r.pfBar = PfBarRect(r.editBottom, cw, in.pfRows, in.pfRowHeight);
+  return r;
+}
+
+void LayoutEditArea(Session* s) {
+  Task* t = SessionGetCurrentTask(s);
+  EditAreaInput in;
+  in.clientWidth = s->clientWidth;
+  in.clientHeight = s->clientHeight;
+  in.charWidth = s->charWidth;
+  in.charHeight = s->charHeight;
+  in.rowHeight = s->rowHeight;
+  in.vertBarWidth = s->smallTextHeight;
+  in.horizBarHeight = s->hScrollHeight;
+  in.messageLineHeight = s->infoBarHeight;
+  in.toolbar = VarIsTrue(s, "ZTOOLBAR");
+  in.fieldBar = t && TaskIsFieldBarShown(t);
+  in.vertBar = VarIsTrue(s, "ZSCROLL.VERT.BAR");
+  in.horizBar = VarIsTrue(s, "ZSCROLL.HORIZ.BAR");
+  in.pfRows = PfRowsShown(s);
+  EditAreaSize out;
+  if (!EditAreaCompute(kPaneCells, in, out)) return;
+  s->visibleCols = out.cols;
+  s->visibleRows = out.rows;
+  s->fieldbarHeight = out.fieldbarHeight;
+  s->commandBarHeight = out.commandBarHeight;
+  s->pfRowHeight = out.pfRowHeight;
+  s->toolbarHeight = out.toolbarHeight;
+}
+
+void LayoutMainWindow(Session* s) { LayoutPane(s, true); }
+
+void LayoutMainWindowResized(Session* s) { LayoutPane(s, false); }
+
+// The bar's buttons and their labels come with the function keys; here the
+// bar gets its room below the edit window.
+void LayoutPfBar(Session* s) {
+  WinMove(s->pfShowWindow, PfBarRect(s->editBottom, s->clientWidth, PfRowsShown(s), s->pfRowHeight));
+}
 
 void LayoutHideClient(Session* s) {
   if (s->clientWindow) WinMove(s->clientWindow, Rect{});

@@ -1,9 +1,103 @@
-// The layout of the main window's task pane.
+// The layout of the task pane: how many rows and columns of text the edit
+// area shows, and where the toolbar, the command bar, the field bar, the edit
+// window with its scroll bars and its message and status lines, and the
+// PF-key bar go, for the window's size and the settings that show or hide them.
+//
+// The sizes are worked out by pure functions over plain records (the tests
+// run them as tables); the Session functions below read the settings, call
+// them and move the windows.
 #pragma once
+
+#include <string>
+
+#include "platform/window.h"
 
 struct Session;
 
-// Places every child window of the task pane for the current task.
+// The fixed sizes of the pane in the units of the screen. The pane was
+// designed in pixels; kPaneCells (layout.cpp) gives what each size comes to
+// on our grid of character cells.
+struct PaneMetrics {
+  int edgeWidth;        // borders left and right of the edit area, together
+  int edgeHeight;       // borders above and below it, together
+  int textMarginX;      // taken off the width before it is divided into columns
+  int textMarginY;      // taken off the height before it is divided into rows
+  int toolbarHeight;
+  int commandBarExtra;  // the command bar is the character height and this
+  int fieldbarExtra;    // the field bar is the character height and this
+  int pfRowHeight;
+  int pfRowOverlap;     // consecutive rows of the PF-key bar share this much
+};
+extern const PaneMetrics kPaneCells;
+
+// What the size of the edit area depends on.
+struct EditAreaInput {
+  int clientWidth = 0, clientHeight = 0;  // of the main window
+  int charWidth = 1, charHeight = 1, rowHeight = 1;  // of the edit font
+  int vertBarWidth = 0;     // the small text height
+  int horizBarHeight = 0;
+  int messageLineHeight = 0;
+  bool toolbar = false, fieldBar = false, vertBar = false, horizBar = false;
+  int pfRows = 0;  // rows of the PF-key bar shown (0 when it is off)
+};
+
+struct EditAreaSize {
+  int cols = 0, rows = 0;  // visible columns and rows of text
+  int toolbarHeight = 0, commandBarHeight = 0, fieldbarHeight = 0, pfRowHeight = 0;
+};
+
+inline constexpr int kVisibleColsMin = 9, kVisibleColsMax = 200;
+inline constexpr int kVisibleRowsMin = 3, kVisibleRowsMax = 100;
+
+// The visible columns and rows and the bar heights; false, leaving out alone,
+// when the window is too small to hold any text.
+bool EditAreaCompute(const PaneMetrics& m, const EditAreaInput& in, EditAreaSize& out);
+
+// What the status line of a task can grow to, in characters.
+struct StatusWidthInfo {
+  int recordLength = 0;  // the profile's maximum record length
+  int lineCount = 0;     // lines in the task
+  int taskCount = 1;     // tasks of the session
+  bool browse = false;
+  bool saveDisabled = false;  // an edit task that cannot be saved
+  std::string terminator;     // the record terminator shown ("" when none is)
+};
+int StatusWidthChars(const StatusWidthInfo& info);
+
+// The places of the pane's windows, in cells. The container and the PF-key
+// bar are in the main window's client area; the toolbar, the command bar, the
+// field bar and the edit window in the container; the label, the field and
+// the buttons in the command bar; the scroll bars, the corner, the message
+// line and the status line in the edit window. An empty rect hides a window.
+struct PaneInput {
+  int clientCols = 0, clientRows = 0;
+  int cols = 0, rows = 0;  // visible columns and rows of text
+  int toolbarHeight = 0, commandBarHeight = 0, fieldbarHeight = 0, pfRowHeight = 0;
+  int vertBarWidth = 0, horizBarHeight = 0, infoLineHeight = 0;
+  bool toolbar = false, fieldBar = false, vertBar = false, horizBar = false;
+  int pfRows = 0;
+  int statusChars = 0;  // StatusWidthChars of the current task
+};
+
+struct PaneRects {
+  Rect container, toolbar, commandBar, label, field, enter, close, fieldbar, edit;
+  Rect vertBar, horizBar, corner, message, status, pfBar;
+  int fieldDropRows = 0;  // the command field with its dropped history list
+  int editBottom = 0;     // the last row of the edit window
+  int messageWidth = 0;   // characters the message line holds
+};
+PaneRects PaneLayout(const PaneInput& in);
+
+// Works out the visible columns and rows and the bar heights for the main
+// window's size, the edit font and the bars shown.
+void LayoutEditArea(Session* s);
+// Places every window of the pane for the current task and clears the
+// command field, as when a task is shown.
 void LayoutMainWindow(Session* s);
+// The same after a change of the window's size: what is typed in the command
+// field stays.
+void LayoutMainWindowResized(Session* s);
+// Places the PF-key bar below the edit window.
+void LayoutPfBar(Session* s);
 // Hides the whole task pane by sizing its container to nothing.
 void LayoutHideClient(Session* s);

@@ -47,7 +47,7 @@ int ShowMessage(Session* s, std::string_view text, int popup) {
 
 // The kind callers pass (1 or 2) makes no difference.
 int TaskMessage(Task* task, std::string_view text, int popup, int /*kind*/) {
-  return ShowMessage(task ? TaskSession(task) : nullptr, text, popup);
+  return ShowMessage(TaskGetSession(task), text, popup);
 }
 
 void CooperationOffMessage(Session* s, std::string_view command) {

@@ -1,9 +1,44 @@
-// The window procedures of the task pane: the client window that holds the
-// edit area, the edit area itself, and the field bar.
+// The window procedures of the task pane: the container that holds the
+// toolbar, the command bar, the field bar and the edit area, the edit area
+// itself, and the field bar. Everything the edit area is given becomes a
+// command id (commandids.h) or a call of the typing, cursor and selection
+// routines.
 #pragma once
 
 #include "platform/window.h"
 
+struct Session;
+struct Task;
+
 long ClientWndProc(WinId win, Msg& msg);
 long EditWndProc(WinId win, Msg& msg);
 long FieldbarWndProc(WinId win, Msg& msg);
+
+// Creates and shows the caret in the edit window, as wide as ZCURSORWIDTH.INSERT
+// or ZCURSORWIDTH.OVERTYPE says for the insert mode.
+void CaretCreate(WinId win, Session* s);
+// 1 when a row of the edit window shows a line.
+int CaretRowVisible(Task* task, int y);
+// The right-hand Ctrl key, and the Enter key of the keypad.
+int IsRightCtrl(const Msg& msg);
+int IsKeypadEnter(const Msg& msg);
+// Marks rows firstRow to lastRow (1-based) of the edit area for painting.
+void EditInvalidateRows(Task* task, int firstRow, int lastRow, int erase);
+// Repaints the field bar when the task shows it, so the ruler follows the text.
+void FieldbarRefresh(Task* task);
+
+// What a key of the edit area sends (Enter, Insert, Home and the function
+// keys aside): the id, and whether it runs at once rather than being posted.
+struct EditKeyId {
+  int id = 0;
+  bool now = false;
+};
+EditKeyId EditKeyCommandId(Key key, unsigned mods);
+
+// What an Enter key does. idle: the command field is empty, no line command is
+// pending and no continuous insert is open. The signals are the first letters
+// of Z3270ENTERSIGNAL and ZCARRIAGERETURNSIGNAL: E Enter, N NumKeypadEnter,
+// C Ctrl+Enter, R RightCtrl.
+enum class EnterAction { Nothing, Submit, NewLine };
+EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
+                            bool ctrl);

@@ -1,16 +1,823 @@
 #include "editor/task.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "core/frames.h"
+#include "core/layout.h"
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/osfile.h"
+#include "core/registry.h"
 #include "core/session.h"
+#include "core/title.h"
+#include "core/varstore.h"
+#include "editor/editcmd.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/filesave.h"
+#include "editor/line.h"
+#include "editor/undo.h"
+#include "filelist/filelist.h"
+#include "macro/macro.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
 
-// No task can be opened yet, so there is never one to end, and the accessors
-// below are never reached with a task.
-int EndTask(Task*) { return 0; }
+// The session's task list and the pending-command list take a record's address
+// for the address of its links.
+static_assert(std::is_standard_layout_v<Task>);
+static_assert(offsetof(Task, link) == 0);
+static_assert(std::is_trivially_destructible_v<PendingLineCommand>);
+static_assert(offsetof(PendingLineCommand, links) == 0);
+static_assert(offsetof(RecordBuffer, links) == 0);
 
-// Every task belongs to the one Session of its process.
-Session* TaskSession(Task*) { return ProcessGetSession(); }
-std::string_view TaskDisplayName(Task*) { return {}; }
-std::string_view TaskDirectory(Task*) { return {}; }
-std::string_view TaskGetPath(Task*) { return {}; }
-std::string_view TaskFileProfileName(Task*) { return {}; }
-int TaskGetFocusPane(Task*) { return kFocusPaneCommand; }
-int TaskSetCaretPending(Task*, int flag) { return flag; }
+namespace {
+
+bool IsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
+
+Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
+Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
+
+bool IsHexRow(const Line* line) {
+  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
+}
+
+// The leading decimal digits of a setting, 0 when there are none.
+int LeadingNumber(std::string_view text) {
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || n > 100000) break;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The visible rows of the session, at most the rows a task keeps.
+int VisibleRows(const Task* task) {
+  return task->session ? std::clamp(task->session->visibleRows, 0, kTaskRows) : 0;
+}
+
+// The rows that may show lines: in HEX display a line and its rows are never split.
+int FrameRows(const Task* task) {
+  int n = VisibleRows(task);
+  if (task->hexMode) n -= n % (task->hexRows + 1);
+  return n;
+}
+
+// After a line left the task, nothing of the task may still point at it.
+void DropLineReferences(Task* task, Line* line, Line* next) {
+  for (Line*& row : task->rows) {
+    if (row == line) row = nullptr;
+  }
+  for (Line** ref : {&task->insertFirst, &task->insertLast, &task->lastHitLine, &task->ClrCommentLine,
+                     &task->bndsLine, &task->maskLine, &task->tabsLine, &task->repositionTop,
+                     &task->repositionCursor}) {
+    if (*ref == line) *ref = nullptr;
+  }
+  // The selection runs from its first line up to the line after its last.
+  if (task->selStartLine == line) task->selStartLine = next;
+  if (task->selEndLine == line) task->selEndLine = next;
+  if (task->selStartLine && task->selStartLine == task->selEndLine) {
+    task->selStartLine = task->selEndLine = nullptr;
+    task->selMode = kSelNone;
+  }
+}
+
+int CountIndexOf(int kind) {
+  switch (static_cast<BlockKind>(kind)) {
+    case BlockKind::ColShiftLeft: return static_cast<int>(BlockCount::ColShiftLeft);
+    case BlockKind::ColShiftRight: return static_cast<int>(BlockCount::ColShiftRight);
+    case BlockKind::DataShiftLeft: return static_cast<int>(BlockCount::DataShiftLeft);
+    case BlockKind::DataShiftRight: return static_cast<int>(BlockCount::DataShiftRight);
+    case BlockKind::Repeat: return static_cast<int>(BlockCount::Repeat);
+    default: return -1;
+  }
+}
+
+// Whether the path lies in the installation's help directory (any case).
+bool UnderHelpDirectory(Session* s, std::string_view path) {
+  if (!s->registry) return false;
+  std::string install = RegistryGetInstallDir(s->registry);
+  if (install.empty()) return false;
+  if (!install.ends_with('/')) install += '/';
+  return Upper(path).starts_with(Upper(install + "help/"));
+}
+
+// Runs the initial macro of a new task. Macros that start by themselves come
+// only from ZPATH.MACROS: a macro file lying beside the document must never
+// run because the document was opened.
+void RunInitialMacro(Task* task, std::string_view text) {
+  Session* s = task->session;
+  TaskLoadAll(task);
+  std::string_view line = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  std::string_view word = line.substr(0, line.find(' '));
+  std::string_view rest = line.substr(word.size());
+  std::string source = MacroSourcePath(s, word, MacroStart::Automatic);
+  if (!source.empty()) {
+    MacroRun(s, source + std::string(rest));
+    return;
+  }
+  if (!MacroSourcePath(s, word, MacroStart::User).empty()) {
+    ShowMessage(s,
+                "Initial macro '" + std::string(word) +
+                    "' not run: macros that run by themselves are taken only from ZPATH.MACROS.",
+                1);
+    return;
+  }
+  ExecuteEditCommand(s, text);
+}
+
+// After a save from END: the shown file list's entry for the file gets the
+// file's new size and time.
+void RefreshFileListEntry(Session* s, const std::string& path) {
+  DIRLISTENTRY* entry = FileListFindEntry(s, path);
+  FileListView* view = SessionGetFileList(s);
+  if (!entry || !view || entry->isDirectory) return;
+  view->bytesShown -= std::min(view->bytesShown, entry->size);
+  DirEntrySetSize(entry, static_cast<std::uint64_t>(OS_file_size(s, path)));
+  DirEntrySetTime(entry, OS_file_mtime(s, path));
+  view->bytesShown += entry->size;
+  FileListFormatEntryDate(view, view->dirList, entry, VarGetValue(s, "ZFLIST.FORMAT.DATE"));
+}
+
+void FocusCommandField(Task* task) {
+  task->focusPane = kFocusPaneCommand;
+  Session* s = task->session;
+  if (s && s->commandField) WinSetFocus(s->commandField);
+}
+
+// A modified task whose file cannot be written: the user is asked (or told)
+// before its changes go. False when the task is to be kept.
+bool ConfirmUnsavable(Task* task, bool prompt) {
+  Session* s = task->session;
+  if (!prompt) {
+    ShowMessage(s, "SAVE disabled, file not written", 1);
+    return true;
+  }
+  MessageSound(s);
+  MsgBoxResult answer =
+      MessageBoxRun(s->mainWindow, task->path + " modified, SAVE disabled, changes will be lost.", "KOV",
+                    MsgBoxButtons::OkCancel);
+  return answer == MsgBoxResult::Ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation and end
+
+Task* CreateTask(Session* s, std::string_view path, int browse) {
+  if (!s) return nullptr;
+  auto* task = new (std::nothrow) Task{};
+  if (!task) return nullptr;
+  task->session = s;
+  task->cursorHScroll = IsTrue(s, "ZCURSOR.HSCROLL");
+  task->showEorType = IsTrue(s, "ZSHOWEORTYPE");
+  task->writeLock = IsTrue(s, "ZEDITWRITELOCK");
+
+  task->path = std::string(path);
+  std::size_t slash = task->path.rfind('/');
+  if (slash != std::string::npos) {
+    task->directory = task->path.substr(0, slash + 1);
+    task->displayName = task->path.substr(slash + 1);
+  }
+
+  SessionPushTask(s, task);
+  const bool quiet = s->quiet;
+  task->browse = browse ? 1 : 0;
+  task->prefixWidth = LeadingNumber(VarGetValue(s, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
+  // The undo pool comes with the journal: until UNDO keeps one, the task has none.
+  task->linePool = FixedMemPoolCreate("LINE", sizeof(Line));
+  task->profile = ReadFileProfile(s, ResolveProfileName(s, task->path));
+  if (!quiet) VarSetDsn(s, task->path);
+  FocusCommandField(task);
+
+  if (TaskInitLines(task) != 0) {
+    DestroyTask(task);
+    return nullptr;
+  }
+
+  if (!quiet) {
+    if (s->started) SessionUpdateMenus(s);
+    LayoutMainWindow(s);
+    task->repaintPending = 1;
+    SessionRefreshTitle(s);
+    if (!UnderHelpDirectory(s, task->path)) {
+      RecentFileAdd(s->registry, task->path);
+      RecentFileSetOpen(s->registry, task->path, true);
+      if (s->started) {
+        RecentFileMenuBuild(s);
+        RegistryBroadcastWindowMenu(s->registry);
+      }
+    }
+  }
+
+  std::string macro(VarGetValue(s, "ZIMACRO"));
+  if (macro.empty() && task->profile) macro = task->profile->Imacro;
+  if (!macro.empty()) {
+    RunInitialMacro(task, macro);
+    if (!SessionHasTask(s, task)) return nullptr;
+  }
+  TaskCheckDisplayFont(task);
+  return task;
+}
+
+int TaskInitLines(Task* task) {
+  static constexpr std::string_view kTop = "*** Top of File ***";
+  Line* top = LineNew(task, kTop.data(), static_cast<int>(kTop.size()));
+  if (!top) return -1;
+  LineSetType(top, LineType::TopOfFile);
+  ListAppend(&task->lines, top);
+  int rc = OpenTaskFile(task);
+  if (rc == 0) {
+    TaskSetTopLine(task, top);
+    // No colorization type has fields yet, so the field bar stays off.
+    if (!task->session->quiet) TaskSetFieldBar(task, 0);
+  }
+  return rc;
+}
+
+void TaskCheckDisplayFont(Task* task) {
+  Session* s = task->session;
+  std::string_view font = VarGetValue(s, "ZFONT.EDIT");
+  std::string face(font.substr(0, font.find(',')));
+  std::string profile = task->profile ? task->profile->name : std::string();
+  auto warn = [&](const char* set, const char* recommended, const char* other) {
+    TaskMessage(task,
+                "Edit font '" + face + "' and display charset " + set +
+                    " are not compatible.\nCan not display char codes outside range 20-127 correctly.\n\n"
+                    "Recommend change to Edit font '" +
+                    recommended + "' (or equivalent).\nOr change File Profile '" + profile +
+                    "' field 'CharacterSet' to display charset " + other + ".",
+                1, 1);
+  };
+  int display = TaskGetCharsetDisplay(task);
+  if (display == 0 && face == "Terminal") warn("ASCII-ISO8859", "Courier", "ASCII-IBMPC");
+  if (display == 1 && face != "Terminal") warn("ASCII-IBMPC", "Terminal", "ASCII-ISO8859");
+}
+
+int EndTask(Task* task) {
+  if (!task) return 0;
+  Session* s = task->session;
+  task->mayEnd = 1;
+  if (task->modified) {
+    bool prompt = !s->quiet && IsTrue(s, "ZPROMPTONEXIT");
+    if (!task->saveEnabled) {
+      if (!ConfirmUnsavable(task, prompt)) task->mayEnd = 0;
+    } else {
+      bool save = true;
+      if (prompt) {
+        MessageSound(s);
+        switch (MessageBoxRun(s->mainWindow, task->path + " modified, save changes?", "KOV",
+                              MsgBoxButtons::YesNoCancel)) {
+          case MsgBoxResult::Yes: break;
+          case MsgBoxResult::No: save = false; break;
+          default:
+            task->mayEnd = 0;
+            save = false;
+            break;
+        }
+      }
+      if (save && SaveTask(task, 1) == 0) RefreshFileListEntry(s, task->path);
+    }
+  }
+  if (!task->mayEnd) {
+    FocusCommandField(task);
+    return 0;
+  }
+
+  TaskFileClose(task);
+  if (task->newFile && OS_file_exists(s, task->path) && !PathIsDirectory(s, task->path) &&
+      OS_file_size(s, task->path) == 0) {
+    OS_file_delete(s, task->path);  // a new file that was never filled leaves nothing behind
+  }
+  if (task->newFileSaved) FileListNoteNewFile(s, task->path, 0);
+  const bool quiet = s->quiet;
+  DestroyTask(task);
+  if (!quiet) {
+    LayoutHideClient(s);
+    FramePop(s);
+    if (s->started) SessionUpdateMenus(s);
+  }
+  return 1;
+}
+
+void DestroyTask(Task* task) {
+  if (!task) return;
+  Session* s = task->session;
+  if (s && !s->quiet) {
+    RecentFileSetOpen(s->registry, task->path, false);
+    if (s->started) {
+      RecentFileMenuBuild(s);
+      RegistryBroadcastWindowMenu(s->registry);
+    }
+  }
+  FileProfileFree(s, task->profile);
+  task->profile = nullptr;
+  while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
+    PendingLineCmdRemove(task, entry);
+  while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
+  while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
+  FixedMemPoolDestroy(task->linePool);
+  task->linePool = nullptr;
+  TaskFileFree(task);
+  if (s) {
+    // The task need not be the current one (a hidden task may end while another is shown).
+    SListRemove(&s->taskList, task);
+    SessionSetTitle(s, {});
+  }
+  delete task;
+}
+
+// ---------------------------------------------------------------------------
+// The rows of the screen
+
+void TaskFrameRebuild(Task* task) {
+  if (!task) return;
+  int v = VisibleRows(task);
+  int n = FrameRows(task);
+  int rowHeight = task->session ? task->session->rowHeight : 1;
+  task->filledRowsHeight = 0;
+  Line* line = task->rows[0];
+  for (int r = 0; r < n; ++r) {
+    while (line && !line->visible) {
+      line = Next(line);
+      while (line && IsHexRow(line)) line = Next(line);
+    }
+    task->rows[r] = line;
+    if (line) {
+      task->filledRowsHeight += rowHeight;
+      line = Next(line);
+    }
+  }
+  for (int r = n; r < v; ++r) task->rows[r] = nullptr;
+}
+
+void TaskSetTopLine(Task* task, Line* line) {
+  if (!task) return;
+  task->rows[0] = line;
+  TaskFrameRebuild(task);
+}
+
+int TaskLineInFrame(Task* task, const Line* line) {
+  if (!task || !line) return 0;
+  int n = FrameRows(task);
+  for (int r = 0; r < n; ++r) {
+    if (task->rows[r] == line) return 1;
+  }
+  return 0;
+}
+
+int TaskRowOfLine(Task* task, const Line* line) {
+  if (!task || !line) return 0;
+  int v = VisibleRows(task);
+  for (int r = 0; r < v; ++r) {
+    if (task->rows[r] == line) return r + 1;
+  }
+  return 0;
+}
+
+Line* TaskGetLastFrameLine(Task* task) {
+  if (!task) return nullptr;
+  int v = VisibleRows(task);
+  if (v > 0 && task->rows[v - 1]) return task->rows[v - 1];
+  Line* last = nullptr;
+  for (int r = 0; r < v && task->rows[r]; ++r) last = task->rows[r];
+  return last;
+}
+
+void TaskFrameShiftUp(Task* task) {
+  int v = VisibleRows(task);
+  if (v < 1) return;
+  std::copy(task->rows.begin() + 1, task->rows.begin() + v, task->rows.begin());
+  task->rows[v - 1] = nullptr;
+}
+
+void TaskFrameShiftDown(Task* task) {
+  int v = VisibleRows(task);
+  if (v < 1) return;
+  std::copy_backward(task->rows.begin(), task->rows.begin() + v - 1, task->rows.begin() + v);
+  task->rows[0] = nullptr;
+}
+
+void TaskCursorToLine(Task* task, Line* line) {
+  int row = TaskRowOfLine(task, line);
+  if (row == 0) {
+    ShowMessage(TaskGetSession(task), "Cursor line not in frame buffer.", 1);
+    return;
+  }
+  task->cursorRow = row;
+  task->caretPending = 1;
+}
+
+Line* TaskGetCursorLine(Task* task) {
+  if (!task || task->cursorRow < 1) return nullptr;
+  return TaskGetRowLine(task, task->cursorRow);
+}
+
+int TaskGetCursorColumn(Task* task) {
+  return task->leftOffset - task->prefixWidth + std::max(task->cursorCol, 1);
+}
+
+int TaskColsForPixels(Task* task, int pixels) { return SessionColsForWidth(task->session, pixels); }
+int TaskRowsForPixels(Task* task, int pixels) { return SessionRowsForHeight(task->session, pixels); }
+
+Line* TaskGetRowLine(Task* task, int row) {
+  if (!task || row < 1 || row > kTaskRows) return nullptr;
+  return task->rows[row - 1];
+}
+
+void TaskSetRowLine(Task* task, Line* line, int row) {
+  if (task && row >= 1 && row <= kTaskRows) task->rows[row - 1] = line;
+}
+
+// ---------------------------------------------------------------------------
+// Lines and counters
+
+Line* TaskGetFirstLine(Task* task) { return task ? static_cast<Line*>(task->lines.head) : nullptr; }
+Line* TaskGetLastLine(Task* task) { return task ? static_cast<Line*>(task->lines.tail) : nullptr; }
+int TaskGetLineCount(Task* task) { return task ? task->lines.count : 0; }
+
+Line* TaskGetDataLine(Task* task, int n) {
+  if (!task || n < 1) return nullptr;
+  for (Line* line = TaskGetFirstLine(task); line; line = Next(line)) {
+    if (line->type == LineType::Data && --n == 0) return line;
+  }
+  return nullptr;
+}
+
+int TaskWidestLine(Task* task) {
+  int widest = 0;
+  for (Line* line = TaskGetFirstLine(task); line; line = Next(line)) {
+    if (line->type == LineType::Data) widest = std::max(widest, line->length);
+  }
+  return widest;
+}
+
+int TaskVisibleLinesPercent(Task* task, int percent) {
+  if (!task) return 0;
+  TaskLoadAll(task);
+  long long count = 0;
+  for (Line* line = TaskGetFirstLine(task); line; line = Next(line)) count += line->visible ? 1 : 0;
+  if (count <= 0 || percent <= 0) return 0;
+  return static_cast<int>(count * percent / 100);
+}
+
+int TaskRecLenPercent(Task* task, int percent) {
+  int max = TaskGetMaxRecLen(task);
+  if (max <= 0 || percent <= 0) return 1;
+  long long r = static_cast<long long>(max) * percent / 100;
+  return r > 0 ? static_cast<int>(r) : 1;
+}
+
+int TaskHasSelection(Task* task) { return task && task->selStartLine ? 1 : 0; }
+
+void TaskForgetLine(Task* task, Line* line) {
+  if (!task || !line) return;
+  for (auto* e = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)); e;
+       e = static_cast<PendingLineCommand*>(e->links.next)) {
+    if (e->line == line) {
+      PendingLineCmdRemove(task, e);
+      break;
+    }
+  }
+  for (int k = 0; k < kBlockKinds; ++k) {
+    BlockEnds& ends = task->blockEnds[k];
+    if (ends.first != line && ends.second != line) continue;
+    ends = BlockEnds{};
+    if (static_cast<BlockKind>(k) == BlockKind::Destination) {
+      task->blockCounts[static_cast<int>(BlockCount::A)] = 0;
+      task->blockCounts[static_cast<int>(BlockCount::B)] = 0;
+    } else if (int c = CountIndexOf(k); c >= 0) {
+      task->blockCounts[c] = 0;
+    }
+  }
+}
+
+void TaskForgetBlockEnd(Task* task, Line* line) {
+  if (!task || !line) return;
+  for (BlockEnds& ends : task->blockEnds) {
+    if (ends.first == line) ends.first = nullptr;
+    if (ends.second == line) ends.second = nullptr;
+  }
+}
+
+void TaskIncChangeCount(Task* task) { ++task->changeCount; }
+void TaskIncUndoLevel(Task* task) { ++task->undoLevel; }
+
+void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
+  if (!task || !line) return;
+  if (before)
+    ListInsertBefore(&task->lines, before, line);
+  else
+    ListAppend(&task->lines, line);
+  task->modified = 1;
+  if (line->type == LineType::Data) {
+    task->renumberPending = 1;
+    if (task->undoPool) UndoRecordInsert(task, line);
+  }
+  if (before && task->rows[0] == before) task->rows[0] = line;
+}
+
+void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) {
+  if (!task) return;
+  bool deleted = false;
+  for (; line && count > 0; --count) {
+    Line* next = Next(line);
+    if (line->type == LineType::TopOfFile) {
+      line = next;
+      continue;
+    }
+    if (line->type == LineType::BottomOfFile) break;
+    TaskForgetLine(task, line);
+    const bool data = line->type == LineType::Data;
+    const bool journalled = data && task->undoPool;
+    if (data) {
+      task->modified = 1;
+      task->renumberPending = 1;
+      if (journalled) {
+        Line* comesBackBefore = next;
+        while (comesBackBefore && comesBackBefore->type != LineType::Data &&
+               comesBackBefore->type != LineType::BottomOfFile)
+          comesBackBefore = Next(comesBackBefore);
+        UndoRecordDelete(task, line, comesBackBefore);
+      }
+    }
+    Line* replacement = next ? next : Prev(line);
+    bool wasTop = task->rows[0] == line;
+    ListRemove(&task->lines, line);
+    DropLineReferences(task, line, next);
+    if (wasTop) task->rows[0] = replacement;
+    if (free && !journalled) LineFree(task, line);
+    deleted = true;
+    line = next;
+  }
+  if (deleted && !noRepaint) {
+    TaskFrameRebuild(task);
+    task->repaintPending = 1;
+  }
+}
+
+void PendingLineCmdRemove(Task* task, PendingLineCommand* entry) {
+  if (!task || !entry) return;
+  ListRemove(&task->pendingLineCmds, entry);
+  MemFree(entry);
+}
+
+// ---------------------------------------------------------------------------
+// Search texts
+
+void TaskSetLastFindOperands(Task* task, std::string_view text) {
+  if (task) task->lastFindOperands = std::string(text);
+}
+
+std::string TaskGetLastFindOperands(Task* task) {
+  if (!task) return {};
+  if (!task->lastFindOperands.empty()) return task->lastFindOperands;
+  return task->session ? RegistryGetLastListSearch(task->session->registry) : std::string();
+}
+
+void TaskSaveSearchString(Task* task, int which) {
+  if (!task || (which != 1 && which != 2)) return;
+  const FindOperands& f = task->find;
+  const char* text = which == 1 ? f.String1 : f.String2;
+  int length = std::clamp(which == 1 ? f.Len1 : f.Len2, 0, kFindStringMax);
+  if (length == 0) return;
+  std::string_view string(text, static_cast<std::size_t>(length));
+  char quote = string.find('\'') != std::string_view::npos ? '"' : '\'';
+  std::string saved;
+  if (which == 1) {
+    if (f.Picture1)
+      saved = "p";
+    else if (f.Exact1)
+      saved = "c";
+  }
+  saved += quote;
+  saved += string;
+  saved += quote;
+  (which == 1 ? task->savedString1 : task->savedString2) = std::move(saved);
+}
+
+std::string_view TaskGetSavedString(Task* task, int which) {
+  if (!task) return {};
+  if (which == 1) return task->savedString1;
+  if (which == 2) return task->savedString2;
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// HEX display rows
+
+void TaskHexRowsOn(Task* task) {
+  if (!task) return;
+  task->hexRows = kHexRowsPerLine;
+  Line* line = Next(TaskGetFirstLine(task));
+  while (line) {
+    Line* next = Next(line);
+    TaskInsertHexRows(task, line);
+    line = next;
+  }
+  TaskFrameRebuild(task);
+}
+
+void TaskInsertHexRows(Task* task, Line* line) {
+  if (!task || !line) return;
+  for (LineType type : {LineType::HexHigh, LineType::HexLow, LineType::HexSep}) {
+    Line* row = LineNew(task, nullptr, 0);
+    if (!row) return;
+    LineSetType(row, type);
+    ListInsertBefore(&task->lines, line, row);
+  }
+}
+
+void TaskHexRowsOff(Task* task) {
+  if (!task) return;
+  task->hexRows = 0;
+  // The top row shows the line the HEX rows belonged to.
+  Line* top = task->rows[0];
+  while (top && IsHexRow(top)) top = Prev(top);
+  for (Line* line = TaskGetFirstLine(task); line;) {
+    Line* next = Next(line);
+    if (IsHexRow(line)) {
+      ListRemove(&task->lines, line);
+      DropLineReferences(task, line, next);
+      LineFree(task, line);
+    }
+    line = next;
+  }
+  task->rows[0] = top;
+  TaskFrameRebuild(task);
+}
+
+// ---------------------------------------------------------------------------
+// Record buffers
+
+char* TaskRecBufGet(Task* task) {
+  if (!task) return nullptr;
+  const int need = TaskGetMaxRecLen(task) + 8;
+  RecordBuffer* buffer = nullptr;
+  for (void* p = ListFirst(&task->recordBuffers); p; p = ListNext(p)) {
+    if (!static_cast<RecordBuffer*>(p)->inUse) {
+      buffer = static_cast<RecordBuffer*>(p);
+      break;
+    }
+  }
+  if (buffer && buffer->size < need) {
+    ListRemove(&task->recordBuffers, buffer);
+    MemFree(buffer);
+    buffer = nullptr;
+  }
+  if (!buffer) {
+    void* block = MemAlloc(sizeof(RecordBuffer) + static_cast<std::size_t>(need));
+    if (!block) return nullptr;
+    buffer = new (block) RecordBuffer{};
+    buffer->marker = kRecordBufferMarker;
+    buffer->size = need;
+    buffer->data = static_cast<char*>(block) + sizeof(RecordBuffer);
+    ListAppend(&task->recordBuffers, buffer);
+  }
+  buffer->inUse = 1;
+  return buffer->data;
+}
+
+void TaskRecBufRelease(Task* task, char* data) {
+  if (!task) return;
+  // The buffer is found by its data rather than by reading in front of a
+  // pointer that may not be one of ours.
+  for (void* p = ListFirst(&task->recordBuffers); p; p = ListNext(p)) {
+    auto* buffer = static_cast<RecordBuffer*>(p);
+    if (buffer->data == data && buffer->marker == kRecordBufferMarker) {
+      buffer->inUse = 0;
+      return;
+    }
+  }
+  ShowMessage(task->session, "Tried to free corrupted record buffer, can't continue", 1);
+}
+
+// ---------------------------------------------------------------------------
+// Display
+
+// The edit area is laid out again with the panes the session shows; the
+// layout reads the flag when it places them.
+void TaskSetFieldBar(Task* task, int flag) {
+  if (task) task->fieldBarShown = flag ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Accessors
+
+Session* TaskGetSession(Task* task) { return task ? task->session : nullptr; }
+FileProfile* TaskGetFileProfile(Task* task) { return task ? task->profile : nullptr; }
+TaskFile* TaskGetFile(Task* task) { return task ? task->file : nullptr; }
+FIXEDMEMPOOL* TaskGetLinePool(Task* task) { return task ? task->linePool : nullptr; }
+std::string_view TaskGetPath(Task* task) { return task ? std::string_view(task->path) : std::string_view(); }
+std::string_view TaskDirectory(Task* task) { return task ? std::string_view(task->directory) : std::string_view(); }
+std::string_view TaskDisplayName(Task* task) {
+  return task ? std::string_view(task->displayName) : std::string_view();
+}
+std::string_view TaskFileProfileName(Task* task) {
+  return task && task->profile ? std::string_view(task->profile->name) : std::string_view();
+}
+FindOperands* TaskGetFindOperands(Task* task) { return task ? &task->find : nullptr; }
+int TaskGetFindOccurrence(Task* task) { return task ? task->find.Occurrence : 0; }
+PendingLineCommand* TaskGetFirstPendingLineCmd(Task* task) {
+  return task ? static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)) : nullptr;
+}
+Line* TaskGetTopLine(Task* task) { return task ? task->rows[0] : nullptr; }
+Line* TaskGetBndsLine(Task* task) { return task->bndsLine; }
+Line* TaskGetMaskLine(Task* task) { return task->maskLine; }
+Line* TaskGetTabsLine(Task* task) { return task->tabsLine; }
+Line* TaskSetBndsLine(Task* task, Line* line) { return task->bndsLine = line; }
+Line* TaskSetMaskLine(Task* task, Line* line) { return task->maskLine = line; }
+Line* TaskSetTabsLine(Task* task, Line* line) { return task->tabsLine = line; }
+Line* TaskGetSelStartLine(Task* task) { return task->selStartLine; }
+Line* TaskGetSelEndLine(Task* task) { return task->selEndLine; }
+int TaskGetSelMode(Task* task) { return task->selMode; }
+int TaskGetSelStartCol(Task* task) { return task->selStartCol; }
+int TaskGetSelEndCol(Task* task) { return task->selEndCol; }
+int TaskGetHexRows(Task* task) { return task->hexRows; }
+int TaskGetPrefixWidth(Task* task) { return task->prefixWidth; }
+int TaskGetTextEntryBound(Task* task) { return task->textEntryBound; }
+int TaskSetTextEntryBound(Task* task, int column) { return task->textEntryBound = column; }
+int TaskGetCursorCol(Task* task) { return task->cursorCol; }
+int TaskGetCursorRow(Task* task) { return task->cursorRow; }
+int TaskSetCursorCol(Task* task, int column) { return task->cursorCol = column; }
+int TaskSetCursorRow(Task* task, int row) { return task->cursorRow = row; }
+int TaskGetLeftOffset(Task* task) { return task->leftOffset; }
+int TaskSetLeftOffset(Task* task, int offset) { return task->leftOffset = offset; }
+int TaskGetFindStringCount(Task* task) { return task->findStringCount; }
+int TaskGetFindLineCount(Task* task) { return task->findLineCount; }
+int TaskSetFindStringCount(Task* task, int count) { return task->findStringCount = count; }
+int TaskSetFindLineCount(Task* task, int count) { return task->findLineCount = count; }
+int TaskGetChangeCount(Task* task) { return task->changeCount; }
+int TaskSetChangeCount(Task* task, int count) { return task->changeCount = count; }
+int TaskGetUndoLevel(Task* task) { return task->undoLevel; }
+int TaskGetFocusPane(Task* task) { return task ? task->focusPane : kFocusPaneCommand; }
+int TaskSetFocusPane(Task* task, int pane) { return task->focusPane = pane; }
+
+namespace {
+int Flag(int flag) { return flag ? 1 : 0; }
+}  // namespace
+
+int TaskIsBrowse(Task* task) { return task->browse; }
+int TaskIsWriteLock(Task* task) { return task->writeLock; }
+int TaskIsShowEorType(Task* task) { return task->showEorType; }
+int TaskIsSaveEnabled(Task* task) { return task->saveEnabled; }
+int TaskSetSaveEnabled(Task* task, int flag) { return task->saveEnabled = Flag(flag); }
+int TaskIsRepaintPending(Task* task) { return task->repaintPending; }
+int TaskSetRepaintPending(Task* task, int flag) { return task->repaintPending = Flag(flag); }
+int TaskIsCaretPending(Task* task) { return task->caretPending; }
+int TaskSetCaretPending(Task* task, int flag) { return task ? task->caretPending = Flag(flag) : Flag(flag); }
+int TaskIsBndsEdited(Task* task) { return task->bndsEdited; }
+int TaskIsMaskEdited(Task* task) { return task->maskEdited; }
+int TaskIsTabsEdited(Task* task) { return task->tabsEdited; }
+int TaskSetBndsEdited(Task* task, int flag) { return task->bndsEdited = Flag(flag); }
+int TaskSetMaskEdited(Task* task, int flag) { return task->maskEdited = Flag(flag); }
+int TaskSetTabsEdited(Task* task, int flag) { return task->tabsEdited = Flag(flag); }
+int TaskHasPaddedLines(Task* task) { return task->paddedLines; }
+int TaskSetPaddedLines(Task* task, int flag) { return task->paddedLines = Flag(flag); }
+int TaskIsCursorHScroll(Task* task) { return task->cursorHScroll; }
+int TaskIsShiftIncompleteShown(Task* task) { return task->shiftIncompleteShown; }
+int TaskSetShiftIncompleteShown(Task* task, int flag) { return task->shiftIncompleteShown = Flag(flag); }
+int TaskIsFieldBarShown(Task* task) { return task->fieldBarShown; }
+int TaskIsModified(Task* task) { return task->modified; }
+int TaskSetModified(Task* task, int flag) { return task->modified = Flag(flag); }
+int TaskIsHexMode(Task* task) { return task->hexMode; }
+int TaskSetHexMode(Task* task, int flag) { return task->hexMode = Flag(flag); }
+int TaskIsRenumberPending(Task* task) { return task->renumberPending; }
+int TaskSetRenumberPending(Task* task, int flag) { return task->renumberPending = Flag(flag); }
+int TaskIsRuler(Task* task) { return task->ruler; }
+int TaskSetRuler(Task* task, int flag) { return task->ruler = Flag(flag); }
+int TaskIsQuietSave(Task* task) { return task->quietSave; }
+int TaskSetQuietSave(Task* task, int flag) { return task->quietSave = Flag(flag); }
+int TaskIsNewFile(Task* task) { return task->newFile; }
+
+int TaskGetBoundsLeft(Task* task) { return FileProfileGetBoundsLeft(TaskGetFileProfile(task)); }
+int TaskGetBoundsRight(Task* task) { return FileProfileGetBoundsRight(TaskGetFileProfile(task)); }
+int TaskSetBoundsLeft(Task* task, int column) {
+  FileProfileSetBoundsLeft(TaskGetFileProfile(task), column);
+  return column;
+}
+int TaskSetBoundsRight(Task* task, int column) {
+  FileProfileSetBoundsRight(TaskGetFileProfile(task), column);
+  return column;
+}
+int TaskGetCharsetFile(Task* task) { return FileProfileGetCharsetFile(TaskGetFileProfile(task)); }
+int TaskGetCharsetDisplay(Task* task) { return FileProfileGetCharsetDisplay(TaskGetFileProfile(task)); }
+ClrDef* TaskGetColorization(Task* task) { return FileProfileGetColorization(TaskGetFileProfile(task)); }
+int TaskGetMaxRecLen(Task* task) { return FileProfileGetMaxRecLen(TaskGetFileProfile(task)); }
+char TaskGetRecfm(Task* task) { return FileProfileGetRecfm(TaskGetFileProfile(task)); }
+int TaskGetOffset(Task* task) { return FileProfileGetOffset(TaskGetFileProfile(task)); }
+int TaskGetNumberType(Task* task) { return FileProfileGetNumberType(TaskGetFileProfile(task)); }
+int* TaskGetTabStops(Task* task) { return FileProfileGetTabStops(TaskGetFileProfile(task)); }
+int TaskAddTabStop(Task* task, int column) { return FileProfileAddTabStop(TaskGetFileProfile(task), column); }

@@ -1,47 +1,371 @@
-// Edit and browse tasks.
+// Edit and browse tasks: one file opened in the editor, with everything that
+// belongs to it (its lines, its profile, the open file, the pending line
+// commands, the undo journal, the search record, the selection, the rows of
+// the screen and the cursor).
+//
+// A session keeps its tasks on a singly linked list whose head is the current
+// task; only the current task is shown. Lines enter and leave a task only
+// through TaskInsertLineBefore and TaskDeleteLine (besides the load).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "core/lists.h"
+#include "editor/findoperands.h"
+
 struct Session;
-struct Task;
-
-// Ends a task, asking whether to save it when it was modified. 1 when it ended.
-int EndTask(Task* task);
-
-// What the session services read of a task.
-// The Session that owns the task (the same as TaskGetSession below).
-Session* TaskSession(Task* task);
-// The file's name without its directory, as titles and messages show it.
-std::string_view TaskDisplayName(Task* task);
-// The file's directory, ending with the path separator ("" when the path has none).
-std::string_view TaskDirectory(Task* task);
-std::string_view TaskGetPath(Task* task);
-// The name of the task's file profile ("" when it has none).
-std::string_view TaskFileProfileName(Task* task);
-// Which pane of the task had the focus last.
-enum : int { kFocusPaneCommand = 2, kFocusPaneEdit = 3 };
-int TaskGetFocusPane(Task* task);
-// Asks for the caret to be placed again at the next repaint. Returns the flag stored.
-int TaskSetCaretPending(Task* task, int flag);
-
-// What the lines read and mark of their task. The Task record defines these.
 struct FileProfile;
 struct FIXEDMEMPOOL;
+struct VARMEMPOOL;
 struct Line;
-Session* TaskGetSession(Task* task);
-FileProfile* TaskGetFileProfile(Task* task);
-// The pool "LINE" every Line of the task comes from.
-FIXEDMEMPOOL* TaskGetLinePool(Task* task);
-// Some line was padded by LinePad. Returns the flag stored.
-int TaskSetPaddedLines(Task* task, int flag);
-// "Data shift incomplete." was shown during the current block shift.
-int TaskIsShiftIncompleteShown(Task* task);
-int TaskSetShiftIncompleteShown(Task* task, int flag);
-// One more line got its typed-on mark since the last ENTER.
+struct TaskFile;
+struct ClrDef;
+
+inline constexpr int kTaskRows = 100;  // the visible rows never exceed this
+inline constexpr int kHexRowsPerLine = 3;
+enum : int { kFocusPaneCommand = 2, kFocusPaneEdit = 3 };
+enum : int { kSelNone = 0, kSelBlock = 1, kSelStream = 2, kSelLines = 3 };
+
+// The pending destinations (A and B) and the ends of each block kind of line
+// command, by their index in Task::blockEnds.
+enum class BlockKind : int {
+  Destination = 0,  // first: the A destination, second: the B destination
+  ColShiftLeft, ColShiftRight, DataShiftLeft, DataShiftRight,
+  Copy, Delete, Lower, MakeData, Move, Overlay, Repeat, Upper, Exclude, Select,
+};
+inline constexpr int kBlockKinds = 15;
+// The counts typed with some of them, by their index in Task::blockCounts.
+enum class BlockCount : int { ColShiftLeft = 0, ColShiftRight, DataShiftLeft, DataShiftRight, A, B, Repeat };
+inline constexpr int kBlockCounts = 7;
+
+struct BlockEnds {
+  Line* first = nullptr;
+  Line* second = nullptr;
+};
+
+// A line command typed in a prefix area and not yet carried out; at most one
+// per line, in the order the lines were first typed on.
+struct PendingLineCommand {
+  ListLinks links;
+  Line* line = nullptr;
+  int count = 0;     // repeat count, 0 when none was typed
+  int accepted = 0;  // taken: leaves the list after the pass
+  int waiting = 0;   // waits for its partner end or a destination
+  char name[12] = {};
+};
+
+// A scratch buffer of a task, reused by the line operations.
+inline constexpr std::uint32_t kRecordBufferMarker = 0xFFFFFFFF;
+struct RecordBuffer {
+  ListLinks links;
+  std::uint32_t marker = 0;  // kRecordBufferMarker in every valid buffer
+  std::int32_t size = 0;     // bytes of data
+  std::int32_t inUse = 0;
+  char* data = nullptr;      // follows the header in the same block
+};
+
+struct Task {
+  SListLink link;  // the session's task list
+
+  // Lists, owner and bound objects.
+  ListHeader lines;  // top of file, the loaded lines, the bottom of file once the end was read
+  ListHeader recordBuffers;
+  ListHeader pendingLineCmds;  // PendingLineCommand records
+  SListHeader undoJournal;
+  Session* session = nullptr;
+  FileProfile* profile = nullptr;
+  TaskFile* file = nullptr;
+  void* sortTree = nullptr;
+  Line* insertFirst = nullptr;
+  Line* insertLast = nullptr;
+  Line* lastHitLine = nullptr;
+  Line* ClrCommentLine = nullptr;
+  std::array<Line*, kTaskRows> rows{};  // rows[r - 1]: the line shown on screen row r
+  Line* bndsLine = nullptr;
+  Line* maskLine = nullptr;
+  Line* tabsLine = nullptr;
+  Line* repositionTop = nullptr;
+  Line* repositionCursor = nullptr;
+  std::array<BlockEnds, kBlockKinds> blockEnds{};
+  VARMEMPOOL* sortVarPool = nullptr;
+  FIXEDMEMPOOL* sortFixedPool = nullptr;
+  FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task
+  FIXEDMEMPOOL* linePool = nullptr;  // "LINE"
+  Line* selStartLine = nullptr;
+  Line* selEndLine = nullptr;  // the line after the last selected one
+  int selMode = kSelNone;
+  int selStartCol = 0;
+  int selEndCol = 0;  // last column plus one
+  int createReplaceMode = 0;
+  int focusPane = kFocusPaneCommand;
+  FindOperands find{};
+
+  // Screen and cursor.
+  int hexRows = 0;
+  int prefixWidth = 0;
+  int textEntryBound = 0;
+  int filledRowsHeight = 0;
+  int cursorCol = 0;
+  int cursorRow = 0;
+  int lastMouseX = 0, lastMouseY = 0;
+  int lastVThumb = 0, lastHThumb = 0;
+  int leftOffset = 0;
+  int lastHitColumn = 0;
+  int findStringCount = 0;
+  int findLineCount = 0;
+  int keystrokes = 0;
+  int lastCursorLineNumber = 0;
+  int lastCursorColumn = 0;
+  int changeCount = 0;
+  int undoLevel = 0;
+  int ClrCommentFg = 0, ClrCommentBg = 0;
+  std::array<int, 6> sortState{};
+  std::array<int, kBlockCounts> blockCounts{};
+  int paddedCount = 0;     // RECFM F records of the load padded to the record length
+  int foldedCount = 0;     // pieces of long records cut off into further lines
+  int truncatedCount = 0;  // records of the load cut to the record length
+
+  // Flags, 0 or 1.
+  int writeLock = 0;
+  int showEorType = 0;
+  int browse = 0;
+  int saveEnabled = 0;
+  int repaintPending = 0;
+  int caretPending = 0;
+  int bndsEdited = 0, maskEdited = 0, tabsEdited = 0;
+  int paddedLines = 0;
+  int createReplaceWaiting = 0;
+  int cursorHScroll = 0;
+  int shiftIncompleteShown = 0;
+  int fieldBarShown = 0;
+  int modified = 0;
+  int hexMode = 0;
+  int ClrCommentOpen = 0;
+  int dragging = 0;
+  int newFile = 0;
+  int newFileSaved = 0;
+  int renumberPending = 0;
+  int rchangeWrapArmed = 0, rchangeRepeat = 0, rfindWrapArmed = 0, rfindRepeat = 0;
+  int ruler = 0;
+  int showEol = 0;
+  int sortRunning = 0;
+  int quietSave = 0;
+  int mayEnd = 0;
+  int ClrNulWarned = 0;
+  int repositionPending = 0;
+
+  // Texts.
+  std::string lastFindOperands;
+  std::string savedString1, savedString2;
+  std::string createReplaceFile;
+  std::string path;
+  std::string directory;    // the path up to and including its last '/'
+  std::string displayName;  // the path after its last '/'
+};
+
+// ---------------------------------------------------------------------------
+// Creation and end
+
+// Creates, loads and shows a task for the file; it becomes the session's
+// current task. Null when the file could not be opened or loaded (the reason
+// was shown) or when the initial macro ended the task.
+Task* CreateTask(Session* s, std::string_view path, int browse);
+// Puts the top-of-file line in the empty list and loads the file: 0, or -1
+// when the file could not be used.
+int TaskInitLines(Task* task);
+// Warns when the edit font cannot show the profile's display character set.
+void TaskCheckDisplayFont(Task* task);
+// END of a task: asks whether to save a modified task (or saves it), then
+// ends it. 1 when the task ended, 0 when it was kept.
+int EndTask(Task* task);
+// Frees the task and everything it owns; null is ignored.
+void DestroyTask(Task* task);
+
+// ---------------------------------------------------------------------------
+// The rows of the screen
+
+void TaskFrameRebuild(Task* task);
+void TaskSetTopLine(Task* task, Line* line);
+int TaskLineInFrame(Task* task, const Line* line);
+// The visible row (1-based) that shows the line, 0 when none does.
+int TaskRowOfLine(Task* task, const Line* line);
+Line* TaskGetLastFrameLine(Task* task);
+void TaskFrameShiftUp(Task* task);
+void TaskFrameShiftDown(Task* task);
+void TaskCursorToLine(Task* task, Line* line);
+Line* TaskGetCursorLine(Task* task);
+int TaskGetCursorColumn(Task* task);
+int TaskColsForPixels(Task* task, int pixels);
+int TaskRowsForPixels(Task* task, int pixels);
+// Rows are 1 to kTaskRows; others read as none and are not written.
+Line* TaskGetRowLine(Task* task, int row);
+void TaskSetRowLine(Task* task, Line* line, int row);
+
+// ---------------------------------------------------------------------------
+// Lines and counters
+
+Line* TaskGetFirstLine(Task* task);
+Line* TaskGetLastLine(Task* task);
+// How many lines the task's list holds (every type).
+int TaskGetLineCount(Task* task);
+// The n-th data line counting from 1; null when there is none.
+Line* TaskGetDataLine(Task* task, int n);
+int TaskWidestLine(Task* task);
+int TaskVisibleLinesPercent(Task* task, int percent);
+int TaskRecLenPercent(Task* task, int percent);
+int TaskHasSelection(Task* task);
+// Before a line is deleted: drops its pending line command and every block
+// whose end it is (with the count of that kind).
+void TaskForgetLine(Task* task, Line* line);
+// Clears each single block end that is the line, keeping the other end.
+void TaskForgetBlockEnd(Task* task, Line* line);
 void TaskIncChangeCount(Task* task);
+void TaskIncUndoLevel(Task* task);
+
+// Inserts the line before `before`, marking the task modified; a data line
+// marks the ordinals stale and is journalled. The line takes the first row
+// when `before` had it.
+void TaskInsertLineBefore(Task* task, Line* before, Line* line);
 // Deletes up to count lines from the line on, keeping the modified flag, the
 // ordinals, the UNDO journal, the pending line commands and the top row right.
 // With free set the lines are freed (except those the journal keeps); with
 // noRepaint the frame is left for the caller to rebuild.
 void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint);
+
+// Unlinks and frees an entry of the pending line commands.
+void PendingLineCmdRemove(Task* task, PendingLineCommand* entry);
+
+// ---------------------------------------------------------------------------
+// Search texts
+
+void TaskSetLastFindOperands(Task* task, std::string_view text);
+// The last find operands, else the last FIND, CHANGE or SEARCH of a file list.
+std::string TaskGetLastFindOperands(Task* task);
+// Saves string 1 (which 1) or 2 (which 2) of the search record as operand text.
+void TaskSaveSearchString(Task* task, int which);
+std::string_view TaskGetSavedString(Task* task, int which);
+
+// ---------------------------------------------------------------------------
+// HEX display rows
+
+void TaskHexRowsOn(Task* task);
+void TaskInsertHexRows(Task* task, Line* line);
+void TaskHexRowsOff(Task* task);
+
+// ---------------------------------------------------------------------------
+// Record buffers: scratch space of at least the record length plus 8 bytes.
+
+char* TaskRecBufGet(Task* task);
+void TaskRecBufRelease(Task* task, char* data);
+
+// ---------------------------------------------------------------------------
+// Display
+
+void TaskSetFieldBar(Task* task, int flag);
+
+// ---------------------------------------------------------------------------
+// Accessors. A setter returns the value it stored.
+
+Session* TaskGetSession(Task* task);
+FileProfile* TaskGetFileProfile(Task* task);
+TaskFile* TaskGetFile(Task* task);
+// The pool "LINE" every Line of the task comes from.
+FIXEDMEMPOOL* TaskGetLinePool(Task* task);
+std::string_view TaskGetPath(Task* task);
+// The file's directory, ending with '/' ("" when the path has none).
+std::string_view TaskDirectory(Task* task);
+// The file's name without its directory, as titles and messages show it.
+std::string_view TaskDisplayName(Task* task);
+// The name of the task's file profile ("" when it has none).
+std::string_view TaskFileProfileName(Task* task);
+FindOperands* TaskGetFindOperands(Task* task);
+int TaskGetFindOccurrence(Task* task);
+PendingLineCommand* TaskGetFirstPendingLineCmd(Task* task);
+Line* TaskGetTopLine(Task* task);
+Line* TaskGetBndsLine(Task* task);
+Line* TaskGetMaskLine(Task* task);
+Line* TaskGetTabsLine(Task* task);
+Line* TaskSetBndsLine(Task* task, Line* line);
+Line* TaskSetMaskLine(Task* task, Line* line);
+Line* TaskSetTabsLine(Task* task, Line* line);
+Line* TaskGetSelStartLine(Task* task);
+Line* TaskGetSelEndLine(Task* task);
+int TaskGetSelMode(Task* task);
+int TaskGetSelStartCol(Task* task);
+int TaskGetSelEndCol(Task* task);
+int TaskGetHexRows(Task* task);
+int TaskGetPrefixWidth(Task* task);
+int TaskGetTextEntryBound(Task* task);
+int TaskSetTextEntryBound(Task* task, int column);
+int TaskGetCursorCol(Task* task);
+int TaskGetCursorRow(Task* task);
+int TaskSetCursorCol(Task* task, int column);
+int TaskSetCursorRow(Task* task, int row);
+int TaskGetLeftOffset(Task* task);
+int TaskSetLeftOffset(Task* task, int offset);
+int TaskGetFindStringCount(Task* task);
+int TaskGetFindLineCount(Task* task);
+int TaskSetFindStringCount(Task* task, int count);
+int TaskSetFindLineCount(Task* task, int count);
+int TaskGetChangeCount(Task* task);
+int TaskSetChangeCount(Task* task, int count);
+int TaskGetUndoLevel(Task* task);
+// Which pane of the task had the focus last.
+int TaskGetFocusPane(Task* task);
+int TaskSetFocusPane(Task* task, int pane);
+
+int TaskIsBrowse(Task* task);
+int TaskIsWriteLock(Task* task);
+int TaskIsShowEorType(Task* task);
+int TaskIsSaveEnabled(Task* task);
+int TaskSetSaveEnabled(Task* task, int flag);
+int TaskIsRepaintPending(Task* task);
+int TaskSetRepaintPending(Task* task, int flag);
+int TaskIsCaretPending(Task* task);
+// Asks for the caret to be placed again at the next repaint.
+int TaskSetCaretPending(Task* task, int flag);
+int TaskIsBndsEdited(Task* task);
+int TaskIsMaskEdited(Task* task);
+int TaskIsTabsEdited(Task* task);
+int TaskSetBndsEdited(Task* task, int flag);
+int TaskSetMaskEdited(Task* task, int flag);
+int TaskSetTabsEdited(Task* task, int flag);
+int TaskHasPaddedLines(Task* task);
+// Some line was padded by LinePad.
+int TaskSetPaddedLines(Task* task, int flag);
+int TaskIsCursorHScroll(Task* task);
+// "Data shift incomplete." was shown during the current block shift.
+int TaskIsShiftIncompleteShown(Task* task);
+int TaskSetShiftIncompleteShown(Task* task, int flag);
+int TaskIsFieldBarShown(Task* task);
+int TaskIsModified(Task* task);
+int TaskSetModified(Task* task, int flag);
+int TaskIsHexMode(Task* task);
+// Set by HEX ON and OFF before they add or remove the HEX rows.
+int TaskSetHexMode(Task* task, int flag);
+int TaskIsRenumberPending(Task* task);
+int TaskSetRenumberPending(Task* task, int flag);
+int TaskIsRuler(Task* task);
+int TaskSetRuler(Task* task, int flag);
+int TaskIsQuietSave(Task* task);
+int TaskSetQuietSave(Task* task, int flag);
+int TaskIsNewFile(Task* task);
+
+// The profile's values; a task without a profile answers the profile defaults.
+int TaskGetBoundsLeft(Task* task);
+int TaskGetBoundsRight(Task* task);
+int TaskSetBoundsLeft(Task* task, int column);
+int TaskSetBoundsRight(Task* task, int column);
+int TaskGetCharsetFile(Task* task);
+int TaskGetCharsetDisplay(Task* task);
+ClrDef* TaskGetColorization(Task* task);
+int TaskGetMaxRecLen(Task* task);
+char TaskGetRecfm(Task* task);
+int TaskGetOffset(Task* task);
+int TaskGetNumberType(Task* task);
+int* TaskGetTabStops(Task* task);
+// Column 0 clears the stops; otherwise the slot the stop took, -1 when full.
+int TaskAddTabStop(Task* task, int column);

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/frames.h"
 #include "core/message.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "editor/task.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -165,15 +168,60 @@ std::string FindFileOnPath(Session* s, std::string_view pathVariable, std::strin
 // ---------------------------------------------------------------------------
 // Opening files and file lists
 
-int FileOpenEdit(Session* s, std::string_view) {
-  ShowNotAvailable(s, "Editing files");
-  return -1;
+namespace {
+
+// The directory a relative name is taken in: the shown task's, the shown
+// list's, else the process's current directory.
+std::string OpenBaseDirectory(Session* s) {
+  DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  std::string directory;
+  if (FrameKindIs(top, "task")) {
+    directory = VarGetValue(s, "ZDSNPATH");
+  } else if (FrameKindIs(top, "filelist")) {
+    if (FileListView* view = CurrentView(s); view && view->dirList) directory = view->dirList->baseDirectory;
+  }
+  return directory.empty() ? OsCurrentDirectory() : directory;
 }
 
-int FileOpenBrowse(Session* s, std::string_view) {
-  ShowNotAvailable(s, "Browsing files");
-  return -1;
+int OpenFileForEdit(Session* s, std::string_view path, int browse) {
+  std::string full;
+  std::string_view shortName = path;
+  if (PathIsFullyQualified(path)) {
+    full = std::string(path);
+    shortName = path.substr(path.rfind('/') + 1);
+  } else {
+    full = OpenBaseDirectory(s);
+    if (!full.ends_with('/')) full += '/';
+    full += path;
+  }
+  if (full.size() > kMaxPath) {
+    ShowMessage(s, "Drive+Path+Filename too long '" + full + "'", 1);
+    return -1;
+  }
+  if (FramePush(s, "task", shortName) != 0) return -1;
+  DLGSTACKFRAME* frame = SessionGetTopFrame(s);
+  if (!CreateTask(s, full, browse)) {
+    // An initial macro that ended the task has popped the frame already.
+    if (SessionGetTopFrame(s) == frame) FramePop(s);
+    return -1;
+  }
+  if (FileListView* view = CurrentView(s); view && view->dirList) {
+    if (DIRLISTENTRY* entry = FileListFindEntry(s, full)) {
+      entry->action = browse ? kDirActionBrowsed : kDirActionEdited;
+      view->actionsDirty = true;
+    } else if (full.substr(0, full.rfind('/') + 1) == view->dirList->baseDirectory) {
+      view->refreshNeeded = true;
+    }
+  }
+  return 0;
 }
+
+}  // namespace
+
+// A file is opened in this session; starting a new session for it when
+// ZNEWEDITS asks so comes with the sessions that start others.
+int FileOpenEdit(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 0); }
+int FileOpenBrowse(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 1); }
 
 void FileNew(Session* s) { ShowNotAvailable(s, "Creating a new file"); }
 

@@ -3,8 +3,8 @@
 // external commands, printing and the utility dialogs.
 //
 // The search-path helpers, the directory-entry helpers and the name sort are
-// complete. The file-list window, opening files, printing and the utilities
-// are not in this version yet: they tell the user so in a message box.
+// complete, and files open into tasks. The file-list window, printing and the
+// utilities are not in this version yet: they tell the user so in a message box.
 #pragma once
 
 #include <array>

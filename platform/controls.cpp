@@ -147,5 +147,4 @@ void ControlsRegister() {
 void LayerRegisterBuiltinClasses() {
   ControlsRegister();
   LayerRegisterMenuClass();
-  LayerRegisterMsgBoxClass();
 }

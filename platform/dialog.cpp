@@ -152,10 +152,17 @@ long Keys(WinId dlg, Msg& m) {
   }
   bool shift = (m.mods & ModShift) != 0;
   switch (m.key) {
-    case Key::Tab: Tab(dlg, shift); return 0;
+    case Key::Tab:
+      LayerDropKeyChar(9);
+      Tab(dlg, shift);
+      return 0;
     case Key::Enter:
-    case Key::KeypadEnter: PressDefault(dlg); return 0;
+    case Key::KeypadEnter:
+      LayerDropKeyChar(m.mods & ModCtrl ? 10 : 13);
+      PressDefault(dlg);
+      return 0;
     case Key::Escape: {
+      LayerDropKeyChar(27);
       Msg close;
       close.kind = MsgKind::Close;
       WinSend(dlg, close);

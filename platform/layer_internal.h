@@ -13,10 +13,12 @@ void LayerRegisterBuiltinClasses();
 void LayerPushModal(WinId win);
 void LayerPopModal(WinId win);
 void LayerRaise(WinId win);
+// A key taken whole by a dialog or menu: the character the same keystroke made
+// (next in the queue) is dropped, so that it is typed nowhere.
+void LayerDropKeyChar(unsigned char ch);
 void LayerInvalidateMenuBar(WinId win);
 int LayerMenuBarHighlight(WinId win);
 void LayerRegisterMenuClass();
-void LayerRegisterMsgBoxClass();
 // Frame with the caption on its top border, drawn on a canvas at the window's origin.
 void LayerDrawFrame(Canvas& c, int rows, int cols, std::string_view title, bool caption, bool active);
 // The menu bar on one row; highlight is the index of the open menu, -1 for none.

@@ -1,27 +1,14 @@
-// Message boxes: a bordered window over the others, with the text and a row of
-// buttons, run in a nested loop until a button ends it.
+// Message boxes: a dialog of text lines and a row of buttons, run in the
+// nested loop of every modal dialog.
 #include "platform/msgbox.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/controls.h"
-#include "platform/layer_internal.h"
+#include "platform/dialog.h"
 
 namespace {
-
-constexpr std::string_view kMsgBoxClass = "#MsgBox";
-
-struct MsgBoxModel {
-  std::vector<std::string> lines;
-  std::vector<std::pair<MsgBoxResult, WinId>> buttons;
-  MsgBoxResult cancel = MsgBoxResult::Cancel;
-  bool hasCancel = false;
-  MsgBoxResult result = MsgBoxResult::Cancel;
-  bool done = false;
-};
 
 std::vector<std::string> WrapText(std::string_view text, int width) {
   std::vector<std::string> lines;
@@ -43,115 +30,79 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
   return lines;
 }
 
-void End(WinId win, MsgBoxModel* m, MsgBoxResult r) {
-  (void)win;
-  m->result = r;
-  m->done = true;
+// What Esc (a close of the box) answers; a Yes/No box has no such answer.
+struct BoxData {
+  bool closable;
+  MsgBoxResult onClose;
+};
+
+long MsgBoxProc(WinId dlg, Msg& m) {
+  if (m.kind != MsgKind::Close) return 0;
+  auto* data = static_cast<BoxData*>(DialogData(dlg));
+  if (data->closable) DialogEnd(dlg, static_cast<int>(data->onClose));
+  return 1;
 }
 
-void CycleFocus(MsgBoxModel* m, int step) {
-  WinId f = WinGetFocus();
-  int n = static_cast<int>(m->buttons.size());
-  int at = 0;
-  for (int i = 0; i < n; ++i) {
-    if (m->buttons[i].second == f) at = i;
-  }
-  WinSetFocus(m->buttons[((at + step) % n + n) % n].second);
-}
-
-long MsgBoxProc(WinId win, Msg& msg) {
-  auto* m = static_cast<MsgBoxModel*>(WinGetModel(win));
-  if (!m) return WinDefaultProc(win, msg);
-  switch (msg.kind) {
-    case MsgKind::Paint:
-      for (size_t i = 0; i < m->lines.size(); ++i) {
-        msg.canvas->Text(1 + static_cast<int>(i), 2, m->lines[i], ClrBlack, ClrLightGrey, 0, LayerInputCodePage());
-      }
-      return 0;
-    case MsgKind::Command:
-      for (auto& [r, b] : m->buttons) {
-        if (msg.id == static_cast<int>(r)) End(win, m, r);
-      }
-      return 0;
-    case MsgKind::KeyDown:
-      if (msg.key == Key::Tab || msg.key == Key::Right) CycleFocus(m, (msg.mods & ModShift) ? -1 : 1);
-      if (msg.key == Key::Left) CycleFocus(m, -1);
-      return 0;
-    case MsgKind::Char: {
-      if (msg.ch == 27) {
-        if (m->hasCancel) End(win, m, m->cancel);
-        return 0;
-      }
-      int letter = std::toupper(msg.ch);
-      for (auto& [r, b] : m->buttons) {
-        if (std::toupper(static_cast<unsigned char>(MenuMnemonic(WinGetText(b)))) == letter) End(win, m, r);
-      }
-      return 0;
-    }
-    case MsgKind::Close:
-      if (m->hasCancel) End(win, m, m->cancel);
-      return 0;
-    default: return WinDefaultProc(win, msg);
-  }
+// Texts of the box are bytes of the display code page; the controls draw UTF-8.
+std::string ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) Utf8Append(out, CodePageToUnicode(LayerInputCodePage(), c));
+  return out;
 }
 
 }  // namespace
 
-void LayerRegisterMsgBoxClass() {
-  WinRegisterClass({std::string(kMsgBoxClass), MsgBoxProc, ClrLightGrey, false});
-}
-
 MsgBoxResult MessageBoxRun(WinId owner, std::string_view text, std::string_view caption, MsgBoxButtons buttons,
-                           MsgBoxIcon icon) {
-  (void)owner;
-  (void)icon;
-  MsgBoxModel model;
+                           MsgBoxIcon) {
   std::vector<std::pair<MsgBoxResult, std::string>> specs;
+  BoxData data{true, MsgBoxResult::Cancel};
   switch (buttons) {
     case MsgBoxButtons::Ok:
       specs = {{MsgBoxResult::Ok, "&OK"}};
-      model.cancel = MsgBoxResult::Ok;
+      data.onClose = MsgBoxResult::Ok;
       break;
     case MsgBoxButtons::OkCancel: specs = {{MsgBoxResult::Ok, "&OK"}, {MsgBoxResult::Cancel, "&Cancel"}}; break;
     case MsgBoxButtons::YesNo:
       specs = {{MsgBoxResult::Yes, "&Yes"}, {MsgBoxResult::No, "&No"}};
-      model.cancel = MsgBoxResult::No;
+      data = {false, MsgBoxResult::No};
       break;
     case MsgBoxButtons::YesNoCancel:
       specs = {{MsgBoxResult::Yes, "&Yes"}, {MsgBoxResult::No, "&No"}, {MsgBoxResult::Cancel, "&Cancel"}};
       break;
   }
-  // Esc answers boxes that have a Cancel button, and a lone OK.
-  model.hasCancel = buttons != MsgBoxButtons::YesNo;
   // Without a screen nobody can answer: take the answer that changes nothing.
-  if (!LayerBackend() || ScreenRows() < 5 || ScreenCols() < 20) return model.cancel;
+  MsgBoxResult unanswered = buttons == MsgBoxButtons::Ok ? MsgBoxResult::Ok
+                            : buttons == MsgBoxButtons::YesNo ? MsgBoxResult::No
+                                                               : MsgBoxResult::Cancel;
+  if (!LayerBackend() || ScreenRows() < 5 || ScreenCols() < 20) return unanswered;
 
-  int maxText = std::min(70, ScreenCols() - 6);
-  model.lines = WrapText(text, maxText);
-  int rows = std::min(static_cast<int>(model.lines.size()) + 5, ScreenRows());
-  model.lines.resize(std::max(0, rows - 5));
+  std::vector<std::string> lines = WrapText(text, std::min(70, ScreenCols() - 6));
+  lines.resize(std::min<size_t>(lines.size(), std::max(1, ScreenRows() - 6)));
   int textWidth = 0;
-  for (auto& l : model.lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
+  for (const std::string& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
   int buttonsWidth = static_cast<int>(specs.size()) * 12;
-  int cols = std::min(std::max({textWidth + 4, buttonsWidth + 2, static_cast<int>(caption.size()) + 6}), ScreenCols());
-  Rect r{(ScreenRows() - rows) / 2, (ScreenCols() - cols) / 2, rows, cols};
-  WinId focusBefore = WinGetFocus();
-  WinId box = WinCreate(kMsgBoxClass, caption, WsBorder | WsCaption | WsVisible, r);
-  if (!box) return model.cancel;
-  WinSetModel(box, &model);
-  int col = (cols - 2 - buttonsWidth) / 2;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    unsigned style = WsChild | WsVisible | WsTabStop | (i == 0 ? unsigned{WsDefault} : 0u);
-    WinId b = WinCreate(kButtonClass, specs[i].second, style, {rows - 3, col + static_cast<int>(i) * 12, 1, 10}, box,
-                        static_cast<int>(specs[i].first));
-    model.buttons.emplace_back(specs[i].first, b);
+  int cols = std::min(std::max({textWidth + 4, buttonsWidth + 2, static_cast<int>(caption.size()) + 4}),
+                      ScreenCols() - 2);
+  int rows = static_cast<int>(lines.size()) + 3;
+
+  // The template is in dialog units: four across and eight down make a cell.
+  DialogTemplate t;
+  t.caption = ToUtf8(caption);
+  t.cx = cols * 4;
+  t.cy = rows * 8;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    t.items.push_back({std::string(kStaticClass), ToUtf8(lines[i]), WsVisible, 2 * 4,
+                       (1 + static_cast<int>(i)) * 8 - 4, (cols - 4) * 4, 8, 0});
   }
-  LayerPushModal(box);
-  WinSetFocus(model.buttons.front().second);
-  MsgLoopModal(&model.done);
-  LayerPopModal(box);
-  WinSetModel(box, nullptr);
-  WinDestroy(box);
+  int col = (cols - buttonsWidth) / 2;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    unsigned style = WsVisible | WsTabStop | (i == 0 ? unsigned{WsDefault} : 0u);
+    t.items.push_back({std::string(kButtonClass), specs[i].second, style, (col + static_cast<int>(i) * 12 + 1) * 4,
+                       (rows - 1) * 8 - 4, 10 * 4, 8, static_cast<int>(specs[i].first)});
+  }
+  WinId focusBefore = WinGetFocus();
+  int r = DialogRun(owner, t, MsgBoxProc, &data);
   if (WinExists(focusBefore)) WinSetFocus(focusBefore);
-  return model.result;
+  if (r == DialogFailed || r == DialogCancel) return r == DialogCancel && data.closable ? data.onClose : unanswered;
+  return static_cast<MsgBoxResult>(r);
 }

@@ -524,6 +524,11 @@ void LayerRaise(WinId win) {
   WinInvalidate(win);
 }
 
+void LayerDropKeyChar(unsigned char ch) {
+  auto& q = L().queue;
+  if (!q.empty() && q.front().kind == MsgKind::Char && q.front().ch == ch) q.pop_front();
+}
+
 // ---- geometry helpers ----
 
 Rect RectIntersect(const Rect& a, const Rect& b) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,10 @@
 #include "core/message.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/textbuf.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
 #include "platform/menu.h"
@@ -69,6 +72,7 @@ class InterpTest : public ::testing::Test {
     }
     FrameClearAll(s);
     if (s->framePool) FixedMemPoolDestroy(s->framePool);
+    TextBufMgrDestroy(s);
     AliasListFree(s, &s->cmdAliasList);
     VarStoreDestroy(s->varStore);
     ProcessSetSession(nullptr);
@@ -486,11 +490,21 @@ TEST_F(InterpTest, EditAndBrowseOpenFilesOrListDirectories) {
   // A file name with ';' or quotes names that file, and nothing after a ';' runs.
   VarSetValue(s, "ZBACKUP", "FILEPROF");
   Run("edit " + d + "/a;backup never");
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Editing files is not available in this version yet."});
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetPath(task), d + "/a;backup never");
   EXPECT_EQ(VarGetValue(s, "ZBACKUP"), "FILEPROF");
+  EXPECT_EQ(EndTask(task), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a;backup never"));  // the new file was never filled
+  EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));     // the list is shown again
   g_shown.clear();
-  Run("BROWSE file.txt");
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Browsing files is not available in this version yet."});
+  Run("BROWSE " + d + "/missing.txt");
+  const std::vector<std::string> shown = ShownTexts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      "Unable to BROWSE, '" + d + "/missing.txt' does not exist or has length 0."),
+            shown.end());
+  EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
+  EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
   EXPECT_EQ(Posted(), "");
 }
 

@@ -15,12 +15,11 @@
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
+#include "editor/task.h"
 #include "platform/backend/headless.h"
 
-// Stands for a task on the session's task list: the list reads only the link.
-struct FakeTask {
-  SListLink link;
-};
+// A task on the session's task list, without lines, profile or file.
+using FakeTask = Task;
 
 class SessionFixture : public ::testing::Test {
  protected:
@@ -75,9 +74,10 @@ class SessionFixture : public ::testing::Test {
     return WinPeek(m, 0, MsgKind::Char, true);
   }
 
-  Task* AddTask(FakeTask& t) {
-    SessionPushTask(&s, reinterpret_cast<Task*>(&t));
-    return reinterpret_cast<Task*>(&t);
+  Task* AddTask(Task& t) {
+    t.session = &s;
+    SessionPushTask(&s, &t);
+    return &t;
   }
 
   HeadlessBackend* backend = nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,38 +16,7 @@
 #include "core/varstore.h"
 #include "editor/fileprofile.h"
 #include "editor/task.h"
-
-// The lines reach their task only through the accessors of editor/task.h. Until
-// the Task record exists they are answered here from a small stand-in.
-namespace {
-
-struct FakeTask {
-  Session* session = nullptr;
-  FIXEDMEMPOOL* pool = nullptr;
-  FileProfile* profile = nullptr;
-  ListHeader lines;
-  int paddedLines = 0;
-  int shiftShown = 0;
-  int changeCount = 0;
-  int deleted = 0;
-};
-
-FakeTask* Fake(Task* task) { return reinterpret_cast<FakeTask*>(task); }
-
-}  // namespace
-
-Session* TaskGetSession(Task* task) { return Fake(task)->session; }
-FileProfile* TaskGetFileProfile(Task* task) { return Fake(task)->profile; }
-FIXEDMEMPOOL* TaskGetLinePool(Task* task) { return Fake(task)->pool; }
-int TaskSetPaddedLines(Task* task, int flag) { return Fake(task)->paddedLines = flag; }
-int TaskIsShiftIncompleteShown(Task* task) { return Fake(task)->shiftShown; }
-int TaskSetShiftIncompleteShown(Task* task, int flag) { return Fake(task)->shiftShown = flag; }
-void TaskIncChangeCount(Task* task) { ++Fake(task)->changeCount; }
-void TaskDeleteLine(Task* task, Line* line, int, int free, int) {
-  ListRemove(&Fake(task)->lines, line);
-  ++Fake(task)->deleted;
-  if (free) LineFree(task, line);
-}
+#include "platform/os.h"
 
 namespace {
 
@@ -55,41 +27,48 @@ void Record(std::string_view text, int popup) {
 
 std::string Text(const Line* line) { return std::string(LineView(line)); }
 
+// A real task on a new file, its line list emptied so that every test sees
+// only the lines it adds.
 class LineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s->varStore = VarStoreCreate();
-    fake.session = s;
-    fake.pool = FixedMemPoolCreate("LINE", sizeof(Line));
-    fake.profile = ReadFileProfile(s, "TEST");  // no profile path: the built-in values
+    dir = std::filesystem::temp_directory_path() / ("kov-line-" + std::to_string(OsClockMs()) + "-" +
+                                                    std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dir);
+    task = CreateTask(s, (dir / "lines.txt").string(), 0);  // no profile path: the built-in values
+    ASSERT_NE(task, nullptr);
+    TaskSetTopLine(task, nullptr);
+    while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
+    profile = TaskGetFileProfile(task);
     g_boxes.clear();
     MessageSetObserver(Record);
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    while (auto* line = static_cast<Line*>(ListPopHead(&fake.lines))) LineFree(task, line);
-    FixedMemPoolDestroy(fake.pool);
-    FileProfileFree(s, fake.profile);
+    DestroyTask(task);
     TextBufMgrDestroy(s);
     VarStoreDestroy(s->varStore);
     delete s;
+    std::filesystem::remove_all(dir);
   }
 
   void SetBounds(int left, int right) {
-    fake.profile->BoundsLeft = left;
-    fake.profile->BoundsRight = right;
+    profile->BoundsLeft = left;
+    profile->BoundsRight = right;
   }
 
   Line* Add(std::string_view text, LineType type = LineType::Data) {
     Line* line = LineNew(task, text.data(), static_cast<int>(text.size()));
     LineSetType(line, type);
-    ListAppend(&fake.lines, line);
+    ListAppend(&task->lines, line);
     return line;
   }
 
   Session* s = new Session{};
-  FakeTask fake;
-  Task* task = reinterpret_cast<Task*>(&fake);
+  std::filesystem::path dir;
+  Task* task = nullptr;
+  FileProfile* profile = nullptr;
 };
 
 TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
@@ -108,7 +87,7 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   LineSetCommand(line, "CC");
   LineSetLabel(line, ".A");
   Line* copy = LineCopy(task, line);
-  ListAppend(&fake.lines, copy);
+  ListAppend(&task->lines, copy);
   EXPECT_EQ(Text(copy), "hello");
   EXPECT_EQ(LineGetType(copy), LineType::Data);
   ASSERT_NE(LineGetAttrs(copy), nullptr);
@@ -153,12 +132,12 @@ TEST_F(LineTest, PaddingAndTrimming) {
   };
   for (const Case& c : cases) {
     Line* line = Add(c.text);
-    fake.paddedLines = 0;
+    TaskSetPaddedLines(task, 0);
     LinePad(task, line, c.padTo);
     if (c.padded) EXPECT_EQ(Text(line), c.padded) << c.text;
     else EXPECT_EQ(Text(line), "x" + std::string(299, ' '));
     EXPECT_EQ(LineIsPadded(line), c.marked) << c.text;
-    EXPECT_EQ(fake.paddedLines, c.marked ? 1 : 0) << c.text;
+    EXPECT_EQ(TaskHasPaddedLines(task), c.marked ? 1 : 0) << c.text;
     LineTrimForVariable(task, line);
     EXPECT_EQ(Text(line), c.trimmed) << c.text;
     EXPECT_FALSE(LineIsPadded(line));
@@ -168,7 +147,7 @@ TEST_F(LineTest, PaddingAndTrimming) {
   Line* note = Add("note  ", LineType::Note);
   LineTrimForVariable(task, note);
   EXPECT_EQ(Text(note), "note  ");
-  fake.profile->Recfm = 'F';
+  profile->Recfm = 'F';
   Line* fixed = Add("abc");
   LinePad(task, fixed, 10);
   LineTrimForVariable(task, fixed);
@@ -205,16 +184,16 @@ TEST_F(LineTest, ChangesAreJournalledOncePerLine) {
   Line* line = Add("abc");
   LineToUpper(task, line);
   EXPECT_FALSE(LineIsTouched(line));
-  EXPECT_EQ(fake.changeCount, 0);
+  EXPECT_EQ(TaskGetChangeCount(task), 0);
 
   s->undoEnabled = true;
   LineToLower(task, line);
   LineColShiftRight(task, line, 1);
   EXPECT_TRUE(LineIsTouched(line));
-  EXPECT_EQ(fake.changeCount, 1);
+  EXPECT_EQ(TaskGetChangeCount(task), 1);
   LineSetTouched(line, 0);
   LineColShiftLeft(task, line, 1);
-  EXPECT_EQ(fake.changeCount, 2);
+  EXPECT_EQ(TaskGetChangeCount(task), 2);
 }
 
 TEST_F(LineTest, ColumnShifts) {
@@ -270,7 +249,7 @@ TEST_F(LineTest, DataShifts) {
   };
   for (const Case& c : cases) {
     SetBounds(c.left, c.right);
-    fake.shiftShown = 0;
+    TaskSetShiftIncompleteShown(task, 0);
     g_boxes.clear();
     Line* line = Add(c.text);
     if (c.dir == '<') LineDataShiftLeft(task, line, c.n);
@@ -357,7 +336,7 @@ TEST_F(LineTest, JoinRefusalsChangeNothing) {
     EXPECT_EQ(Text(first), c.first);
     EXPECT_EQ(Text(second), c.second);
   }
-  EXPECT_EQ(fake.deleted, 0);
+  EXPECT_EQ(task->lines.count, 2 * static_cast<int>(std::size(cases)));  // nothing was deleted
 }
 
 TEST_F(LineTest, Join) {
@@ -379,18 +358,18 @@ TEST_F(LineTest, Join) {
   };
   for (const Case& c : cases) {
     SetBounds(c.left, c.right);
-    fake.profile->NumberType = c.numberType;
-    fake.profile->NumberColStart = c.numberType == kNumberNone ? 0 : 1;
-    fake.deleted = 0;
+    profile->NumberType = c.numberType;
+    profile->NumberColStart = c.numberType == kNumberNone ? 0 : 1;
     Line* first = Add(c.first);
     Line* second = Add(c.second);
+    const int lines = task->lines.count;
     EXPECT_EQ(LineJoin(task, first, second), 0) << c.first;
     EXPECT_EQ(Text(first), c.joined);
     if (c.rest) {
-      EXPECT_EQ(fake.deleted, 0) << c.first;
+      EXPECT_EQ(task->lines.count, lines) << c.first;
       EXPECT_EQ(Text(second), c.rest);
     } else {
-      EXPECT_EQ(fake.deleted, 1) << c.first;
+      EXPECT_EQ(task->lines.count, lines - 1) << c.first;
     }
   }
   EXPECT_TRUE(g_boxes.empty());
@@ -400,11 +379,11 @@ class SeqNumberTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
-    fake.profile->NumberType = kNumberOther;
-    fake.profile->NumberStart = 100;
-    fake.profile->NumberIncrement = 100;
-    fake.profile->NumberColStart = 1;
-    fake.profile->NumberColEnd = 8;
+    profile->NumberType = kNumberOther;
+    profile->NumberStart = 100;
+    profile->NumberIncrement = 100;
+    profile->NumberColStart = 1;
+    profile->NumberColEnd = 8;
   }
 };
 
@@ -435,7 +414,7 @@ TEST_F(SeqNumberTest, NumberBetweenNeighbours) {
     for (const char* text : c.lines) lines.push_back(Add(text));
     Line* next = lines.size() > 1 ? lines[1] : nullptr;
     EXPECT_EQ(SeqNumberBetween(task, lines[0], next, 0, c.width), c.number) << c.lines[0] << " w" << c.width;
-    while (Line* l = static_cast<Line*>(ListPopHead(&fake.lines))) LineFree(task, l);
+    while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
   }
   // Without a previous line: the start.
   EXPECT_EQ(SeqNumberBetween(task, nullptr, nullptr, 0, 8), "00000100");
@@ -462,21 +441,21 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   Add("00000300 d");
   LineAssignSeqNumber(task, inserted);
   std::vector<std::string> texts;
-  for (auto* l = static_cast<Line*>(ListFirst(&fake.lines)); l; l = static_cast<Line*>(l->links.next))
+  for (auto* l = static_cast<Line*>(ListFirst(&task->lines)); l; l = static_cast<Line*>(l->links.next))
     texts.push_back(Text(l));
   EXPECT_EQ(texts, (std::vector<std::string>{"00000100 a", "00000101", "00000102 b", "00000202 c", "note",
                                              "00000300 d"}));
   EXPECT_TRUE(LineIsNumberChecked(inserted));
 
   // COBOL columns 1 to 6, first line of the file.
-  while (Line* l = static_cast<Line*>(ListPopHead(&fake.lines))) LineFree(task, l);
-  fake.profile->NumberColEnd = 6;
+  while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+  profile->NumberColEnd = 6;
   Add("*** Top of File ***", LineType::TopOfFile);
   Line* only = Add("");
   LineAssignSeqNumber(task, only);
   EXPECT_EQ(Text(only), "000100");
 
-  fake.profile->NumberType = kNumberNone;
+  profile->NumberType = kNumberNone;
   Line* plain = Add("text");
   LineAssignSeqNumber(task, plain);
   EXPECT_EQ(Text(plain), "text");

@@ -216,14 +216,10 @@ TEST_F(FileListTest, FindEntryOfTheShownList) {
 }
 
 TEST_F(FileListTest, UnbuiltServicesSaySo) {
-  EXPECT_EQ(FileOpenEdit(s, "/tmp/a.txt"), -1);
-  EXPECT_EQ(FileOpenBrowse(s, "/tmp/a.txt"), -1);
   EXPECT_EQ(FileListCreate(s, 1), -1);
   EXPECT_EQ(DirListBuild(s, nullptr, "/tmp", "*.clr", kDirListFiles, false, false), nullptr);
   DlgCompareShow(s);
   EXPECT_EQ(g_boxes, (Strings{
-                         "Editing files is not available in this version yet.",
-                         "Browsing files is not available in this version yet.",
                          "The file list is not available in this version yet.",
                          "Listing directories is not available in this version yet.",
                          "Dialog 'COMPARE' is not available in this version yet.",

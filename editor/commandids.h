@@ -1,0 +1,50 @@
+// The command ids of the edit area. Every key, click, wheel notch, scroll-bar
+// action, menu item, toolbar button and popup entry of the edit area becomes
+// an id that EditExecuteCommandId (editcmd.h) runs for the current task:
+// 1 to 17 move the cursor and type, 104 to 185 run fixed command texts, 241
+// to 252 the user entries of the popup menu, 342 a command typed in the
+// command field. After each id the rows are repainted and the caret placed
+// as the routines asked.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/window.h"
+
+struct Session;
+struct Task;
+
+inline constexpr int kIdNewLine = 16;
+inline constexpr int kIdDblClick = 118;
+inline constexpr int kIdDown = 121;
+inline constexpr int kIdEnterKey = 128;
+inline constexpr int kIdClose = 131;
+inline constexpr int kIdLeft = 151;
+inline constexpr int kIdRight = 170;
+inline constexpr int kIdUp = 183;
+inline constexpr int kIdPopupFirst = 241, kIdPopupLast = 252;
+inline constexpr int kIdTypedCommand = 342;
+inline constexpr int kFieldTextMax = 256;  // characters of the command field a command takes
+
+// The fixed command text of an id from 104 to 185 ("" for an id without one).
+// UP, DOWN, LEFT and RIGHT take their amount from EditScrollCommand.
+std::string_view EditCommandIdText(int id);
+// The command of a scroll id (121, 151, 170, 183): by one ("DOWN 1"), or by
+// the amount typed in the command field ("DOWN 5"; fieldUsed is then set),
+// else by the default amount ("DOWN").
+std::string EditScrollCommand(int id, bool byOne, std::string_view fieldText, bool& fieldUsed);
+
+// Runs the repaint and the caret placement the current task asked for.
+void EditServePending(Session* s);
+// Runs the command field's text from the edit area: an empty text is the
+// ENTER key; a text beginning with '&' runs without it and stays in the
+// field, any other is cleared from the field; the text is recorded in the
+// command history.
+void RunFieldCommand(WinId field, Task* task, std::string_view text);
+// Runs the value of "ZEDIT.POPUP.<n>" as an edit command, when it has one.
+void EditRunPopupEntry(Session* s, int n);
+// The text of the session's command field, at most kFieldTextMax characters.
+std::string CommandFieldText(Session* s);
+// Posts a command id to a window with the modifier keys of the key that sent it.
+void EditPostId(WinId win, int id, std::string_view text, unsigned mods);

@@ -1,0 +1,516 @@
+// Loading files into tasks: record terminators, the end-of-file character,
+// record formats V and F, character sets, tabs, blanks, long records, chunked
+// loading, and the ways an open can fail.
+#include "editor/fileload.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "task_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FileLoad : public TaskFixture {};
+
+std::string Rep(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+TEST_F(FileLoad, RecordTerminators) {
+  struct Case {
+    std::string bytes;
+    Strings lines;
+    std::string terminator;
+  };
+  const Case cases[] = {
+      {"A\r\nB\nC", {"A", "B", "C"}, "CR+LF"},
+      {"ONE", {"ONE"}, ""},
+      {"\r\r\n", {"", ""}, "CR"},  // the second CR is read again as the start of CR LF
+      {"A\r\fB\n", {"A", "\fB"}, "LF"},  // the form feed begins the next record
+      {"A\nB\r", {"A", "B"}, "LF"},      // a CR at the very end names no terminator
+      {"A\r", {"A"}, ""},
+      {"A\n", {"A"}, "LF"},  // a terminator at the end adds no record
+      {"\n\n", {"", ""}, "LF"},
+      {"A\rB\rC", {"A", "B", "C"}, "CR"},
+      {"A\nB\r\nC\rD", {"A", "B", "C", "D"}, "LF"},
+      {std::string("A\0B\n\0", 5), {std::string("A\0B", 3), std::string(1, '\0')}, "LF"},  // NUL is data
+  };
+  Profile("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    Task* task = Open(File("t.txt", c.bytes));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Texts(task), c.lines);
+    EXPECT_EQ(TaskGetFile(task)->terminator, c.terminator);
+    EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+    EXPECT_EQ(LineGetType(TaskGetFirstLine(task)), LineType::TopOfFile);
+    DestroyTask(task);
+  }
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+}
+
+// A CR LF whose two bytes come in two reads is one terminator.
+TEST_F(FileLoad, CrLfSplitAcrossReads) {
+  Profile("MaxRecLen=64000\n");
+  std::string first = Rep('a', 40000);
+  std::string second = Rep('b', kLoadReadBuffer - 1 - (40000 + 1));
+  std::string bytes = first + "\n" + second + "\r\nC\r";
+  ASSERT_EQ(bytes[kLoadReadBuffer - 1], '\r');
+  ASSERT_EQ(bytes[kLoadReadBuffer], '\n');
+  Task* task = Open(File("t.txt", bytes + "\rD"));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{first, second, "C", "", "D"}));
+  EXPECT_EQ(Ordinals(task), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(FileLoad, EndOfFileCharacter) {
+  const std::string bytes = "A\nB\x1A" "C\nD";
+  Profile("BOOLeofread=TRUE\n");
+  Task* task = Open(File("t.txt", bytes));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{"A", "B"}));
+  DestroyTask(task);
+
+  Profile("BOOLeofread=FALSE\n");
+  task = Open(File("t.txt", bytes));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{"A", "B\x1A" "C", "D"}));
+}
+
+TEST_F(FileLoad, LongRecords) {
+  const std::string x100 = Rep('x', 100);
+  const std::string y200 = Rep('y', 200);
+  struct Case {
+    const char* name;
+    std::string profile;
+    std::string profileName;
+    std::string bytes;
+    Strings lines;
+    std::vector<int> ordinals;
+    std::vector<ShownMessage> messages;
+  };
+  const std::string folded1 = "Long rec folded at max rec len: 1 times";
+  const Case cases[] = {
+      {"fold", "", "T", x100 + "\nB", {Rep('x', 80), Rep('x', 20), "B"}, {1, 2, 3}, {{folded1, 0}}},
+      {"COBOL fold", "NumberType=COBOL\nOffset=6\n", "COB", x100, {Rep('x', 80), "      " + Rep('x', 20)}, {1, 2},
+       {{folded1, 0}}},
+      // Nothing of a long COBOL record is dropped: each continuation holds 74 characters.
+      {"COBOL fold of 200", "NumberType=COBOL\nOffset=6\n", "CBL", y200,
+       {Rep('y', 80), "      " + Rep('y', 74), "      " + Rep('y', 46)}, {1, 2, 3},
+       {{"Long rec folded at max rec len: 2 times", 0}}},
+      {"truncate", "BOOLtruncate=TRUE\n", "T", x100 + "\n" + x100, {Rep('x', 80), Rep('x', 80)}, {1, 2},
+       {{"Long rec truncated at max rec len: 2 times", 0}}},
+      {"increase", "BOOLautoincreasereclen=TRUE\nBOOLautoincreasenotify=FALSE\n", "T", x100 + "\nB", {x100, "B"},
+       {1, 2}, {}},
+      {"increase and tell", "BOOLautoincreasereclen=TRUE\nBOOLautoincreasenotify=TRUE\n", "T", "B\n" + x100,
+       {"B", x100}, {1, 2}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownMessages().clear();
+    Profile(c.profile, c.profileName);
+    std::string path = File("t.txt", c.bytes);
+    Task* task = Open(path);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Texts(task), c.lines);
+    EXPECT_EQ(Ordinals(task), c.ordinals);
+    std::vector<ShownMessage> expected = c.messages;
+    if (std::string(c.name) == "increase and tell") {
+      expected.push_back({"File '" + path +
+                              "' has record which exceeds 'MaxRecordLength'.\n\nIncreased 'MaxRecordLength' to 100 "
+                              "in file profile T.",
+                          1});
+    }
+    EXPECT_EQ(ShownMessages(), expected);
+    DestroyTask(task);
+  }
+}
+
+// The longer record length goes into the profile, and the right bound with it
+// when it stood at the old length.
+TEST_F(FileLoad, IncreasedRecordLengthIsWrittenToTheProfile) {
+  Profile("BOOLautoincreasereclen=TRUE\nBounds=1,80\n");
+  Task* task = Open(File("t.txt", Rep('x', 120) + "\n" + Rep('x', 90)));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetMaxRecLen(task), 120);
+  EXPECT_EQ(TaskGetBoundsRight(task), 120);
+  std::ifstream in(dir / "profiles" / "T.fp");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("MaxRecLen=120"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Bounds=1,120"), std::string::npos) << text.str();
+}
+
+TEST_F(FileLoad, TabExpansionAndBlanks) {
+  struct Case {
+    std::string profile;
+    std::string bytes;
+    Strings lines;
+    std::vector<ShownMessage> messages;
+  };
+  const Case cases[] = {
+      {"TabsIn=8\n", "\tx", {Rep(' ', 8) + "x"}, {}},
+      {"TabsIn=4\n", "ab\tc\td\n\t\te", {"ab  c   d", Rep(' ', 8) + "e"}, {}},
+      {"TabsIn=0\n", "a\tb", {"a\tb"}, {}},
+      // Expanded past the record length, the record is folded like any long record.
+      {"TabsIn=8\nMaxRecLen=10\n", "\t\tabc", {Rep(' ', 10), "      abc"},
+       {{"Long rec folded at max rec len: 1 times", 0}}},
+      {"TabsIn=8\nMaxRecLen=10\nBOOLtruncate=TRUE\n", "\t\tabc", {Rep(' ', 10)},
+       {{"Long rec truncated at max rec len: 1 times", 0}}},
+      {"BOOLstripblanks=TRUE\n", "ab  \n   \nc", {"ab", "", "c"}, {}},
+      {"BOOLstripblanks=TRUE\nTabsIn=4\n", "a\t\n", {"a"}, {}},
+      {"MaxRecLen=8\nBOOLpadblanks=TRUE\n", "ab\n\n", {"ab      ", "        "}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile + ::testing::PrintToString(c.bytes));
+    ShownMessages().clear();
+    Profile(c.profile);
+    Task* task = Open(File("t.txt", c.bytes));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Texts(task), c.lines);
+    EXPECT_EQ(ShownMessages(), c.messages);
+    DestroyTask(task);
+  }
+}
+
+TEST_F(FileLoad, PaddedLinesAreMarked) {
+  Profile("MaxRecLen=8\nBOOLpadblanks=TRUE\n");
+  Task* task = Open(File("t.txt", "ab  \n"));
+  ASSERT_NE(task, nullptr);
+  Line* line = TaskGetDataLine(task, 1);
+  EXPECT_TRUE(LineIsPadded(line));
+  EXPECT_TRUE(TaskHasPaddedLines(task));
+  LineTrimForVariable(task, line);
+  EXPECT_EQ(std::string(LineView(line)), "ab  ");  // the record's own blanks stay
+}
+
+// No record longer than 64,000 bytes exists in a task: the rest continues as
+// the next record, which the user is told of as of a fold.
+TEST_F(FileLoad, RecordsOfTheLongestLength) {
+  Profile("MaxRecLen=64000\n");
+  Task* task = Open(File("t.txt", Rep('x', 64005) + "\n" + Rep('y', 64000) + "\nz"));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{Rep('x', 64000), Rep('x', 5), Rep('y', 64000), "z"}));
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Long rec folded at max rec len: 1 times", 0}}));
+}
+
+TEST_F(FileLoad, FixedRecords) {
+  Profile("Recfm=Fixed\n");
+  std::string bytes = Rep('a', 78) + "\r\n" + Rep('b', 80) + "0123456789";
+  Task* task = Open(File("t.dat", bytes));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{Rep('a', 78) + "\r\n", Rep('b', 80), "0123456789" + Rep(' ', 70)}));
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Last rec short, padded to max rec len", 0}}));
+  DestroyTask(task);
+
+  // An EBCDIC record is padded with the EBCDIC blank before it is translated.
+  ShownMessages().clear();
+  Profile("Recfm=Fixed\nMaxRecLen=8\nCharsetFile=EBCDIC\nCharsetDisplay=ASCII-ISO8859\n");
+  task = Open(File("t.dat", "\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC1\xC2"));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{"ABCDEFGH", "AB      "}));
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Last rec short, padded to max rec len", 0}}));
+}
+
+// Blocks hold a whole number of records between 4,096 and 65,536 bytes.
+TEST_F(FileLoad, FixedBlocksLoadAWholeBlockPerChunk) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  struct Case {
+    int recLen;
+    int perChunk;
+  };
+  for (const Case c : {Case{10, 409}, Case{100, 120}, Case{1000, 65}, Case{64000, 1}}) {
+    SCOPED_TRACE(c.recLen);
+    Profile("Recfm=Fixed\nMaxRecLen=" + std::to_string(c.recLen) + "\n");
+    // Two full blocks and a short record.
+    Task* task = Open(File("t.dat", std::string(static_cast<std::size_t>(c.recLen) * c.perChunk * 2 + 5, 'r')));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Texts(task).size(), static_cast<std::size_t>(c.perChunk));
+    EXPECT_EQ(LoadNextChunk(task), 1);
+    EXPECT_EQ(Texts(task).size(), static_cast<std::size_t>(c.perChunk * 2));
+    EXPECT_EQ(LoadNextChunk(task), 0);
+    EXPECT_EQ(Texts(task).size(), static_cast<std::size_t>(c.perChunk * 2 + 1));
+    EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+    DestroyTask(task);
+  }
+}
+
+TEST_F(FileLoad, EbcdicRecordsAreTranslatedForDisplay) {
+  Profile("CharsetFile=EBCDIC\nCharsetDisplay=ASCII-ISO8859\n");
+  // 0x25 is the EBCDIC line feed; as a record terminator only 0x0A counts.
+  Task* task = Open(File("t.txt", "\xC1\x40\x81\n\xF1\xF2\n"));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{"A a", "12"}));
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+  DestroyTask(task);
+
+  // Codes without an equivalent are reported once for the file.
+  Task* other = Open(File("u.txt", "\xC1\x21\n\x22\n"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Texts(other).size(), 2u);
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].popup, 1);
+  EXPECT_NE(ShownMessages()[0].text.find((dir / "u.txt").string()), std::string::npos) << ShownMessages()[0];
+}
+
+std::string NumberedRecords(int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += "record " + std::to_string(i) + "\n";
+  return bytes;
+}
+
+TEST_F(FileLoad, VirtualLoadReadsChunksOnDemand) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  Profile("");
+  const std::string path = File("t.txt", NumberedRecords(300) + std::string(20, '\r') + "last");
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task).size(), static_cast<std::size_t>(kLoadChunkRecords));
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 0);
+  EXPECT_EQ(LoadNextChunk(task), 1);
+  EXPECT_EQ(Texts(task).size(), 240u);
+  // Records ended by a lone CR do not count toward a chunk.
+  EXPECT_EQ(LoadNextChunk(task), 0);
+  EXPECT_EQ(Texts(task).size(), 321u);
+  EXPECT_EQ(Texts(task).back(), "last");
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+  EXPECT_EQ(LoadNextChunk(task), 0);
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+  // The file stays held: another edit of it cannot write it.
+  EXPECT_TRUE(TaskGetFile(task)->stream.IsOpen());
+  Task* second = Open(path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(TaskIsSaveEnabled(second));
+}
+
+TEST_F(FileLoad, ChunkedLoadOfALargeFile) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  Profile("");
+  constexpr int kRecords = 100000;
+  Task* task = Open(File("big.txt", NumberedRecords(kRecords)));
+  ASSERT_NE(task, nullptr);
+  int chunks = 1;  // the first came with the open
+  while (LoadNextChunk(task) == 1) ++chunks;
+  EXPECT_EQ(chunks + 1, (kRecords + kLoadChunkRecords - 1) / kLoadChunkRecords);  // the last one ended the file
+  int n = 0;
+  bool inOrder = true;
+  for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+    if (LineGetType(l) != LineType::Data) continue;
+    ++n;
+    inOrder = inOrder && LineGetNumber(l) == n && LineView(l) == "record " + std::to_string(n);
+  }
+  EXPECT_EQ(n, kRecords);
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(LineGetType(TaskGetLastLine(task)), LineType::BottomOfFile);
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+}
+
+// What the file holds beyond a failed read is unknown: the task keeps what it
+// read, says so, and will not write the file from it.
+TEST_F(FileLoad, AReadErrorIsNotTheEndOfTheFile) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  Profile("");
+  const std::string path = File("t.txt", NumberedRecords(20000));
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(TaskIsSaveEnabled(task));
+  // Reads of the task's descriptor fail from now on.
+  int fd = -1;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec) == path) fd = std::stoi(entry.path().filename());
+  }
+  ASSERT_GE(fd, 0);
+  int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(dup2(directory, fd), fd);
+  close(directory);
+
+  ShownMessages().clear();
+  int more = 1;
+  for (int i = 0; i < 1000 && more == 1; ++i) more = LoadNextChunk(task);
+  EXPECT_EQ(more, 0);
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{
+                                 {"Error reading '" + path + "', rest of file not loaded, SAVE disabled.", 1}}));
+  EXPECT_FALSE(TaskIsSaveEnabled(task));
+  EXPECT_LT(Texts(task).size(), 20000u);
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+  EXPECT_FALSE(TaskGetFile(task)->stream.IsOpen());
+  EXPECT_EQ(LoadNextChunk(task), 0);
+}
+
+TEST_F(FileLoad, OpenFailures) {
+  Profile("");
+  File("plain.txt", "x\n");
+  std::filesystem::create_directories(dir / "sub");
+  struct Case {
+    std::string path;
+    int browse;
+    std::string message;
+  };
+  const std::string d = dir.string();
+  const Case cases[] = {
+      {d + "/missing.txt", 1, "Unable to BROWSE, '" + d + "/missing.txt' does not exist or has length 0."},
+      {File("empty.txt", ""), 1, "Unable to BROWSE, '" + d + "/empty.txt' does not exist or has length 0."},
+      {d + "/plain.txt/x", 0, "'" + d + "/plain.txt/x' access denied."},
+      {d + "/sub", 0, "'" + d + "/sub' exists but unable to open."},
+      {d + "/sub", 1, "'" + d + "/sub' exists but unable to open for BROWSE."},
+      {d + "/nodir/new.txt", 0, "Unable to open new file '" + d + "/nodir/new.txt'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ShownMessages().clear();
+    EXPECT_EQ(Open(c.path, c.browse), nullptr);
+    EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{c.message, 1}}));
+    EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
+  }
+}
+
+TEST_F(FileLoad, NewAndEmptyFilesOpenForEdit) {
+  Profile("");
+  const std::string path = (dir / "new.txt").string();
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(path));  // made at once
+  EXPECT_TRUE(TaskIsNewFile(task));
+  EXPECT_TRUE(TaskIsSaveEnabled(task));
+  EXPECT_TRUE(Texts(task).empty());
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+
+  Task* empty = Open(File("empty.txt", ""));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_FALSE(TaskIsNewFile(empty));
+  EXPECT_TRUE(TaskIsSaveEnabled(empty));
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+}
+
+TEST_F(FileLoad, ReadOnlyFilesLoadWithSaveDisabled) {
+  Profile("");
+  const std::string path = File("ro.txt", "a\nb\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Texts(task), (Strings{"a", "b"}));
+  EXPECT_FALSE(TaskIsSaveEnabled(task));
+  EXPECT_FALSE(TaskGetFile(task)->stream.IsOpen());
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"'ro.txt' WRITE access denied, SAVE disabled", 0}}));
+
+  Task* browse = Open(path, 1);
+  ASSERT_NE(browse, nullptr);
+  EXPECT_TRUE(TaskIsBrowse(browse));
+  EXPECT_FALSE(TaskIsSaveEnabled(browse));
+}
+
+// The write lock keeps the file from other editing sessions while the task
+// lives; without it the file is held only while it is loaded.
+TEST_F(FileLoad, WriteLock) {
+  Profile("");
+  const std::string path = File("t.txt", "a\n");
+  Task* first = Open(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(TaskIsWriteLock(first));
+  EXPECT_TRUE(TaskGetFile(first)->stream.IsLocked());
+  EXPECT_EQ(TaskGetFile(first)->identity.size, 2u);
+  Task* second = Open(path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(TaskIsSaveEnabled(second));
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"'t.txt' WRITE access denied, SAVE disabled", 0}}));
+  DestroyTask(second);
+  DestroyTask(first);
+
+  VarSetValue(s, "ZEDITWRITELOCK", "FALSE");
+  ShownMessages().clear();
+  first = Open(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(TaskGetFile(first)->stream.IsOpen());
+  second = Open(path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(TaskIsSaveEnabled(second));
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+}
+
+TEST_F(FileLoad, CapsAuto) {
+  struct Case {
+    std::string bytes;
+    int caps;
+  };
+  const Case cases[] = {{"ABC\n123\n", 1}, {"123 +-\n", 0}, {"ABC\nx\n", 0}, {"", 0}};
+  Profile("CapsMode=AUTO\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ShownMessages().clear();
+    Task* task = Open(File("t.txt", c.bytes));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(TaskGetFileProfile(task)->caps, c.caps);
+    std::vector<ShownMessage> expected;
+    if (c.caps) expected.push_back({"All alpha characters are upcase, CAPS set ON.", 0});
+    EXPECT_EQ(ShownMessages(), expected);
+    DestroyTask(task);
+  }
+  // A browse task never looks.
+  Task* task = Open(File("t.txt", "ABC\n"), 1);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetFileProfile(task)->caps, 0);
+}
+
+TEST_F(FileLoad, SequenceNumbersAreChecked) {
+  const std::string profile = "NumberType=STANDARD\nNumberAuto=Incr\n";
+  const std::string pad = Rep(' ', 72);
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {pad + "00000100\n" + pad + "00000200\nshort\n" + pad + "00000300\n", true},
+      {pad + "00000100\n" + pad + "00000100\n", false},  // must rise
+      {pad + "00000000\n", false},                       // the first is above 0
+      {pad + "0000010A\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ShownMessages().clear();
+    Profile(profile);
+    Task* task = Open(File("t.txt", c.bytes));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(TaskGetFileProfile(task)->NumberAuto, c.valid ? kNumberAutoIncr : kNumberAutoNone);
+    if (c.valid) {
+      EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+    } else {
+      EXPECT_EQ(ShownMessages(),
+                (std::vector<ShownMessage>{
+                    {"Line numbers not valid, File Profile T, NumberType STANDARD, NumberAuto INCR changed to NONE",
+                     0}}));
+      std::ifstream in(dir / "profiles" / "T.fp");
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str().find("NumberAuto=Incr"), std::string::npos) << text.str();
+    }
+    DestroyTask(task);
+  }
+}
+
+TEST_F(FileLoad, SettingsTakenAtOpen) {
+  // ZMAXRECLEN overrides the profile's record length; the task starts
+  // scrolled to the profile's offset.
+  VarSetValue(s, "ZMAXRECLEN", "132");
+  Profile("NumberType=COBOL\nOffset=6\n", "COB");
+  Task* task = Open(File("t.cob", Rep('x', 100)));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetMaxRecLen(task), 132);
+  EXPECT_EQ(Texts(task), (Strings{Rep('x', 100)}));
+  EXPECT_EQ(TaskGetLeftOffset(task), 6);
+  DestroyTask(task);
+
+  // Without a profile file the built-in values apply, and the override too.
+  VarSetValue(s, "ZPROFILE", "");
+  task = Open(File("t.none", Rep('x', 100)));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetMaxRecLen(task), 132);
+  EXPECT_EQ(Texts(task).size(), 1u);
+}
+
+}  // namespace
