@@ -26,10 +26,10 @@ constexpr char kVarBlockTag[4] = {'V', 'B', 'K', '\0'};
 constexpr char kFixedPoolTag[] = "FIXEDMEMPOOL";
 constexpr char kVarPoolTag[] = "VARMEMPOOL";
 
-// Every header is 32 or 16 bytes, so the data behind it keeps the heap's
-// 16-byte alignment. The last four bytes in front of the data tell the three
-// kinds apart, so a pointer of one kind handed to the free of another is
-// ignored instead of being taken apart by the wrong layout.
+// Every header is 32 or 16 bytes, so the data behind it keeps the 16-byte
+// alignment of the heap (and of the slabs). The last four bytes in front of
+// the data tell the three kinds apart, so a pointer of one kind handed to the
+// free of another is ignored instead of being taken apart by the wrong layout.
 struct GuardedHead {
   std::uint64_t reserved;
   std::uint32_t size;  // the rounded data size
@@ -37,13 +37,27 @@ struct GuardedHead {
 };
 static_assert(sizeof(GuardedHead) == 16);
 
+// Links and owner are numbers rather than pointers: the header is paid once
+// per line record and once per line text, so it is kept to 16 bytes.
 struct ElementHead {
-  ListLinks links;        // in the size class's in-use or free list
-  FIXEDMEMPOOL* owner;    // null while the element waits on the free list
-  std::uint32_t reserved;
-  char tag[4];            // "ELT"
+  std::uint32_t prev;   // number of the element before it in its list, 0 at the head
+  std::uint32_t next;   // number of the element after it, 0 at the tail
+  std::uint32_t owner;  // id of the pool holding it, 0 while it waits on the free list
+  char tag[4];          // "ELT"
 };
-static_assert(sizeof(ElementHead) == 32);
+static_assert(sizeof(ElementHead) == 16);
+
+// Slabs hold as many elements as fit in this many bytes (at least one).
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+#if defined(KOV_SANITIZE)
+// Elements of a slab lie back to back, where separate heap blocks had the
+// sanitizer's red zones between them; a poisoned gap behind every element
+// keeps an overrun from passing unnoticed into the next one.
+constexpr std::size_t kRedZone = 16;
+#else
+constexpr std::size_t kRedZone = 0;
+#endif
 
 struct VarBlockHead {
   ListLinks links;     // in the pool's block list
@@ -57,6 +71,31 @@ ListHeader gVarPools;
 ListHeader gFixedPools;
 ListHeader gSizeClasses;
 int gGuardedBlocks = 0;
+
+// Live fixed-size pools by id (slot 0 unused), and the ids of destroyed pools
+// waiting to be given out again. No element names a destroyed pool (destroy
+// clears the owner of each of its elements), so an id can be reused at once.
+FIXEDMEMPOOL** gPoolsById = nullptr;
+std::uint32_t gPoolIdCount = 1;  // slots in use, slot 0 included
+std::uint32_t gPoolIdCapacity = 0;
+std::uint32_t* gFreePoolIds = nullptr;
+std::uint32_t gFreePoolIdCount = 0;
+std::uint32_t gFreePoolIdCapacity = 0;
+
+// Makes room for `needed` entries, doubling; false when the heap is exhausted
+// or the count would not fit 32 bits.
+template <typename T>
+bool Reserve(T*& items, std::uint32_t& capacity, std::uint64_t needed) {
+  if (needed <= capacity) return true;
+  if (needed > UINT32_MAX) return false;
+  const std::uint64_t grown = std::max<std::uint64_t>({needed, std::uint64_t{capacity} * 2, 16});
+  const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(grown, UINT32_MAX));
+  void* p = std::realloc(items, sizeof(T) * n);
+  if (!p) return false;
+  items = static_cast<T*>(p);
+  capacity = n;
+  return true;
+}
 
 // The rounding for allocation sizes; false when the rounded size would not fit
 // the 32-bit size word.
@@ -81,6 +120,25 @@ bool FixedPoolAlive(const FIXEDMEMPOOL* pool) {
   return pool && HasTag(pool->tag, kFixedPoolTag, sizeof kFixedPoolTag);
 }
 
+FIXEDMEMPOOL* PoolById(std::uint32_t id) { return id != 0 && id < gPoolIdCount ? gPoolsById[id] : nullptr; }
+
+// An id for a new pool; 0 when the heap is exhausted.
+std::uint32_t TakePoolId() {
+  if (gFreePoolIdCount > 0) return gFreePoolIds[--gFreePoolIdCount];
+  // The free-id stack is kept as large as the table, so that giving an id back
+  // never needs memory.
+  if (!Reserve(gPoolsById, gPoolIdCapacity, std::uint64_t{gPoolIdCount} + 1) ||
+      !Reserve(gFreePoolIds, gFreePoolIdCapacity, gPoolIdCapacity))
+    return 0;
+  gPoolsById[gPoolIdCount] = nullptr;
+  return gPoolIdCount++;
+}
+
+void GiveBackPoolId(std::uint32_t id) {
+  gPoolsById[id] = nullptr;
+  gFreePoolIds[gFreePoolIdCount++] = id;
+}
+
 bool VarPoolAlive(const VARMEMPOOL* pool) {
   return pool && HasTag(pool->tag, kVarPoolTag, sizeof kVarPoolTag);
 }
@@ -89,6 +147,70 @@ void CopyName(char (&field)[32], std::string_view name) {
   name = name.substr(0, std::min(name.find('\0'), sizeof field - 1));
   std::memcpy(field, name.data(), name.size());
   field[name.size()] = '\0';
+}
+
+std::size_t Stride(const MemSizeClass* cls) { return sizeof(ElementHead) + cls->elementSize + kRedZone; }
+
+// The header of element number n of the class, or null when the class has no
+// such element.
+ElementHead* ElementAt(const MemSizeClass* cls, std::uint32_t n) {
+  if (n == 0 || n > cls->carved) return nullptr;
+  const std::uint32_t i = n - 1;
+  const std::uint32_t inSlab = i & ((std::uint32_t{1} << cls->slabShift) - 1);
+  return reinterpret_cast<ElementHead*>(cls->slabs[i >> cls->slabShift] + inSlab * Stride(cls));
+}
+
+void Append(MemSizeClass* cls, MemElementList& list, std::uint32_t n, ElementHead* e) {
+  e->prev = list.tail;
+  e->next = 0;
+  if (list.tail)
+    ElementAt(cls, list.tail)->next = n;
+  else
+    list.head = n;
+  list.tail = n;
+  ++list.count;
+}
+
+void Remove(MemSizeClass* cls, MemElementList& list, ElementHead* e) {
+  if (e->prev)
+    ElementAt(cls, e->prev)->next = e->next;
+  else
+    list.head = e->next;
+  if (e->next)
+    ElementAt(cls, e->next)->prev = e->prev;
+  else
+    list.tail = e->prev;
+  e->prev = e->next = 0;
+  --list.count;
+}
+
+// The number of a fresh element carved from the class's last slab (or from a
+// new slab when that one is full); 0 when the heap is exhausted.
+std::uint32_t Carve(MemSizeClass* cls) {
+  if (cls->carved == UINT32_MAX) return 0;
+  const std::uint32_t i = cls->carved;
+  if ((i >> cls->slabShift) == cls->slabCount) {
+    if (!Reserve(cls->slabs, cls->slabCapacity, std::uint64_t{cls->slabCount} + 1)) return 0;
+    const std::size_t bytes = Stride(cls) << cls->slabShift;
+    auto* slab = static_cast<char*>(std::malloc(bytes));
+    if (!slab) return 0;
+    KOV_POISON(slab, bytes);  // uncarved space, like a free element, is not to be touched
+    cls->slabs[cls->slabCount++] = slab;
+  }
+  cls->carved = i + 1;
+  ElementHead* head = ElementAt(cls, i + 1);
+  KOV_UNPOISON(head, sizeof(ElementHead));
+  *head = ElementHead{};
+  std::memcpy(head->tag, kElementTag, sizeof kElementTag);
+  return i + 1;
+}
+
+// Moves an in-use element to the tail of its class's free list.
+void Release(MemSizeClass* cls, std::uint32_t n, ElementHead* head) {
+  Remove(cls, cls->inUse, head);
+  Append(cls, cls->free, n, head);
+  head->owner = 0;
+  KOV_POISON(DataOf(head, sizeof(ElementHead)), cls->elementSize);
 }
 
 }  // namespace
@@ -154,9 +276,17 @@ FIXEDMEMPOOL* FixedMemPoolCreate(std::string_view name, int elementSize) {
       return nullptr;
     }
     cls->elementSize = r;
+    while ((Stride(cls) << (cls->slabShift + 1)) <= kSlabBytes) ++cls->slabShift;
     ListAppend(&gSizeClasses, cls);
   }
+  const std::uint32_t id = TakePoolId();
+  if (!id) {
+    MemFree(pool);
+    return nullptr;
+  }
   pool->sizeClass = cls;
+  pool->id = id;
+  gPoolsById[id] = pool;
   ListAppend(&gFixedPools, pool);
   return pool;
 }
@@ -165,16 +295,16 @@ void* FixedMemPoolAlloc(FIXEDMEMPOOL* pool) {
   if (!FixedPoolAlive(pool)) return nullptr;
   MemSizeClass* cls = pool->sizeClass;
   const std::size_t size = cls->elementSize;
-  auto* head = static_cast<ElementHead*>(ListPopHead(&cls->free));
-  if (!head) {
-    head = static_cast<ElementHead*>(std::malloc(sizeof(ElementHead) + size));
-    if (!head) return nullptr;
-    head->links = ListLinks{};
-    head->reserved = 0;
-    std::memcpy(head->tag, kElementTag, sizeof kElementTag);
+  std::uint32_t n = cls->free.head;
+  if (n) {
+    Remove(cls, cls->free, ElementAt(cls, n));
+  } else {
+    n = Carve(cls);
+    if (!n) return nullptr;
   }
-  head->owner = pool;
-  ListAppend(&cls->inUse, head);
+  ElementHead* head = ElementAt(cls, n);
+  head->owner = pool->id;
+  Append(cls, cls->inUse, n, head);
   char* data = DataOf(head, sizeof(ElementHead));
   KOV_UNPOISON(data, size);
   std::memset(data, 0, size);
@@ -184,26 +314,28 @@ void* FixedMemPoolAlloc(FIXEDMEMPOOL* pool) {
 void FixedMemPoolFree(void* data) {
   if (!data) return;
   ElementHead* head = HeadOf<ElementHead>(data);
-  if (!HasTag(head->tag, kElementTag, sizeof kElementTag) || !FixedPoolAlive(head->owner)) return;
-  MemSizeClass* cls = head->owner->sizeClass;
-  ListRemove(&cls->inUse, head);
-  ListAppend(&cls->free, head);
-  head->owner = nullptr;
-  KOV_POISON(data, cls->elementSize);
+  if (!HasTag(head->tag, kElementTag, sizeof kElementTag)) return;
+  FIXEDMEMPOOL* owner = PoolById(head->owner);
+  if (!FixedPoolAlive(owner)) return;
+  MemSizeClass* cls = owner->sizeClass;
+  // The header holds no number of its own: the neighbour in front (or the list
+  // head) names it. Something that only looks like an element fails the check.
+  const ElementHead* prev = ElementAt(cls, head->prev);
+  const std::uint32_t n = head->prev ? (prev ? prev->next : 0) : cls->inUse.head;
+  if (ElementAt(cls, n) != head) return;
+  Release(cls, n, head);
 }
 
 void FixedMemPoolDestroy(FIXEDMEMPOOL* pool) {
   if (!FixedPoolAlive(pool)) return;
   MemSizeClass* cls = pool->sizeClass;
-  for (void* p = ListFirst(&cls->inUse); p;) {
-    auto* head = static_cast<ElementHead*>(p);
-    p = ListNext(p);
-    if (head->owner != pool) continue;
-    ListRemove(&cls->inUse, head);
-    ListAppend(&cls->free, head);
-    head->owner = nullptr;
-    KOV_POISON(DataOf(head, sizeof(ElementHead)), cls->elementSize);
+  for (std::uint32_t n = cls->inUse.head; n;) {
+    ElementHead* head = ElementAt(cls, n);
+    const std::uint32_t next = head->next;
+    if (head->owner == pool->id) Release(cls, n, head);
+    n = next;
   }
+  GiveBackPoolId(pool->id);
   ListRemove(&gFixedPools, pool);
   *pool = FIXEDMEMPOOL{};
   MemFree(pool);

@@ -4,7 +4,10 @@
 //    trailer was overwritten, is refused instead of corrupting the heap;
 //  - fixed-size pools: named pools of equal-sized elements; pools whose element
 //    size rounds to the same multiple of 16 share one size class, and a freed
-//    element waits there (oldest first) for the next allocation of any of them;
+//    element waits there (oldest first) for the next allocation of any of them.
+//    The class carves its elements from slabs of about 64 KiB that it keeps for
+//    the life of the process, so an element costs a 16-byte header and no heap
+//    block of its own;
 //  - variable-size pools: named pools of blocks released together.
 #pragma once
 
@@ -39,11 +42,28 @@ T* MemNew() {
   return p ? new (p) T{} : nullptr;
 }
 
+// A list of the elements of one size class. Elements are linked by their
+// number in the class (1 for the first element carved, 0 for none) rather than
+// by address, which keeps their header at 16 bytes; only the pool functions
+// walk these lists.
+struct MemElementList {
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  int count = 0;
+};
+
 struct MemSizeClass {
-  ListLinks links;  // on the list of all size classes
-  ListHeader inUse;  // elements handed out, by any pool of this class
-  ListHeader free;   // freed elements waiting for reuse, oldest first
+  ListLinks links;        // on the list of all size classes
+  MemElementList inUse;   // elements handed out, by any pool of this class
+  MemElementList free;    // freed elements waiting for reuse, oldest first
   std::uint32_t elementSize = 0;  // a multiple of 16
+  // The slabs the elements are carved from, each of 2^slabShift elements, in
+  // order; element n lives in slab (n - 1) >> slabShift. Never given back.
+  char** slabs = nullptr;
+  std::uint32_t slabCount = 0;
+  std::uint32_t slabCapacity = 0;  // entries allocated for the slab table
+  std::uint32_t slabShift = 0;
+  std::uint32_t carved = 0;  // elements carved so far (the highest number)
 };
 
 struct FIXEDMEMPOOL {
@@ -51,6 +71,7 @@ struct FIXEDMEMPOOL {
   MemSizeClass* sizeClass = nullptr;
   char tag[16] = {};   // "FIXEDMEMPOOL" while the pool is alive
   char name[32] = {};  // at most 31 characters
+  std::uint32_t id = 0;  // the number its elements' headers name it by
 };
 
 struct VARMEMPOOL {

@@ -29,6 +29,7 @@
 #include "platform/backend/headless.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class InterpTest : public ::testing::Test {
     s->varStore = VarStoreCreate();
     s->cooperation = true;
     ProcessSetSession(s);
-    dir = std::filesystem::temp_directory_path() / ("kov-interp-" + std::to_string(OsClockMs()));
+    dir = MakeTempDir("kov-interp-");
     std::filesystem::create_directories(dir / "sub");
     std::ofstream(dir / "file.txt") << "x\n";
   }
@@ -566,7 +567,7 @@ TEST(InterpRetrieve, FillsTheFileListCommandFieldFromTheHistory) {
 // nothing after the ';' runs.
 TEST(InterpRecentFile, APathWithSemicolonsAndQuotesOpensThatPathOnly) {
   const std::filesystem::path tricky =
-      std::filesystem::temp_directory_path() / ("kov-recent-" + std::to_string(OsClockMs())) / "a;backup never 'b'";
+      MakeTempDir("kov-recent-") / "a;backup never 'b'";
   std::filesystem::create_directories(tricky);
   LayerInit(std::make_unique<HeadlessBackend>(25, 80));
   WinRegisterClass({"RecentTest", WinDefaultProc, 7, false});

@@ -141,6 +141,53 @@ TEST(MemPoolTest, DestroyReturnsOnlyItsOwnElements) {
   FixedMemPoolDestroy(b);
 }
 
+TEST(MemPoolTest, ElementsSpanningSlabsStayApartAndKeepTheirOrder) {
+  // Enough elements of one class for several slabs, taken by two pools in turn.
+  FIXEDMEMPOOL* a = FixedMemPoolCreate("SLABA", 16);
+  FIXEDMEMPOOL* b = FixedMemPoolCreate("SLABB", 10);
+  MemSizeClass* cls = a->sizeClass;
+  Drained drained(a);
+  constexpr int kCount = 10000;
+  std::vector<std::uint64_t*> elements;
+  for (int i = 0; i < kCount; ++i) {
+    auto* e = static_cast<std::uint64_t*>(FixedMemPoolAlloc(i % 2 ? b : a));
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(e) % 16, 0u);
+    ASSERT_TRUE(AllZero(e, 16));
+    e[0] = e[1] = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u;
+    elements.push_back(e);
+  }
+  for (int i = 0; i < kCount; ++i) {  // no element overlaps another or a header
+    const std::uint64_t mark = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u;
+    ASSERT_TRUE(elements[i][0] == mark && elements[i][1] == mark) << i;
+  }
+
+  // Freed in an order unlike the order of carving, from either pool...
+  std::vector<void*> freed;
+  for (int i = kCount - 1; i >= 0; i -= 3) freed.push_back(elements[i]);
+  for (int i = 0; i < kCount; ++i)
+    if ((kCount - 1 - i) % 3 != 0) freed.push_back(elements[i]);
+  for (void* e : freed) FixedMemPoolFree(e);
+  EXPECT_EQ(cls->free.count, kCount);
+  // ...they come back to either pool in the order they were freed.
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(FixedMemPoolAlloc(i % 3 ? a : b), freed[i]) << i;
+
+  // Destroying b hands its elements on in the order b took them.
+  std::vector<void*> ofB;
+  for (int i = 0; i < kCount; ++i)
+    if (i % 3 == 0) ofB.push_back(freed[i]);
+  FixedMemPoolDestroy(b);
+  EXPECT_EQ(cls->free.count, static_cast<int>(ofB.size()));
+  // A new pool may take b's place; an element b held is not its to free.
+  FIXEDMEMPOOL* c = FixedMemPoolCreate("SLABC", 16);
+  FixedMemPoolFree(ofB[1]);
+  EXPECT_EQ(cls->free.count, static_cast<int>(ofB.size()));
+  for (void* e : ofB) ASSERT_EQ(FixedMemPoolAlloc(c), e);
+
+  FixedMemPoolDestroy(c);
+  FixedMemPoolDestroy(a);
+}
+
 TEST(MemPoolTest, CreateRefusesBadNamesAndSizesAndCutsLongNames) {
   EXPECT_EQ(FixedMemPoolCreate("", 16), nullptr);
   EXPECT_EQ(FixedMemPoolCreate({}, 16), nullptr);
@@ -222,6 +269,22 @@ TEST(MemPoolDeathTest, UseOfAFreedElementIsCaught) {
     again[95] = 3;
     EXPECT_EQ(again[5], 0);
     FixedMemPoolFree(const_cast<char*>(again));
+  }
+  FixedMemPoolDestroy(pool);
+}
+
+TEST(MemPoolDeathTest, OverrunIntoTheNextElementIsCaught) {
+  // Elements of a slab lie back to back, with no heap block boundary between.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FIXEDMEMPOOL* pool = FixedMemPoolCreate("OVERRUN", 32);
+  {
+    Drained drained(pool);
+    auto* e = static_cast<volatile char*>(FixedMemPoolAlloc(pool));
+    auto* next = FixedMemPoolAlloc(pool);
+    e[31] = 1;
+    EXPECT_DEATH(e[32] = 2, "use-after-poison");
+    FixedMemPoolFree(next);
+    FixedMemPoolFree(const_cast<char*>(e));
   }
   FixedMemPoolDestroy(pool);
 }

@@ -17,6 +17,7 @@
 #include "editor/fileprofile.h"
 #include "editor/task.h"
 #include "platform/os.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ class LineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s->varStore = VarStoreCreate();
-    dir = std::filesystem::temp_directory_path() / ("kov-line-" + std::to_string(OsClockMs()) + "-" +
-                                                    std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
+    dir = MakeTempDir("kov-line-");
     task = CreateTask(s, (dir / "lines.txt").string(), 0);  // no profile path: the built-in values
     ASSERT_NE(task, nullptr);
     TaskSetTopLine(task, nullptr);

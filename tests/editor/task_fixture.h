@@ -23,6 +23,7 @@
 #include "editor/line.h"
 #include "editor/task.h"
 #include "platform/os.h"
+#include "tests/support/tempdir.h"
 
 struct ShownMessage {
   std::string text;
@@ -43,8 +44,7 @@ class TaskFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     s->varStore = VarStoreCreate();
-    dir = std::filesystem::temp_directory_path() /
-          ("kov-task-" + std::to_string(OsClockMs()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    dir = MakeTempDir("kov-task-");
     std::filesystem::create_directories(dir / "profiles");
     VarSetValue(s, "ZPATH.FILEPROFILES", (dir / "profiles").string());
     VarSetValue(s, "ZEDITWRITELOCK", "TRUE");

@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/frames.h"
+#include "core/mempool.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/textbuf.h"
 #include "core/varstore.h"
+#include "editor/task.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -224,6 +232,49 @@ TEST_F(FileListTest, UnbuiltServicesSaySo) {
                          "Listing directories is not available in this version yet.",
                          "Dialog 'COMPARE' is not available in this version yet.",
                      }));
+}
+
+// EDIT and BROWSE open a file as a task on a "task" frame; a relative name is
+// taken in the shown list's directory.
+TEST_F(FileListTest, OpeningAFileMakesATaskOnItsFrame) {
+  const std::filesystem::path dir = MakeTempDir("kov-open-");
+  std::ofstream(dir / "a.txt") << "x\n";
+  auto* view = new FileListView;
+  view->dirList = MakeList({"a.txt"});
+  view->dirList->baseDirectory = dir.string() + "/";
+  ListInsertHead(&s->fileListViews, view);
+  ASSERT_EQ(FramePush(s, "filelist", "FLIST"), 0);
+
+  EXPECT_EQ(FileOpenEdit(s, "a.txt"), 0);
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetPath(task), (dir / "a.txt").string());
+  EXPECT_FALSE(TaskIsBrowse(task));
+  ASSERT_TRUE(FrameKindIs(SessionGetTopFrame(s), "task"));
+  EXPECT_STREQ(SessionGetTopFrame(s)->argument, "a.txt");
+  auto* entry = static_cast<DIRLISTENTRY*>(ListFirst(&view->dirList->files));
+  EXPECT_EQ(entry->action, kDirActionEdited);
+  EXPECT_TRUE(view->actionsDirty);
+  DestroyTask(task);
+  FrameDrop(s);
+
+  // A file that cannot be opened leaves no task and no frame behind.
+  EXPECT_EQ(FileOpenBrowse(s, "missing.txt"), -1);
+  EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
+  EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
+  EXPECT_NE(std::find(g_boxes.begin(), g_boxes.end(),
+                      "Unable to BROWSE, '" + dir.string() + "/missing.txt' does not exist or has length 0."),
+            g_boxes.end());
+
+  g_boxes.clear();
+  EXPECT_EQ(FileOpenEdit(s, "/" + std::string(4095, 'x')), -1);
+  EXPECT_EQ(g_boxes, Strings{"Drive+Path+Filename too long '/" + std::string(4095, 'x') + "'"});
+  EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
+
+  FrameClearAll(s);
+  FixedMemPoolDestroy(s->framePool);
+  TextBufMgrDestroy(s);
+  std::filesystem::remove_all(dir);
 }
 
 // What the editor and the frame stack call on the shown list does nothing

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "platform/os.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class MacroTest : public ::testing::Test {
     g_shown.clear();
     MessageSetObserver(Record);
     s->varStore = VarStoreCreate();
-    root = std::filesystem::temp_directory_path() / ("kov-macro-" + std::to_string(OsClockMs()));
+    root = MakeTempDir("kov-macro-");
     for (const char* d : {"user", "macros", "docs", "named"}) std::filesystem::create_directories(root / d);
     VarSetValue(s, "ZPATH.MACROS", (root / "user").string() + ";" + (root / "macros").string());
     // With no task or file list, a bare name's own directory is the open dialog's.
