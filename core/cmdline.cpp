@@ -142,7 +142,13 @@ int CommandLineProcess(Session* s, const std::vector<std::string>& args) {
     if (!SessionGetCurrentTask(s)) continue;
     // The merge file, the line and the column apply to the first file opened.
     if (!cl.mergeFile.empty()) {
-      ExecuteEditCommand(s, "MERGEMSG " + cl.mergeFile);
+      // The name is one operand: quoted, so that a ';' in it cannot start another command.
+      std::string_view quote = cl.mergeFile.find('"') == std::string::npos ? "\"" : "'";
+      if (cl.mergeFile.find(quote) == std::string::npos) {
+        ExecuteEditCommand(s, "MERGEMSG " + std::string(quote) + cl.mergeFile + std::string(quote));
+      } else {
+        ShowMessage(s, "Merge file name '" + cl.mergeFile + "' holds both kinds of quote, not merged.", 1);
+      }
       cl.mergeFile.clear();
     }
     if (cl.line > 0) {

@@ -3,6 +3,7 @@
 
 #include "core/alias.h"
 #include "core/session.h"
+#include "editor/edittable.h"
 #include "filelist/filelist.h"
 
 constexpr CommandTableEntry GlobalCommandTable[kGlobalCommandRows + 1] = {
@@ -51,10 +52,9 @@ int LookupCommand(Session* s, const CommandTableEntry* table, std::string_view w
   return row;
 }
 
-// The edit interpreter's table joins the search between these two once the
-// edit commands are in.
 int IsPrimaryCommand(Session* s, std::string_view word) {
   if (LookupCommand(s, GlobalCommandTable, word) >= 0) return 1;
+  if (LookupCommand(s, EditCommandTable, word) >= 0) return 1;
   if (LookupCommand(s, FileListCommandTable, word) >= 0) return 1;
   return 0;
 }

@@ -39,5 +39,5 @@ inline constexpr int kCommandVerbMax = 31;
 int LookupCommand(Session* s, const CommandTableEntry* table, std::string_view word);
 
 // 1 when the word (in upper case) is a command or a command alias of the
-// global or the file-list interpreter, else 0.
+// global, the edit or the file-list interpreter, else 0.
 int IsPrimaryCommand(Session* s, std::string_view word);

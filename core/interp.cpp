@@ -3,6 +3,8 @@
 // posted by a dialog or given on the command line.
 #include "core/interp.h"
 
+#include "platform/combobox.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -226,7 +228,14 @@ void RetrieveCommand(Session* s, const PrimaryCommand& c) {
     ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", 1);
     return;
   }
-  WinSetText(field, c.word2 == "BACK" ? HistoryNewer(s) : HistoryOlder(s));
+  std::string text = c.word2 == "BACK" ? HistoryNewer(s) : HistoryOlder(s);
+  // The task's command field is a combo box: its text lives in its edit child.
+  if (WinClassName(field) == kComboBoxClass) {
+    ComboSetText(field, text);
+    if (WinId edit = ComboGetEdit(field)) field = edit;
+  } else {
+    WinSetText(field, text);
+  }
   WinSetFocus(field);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/frames.h"
 #include "core/interp.h"
+#include "core/layout.h"
 #include "core/pfkeys.h"
 #include "core/placement.h"
 #include "core/registry.h"
@@ -17,7 +18,11 @@
 #include "core/varstore.h"
 #include "editor/ctrlkeys.h"
 #include "editor/editcmd.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/line.h"
 #include "editor/task.h"
+#include "filelist/filelist.h"
 #include "platform/menu.h"
 
 namespace {
@@ -124,6 +129,34 @@ void OnCommand(WinId win, Session* s, Msg& msg) {
   }
 }
 
+// The edit area is laid out for the new size; every task keeps its cursor
+// within the rows and columns now shown, and every file list lays itself out
+// again when it is next used (the one shown at once).
+void Resized(Session* s) {
+  LayoutEditArea(s);
+  for (void* p = s->taskList.head; p; p = static_cast<SListLink*>(p)->next) {
+    Task* t = static_cast<Task*>(p);
+    if (TaskGetCursorCol(t) > s->visibleCols) TaskSetCursorCol(t, s->visibleCols);
+    if (TaskGetCursorRow(t) > s->visibleRows) TaskSetCursorRow(t, s->visibleRows);
+  }
+  Task* current = SessionGetCurrentTask(s);
+  if (current && FrameKindIs(SessionGetTopFrame(s), "task")) {
+    LayoutMainWindowResized(s);
+    TaskFrameRebuild(current);
+    TaskSetRepaintPending(current, 1);
+    TaskSetCaretPending(current, 1);
+  }
+  for (void* p = s->fileListViews.head; p; p = static_cast<ListLinks*>(p)->next) {
+    auto* view = static_cast<FileListView*>(p);
+    view->resizePending = true;
+    view->clickReady = true;
+  }
+  if (FrameKindIs(SessionGetTopFrame(s), "filelist")) {
+    if (FileListView* view = SessionGetFileList(s)) view->resizePending = false;
+    WinPostCommand(s->mainWindow, 0, "FILELIST RESIZE");
+  }
+}
+
 // The outer placement from the client area: the menu bar's row lies above it.
 void StoreOuterPlacement(Session* s) {
   PlacementStore(s, s->clientX, s->clientY - 1, s->clientWidth, s->clientHeight + 1, s->maximized);
@@ -162,6 +195,7 @@ long MainWndProc(WinId win, Msg& msg) {
       if (s->minimized) break;
       s->clientWidth = msg.cols;
       s->clientHeight = msg.rows;
+      Resized(s);
       MenuSeparatorDraw(s);
       StoreOuterPlacement(s);
       break;
@@ -253,5 +287,23 @@ std::string StatusLineFormat(const StatusLineInfo& in) {
 
 // What the status line shows comes from the current task; without one it is left alone.
 void StatusLineUpdate(Session* s) {
-  if (!s || s->quiet || !SessionGetCurrentTask(s)) return;
+  if (!s || s->quiet) return;
+  Task* t = SessionGetCurrentTask(s);
+  FileProfile* profile = TaskGetFileProfile(t);
+  TaskFile* file = TaskGetFile(t);
+  if (!t || !profile || !file || TaskGetPath(t).empty()) return;
+  StatusLineInfo in;
+  in.leftOffset = TaskGetLeftOffset(t);
+  in.visibleCols = s->visibleCols;
+  in.prefixWidth = TaskGetPrefixWidth(t);
+  in.maxRecordLength = profile->MaxRecLen;
+  Line* line = TaskGetCursorLine(t);
+  if (line && LineGetType(line) == LineType::Data && LineGetNumber(line) > 0) in.lineNumber = LineGetNumber(line);
+  if (line && TaskGetCursorCol(t) > in.prefixWidth) in.column = TaskGetCursorColumn(t);
+  in.taskCount = SessionGetTaskCount(s);
+  in.browse = TaskIsBrowse(t) != 0;
+  in.saveDisabled = !TaskIsSaveEnabled(t);
+  in.showTerminator = profile->Recfm == 'V' && TaskIsShowEorType(t);
+  in.terminator = file->terminator.empty() ? profile->NewFileRecordTerminator : file->terminator;
+  if (s->statusWindow) WinSetText(s->statusWindow, StatusLineFormat(in));
 }

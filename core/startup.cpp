@@ -11,6 +11,7 @@
 #include "core/profile.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/taskwindows.h"
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"
@@ -76,6 +77,27 @@ int ShutDown(Session* s, bool writeProfile, int code) {
   return code;
 }
 
+// Shows the main window, opens what the command line names and runs the
+// message loop; the exit code.
+int Run(Session* s, const std::vector<std::string>& args) {
+  WinShow(s->mainWindow, true);
+  WinSetFocus(s->mainWindow);
+  WinUpdate(s->mainWindow);
+
+  if (!args.empty()) {
+    s->startedWithArgs = true;
+    CommandLineProcess(s, args);
+  }
+  SessionUpdateMenus(s);
+  s->started = true;
+  RecentFileMenuBuild(s);
+  RegistryBroadcastRetitle(s->registry);
+  RegistryBroadcastWindowMenu(s->registry);
+  if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
+  MenuSeparatorDraw(s);
+  return MsgLoopRun();
+}
+
 }  // namespace
 
 void EditFontLoad(Session* s) {
@@ -123,25 +145,13 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
     VarSetValue(s, "ZKOVVERSION", RegistryGetVersion(s->registry));
     VarSetValue(s, "ZKOVBUILD", RegistryGetBuild(s->registry));
     LoadFonts(s);
-
-    WinShow(s->mainWindow, true);
-    WinSetFocus(s->mainWindow);
-    WinUpdate(s->mainWindow);
-
-    if (!args.empty()) {
-      s->startedWithArgs = true;
-      CommandLineProcess(s, args);
+    if (CreateTaskWindows(s) != 0) {
+      // Without its task pane the program cannot work: it leaves as when the
+      // main window cannot be made, without writing the profile.
+      code = ShutDown(s, false, 1);
+    } else {
+      code = ShutDown(s, true, Run(s, args));
     }
-    SessionUpdateMenus(s);
-    s->started = true;
-    RecentFileMenuBuild(s);
-    RegistryBroadcastRetitle(s->registry);
-    RegistryBroadcastWindowMenu(s->registry);
-    if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
-    MenuSeparatorDraw(s);
-
-    code = MsgLoopRun();
-    code = ShutDown(s, true, code);
   }
 
   LayerTerm();

@@ -46,13 +46,9 @@ int SelectMode(Task* t, unsigned mods) {
 }
 
 // RESET decides itself what it clears, so the pending line commands do not
-// run before it.
-bool IsResetSpelling(std::string_view text) {
-  return text == "res" || text == "reset" || text == "RES" || text == "RESET";
-}
-
+// run before it, however it is spelt.
 void RunTypedCommand(Session* s, Task* t, std::string_view text) {
-  if (!IsResetSpelling(text)) ProcessEnter(t);
+  if (!EditCommandIsReset(s, text)) ProcessEnter(t);
   ExecuteEditCommand(s, text);
 }
 

@@ -4,10 +4,13 @@
 
 #include "core/message.h"
 #include "core/varstore.h"
+#include "editor/commandids.h"
+#include "platform/editfield.h"
 
 bool CtrlKeyIsLetter(int code) { return code >= 1 && code <= 26 && code != 8 && code != 9 && code != 10 && code != 13; }
 
 std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
+  if (code < 1 || code > 26) return "";
   char letter = static_cast<char>(code + 64);
   std::string command(VarGetValue(s, std::string("ZCTRL.") + letter));
   if (command.empty()) {
@@ -17,9 +20,10 @@ std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
   std::string verb = command.substr(0, command.find(' '));
   for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   bool takesOperand = verb != "COPY" && verb != "CUT" && verb != "PASTE" && verb != "DELETE";
-  if (takesOperand && commandField && !WinGetText(commandField).empty()) {
-    command += " " + WinGetText(commandField);
-    WinSetText(commandField, "");
+  if (takesOperand && commandField && !EditGetText(commandField).empty()) {
+    // The field gives at most what a command typed there may hold.
+    command += " " + EditGetText(commandField).substr(0, kFieldTextMax);
+    EditSetText(commandField, "");
   }
   return command;
 }

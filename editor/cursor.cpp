@@ -1,19 +1,736 @@
-// The cursor does not move yet: every step leaves it where it is.
 #include "editor/cursor.h"
 
-void CursorUp(Task*, int) {}
-void CursorDown(Task*, int) {}
-void CursorLeft(Task*, int) {}
-void CursorRight(Task*, int) {}
-void CursorWordLeft(Task*, int) {}
-void CursorWordRight(Task*, int) {}
-void CursorToFirstRow(Task*) {}
-void CursorToLastRow(Task*) {}
-void CursorToLineEnd(Task*) {}
-void TabForward(Task*) {}
-void TabBackward(Task*) {}
-void BackspaceAtCursor(Task*) {}
-void NewLineKey(Task*) {}
-void EnterKeyAction(Task*) {}
-void CursorFromPixel(Session*, Task*, int, int) {}
-void CaretUpdate(Session*) {}
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/mainwnd.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "editor/editwnd.h"
+#include "editor/entercycle.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/line.h"
+#include "editor/lineops.h"
+#include "editor/selection.h"
+#include "editor/task.h"
+#include "editor/typing.h"
+#include "platform/scrollbar.h"
+
+namespace {
+
+Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
+Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
+
+bool IsHexRow(const Line* line) {
+  return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
+}
+bool IsData(const Line* line) { return line && line->type == LineType::Data; }
+bool IsType(const Line* line, LineType type) { return line && line->type == type; }
+
+int Cols(Task* t) {
+  Session* s = TaskGetSession(t);
+  return s ? std::max(s->visibleCols, 0) : 0;
+}
+int Rows(Task* t) {
+  Session* s = TaskGetSession(t);
+  return s ? std::clamp(s->visibleRows, 0, kTaskRows) : 0;
+}
+
+int DataColumn(Task* t) { return t->leftOffset + t->cursorCol - t->prefixWidth; }
+
+void Caret(Task* t) { t->caretPending = 1; }
+
+// A new left offset: the rows and the field bar's ruler follow it.
+void SetOffset(Task* t, int offset) {
+  if (t->leftOffset == offset) return;
+  t->leftOffset = offset;
+  t->repaintPending = 1;
+  FieldbarRefresh(t);
+}
+
+// The selection ends its life at a step without Shift and begins at the first
+// step with it.
+void SelectionBeforeStep(Task* t, int mode, bool mayStart) {
+  if (mode == kSelectModeNone) {
+    if (TaskHasSelection(t)) SelClear(t);
+  } else if (mayStart && !TaskHasSelection(t)) {
+    SelExtendByKey(t, 0, 0, mode);
+  }
+}
+
+// Lines a horizontal step never selects on.
+bool SelectsHorizontally(Task* t, const Line* line, int mode) {
+  if (mode == kSelectModeNone || mode == kSelectModeWholeLine || TaskIsHexMode(t)) return false;
+  switch (line->type) {
+    case LineType::Bnds:
+    case LineType::Cols:
+    case LineType::Mask:
+    case LineType::Note:
+    case LineType::Tabs:
+    case LineType::Excluded:
+    case LineType::TopOfFile: return false;
+    case LineType::BottomOfFile: return mode != kSelectModeStream;
+    default: return true;
+  }
+}
+
+// Steps within the cursor's line that scroll at the window's edges whatever
+// ZCURSOR.HSCROLL says, so that a word or tab move never leaves the line.
+void StepLeftWithin(Task* t, int mode) {
+  if (t->cursorCol == t->prefixWidth + 1 && t->leftOffset > 0) {
+    CursorEdgeStepLeft(t);
+    if (SelectsHorizontally(t, TaskGetCursorLine(t), mode)) SelExtendByKey(t, -1, 0, mode);
+  } else {
+    CursorLeft(t, mode);
+  }
+}
+
+void StepRightWithin(Task* t, int mode) {
+  int last = Cols(t);
+  if (t->cursorCol > t->prefixWidth && t->cursorCol >= last) {
+    if (t->leftOffset + last - t->prefixWidth >= TaskGetMaxRecLen(t)) return;
+    CursorEdgeStepRight(t);
+    if (SelectsHorizontally(t, TaskGetCursorLine(t), mode)) SelExtendByKey(t, 1, 0, mode);
+  } else {
+    CursorRight(t, mode);
+  }
+}
+
+template <typename Step>
+void StepsOnLine(Task* t, int count, int mode, Step step) {
+  Line* line = TaskGetCursorLine(t);
+  for (int i = 0; i < count && t->cursorRow >= 1 && TaskGetCursorLine(t) == line; ++i) step(t, mode);
+}
+
+// To data column d of the cursor's line, one step per column.
+void StepsToDataColumn(Task* t, int d, int mode) {
+  int from = DataColumn(t);
+  if (d > from) StepsOnLine(t, d - from, mode, StepRightWithin);
+  if (d < from) StepsOnLine(t, from - d, mode, StepLeftWithin);
+}
+
+void ToNextLineStart(Task* t) {
+  CursorDown(t, kSelectModeNone);
+  if (t->cursorRow >= 1) t->cursorCol = 1;
+  Caret(t);
+}
+
+// The end of the data line above: offset 0, one line up, then right as many
+// columns as that line is long.
+void ToPreviousLineEnd(Task* t, Line* line, int mode) {
+  Line* above = CursorPrevRowLine(line);
+  if (!IsData(above)) return;
+  SetOffset(t, 0);
+  t->cursorCol = t->prefixWidth + 1;
+  CursorUp(t, mode);
+  if (t->cursorRow < 1) return;
+  StepsOnLine(t, above->length, mode, StepRightWithin);
+  Caret(t);
+}
+
+// The profile's tab stops, in their order.
+std::vector<int> TabStops(Task* t) {
+  std::vector<int> stops;
+  const int* tabs = TaskGetTabStops(t);
+  for (int i = 0; tabs && i < kTabStopsUsed && tabs[i] != 0; ++i) stops.push_back(tabs[i]);
+  return stops;
+}
+
+// How far End looks into a line: numbered files keep their number field out.
+int LengthForEnd(Task* t, const Line* line) {
+  int length = line->length;
+  const FileProfile* p = TaskGetFileProfile(t);
+  int type = TaskGetNumberType(t);
+  if (type == kNumberStandard || type == kNumberCobStd) length = std::min(length, 72);
+  if (type == kNumberOther && p && p->NumberColStart > 1) length = std::min(length, p->NumberColStart - 1);
+  return length;
+}
+
+void EndOfVisibleText(Task* t, const Line* line, int length) {
+  int first = t->leftOffset + 1;
+  int last = std::min(length, t->leftOffset + Cols(t) - t->prefixWidth);
+  int target = first;
+  for (int c = last; c >= first; --c) {
+    if (line->text[c - 1] != ' ') {
+      target = c + 1;
+      break;
+    }
+  }
+  t->cursorCol = t->prefixWidth + 1;
+  StepsOnLine(t, target - first, kSelectModeNone, StepRightWithin);
+  Caret(t);
+}
+
+int VerticalThumb(Task* t) {
+  Line* top = TaskGetTopLine(t);
+  if (!top || top->type == LineType::TopOfFile) return 0;
+  if (top->type == LineType::BottomOfFile) return 100;
+  long long count = 0, position = 0;
+  for (Line* l = TaskGetFirstLine(t); l; l = Next(l)) {
+    if (!l->visible) continue;
+    ++count;
+    if (l == top) position = count;
+  }
+  return count > 0 ? static_cast<int>(100 * position / count) : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared with scrolling
+
+int CursorFrameRows(Task* task) {
+  int n = Rows(task);
+  if (TaskIsHexMode(task)) n -= n % (TaskGetHexRows(task) + 1);
+  return n;
+}
+
+Line* CursorNextRowLine(const Line* line) {
+  Line* l = Next(line);
+  while (l && !l->visible) {
+    l = Next(l);
+    while (IsHexRow(l)) l = Next(l);
+  }
+  return l;
+}
+
+Line* CursorPrevRowLine(const Line* line) {
+  Line* l = Prev(line);
+  while (l) {
+    if (IsHexRow(l)) {
+      // Hex rows show while the line they belong to shows.
+      Line* owner = l;
+      while (IsHexRow(owner)) owner = Prev(owner);
+      if (!owner || owner->visible) return l;
+      l = Prev(owner);
+    } else if (!l->visible) {
+      l = Prev(l);
+    } else {
+      return l;
+    }
+  }
+  return nullptr;
+}
+
+void CursorClearFindWrap(Task* task) {
+  task->rfindWrapArmed = 0;
+  task->rchangeWrapArmed = 0;
+}
+
+void CursorKeepFocus(Task* task) {
+  if (TaskGetFocusPane(task) != kFocusPaneEdit) {
+    CursorToCommand(task);
+  } else {
+    Caret(task);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Single steps
+
+void CursorUp(Task* task, int mode) {
+  if (!task) return;
+  CursorClearFindWrap(task);
+  Line* line = TaskGetCursorLine(task);
+  if (IsType(line, LineType::TopOfFile)) {
+    if (mode == kSelectModeNone) CursorToCommand(task);
+    return;
+  }
+  if (mode != kSelectModeNone && IsData(line) && line->number == 1) return;
+  const bool hex = TaskIsHexMode(task);
+  const bool fromBottom = IsType(line, LineType::BottomOfFile);
+  const bool hadSelection = TaskHasSelection(task);
+  SelectionBeforeStep(task, mode, !hex && !fromBottom);
+  if (task->cursorRow == 1) {
+    CursorEdgeStepUp(task);
+  } else if (task->cursorRow > 1 && TaskGetRowLine(task, task->cursorRow - 1)) {
+    --task->cursorRow;
+  }
+  if (mode != kSelectModeNone && !hex && !(fromBottom && !hadSelection)) SelExtendByKey(task, 0, -1, mode);
+  Caret(task);
+}
+
+void CursorDown(Task* task, int mode) {
+  if (!task) return;
+  CursorClearFindWrap(task);
+  Line* line = TaskGetCursorLine(task);
+  if (IsType(line, LineType::BottomOfFile)) {
+    if (mode == kSelectModeNone) CursorToCommand(task);
+    return;
+  }
+  const bool hex = TaskIsHexMode(task);
+  const bool fromTop = IsType(line, LineType::TopOfFile);
+  const bool hadSelection = TaskHasSelection(task);
+  SelectionBeforeStep(task, mode, !hex && !fromTop);
+  const int last = CursorFrameRows(task);
+  if (task->cursorRow >= 1 && task->cursorRow >= last) {
+    CursorEdgeStepDown(task);
+  } else if (task->cursorRow >= 1 && TaskGetRowLine(task, task->cursorRow + 1)) {
+    ++task->cursorRow;
+  }
+  if (mode != kSelectModeNone && !hex && !(fromTop && !hadSelection)) SelExtendByKey(task, 0, 1, mode);
+  Caret(task);
+}
+
+void CursorLeft(Task* task, int mode) {
+  Line* line = TaskGetCursorLine(task);
+  if (!line) return;
+  const int p = task->prefixWidth;
+  const bool extend = SelectsHorizontally(task, line, mode);
+  SelectionBeforeStep(task, mode, task->cursorCol > p + 1);
+  const int col = std::max(task->cursorCol, 1);
+  if (col == p + 1) {
+    if (task->leftOffset > 0 && TaskIsCursorHScroll(task)) {
+      CursorEdgeStepLeft(task);
+    } else if (p > 0) {
+      task->cursorCol = p;
+    } else {
+      CursorUp(task, mode);
+      if (task->cursorRow >= 1) task->cursorCol = Cols(task);
+      FieldbarRefresh(task);
+    }
+  } else if (col == 1) {
+    if (mode != kSelectModeNone) return;
+    CursorUp(task, mode);
+    if (task->cursorRow >= 1) task->cursorCol = Cols(task);
+  } else {
+    task->cursorCol = col - 1;
+  }
+  if (extend && task->cursorCol > p) SelExtendByKey(task, -1, 0, mode);
+  Caret(task);
+}
+
+void CursorRight(Task* task, int mode) {
+  Line* line = TaskGetCursorLine(task);
+  if (!line) return;
+  const int p = task->prefixWidth;
+  const int last = Cols(task);
+  const bool extend = SelectsHorizontally(task, line, mode);
+  SelectionBeforeStep(task, mode, task->cursorCol > p);
+  if (task->cursorCol > p && task->cursorCol >= last) {
+    task->cursorCol = last;
+    if (DataColumn(task) < TaskGetMaxRecLen(task) && TaskIsCursorHScroll(task)) {
+      CursorEdgeStepRight(task);
+    } else if (mode == kSelectModeNone) {
+      CursorDown(task, kSelectModeNone);
+      if (task->cursorRow >= 1) task->cursorCol = 1;
+      FieldbarRefresh(task);
+    }
+  } else {
+    task->cursorCol = std::max(task->cursorCol, 0) + 1;
+  }
+  if (extend) SelExtendByKey(task, 1, 0, mode);
+  Caret(task);
+}
+
+// ---------------------------------------------------------------------------
+// Edge steps
+
+void CursorEdgeStepUp(Task* task) {
+  if (!task) return;
+  if (task->cursorRow >= 1) task->cursorRow = 1;
+  if (Line* top = TaskGetTopLine(task)) {
+    Line* newTop = CursorPrevRowLine(top);
+    while (IsHexRow(newTop)) newTop = CursorPrevRowLine(newTop);
+    if (newTop) TaskSetTopLine(task, newTop);
+  }
+  task->repaintPending = 1;
+  CursorKeepFocus(task);
+}
+
+void CursorEdgeStepDown(Task* task) {
+  if (!task) return;
+  LoadNextChunk(task);
+  const int last = CursorFrameRows(task);
+  Line* bottom = TaskGetRowLine(task, last);
+  Line* top = TaskGetTopLine(task);
+  if (top && bottom && CursorNextRowLine(bottom)) {
+    Line* newTop = CursorNextRowLine(top);
+    while (IsHexRow(newTop)) newTop = CursorNextRowLine(newTop);
+    if (newTop) TaskSetTopLine(task, newTop);
+  }
+  if (task->cursorRow >= 1) {
+    int row = last;
+    while (row > 1 && !TaskGetRowLine(task, row)) --row;
+    task->cursorRow = std::max(row, 1);
+  }
+  task->repaintPending = 1;
+  CursorKeepFocus(task);
+}
+
+void CursorEdgeStepLeft(Task* task) {
+  if (!task) return;
+  task->cursorCol = task->prefixWidth + 1;
+  if (task->leftOffset > 0) --task->leftOffset;
+  FieldbarRefresh(task);
+  task->repaintPending = 1;
+  CursorKeepFocus(task);
+}
+
+void CursorEdgeStepRight(Task* task) {
+  if (!task) return;
+  const int last = Cols(task);
+  if (task->leftOffset + last - task->prefixWidth < TaskGetMaxRecLen(task)) {
+    task->cursorCol = last;
+    ++task->leftOffset;
+  }
+  FieldbarRefresh(task);
+  task->repaintPending = 1;
+  CursorKeepFocus(task);
+}
+
+// ---------------------------------------------------------------------------
+// Word, row and line-end moves (data lines only)
+
+void CursorWordRight(Task* task, int mode) {
+  Line* line = TaskGetCursorLine(task);
+  if (!IsData(line)) return;
+  const int p = task->prefixWidth;
+  if (task->cursorCol <= p) {
+    task->cursorCol = p + 1;
+    Caret(task);
+    return;
+  }
+  const int d = DataColumn(task);
+  const int length = line->length;
+  if (d >= length) {
+    if (!IsData(CursorNextRowLine(line))) return;
+    SetOffset(task, 0);
+    task->cursorCol = p + 1;
+    CursorDown(task, mode);
+    return;
+  }
+  int pos = d;
+  while (pos <= length && line->text[pos - 1] != ' ') ++pos;
+  while (pos <= length && line->text[pos - 1] == ' ') ++pos;
+  StepsOnLine(task, pos - d, mode, StepRightWithin);
+  Caret(task);
+}
+
+void CursorWordLeft(Task* task, int mode) {
+  Line* line = TaskGetCursorLine(task);
+  if (!IsData(line)) return;
+  const int p = task->prefixWidth;
+  if (task->cursorCol <= p) {
+    if (task->cursorCol > 1) {
+      task->cursorCol = 1;
+      Caret(task);
+    } else {
+      ToPreviousLineEnd(task, line, mode);
+    }
+    return;
+  }
+  const int d = DataColumn(task);
+  const int length = line->length;
+  if (d > length + 1) {
+    StepsToDataColumn(task, length + 1, mode);
+    Caret(task);
+    return;
+  }
+  if (d <= 1) {
+    ToPreviousLineEnd(task, line, mode);
+    return;
+  }
+  auto blank = [&](int c) { return c > length || line->text[c - 1] == ' '; };
+  int pos = d;
+  if (!blank(pos) && blank(pos - 1)) --pos;  // on a word's first character: the word before it
+  while (pos > 1 && blank(pos)) --pos;
+  while (pos > 1 && !blank(pos - 1)) --pos;
+  StepsToDataColumn(task, pos, mode);
+  Caret(task);
+}
+
+void CursorToFirstRow(Task* task) {
+  if (!task || !TaskGetRowLine(task, 1)) return;
+  task->cursorRow = 1;
+  task->cursorCol = std::max(task->cursorCol, 1);
+  Caret(task);
+}
+
+void CursorToLastRow(Task* task) {
+  if (!task) return;
+  int row = CursorFrameRows(task);
+  while (row >= 1 && (!TaskGetRowLine(task, row) || IsHexRow(TaskGetRowLine(task, row)))) --row;
+  if (row < 1) return;
+  task->cursorRow = row;
+  task->cursorCol = std::max(task->cursorCol, 1);
+  Caret(task);
+}
+
+void CursorToLineEnd(Task* task) {
+  Line* line = TaskGetCursorLine(task);
+  if (!IsData(line)) return;
+  const int p = task->prefixWidth;
+  if (task->cursorCol < p) {
+    task->cursorCol = p;
+    Caret(task);
+    return;
+  }
+  const int length = LengthForEnd(task, line);
+  if (length <= 0) {
+    SetOffset(task, TaskGetOffset(task));
+    task->cursorCol = p + 1;
+    Caret(task);
+    return;
+  }
+  if (length <= task->leftOffset) {
+    CursorToFirstDataColumn(task);
+    if (length <= task->leftOffset) return;
+  }
+  EndOfVisibleText(task, line, length);
+}
+
+void CursorToFirstDataColumn(Task* task) {
+  if (!task) return;
+  SetOffset(task, TaskGetOffset(task));
+  task->cursorCol = task->prefixWidth + 1;
+  Caret(task);
+}
+
+void CursorToCommand(Task* task) {
+  fprintf(stderr, "DEBUG CursorToCommand\n");
+  if (!task) return;
+  task->cursorRow = 0;
+  task->cursorCol = 0;
+  TaskSetFocusPane(task, kFocusPaneCommand);
+  Caret(task);
+  Session* s = TaskGetSession(task);
+  if (s && s->commandField) WinSetFocus(s->commandField);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void TabForward(Task* task) {
+  if (!task || task->cursorRow < 1) return;
+  Line* line = TaskGetCursorLine(task);
+  if (IsType(line, LineType::TopOfFile)) {
+    ToNextLineStart(task);
+    return;
+  }
+  if (IsType(line, LineType::BottomOfFile)) {
+    CursorToCommand(task);
+    return;
+  }
+  const int p = task->prefixWidth;
+  const std::vector<int> stops = TabStops(task);
+  // Without tab stops the colorization fields would give the positions; a
+  // task has none until colorization types can be loaded.
+  if (stops.empty() || task->cursorCol <= p) {
+    if (task->cursorCol > p) {
+      ToNextLineStart(task);
+    } else {
+      task->cursorCol = p + 1;
+      Caret(task);
+    }
+    return;
+  }
+  const int d = DataColumn(task);
+  for (int stop : stops) {
+    if (stop > d) {
+      StepsToDataColumn(task, stop, kSelectModeNone);
+      Caret(task);
+      return;
+    }
+  }
+  ToNextLineStart(task);
+}
+
+void TabBackward(Task* task) {
+  if (!task || task->cursorRow < 1) return;
+  Line* line = TaskGetCursorLine(task);
+  if (IsType(line, LineType::TopOfFile)) {
+    CursorToCommand(task);
+    return;
+  }
+  const int p = task->prefixWidth;
+  const int col = task->cursorCol;
+  const std::vector<int> stops = TabStops(task);
+  if (stops.empty()) {
+    if (col > p) {
+      task->cursorCol = col == p + 1 ? 1 : p + 1;
+    } else if (col <= 1) {
+      CursorUp(task, kSelectModeNone);
+      if (task->cursorRow >= 1) task->cursorCol = p + 1;
+    } else {
+      task->cursorCol = 1;
+    }
+    Caret(task);
+    return;
+  }
+  if (col <= 1) {
+    CursorUp(task, kSelectModeNone);
+    if (task->cursorRow < 1) return;
+    task->cursorCol = Cols(task);
+    if (task->cursorCol > 1) TabBackward(task);
+    return;
+  }
+  if (col <= p + 1) {
+    task->cursorCol = 1;
+    Caret(task);
+    return;
+  }
+  const int d = DataColumn(task);
+  int target = 0;
+  for (int stop : stops) {
+    if (stop < d) target = stop;
+  }
+  if (target > 0) {
+    StepsToDataColumn(task, target, kSelectModeNone);
+  } else {
+    task->cursorCol = p + 1;
+  }
+  Caret(task);
+}
+
+void BackspaceAtCursor(Task* task) {
+  if (!task) return;
+  if (TaskHasSelection(task)) {
+    DeleteAtCursor(task);
+    return;
+  }
+  if (task->cursorRow < 1 || task->cursorCol <= 1) return;
+  CursorLeft(task, kSelectModeNone);
+  DeleteAtCursor(task);
+}
+
+void NewLineKey(Task* task) {
+  if (!task || task->cursorRow < 1) return;
+  const int row = task->cursorRow;
+  if (row < CursorFrameRows(task) && TaskGetRowLine(task, row + 1)) {
+    task->cursorRow = row + 1;
+    task->cursorCol = 1;
+    Caret(task);
+    return;
+  }
+  if (VarGetValue(TaskGetSession(task), "ZENTERSCROLL") == "FALSE") {
+    CursorToCommand(task);
+    return;
+  }
+  task->cursorCol = 1;
+  CursorDown(task, kSelectModeNone);
+}
+
+void EnterKeyAction(Task* task) {
+  if (!task) return;
+  const bool inText = task->cursorRow >= 1 && task->cursorCol > task->prefixWidth;
+  if (ProcessEnter(task) != 0) return;
+  if (inText) CursorDown(task, kSelectModeNone);
+  if (task->cursorRow < 1) return;
+  const int p = task->prefixWidth;
+  Line* line = TaskGetCursorLine(task);
+  task->cursorCol = p + 1;
+  if (IsData(line) && line->length > 0 && line->length > task->leftOffset) {
+    const int last = std::min(line->length, task->leftOffset + Cols(task) - p);
+    int found = 0;
+    for (int c = task->leftOffset + 1; c <= last && !found; ++c) {
+      if (line->text[c - 1] != ' ') found = c;
+    }
+    if (found) {
+      task->cursorCol = p + found - task->leftOffset;
+    } else {
+      CursorToFirstNonBlank(task);
+    }
+  } else if (IsData(line) && line->length == 0) {
+    CursorToFirstNonBlank(task);
+  }
+  Caret(task);
+}
+
+// ---------------------------------------------------------------------------
+// CURSORMOVE
+
+int CursorMoveCommand(Task* task, std::string_view operand) {
+  if (!task) return -1;
+  Session* s = TaskGetSession(task);
+  if (operand.find_first_not_of(' ') == std::string_view::npos) {
+    ShowMessage(s, "CURSORMOVE command requires parameter", 1);
+    return -1;
+  }
+  std::string text(operand);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Direction {
+    std::string_view word;
+    void (*step)(Task*, int);
+  };
+  static constexpr Direction kDirections[] = {
+      {"UP", CursorUp}, {"DOWN", CursorDown}, {"LEFT", CursorLeft}, {"RIGHT", CursorRight}};
+  void (*step)(Task*, int) = nullptr;
+  int count = 1;
+  std::string unknown;
+  std::size_t pos = 0;
+  while ((pos = text.find_first_not_of(' ', pos)) != std::string::npos) {
+    if (std::isdigit(static_cast<unsigned char>(text[pos]))) {
+      long long n = 0;
+      while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+        n = std::min<long long>(n * 10 + (text[pos] - '0'), 1000);
+        ++pos;
+      }
+      count = static_cast<int>(std::clamp<long long>(n, 1, 99));
+      continue;
+    }
+    bool matched = false;
+    for (const Direction& d : kDirections) {
+      if (!step && std::string_view(text).substr(pos).starts_with(d.word)) {
+        step = d.step;
+        pos += d.word.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      unknown = text.substr(pos);
+      break;
+    }
+  }
+  if (step) {
+    for (int i = 0; i < count; ++i) step(task, kSelectModeNone);
+  }
+  if (!unknown.empty()) {
+    ShowMessage(s, "CURSORMOVE unknown parameter: " + unknown, 1);
+    return -1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse and caret
+
+void CursorFromPixel(Session* s, Task* task, int x, int y) {
+  if (!s || !task) return;
+  // The point is a cell counted from 0: the cursor takes that cell.
+  int col = std::clamp(x + 1, 1, std::max(s->visibleCols, 1));
+  int row = std::clamp(y + 1, 1, std::max(Rows(task), 1));
+  const int p = task->prefixWidth;
+  const int maxRecLen = TaskGetMaxRecLen(task);
+  if (col > p && task->leftOffset + col - p > maxRecLen) col = std::max(p + 1, p + maxRecLen - task->leftOffset);
+  while (row > 1 && !TaskGetRowLine(task, row)) --row;
+  task->cursorRow = row;
+  task->cursorCol = col;
+  Caret(task);
+}
+
+void CaretUpdate(Session* s) {
+  if (!s) return;
+  Task* t = SessionGetCurrentTask(s);
+  if (!t) return;
+  const int maxRecLen = TaskGetMaxRecLen(t);
+  t->lastVThumb = VerticalThumb(t);
+  t->lastHThumb = maxRecLen > 0 ? std::clamp(100 * t->leftOffset / maxRecLen, 0, 100) : 0;
+  for (auto [bar, pos] : {std::pair{s->vScrollBar, t->lastVThumb}, std::pair{s->hScrollBar, t->lastHThumb}}) {
+    if (!bar) continue;
+    ScrollBarSetRange(bar, 0, 100);
+    ScrollBarSetPos(bar, pos);
+  }
+  StatusLineUpdate(s);
+  TypingFollowTask(s);
+  // The caret is the focused window's: it moves only while the edit area has
+  // the focus, so that the command field keeps its own.
+  if (t->cursorRow >= 1 && t->cursorCol >= 1 && s->editWindow && WinGetFocus() == s->editWindow)
+    CaretCreate(s->editWindow, s);
+}

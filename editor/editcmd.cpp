@@ -1,14 +1,472 @@
-// The edit commands are not built yet: each one says so.
 #include "editor/editcmd.h"
+#include <cstdlib>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
+#include "core/charset.h"
+#include "core/cmdtable.h"
+#include "core/interp.h"
+#include "core/layout.h"
 #include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "dialogs/dialogs.h"
+#include "editor/change.h"
+#include "editor/commandids.h"
+#include "editor/createreplace.h"
+#include "editor/cursor.h"
+#include "editor/edittable.h"
+#include "editor/editwnd.h"
+#include "editor/entercycle.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/filesave.h"
+#include "editor/find.h"
+#include "editor/line.h"
+#include "editor/linecmd.h"
+#include "editor/linenumbers.h"
+#include "editor/lineops.h"
+#include "editor/scroll.h"
+#include "editor/selection.h"
+#include "editor/task.h"
+#include "editor/typing.h"
+#include "editor/undo.h"
+#include "filelist/filelist.h"
+#include "platform/window.h"
 
-void ExecuteEditCommand(Session* s, std::string_view text) {
-  ShowMessage(s, "Edit command '" + std::string(text) + "' is not available in this version yet.", 1);
+namespace {
+
+constexpr std::string_view kNotInEdit = "Not in file EDIT, command ignored.";
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
-void EditPlaceCursorAtColumn(Session* s, int) {
-  ShowMessage(s, "Editing files is not available in this version yet.", 1);
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+
+Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
+Line* Prev(const Line* line) { return static_cast<Line*>(line->links.prev); }
+
+bool IsHexRow(const Line* line) {
+  LineType type = LineGetType(line);
+  return type == LineType::HexHigh || type == LineType::HexLow || type == LineType::HexSep;
+}
+
+// A line that takes a row of the screen.
+bool Shown(const Line* line) { return LineIsVisible(line) && !IsHexRow(line); }
+
+// One command of the table as its handler gets it.
+struct EditCall {
+  Session* s;
+  Task* t;
+  std::string_view typedVerb;
+  std::string operand;  // empty when none was given
+
+  // The command as it came, for the messages that name it.
+  std::string Text() const { return operand.empty() ? std::string(typedVerb) : std::string(typedVerb) + " " + operand; }
+};
+
+void NotAvailable(const EditCall& c) { EditCommandNotAvailable(c.s, c.Text()); }
+
+void FocusCommandField(Task* t) {
+  TaskSetFocusPane(t, kFocusPaneCommand);
+  Session* s = TaskGetSession(t);
+  if (s && s->commandField) WinSetFocus(s->commandField);
+}
+
+// COPY, CUT and DELETE without operand act on the selection; with none there
+// is nothing to act on unless the cursor is in the edit area.
+bool SelectionTest(const EditCall& c) {
+  if (TaskHasSelection(c.t) || TaskGetCursorRow(c.t) >= 1) return true;
+  Box(c.s, "No selection");
+  return false;
+}
+
+// ON or OFF of a switch: 1 or 0; the current value toggled when no operand
+// was given; -1 for anything else.
+int OnOff(std::string_view operand, int current) {
+  if (operand.empty()) return current ? 0 : 1;
+  std::string word = Upper(operand);
+  if (word == "ON") return 1;
+  if (word == "OFF") return 0;
+  return -1;
+}
+
+void CancelCommand(const EditCall& c) {
+  // END asks nothing of an unmodified task, so the changes go unsaved.
+  TaskSetModified(c.t, 0);
+  ExecuteEditCommand(c.s, "end");
+}
+
+void CapsCommand(const EditCall& c) {
+  if (c.operand.empty()) {
+    Box(c.s, "CAPS requires one parameter, ON or OFF.");
+    return;
+  }
+  std::string word = Upper(c.operand);
+  FileProfile* p = TaskGetFileProfile(c.t);
+  if (word != "ON" && word != "OFF") {
+    Box(c.s, "CAPS parameter must be ON or OFF");
+    return;
+  }
+  if (!p) return;
+  const bool on = word == "ON";
+  p->CapsMode = on ? kCapsOn : kCapsOff;
+  p->caps = on ? 1 : 0;
+  WriteFileProfile(c.s, p, 1);
+}
+
+void ColormapCommand(const EditCall& c) {
+  if (c.operand.empty()) {
+    Box(c.s, "COLORMAP requires one parameter:  P1 = colorization-type");
+    return;
+  }
+  std::string name = Upper(c.operand);
+  FileProfile* p = TaskGetFileProfile(c.t);
+  if (name == "NONE") {
+    // The profile keeps its Color: only this task goes without colours.
+    if (p) WriteFileProfile(c.s, p, 1);
+  } else if (static_cast<int>(name.size()) > kProfileTypeNameMax) {
+    Box(c.s, "COLORMAP name too long.");
+  } else {
+    // Colorization files cannot be read yet: the task stays without colours.
+    NotAvailable(c);
+  }
+  // Without a colorization no line keeps colours of its own.
+  if (!TaskGetColorization(c.t)) {
+    for (Line* l = TaskGetFirstLine(c.t); l; l = Next(l)) LineFreeAttrs(c.t, l);
+  }
+  TaskSetRepaintPending(c.t, 1);
+}
+
+void HexCommand(const EditCall& c) {
+  Task* t = c.t;
+  bool on = c.operand.empty() ? !TaskIsHexMode(t) : Upper(c.operand) == "ON";
+  if (on) {
+    TaskLoadAll(t);
+    TaskSetHexMode(t, 1);
+    TaskHexRowsOff(t);  // rows a line command left behind go first
+    TaskHexRowsOn(t);
+  } else {
+    TaskSetHexMode(t, 0);
+    TaskHexRowsOff(t);
+  }
+  TaskFrameRebuild(t);
+  TaskSetCaretPending(t, 1);
+  TaskSetRepaintPending(t, 1);
+  LayoutMainWindowResized(c.s);
+}
+
+void ProfileCommand(const EditCall& c) {
+  std::string name(TaskFileProfileName(c.t));
+  Box(c.s, "File Profile '" + name + "' is in use, you can view it but you can not modify it.");
+  FPEditBegin(c.s, name);
+}
+
+void RulerCommand(const EditCall& c) {
+  Task* t = c.t;
+  int on = OnOff(c.operand, TaskIsRuler(t));
+  if (on < 0) {
+    Box(c.s, "RULER has one optional parameter:  P1 = ON | OFF");
+    return;
+  }
+  TaskSetRuler(t, on);
+  TaskSetFieldBar(t, on);  // lays the edit area out again
+  TaskFrameRebuild(t);
+  // The field bar takes a row: the cursor stays on a row that is shown.
+  if (TaskGetCursorRow(t) > c.s->visibleRows) TaskSetCursorRow(t, c.s->visibleRows);
+  LayoutMainWindowResized(c.s);
+  FieldbarRefresh(t);
+  TaskSetRepaintPending(t, 1);
+  TaskSetCaretPending(t, 1);
+}
+
+void ShowEolCommand(const EditCall& c) {
+  int on = OnOff(c.operand, c.t->showEol);
+  if (on < 0) {
+    Box(c.s, "SHOWEOL parameter must be ON or OFF");
+  } else {
+    c.t->showEol = on;
+  }
+  TaskSetRepaintPending(c.t, 1);
+}
+
+// CHARSET: the file is closed and opened again in the other character set.
+// The path goes to the opening as it is, never through a command text, where
+// a ';' or a quote in the name would change what runs.
+void CharsetCommand(const EditCall& c) {
+  Session* s = c.s;
+  Task* t = c.t;
+  Charset reopenAs = Charset::Iso8859;
+  if (CharsetCommandCheck(s, c.operand, TaskIsModified(t) != 0, TaskGetPath(t),
+                          static_cast<Charset>(TaskGetCharsetFile(t)), static_cast<Charset>(TaskGetCharsetDisplay(t)),
+                          &reopenAs) != 0) {
+    return;
+  }
+  FileProfile* p = TaskGetFileProfile(t);
+  if (!p) return;
+  p->CharsetFile = static_cast<int>(reopenAs);
+  WriteFileProfile(s, p, 0);
+  const bool hex = TaskIsHexMode(t) != 0;
+  const bool browse = TaskIsBrowse(t) != 0;
+  const std::string path(TaskGetPath(t));
+  const int tasks = SessionGetTaskCount(s);
+  ExecPrimaryCommand(s->mainWindow, "end");
+  // t is gone when END ended it; a task kept is not opened a second time.
+  if (SessionGetTaskCount(s) >= tasks) return;
+  int rc = browse ? FileOpenBrowse(s, path) : FileOpenEdit(s, path);
+  if (rc == 0 && hex) ExecuteEditCommand(s, "hex on");
+}
+
+void RunTableCommand(EditCall& c, EditCmd code) {
+  Task* t = c.t;
+  const std::string& op = c.operand;
+  switch (code) {
+    case EditCmd::Bottom: BottomCommand(t); break;
+    case EditCmd::Cancel: CancelCommand(c); break;
+    case EditCmd::Caps: CapsCommand(c); break;
+    case EditCmd::Change: ChangeCommand(t, op); break;
+    case EditCmd::Charset: CharsetCommand(c); break;
+    case EditCmd::Colormap: ColormapCommand(c); break;
+    case EditCmd::Copy:
+    case EditCmd::Cut:
+      if (SelectionTest(c)) NotAvailable(c);
+      break;
+    case EditCmd::Create: CreateReplaceRun(t, op, kCreateMode); break;
+    case EditCmd::Cursor: CursorToCommand(t); break;
+    case EditCmd::CursorMove: CursorMoveCommand(t, op); break;
+    case EditCmd::Data: DataCommand(t, op); break;
+    case EditCmd::DelEol: DelEolCommand(t); break;
+    case EditCmd::Delete:
+      if (!op.empty()) {
+        NotAvailable(c);
+      } else if (SelectionTest(c)) {
+        SelDelete(t);
+      }
+      break;
+    case EditCmd::Down: ScrollDown(t, op); break;
+    case EditCmd::Enter: ProcessEnter(t); break;
+    case EditCmd::Exclude: ExcludeCommand(t, op); break;
+    case EditCmd::Find: FindCommand(t, op); break;
+    case EditCmd::Flip: FlipCommand(t); break;
+    case EditCmd::Hex: HexCommand(c); break;
+    case EditCmd::HexIn: HexInCommand(t, op); break;
+    case EditCmd::Left: ScrollLeft(t, op); break;
+    case EditCmd::Number: NumberCommand(t, op); break;
+    case EditCmd::Profile: ProfileCommand(c); break;
+    case EditCmd::RChange: RChangeCommand(t); break;
+    case EditCmd::Renumber: NumberLines(t); break;
+    case EditCmd::Replace: CreateReplaceRun(t, op, kReplaceMode); break;
+    case EditCmd::RFind: RFindCommand(t, op); break;
+    case EditCmd::Right: ScrollRight(t, op); break;
+    case EditCmd::Ruler: RulerCommand(c); break;
+    case EditCmd::Save: SaveCommand(t, op); break;
+    case EditCmd::SaveAs: SaveAsCommand(t, op); break;
+    case EditCmd::ShowEol: ShowEolCommand(c); break;
+    case EditCmd::Tabs:
+      Box(c.s,
+          "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
+          "(see field 'TabKeyStopsAt').");
+      break;
+    case EditCmd::Top: TopCommand(t); break;
+    case EditCmd::Undo: UndoCommand(t, op); break;
+    case EditCmd::Unnumber: UnnumberLines(t, op); break;
+    case EditCmd::Up: ScrollUp(t, op); break;
+    case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
+    case EditCmd::Bounds:
+    case EditCmd::ColsCopy:
+    case EditCmd::ColsCut:
+    case EditCmd::ColsDelete:
+    case EditCmd::ColsInsert:
+    case EditCmd::ColsPaste:
+    case EditCmd::CopyL:
+    case EditCmd::DataLine:
+    case EditCmd::Export:
+    case EditCmd::Import:
+    case EditCmd::Locate:
+    case EditCmd::Match:
+    case EditCmd::MergeMsg:
+    case EditCmd::NoteLine:
+    case EditCmd::Paste:
+    case EditCmd::Print:
+    case EditCmd::Recolor:
+    case EditCmd::Reset:
+    case EditCmd::Select:
+    case EditCmd::Sort:
+    case EditCmd::StoLower:
+    case EditCmd::StoUpper:
+    case EditCmd::SXclude:
+    case EditCmd::TagFind:
+    case EditCmd::Template: NotAvailable(c); break;
+  }
+}
+
+// ":D" or ".A": a line command typed in the command field, for the cursor
+// line (the top line when the cursor is not on one), carried out at once.
+void LineCommandFromField(Session* s, Task* t, std::string_view command) {
+  if (!t) {
+    Box(s, kNotInEdit);
+    return;
+  }
+  // ':' only introduces the command; a '.' is the start of a label.
+  command.remove_prefix(std::min(command.find_first_not_of(':'), command.size()));
+  Line* line = TaskGetCursorLine(t);
+  if (!line) line = TaskGetRowLine(t, 1);
+  if (!line) return;
+  LineSetCommand(line, command);
+  PendingLineCmdAdd(t, line);
+  ProcessLineCommands(t);
+  TaskSetRepaintPending(t, 1);
+}
+
+// A verb of no edit command goes, as typed and with its operand, to the main
+// window, whose global interpreter runs it (or the macro of that name) before
+// the next stacked command.
+void PassOn(Session* s, const EditCommandWords& w) {
+  std::string text = w.verb;
+  if (!w.operand.empty()) {
+    text += ' ';
+    text += w.operand;
+  }
+  WinSendCommand(s->mainWindow, 0, text);
+}
+
+void RunOne(Session* s, Task* t, std::string_view command) {
+  if (command.front() == ':' || command.front() == '.') {
+    LineCommandFromField(s, t, command);
+    return;
+  }
+  EditCommandWords w = EditParseCommand(command);
+  int row = LookupCommand(s, EditCommandTable, w.verb);
+  if (row < 0) {
+    PassOn(s, w);
+    return;
+  }
+  if (!t) {
+    Box(s, kNotInEdit);
+    return;
+  }
+  const auto code = static_cast<EditCmd>(EditCommandTable[row].id);
+  EditCall call{s, t, w.typedVerb, std::string(w.operand)};
+  if (code == EditCmd::MergeMsg && !call.operand.empty()) call.operand = VarExpandDsn(s, call.operand);
+  RunTableCommand(call, code);
+}
+
+}  // namespace
+
+void ExecuteEditCommand(Session* s, std::string_view text) {
+  if (!s) return;
+  SessionClearMessage(s);
+  if (text.size() > kEditCommandTextMax) {
+    Box(s, "Command starting with '" + std::string(text.substr(0, 16)) +
+               "...' exceeds max command string length allowed.");
+    return;
+  }
+  // Everything of this call lives here: the commands it runs may call it again.
+  const std::vector<std::string> commands = EditSplitCommands(text);
+  Task* t = SessionGetCurrentTask(s);
+  for (const std::string& command : commands) {
+    RunOne(s, t, command);
+    // The command may have ended the task or shown another one.
+    t = SessionGetCurrentTask(s);
+    if (t && TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
+  }
+  if (!t) return;
+  LoadNextChunk(t);
+  if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
+  // The ruler follows the text when a command moved it sideways.
+  if (TaskIsRepaintPending(t)) FieldbarRefresh(t);
+  EditServePending(s);
+}
+
+std::vector<std::string> EditSplitCommands(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  for (;;) {
+    while (i < n && (text[i] == ' ' || text[i] == ';')) ++i;
+    if (i >= n) break;
+    const std::size_t start = i;
+    char quote = 0;
+    for (; i < n; ++i) {
+      const char c = text[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == ';') {
+        break;
+      }
+    }
+    out.emplace_back(text.substr(start, i - start));
+  }
+  return out;
+}
+
+EditCommandWords EditParseCommand(std::string_view command) {
+  EditCommandWords w;
+  const std::size_t cut = std::min({command.find(' '), command.size(), static_cast<std::size_t>(kCommandVerbMax)});
+  w.typedVerb = command.substr(0, cut);
+  w.verb = Upper(w.typedVerb);
+  std::string_view rest = command.substr(cut);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  w.operand = rest;
+  return w;
+}
+
+bool EditCommandIsReset(Session* s, std::string_view text) {
+  const std::vector<std::string> commands = EditSplitCommands(text);
+  if (commands.empty()) return false;
+  const std::string& first = commands.front();
+  if (first.front() == ':' || first.front() == '.') return false;
+  int row = LookupCommand(s, EditCommandTable, EditParseCommand(first).verb);
+  return row >= 0 && static_cast<EditCmd>(EditCommandTable[row].id) == EditCmd::Reset;
+}
+
+void EditCommandNotAvailable(Session* s, std::string_view command) {
+  Box(s, "Edit command '" + std::string(command) + "' is not available in this version yet.");
+}
+
+void EditPlaceCursorAtColumn(Session* s, int column) {
+  Task* task = SessionGetCurrentTask(s);
+  if (!task || column < 1) return;
+  int prefix = std::atoi(std::string(VarGetValue(s, TaskIsBrowse(task) ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT")).c_str());
+  TaskSetCursorCol(task, prefix + column);
+  TaskSetCursorRow(task, 1);
+  TaskSetFocusPane(task, kFocusPaneEdit);
+  TaskSetCaretPending(task, 1);
+  WinSetFocus(s->editWindow);
+}
+
+void TopCommand(Task* task) {
+  if (!task) return;
+  TaskSetTopLine(task, TaskGetFirstLine(task));
+  FocusCommandField(task);
+  TaskSetRepaintPending(task, 1);
+}
+
+void BottomCommand(Task* task) {
+  if (!task) return;
+  TaskLoadAll(task);
+  Session* s = TaskGetSession(task);
+  int rows = s ? s->visibleRows : 0;
+  if (TaskIsHexMode(task)) rows /= TaskGetHexRows(task) + 1;
+  // The bottom-of-file line goes to the last row: the lines before it fill
+  // the rows above, as many steps up from the first row would bring them.
+  Line* top = TaskGetLastLine(task);
+  for (int i = 1; top && i < rows; ++i) {
+    Line* prev = Prev(top);
+    while (prev && !Shown(prev)) prev = Prev(prev);
+    if (!prev) break;
+    top = prev;
+  }
+  TaskSetTopLine(task, top);
+  TaskSetCursorRow(task, 1);
+  FocusCommandField(task);
+  TaskSetRepaintPending(task, 1);
+  TaskSetCaretPending(task, 1);
 }

@@ -1,6 +1,435 @@
-// The task pane is not made yet: its windows do what every window does.
 #include "editor/editwnd.h"
 
-long ClientWndProc(WinId win, Msg& msg) { return WinDefaultProc(win, msg); }
-long EditWndProc(WinId win, Msg& msg) { return WinDefaultProc(win, msg); }
-long FieldbarWndProc(WinId win, Msg& msg) { return WinDefaultProc(win, msg); }
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/charset.h"
+#include "core/pfkeys.h"
+#include "core/session.h"
+#include "core/taskwindows.h"
+#include "core/varstore.h"
+#include "editor/commandids.h"
+#include "editor/ctrlkeys.h"
+#include "editor/cursor.h"
+#include "editor/editcmd.h"
+#include "editor/line.h"
+#include "editor/linecmd.h"
+#include "editor/locate.h"
+#include "editor/paint.h"
+#include "editor/scroll.h"
+#include "editor/selection.h"
+#include "editor/task.h"
+#include "editor/typing.h"
+#include "platform/menu.h"
+#include "platform/scrollbar.h"
+
+namespace {
+
+// The edit window keeps in this word whether the right-hand Ctrl key went
+// down with no other key since (it acts on its release).
+constexpr int kRightCtrlArmedWord = 3;
+
+void SetArmed(WinId win, bool armed) { WinSetData(win, kRightCtrlArmedWord, armed ? 1 : 0); }
+bool IsArmed(WinId win) { return WinGetData(win, kRightCtrlArmedWord) != 0; }
+
+char Signal(const std::string& name) { return name.empty() ? '\0' : name[0]; }
+
+bool CursorInPrefixOrField(Task* t) {
+  return TaskGetCursorRow(t) <= 0 || TaskGetCursorCol(t) <= TaskGetPrefixWidth(t);
+}
+
+void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
+  bool hex = TaskIsHexMode(t) != 0;
+  bool shift = (m.mods & ModShift) != 0;
+  if (!hex && (!shift || CursorInPrefixOrField(t))) {
+    SelClear(t);
+    EditInvalidateRows(t, 1, s->visibleRows, 1);
+  } else if (!hex) {
+    AutoScrollSelection(win, t, m.col, m.row);
+  }
+  TaskSetDragging(t, 1);
+  TaskSetLastMousePoint(t, m.col, m.row);
+  CursorFromPixel(s, t, m.col, m.row);
+  CaretUpdate(s);
+  WinSetFocus(win);
+}
+
+// The popup menu opens where the mouse is; what is chosen comes back as a
+// command id.
+void RightDown(WinId win, Session* s, Task* t, const Msg& m) {
+  if (!TaskHasSelection(t)) {
+    CursorFromPixel(s, t, m.col, m.row);
+    CaretUpdate(s);
+  }
+  Rect sc = WinScreenClientRect(win);
+  if (s->popupMenu) MenuPopupTrack(s->popupMenu, win, sc.row + m.row, sc.col + m.col, true);
+}
+
+void DoubleClick(WinId win, Task* t) {
+  Session* s = TaskGetSession(t);
+  if (VarGetValue(s, "ZDBLCLICKMACRO") == "TRUE") {
+    WinSendCommand(win, kIdDblClick);
+  } else if (!TaskIsHexMode(t)) {
+    SelectWordAtCursor(t);
+  }
+}
+
+void Wheel(WinId win, int notches) {
+  int id = notches > 0 ? kIdUp : kIdDown;
+  for (int i = 0; i < std::abs(notches); ++i) EditPostId(win, id, "1", 0);
+}
+
+void VerticalScroll(WinId win, Task* t, const Msg& m) {
+  switch (ScrollMsgCode(m)) {
+    case ScrollCode::LineUp: EditPostId(win, kIdUp, "1", 0); break;
+    case ScrollCode::LineDown: EditPostId(win, kIdDown, "1", 0); break;
+    case ScrollCode::PageUp: EditPostId(win, kIdUp, {}, 0); break;
+    case ScrollCode::PageDown: EditPostId(win, kIdDown, {}, 0); break;
+    case ScrollCode::ThumbTrack: {
+      int p = static_cast<int>(m.param);
+      if (p == TaskGetLastVThumb(t)) break;
+      ScrollToVisibleLine(t, TaskVisibleLinesPercent(t, p));
+      TaskSetCursorRow(t, 1);
+      WinSendCommand(win, 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+void HorizontalScroll(WinId win, Session* s, Task* t, const Msg& m) {
+  switch (ScrollMsgCode(m)) {
+    case ScrollCode::LineUp: EditPostId(win, kIdLeft, "1", 0); break;
+    case ScrollCode::LineDown: EditPostId(win, kIdRight, "1", 0); break;
+    case ScrollCode::PageUp: EditPostId(win, kIdLeft, {}, 0); break;
+    case ScrollCode::PageDown: EditPostId(win, kIdRight, {}, 0); break;
+    case ScrollCode::ThumbTrack: {
+      int p = static_cast<int>(m.param);
+      if (p == TaskGetLastHThumb(t)) break;
+      int offset = std::max(1, TaskRecLenPercent(t, p)) - 1;
+      int old = TaskGetLeftOffset(t);
+      if (offset == old) break;
+      TaskSetLeftOffset(t, offset);
+      TaskSetFocusPane(t, kFocusPaneEdit);
+      WinSetFocus(win);
+      // The cursor stays on the same text column where it can.
+      int col = TaskGetCursorCol(t), prefix = TaskGetPrefixWidth(t);
+      if (col > prefix) {
+        col = std::min(col - offset + old, s->visibleCols);
+        if (col <= prefix) col = prefix + 1;
+      } else {
+        col = 1;
+      }
+      TaskSetCursorCol(t, col);
+      TaskSetRepaintPending(t, 1);
+      TaskSetCaretPending(t, 1);
+      WinSendCommand(win, 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+void TypeChar(Session* s, Task* t, unsigned char ch) {
+  if (ch >= 128 && s->ibmPcDisplay) {
+    char in = static_cast<char>(ch), out = in;
+    Iso8859ToIbmPc(s, &in, &out, 1);
+    ch = static_cast<unsigned char>(out);
+  }
+  EditTypeChar(t, ch);
+  EditServePending(s);
+}
+
+// Home remembers where the cursor was (MATCH and the macro queries read it)
+// and goes to the command field.
+void Home(Session* s, Task* t) {
+  if (t) {
+    Line* line = TaskGetCursorLine(t);
+    int number = 0, column = 0;
+    if (line && LineGetType(line) == LineType::Data) {
+      number = LineGetNumber(line);
+      int col = TaskGetCursorCol(t), prefix = TaskGetPrefixWidth(t);
+      if (col > prefix) column = col + TaskGetLeftOffset(t) - prefix;
+    }
+    TaskSetLastCursorLineNumber(t, number);
+    TaskSetLastCursorColumn(t, column);
+  }
+  WinSetFocus(s->commandField);
+}
+
+// Shift+Home opens the popup menu at the cursor, as a right click there would.
+void PopupAtCursor(WinId win, Task* t) {
+  Msg press;
+  press.kind = MsgKind::MouseDown;
+  press.button = 3;
+  if (t) {
+    press.row = std::max(0, TaskGetCursorRow(t) - 1);
+    press.col = std::max(0, TaskGetCursorCol(t) - 1);
+  }
+  WinPost(win, std::move(press));
+}
+
+void Enter(WinId win, Session* s, Task* t, const Msg& m) {
+  std::string field = CommandFieldText(s);
+  bool idle = field.empty() && !TaskGetFirstPendingLineCmd(t) && !TaskIsInsertionOpen(t);
+  EnterAction action = EditEnterAction(s->winStyleEnter, idle, Signal(s->enterKeyName), Signal(s->newlineKeyName),
+                                       IsKeypadEnter(m) != 0, (m.mods & ModCtrl) != 0);
+  if (action == EnterAction::Submit) RunFieldCommand(s->commandField, t, field);
+  if (action == EnterAction::NewLine) EditPostId(win, kIdNewLine, {}, 0);
+}
+
+long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
+  if (!s->winStyleEnter && IsRightCtrl(m)) {
+    SetArmed(win, true);
+    return 0;
+  }
+  SetArmed(win, false);
+  int fn = KeyFunctionNumber(m.key);
+  if (fn >= 1 && fn <= 12) {
+    FunctionKeyPress(s, m.key, m.mods);
+    return 0;
+  }
+  EditKeyId k = EditKeyCommandId(m.key, m.mods);
+  if (k.id != 0) {
+    if (k.now) {
+      EditExecuteCommandId(s, k.id, {}, m.mods);
+    } else {
+      EditPostId(win, k.id, {}, m.mods);
+    }
+    return 0;
+  }
+  bool shift = (m.mods & ModShift) != 0;
+  switch (m.key) {
+    case Key::Insert:
+      CaretShow(win, false);
+      s->insertMode = !s->insertMode;
+      VarSetValue(s, "ZINSERT", s->insertMode ? "TRUE" : "FALSE");
+      CaretCreate(win, s);
+      return 0;
+    case Key::Home:
+      if (shift) {
+        PopupAtCursor(win, t);
+      } else {
+        Home(s, t);
+      }
+      return 0;
+    case Key::Enter:
+    case Key::KeypadEnter:
+      if (!t) break;
+      Enter(win, s, t, m);
+      return 0;
+    default: break;
+  }
+  return WinDefaultProc(win, m);
+}
+
+// The right-hand Ctrl key acts on its release, and only when no other key
+// came between (so Ctrl+letter made with it never fires).
+long KeyUp(WinId win, Session* s, Task* t, Msg& m) {
+  if (!IsRightCtrl(m) || !IsArmed(win)) return WinDefaultProc(win, m);
+  SetArmed(win, false);
+  if (!t) return 0;
+  if (Signal(s->enterKeyName) == 'R') {
+    RunFieldCommand(s->commandField, t, CommandFieldText(s));
+    return 0;
+  }
+  if (Signal(s->newlineKeyName) == 'R') EditPostId(win, kIdNewLine, {}, 0);
+  return 0;
+}
+
+long Mouse(WinId win, Session* s, Task* t, Msg& m) {
+  if (!t) return WinDefaultProc(win, m);
+  bool left = m.button == 1, right = m.button == 3;
+  bool inRows = CaretRowVisible(t, m.row) != 0;
+  switch (m.kind) {
+    case MsgKind::MouseDown:
+      if (left && inRows) LeftDown(win, s, t, m);
+      if (right) RightDown(win, s, t, m);
+      if ((left && inRows) || right) return 0;
+      break;
+    case MsgKind::MouseDouble:
+      if (left) DoubleClick(win, t);
+      if (right) RightDown(win, s, t, m);
+      if (left || right) return 0;
+      break;
+    case MsgKind::MouseMove:
+      if (TaskIsDragging(t) && inRows && !TaskIsHexMode(t)) AutoScrollSelection(win, t, m.col, m.row);
+      return 0;
+    case MsgKind::MouseUp:
+      if (left && TaskIsDragging(t)) {
+        TaskSetDragging(t, 0);
+        if (inRows) TaskSetLastMousePoint(t, m.col, m.row);
+      }
+      return 0;
+    case MsgKind::MouseWheel: Wheel(win, m.delta); return 0;
+    default: break;
+  }
+  return WinDefaultProc(win, m);
+}
+
+}  // namespace
+
+long EditWndProc(WinId win, Msg& m) {
+  Session* s = SessionFromWindow(win);
+  if (!s) return WinDefaultProc(win, m);
+  Task* t = SessionGetCurrentTask(s);
+  switch (m.kind) {
+    case MsgKind::Paint:
+      // Without lines to show, the window's white background is all there is.
+      if (t && TaskGetFirstLine(t) && m.canvas) EditPaintRows(s, t, *m.canvas);
+      return 0;
+    case MsgKind::SetFocus:
+      if (t) TaskSetFocusPane(t, kFocusPaneEdit);
+      CaretCreate(win, s);
+      CaretUpdate(s);
+      return 0;
+    case MsgKind::KillFocus:
+      if (t) TaskSetDragging(t, 0);
+      CaretShow(win, false);
+      return 0;
+    case MsgKind::MouseDown:
+    case MsgKind::MouseDouble:
+    case MsgKind::MouseMove:
+    case MsgKind::MouseUp:
+    case MsgKind::MouseWheel: return Mouse(win, s, t, m);
+    case MsgKind::Scroll:
+      if (!t) break;
+      if (ScrollMsgVertical(m)) {
+        VerticalScroll(win, t, m);
+      } else {
+        HorizontalScroll(win, s, t, m);
+      }
+      return 0;
+    case MsgKind::Char:
+      if (m.ch < 32) {
+        if (CtrlKeyIsLetter(m.ch)) CtrlKeyCommand(s, m.ch);
+        return 0;
+      }
+      if (t) TypeChar(s, t, m.ch);
+      return 0;
+    case MsgKind::SysKeyDown:
+      if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;
+      break;
+    case MsgKind::Command: return EditExecuteCommandId(s, m.id, m.text, m.mods);
+    case MsgKind::KeyUp: return KeyUp(win, s, t, m);
+    case MsgKind::KeyDown: return KeyDown(win, s, t, m);
+    default: break;
+  }
+  return WinDefaultProc(win, m);
+}
+
+long ClientWndProc(WinId win, Msg& m) {
+  Session* s = SessionFromWindow(win);
+  if (!s) return WinDefaultProc(win, m);
+  switch (m.kind) {
+    case MsgKind::Char:
+      if (CtrlKeyIsLetter(m.ch)) CtrlKeyCommand(s, m.ch);
+      return 0;
+    case MsgKind::KeyDown:
+      if (int fn = KeyFunctionNumber(m.key); fn >= 1 && fn <= 12) FunctionKeyPress(s, m.key, m.mods);
+      return 0;
+    case MsgKind::SysKeyDown:
+      if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;
+      break;
+    case MsgKind::Command: return EditExecuteCommandId(s, m.id, m.text, m.mods);
+    case MsgKind::SetFocus: {
+      Task* t = SessionGetCurrentTask(s);
+      if (!t) {
+        CaretShow(s->editWindow, false);
+      } else if (TaskGetCursorRow(t) == 0) {
+        TaskSetFocusPane(t, kFocusPaneCommand);
+        WinSetFocus(s->commandField);
+      } else {
+        TaskSetFocusPane(t, kFocusPaneEdit);
+        WinSetFocus(s->editWindow);
+      }
+      return 0;
+    }
+    // Closing is for the main window; the pane stays.
+    case MsgKind::Close: return EditExecuteCommandId(s, kIdClose, {});
+    case MsgKind::Notify:
+      if (ToolbarTooltipText(win, m)) return 1;
+      break;
+    default: break;
+  }
+  return WinDefaultProc(win, m);
+}
+
+// The field bar stands over the text columns: the COLS ruler while RULER is
+// on, scrolled with the text. (Colorization types with named fields, the
+// bar's other content, are not read yet.)
+long FieldbarWndProc(WinId win, Msg& msg) {
+  Session* s = msg.kind == MsgKind::Paint ? SessionFromWindow(win) : nullptr;
+  Task* t = s ? SessionGetCurrentTask(s) : nullptr;
+  if (!t || !TaskIsFieldBarShown(t) || !msg.canvas) return WinDefaultProc(win, msg);
+  if (TaskIsRuler(t)) {
+    std::string ruler;
+    int length = ColsRulerBuild(s, &ruler, TaskGetMaxRecLen(t));
+    int offset = TaskGetLeftOffset(t), prefix = TaskGetPrefixWidth(t);
+    int count = std::min(length - offset, s->visibleCols - prefix);
+    if (offset >= 0 && count > 0) {
+      msg.canvas->Text(0, prefix, std::string_view(ruler).substr(static_cast<std::size_t>(offset), count), ClrBlack,
+                       ClrLightGrey);
+    }
+  }
+  return 0;
+}
+
+void CaretCreate(WinId win, Session* s) {
+  std::string_view width = VarGetValue(s, s->insertMode ? "ZCURSORWIDTH.INSERT" : "ZCURSORWIDTH.OVERTYPE");
+  CaretShape shape = width == "Narrow" ? CaretShape::Quarter : width == "Medium" ? CaretShape::Half : CaretShape::Block;
+  int row = 0, col = 0;
+  if (Task* t = SessionGetCurrentTask(s)) {
+    row = std::max(0, TaskGetCursorRow(t) - 1);
+    col = std::max(0, TaskGetCursorCol(t) - 1);
+  }
+  CaretSet(win, row, col, shape);
+  CaretShow(win, true);
+}
+
+int CaretRowVisible(Task* task, int y) { return y >= 0 && y < TaskGetFilledRowsHeight(task) ? 1 : 0; }
+
+int IsRightCtrl(const Msg& msg) { return msg.key == Key::Control && (msg.mods & ModRightCtrl) ? 1 : 0; }
+
+int IsKeypadEnter(const Msg& msg) { return msg.key == Key::KeypadEnter ? 1 : 0; }
+
+void EditInvalidateRows(Task* task, int firstRow, int lastRow, int) {
+  Session* s = TaskGetSession(task);
+  if (!s || lastRow < firstRow) return;
+  // Painting always draws the background first: erasing or not is the same here.
+  Rect rows{(firstRow - 1) * s->rowHeight, 0, (lastRow - firstRow + 1) * s->rowHeight, s->visibleCols * s->charWidth};
+  WinInvalidate(s->editWindow, &rows);
+}
+
+void FieldbarRefresh(Task* task) {
+  Session* s = TaskGetSession(task);
+  if (s && TaskIsFieldBarShown(task)) WinInvalidate(s->fieldbarWindow);
+}
+
+EditKeyId EditKeyCommandId(Key key, unsigned mods) {
+  bool shift = (mods & ModShift) != 0, ctrl = (mods & ModCtrl) != 0;
+  switch (key) {
+    case Key::Backspace: return {9, false};
+    case Key::Tab: return {shift ? 10 : 17, false};
+    case Key::PageUp: return ctrl ? EditKeyId{181, true} : EditKeyId{kIdUp, false};
+    case Key::PageDown: return ctrl ? EditKeyId{104, true} : EditKeyId{kIdDown, false};
+    case Key::End: return {shift ? 175 : 14, false};
+    case Key::Left: return {ctrl ? 7 : 3, false};
+    case Key::Right: return {ctrl ? 8 : 4, false};
+    case Key::Up: return {ctrl && !shift ? 5 : 1, false};
+    case Key::Down: return {ctrl && !shift ? 6 : 2, false};
+    case Key::Delete: return {ctrl ? 11 : 13, false};
+    default: return {};
+  }
+}
+
+EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
+                            bool ctrl) {
+  if (winStyleEnter) return idle ? EnterAction::NewLine : EnterAction::Submit;
+  char key = ctrl ? 'C' : keypad ? 'N' : 'E';
+  if (enterSignal == key) return EnterAction::Submit;
+  // A carriage return set to the main Enter key is given by the keypad's too.
+  if (newlineSignal == key || (key == 'N' && newlineSignal == 'E')) return EnterAction::NewLine;
+  return EnterAction::Nothing;
+}

@@ -383,7 +383,10 @@ int OpenTaskFile(Task* task) {
 
   if (empty) {
     if (task->browse) return Fail(task, "Unable to BROWSE, " + Quoted(path) + " does not exist or has length 0.");
-    if (!f->stream.Open(path, HeldFileMode::CreateReadWrite, true))
+    // An existing empty file without write permission cannot take the text
+    // either (the superuser's open would succeed; the permission bits decide).
+    if ((!task->newFile && !OS_file_writable(s, path)) ||
+        !f->stream.Open(path, HeldFileMode::CreateReadWrite, true))
       return Fail(task, "Unable to open new file " + Quoted(path) + ".");
     task->saveEnabled = 1;
     f->identity = f->stream.Identity();

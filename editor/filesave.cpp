@@ -1,13 +1,448 @@
 #include "editor/filesave.h"
 
-#include "core/message.h"
-#include "editor/task.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
 
-// Files cannot be written yet: a task that would need saving is kept, so that
-// nothing the user changed is lost without a word.
-int SaveTask(Task* task, int) {
-  if (!task) return -1;
-  ShowMessage(TaskGetSession(task), "Saving files is not available in this version yet.", 1);
+#include "core/charset.h"
+#include "core/lists.h"
+#include "core/message.h"
+#include "core/osfile.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "core/title.h"
+#include "core/varstore.h"
+#include "editor/editcmd.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/line.h"
+#include "editor/linenumbers.h"
+#include "editor/task.h"
+#include "macro/macro.h"
+#include "platform/heldfile.h"
+#include "platform/msgbox.h"
+
+namespace {
+
+int (*g_writeHook)(std::int64_t, std::size_t) = nullptr;
+
+constexpr char kEofChar = 0x1A;
+constexpr int kBackupMappings = 14;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The system's reason for a failure, as a paragraph of its own after the message.
+std::string Reason(int err) { return err != 0 ? "\n\n" + std::string(std::strerror(err)) : std::string(); }
+
+Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
+
+// The leading decimal digits of a setting, 0 when there are none.
+int LeadingNumber(std::string_view text) {
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || n > 100000) break;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The bytes written after each RECFM V record for a terminator name.
+std::string TerminatorBytes(std::string_view name) {
+  if (name == "LF") return "\n";
+  if (name == "CR") return "\r";
+  return "\r\n";
+}
+
+// Marks the task as being saved for as long as the save runs.
+class SavingMark {
+ public:
+  explicit SavingMark(Task* task) : task_(task) { task_->saving = 1; }
+  SavingMark(const SavingMark&) = delete;
+  SavingMark& operator=(const SavingMark&) = delete;
+  ~SavingMark() {
+    if (task_) task_->saving = 0;
+  }
+  // The task is gone: nothing of it may be touched any more.
+  void Forget() { task_ = nullptr; }
+
+ private:
+  Task* task_;
+};
+
+// A refusal or failure that must keep END from ending the task.
+int Refuse(Task* task, const std::string& message, int popup) {
   task->mayEnd = 0;
+  ShowMessage(task->session, message, popup);
   return -1;
+}
+
+// Takes off again the blanks a search padded the lines with.
+void UnpadLines(Task* task) {
+  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = Next(line))
+    if (line->type == LineType::Data && line->padded) LineTrimForVariable(task, line);
+  TaskSetPaddedLines(task, 0);
+}
+
+// The exit macro runs as an edit command. Like every macro the program starts
+// by itself, it is taken only from ZPATH.MACROS: a macro file lying beside the
+// document must never run because the document was saved.
+void RunExitMacro(Task* task) {
+  Session* s = task->session;
+  std::string text(VarGetValue(s, "ZXMACRO"));
+  if (text.empty()) text = task->profile->Xmacro;
+  if (text.empty()) return;
+  std::string_view line = text;
+  line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+  std::string_view word = line.substr(0, line.find(' '));
+  std::string_view rest = line.substr(word.size());
+  std::string source = MacroSourcePath(s, word, MacroStart::Automatic);
+  if (!source.empty()) {
+    MacroRun(s, source + std::string(rest));
+    return;
+  }
+  if (!MacroSourcePath(s, word, MacroStart::User).empty()) {
+    ShowMessage(s,
+                "Exit macro '" + std::string(word) +
+                    "' not run: macros that run by themselves are taken only from ZPATH.MACROS.",
+                1);
+    return;
+  }
+  ExecuteEditCommand(s, text);
+}
+
+// The directory the backup goes to: the one mapped from the file's own
+// directory, else the profile's BackupPath; "" for the copy beside the file.
+std::string BackupDirectory(Task* task) {
+  Session* s = task->session;
+  for (int n = 1; n <= kBackupMappings; ++n) {
+    std::string from(VarGetValue(s, "ZBACKUP.PATH.FROM." + std::to_string(n)));
+    if (from.empty()) continue;
+    if (!from.ends_with('/')) from += '/';
+    std::string_view to = VarGetValue(s, "ZBACKUP.PATH.TO." + std::to_string(n));
+    if (from == task->directory && !to.empty()) return std::string(to);
+  }
+  return task->profile->BackupPath;
+}
+
+// Copies the file to its backup before it is replaced. The file itself stays
+// where it is until the new one takes its place, so a save that fails later
+// leaves both. 0, or -1 after the refusal was shown.
+int MakeBackup(Task* task) {
+  Session* s = task->session;
+  const std::string& path = task->path;
+  std::string directory = BackupDirectory(task);
+  if (directory.empty()) {
+    if (OS_file_copy(s, path, path + ".bak", 1) != 0)
+      return Refuse(task, "Unable to rename modified file to '" + path + ".bak' for backup, use SAVEAS to save.", 1);
+    return 0;
+  }
+  if (!directory.ends_with('/')) directory += '/';
+  if (directory == task->directory)
+    return Refuse(task, "Can not backup modified file, backup path is same as current path, use SAVEAS to save.", 1);
+  std::string backup = directory + task->displayName;
+  if (OS_file_copy(s, path, backup, 1) != 0)
+    return Refuse(task,
+                  "Unable to copy modified file " + Quoted(path) + " to " + Quoted(backup) +
+                      " for backup, use SAVEAS to save.",
+                  1);
+  return 0;
+}
+
+enum class Written { All, LineFailed, TooLong };
+
+// Writes every data line as a record of the file's format. `tooLong` gets the
+// number of the data line that holds text past the record length.
+Written WriteLines(Task* task, SaveFile* out, int* tooLong) {
+  Session* s = task->session;
+  const FileProfile* p = task->profile;
+  const int max = p->MaxRecLen;
+  const bool fixed = p->Recfm == 'F';
+  const bool ebcdic = p->CharsetFile == static_cast<int>(Charset::Ebcdic);
+  const auto display = static_cast<Charset>(p->CharsetDisplay);
+  // TABs are looked for in the file's own bytes when it is read, where an
+  // EBCDIC file has none; compressing its blanks would change its text.
+  const bool compress = !fixed && !ebcdic && p->TabsOut >= 1;
+  std::string translated, compressed;
+  int n = 0;
+  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = Next(line)) {
+    if (line->type != LineType::Data) continue;
+    ++n;
+    if ((fixed || p->BOOLpadblanks) && line->length < max) LinePad(task, line, max);
+    int length = line->length;
+    if (length > max) {
+      // Blanks past the record length are padding; anything else would be
+      // lost by writing the record cut.
+      for (int c = max; c < length; ++c) {
+        if (line->text[c] != ' ') {
+          *tooLong = n;
+          return Written::TooLong;
+        }
+      }
+      length = max;
+    }
+    if (!fixed && p->BOOLstripblanks) {
+      while (length > 0 && line->text[length - 1] == ' ') --length;
+    }
+    const char* data = line->text;
+    if (compress && length > 0) {
+      TabsCompress(compressed, std::string_view(data, static_cast<std::size_t>(length)), p->TabsOut);
+      data = compressed.data();
+      length = static_cast<int>(compressed.size());
+    }
+    if (ebcdic && length > 0) {
+      translated.resize(static_cast<std::size_t>(length));
+      if (CharsetTranslate(s, display, Charset::Ebcdic, data, translated.data(), length, fixed ? 'F' : 'V') < 0)
+        CharsetWarnUntranslatable(s, task->path, CharsetName(display), "EBCDIC", 1);
+      data = translated.data();
+    }
+    if (SaveWriteTerminator(p, out, data, length) != 0) return Written::LineFailed;
+  }
+  return Written::All;
+}
+
+}  // namespace
+
+void SaveSetWriteHook(int (*hook)(std::int64_t, std::size_t)) { g_writeHook = hook; }
+
+int SaveWrite(SaveFile* file, const char* data, int length) {
+  if (!file || length < 0) return -1;
+  const auto size = static_cast<std::size_t>(length);
+  if (g_writeHook && g_writeHook(file->written, size) != 0) {
+    file->error = ENOSPC;  // as a full disk would answer
+    return -1;
+  }
+  if (!file->file.Write(data, size)) {
+    file->error = file->file.Error();
+    return -1;
+  }
+  file->written += length;
+  return 0;
+}
+
+int SaveWriteTerminator(const FileProfile* profile, SaveFile* file, const char* data, int length) {
+  if (length > 0 && SaveWrite(file, data, length) != 0) return -1;
+  if (profile->Recfm == 'F') return 0;
+  return SaveWrite(file, file->terminator.data(), static_cast<int>(file->terminator.size()));
+}
+
+void TabsCompress(std::string& out, std::string_view in, int width) {
+  out.clear();
+  if (width < 1) {
+    out.assign(in);
+    return;
+  }
+  const auto w = static_cast<std::size_t>(width);
+  std::size_t column = 0;
+  std::size_t i = 0;
+  while (i < in.size()) {
+    if (in[i] == ' ') {
+      std::size_t k = 0;
+      while (k < w && i + k < in.size() && in[i + k] == ' ') ++k;
+      if (k >= 2) {
+        // The blanks up to the last tab position the run reaches.
+        std::size_t m = (column + k) / w * w - column;
+        if (m >= 2) {
+          out.push_back('\t');
+          i += m;
+          column += m;
+          continue;
+        }
+      }
+    }
+    out.push_back(in[i]);
+    ++i;
+    ++column;
+  }
+}
+
+int SaveTask(Task* task, int ending) {
+  if (!task) return -1;
+  Session* s = task->session;
+  // Asked for by the exit macro of the save that is running: that save writes
+  // the file once the macro is done.
+  if (task->saving) return 0;
+  // The modified flag stays: the changes are still unsaved, and END must say so.
+  if (!task->saveEnabled || !task->profile) {
+    ShowMessage(s, "SAVE disabled, file not written", 1);
+    return -1;
+  }
+  SavingMark mark(task);
+  TaskLoadAll(task);
+  // A read error while loading the rest disabled the save (and said so): the
+  // lines are not the whole file.
+  if (!task->saveEnabled) {
+    task->mayEnd = 0;
+    return -1;
+  }
+  if (task->profile->Recfm == 'V' && !task->profile->BOOLstripblanks && task->paddedLines) UnpadLines(task);
+
+  RunExitMacro(task);
+  if (!SessionHasTask(s, task)) {
+    mark.Forget();
+    return -1;
+  }
+  if (!task->file) task->file = new TaskFile;
+  TaskFile* f = task->file;
+  FileProfile* p = task->profile;
+  const std::string path = task->path;
+
+  // Another program may have changed the file since it was loaded or last
+  // saved; writing it now would lose that change. A file that is gone loses
+  // nothing by being written again.
+  std::optional<FileIdentity> now = FileIdentityAt(path);
+  if (now && *now != f->identity)
+    return Refuse(task,
+                  path + " modified by other program, can not write under this name, use SAVEAS to save contents.", 0);
+
+  // The file is locked against other editing sessions while it is written: by
+  // the task's own hold on it, or by a hold taken for the save.
+  HeldFile hold;
+  if (now && !(f->stream.IsOpen() && f->stream.IsLocked()) && !hold.Open(path, HeldFileMode::Read, true) &&
+      (errno == EWOULDBLOCK || errno == EAGAIN))
+    return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save.", 1);
+
+  std::string_view backup = VarGetValue(s, "ZBACKUP");
+  if ((backup == "ALWAYS" || (backup == "FILEPROF" && p->BOOLbackup)) && now && now->size > 0 &&
+      !PathIsDirectory(s, path) && MakeBackup(task) != 0)
+    return -1;
+
+  SaveFile out;
+  out.terminator = TerminatorBytes(f->terminator.empty() ? p->NewFileRecordTerminator : f->terminator);
+  if (!out.file.Begin(path))
+    return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), 1);
+
+  if (p->NumberAuto == kNumberAutoFull && p->NumberType != kNumberNone) NumberLines(task);
+
+  int tooLong = 0;
+  switch (WriteLines(task, &out, &tooLong)) {
+    case Written::All: break;
+    case Written::LineFailed: return Refuse(task, "File " + path + ", write error." + Reason(out.error), 1);
+    case Written::TooLong:
+      return Refuse(task,
+                    "Line " + std::to_string(tooLong) + " is longer than the record length " +
+                        std::to_string(p->MaxRecLen) + ", " + Quoted(path) + " not written.",
+                    1);
+  }
+  // What is left to go wrong (the end-of-file character, writing out, syncing
+  // and renaming) means the file did not reach the disk.
+  if (p->Recfm != 'F' && p->BOOLeofwrite && SaveWrite(&out, &kEofChar, 1) != 0)
+    return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.error), 1);
+  if (!out.file.Commit()) return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.file.Error()), 1);
+
+  // The file on disk is now the one this task wrote; the next save compares with it.
+  f->identity = out.file.Identity();
+  f->savedTime = f->identity.mtimeNs / 1000000000;
+  if (!task->quietSave) ShowMessage(s, "File saved", 0);
+
+  // The old file was replaced: a hold on it holds nothing any more.
+  int result = 0;
+  if (ending == 0 && task->writeLock) {
+    HeldFile again;
+    if (again.Open(path, HeldFileMode::ReadWrite, true)) {
+      f->stream = std::move(again);
+    } else {
+      f->stream.Close();
+      ShowMessage(s, "Unable to re-open " + Quoted(path) + " for write after SAVE.", 1);
+      result = -1;
+    }
+  } else {
+    f->stream.Close();
+  }
+  if (result == 0) {
+    task->modified = 0;
+    if (task->newFile) task->newFileSaved = 1;
+  }
+  return result;
+}
+
+int SaveCommand(Task* task, std::string_view operand) {
+  if (!task) return -1;
+  if (!operand.empty()) {
+    ShowMessage(task->session, "SAVE does not take parameters. Use SAVEAS to save under new name.", 1);
+    return -1;
+  }
+  return SaveTask(task, 0);
+}
+
+int SaveAsCommand(Task* task, std::string_view operand) {
+  if (!task) return -1;
+  Session* s = task->session;
+  if (task->saving) {
+    ShowMessage(s, "SAVEAS ignored: " + task->path + " is being saved.", 1);
+    return -1;
+  }
+  if (operand.empty()) {
+    // The file dialog takes this place once the window layer has one.
+    ShowMessage(s, "SAVEAS needs the new file name: SAVEAS name.", 1);
+    return -1;
+  }
+  std::string path;
+  if (operand.find('/') != std::string_view::npos) {
+    path = std::string(operand);
+  } else {
+    path = std::string(VarGetValue(s, "ZDSNPATH"));
+    if (!path.ends_with('/')) path += '/';
+    path += operand;
+  }
+
+  if (ResolveProfileName(s, path) != TaskFileProfileName(task)) {
+    ShowMessage(s, "Not allowed to specify different file type, use rename.", 1);
+    return -1;
+  }
+
+  // An existing file is replaced only when the new one is complete, so it is
+  // not deleted here; the save compares it with what was agreed to.
+  TaskFile* f = task->file;
+  std::optional<FileIdentity> target;
+  if (OS_file_exists(s, path)) {
+    if (PathIsDirectory(s, path)) {
+      ShowMessage(s, "Target file is a directory, please provide file name.", 1);
+      return -1;
+    }
+    MessageSound(s);
+    if (MessageBoxRun(s->mainWindow, "File already exists, OK to overwrite it?", "KOV", MsgBoxButtons::OkCancel) !=
+        MsgBoxResult::Ok)
+      return -1;
+    target = FileIdentityAt(path);
+    // Another editing session holds it: it is not this one's to replace.
+    bool ownFile = f && target && f->stream.IsOpen() && f->stream.Identity().device == target->device &&
+                   f->stream.Identity().inode == target->inode;
+    HeldFile hold;
+    if (!ownFile && !hold.Open(path, HeldFileMode::Read, true) && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+      ShowMessage(s, "Unable to delete existing file.", 1);
+      return -1;
+    }
+  }
+
+  TaskLoadAll(task);
+  TaskFileClose(task);
+  RecentFileSetOpen(s->registry, task->path, false);
+
+  task->path = path;
+  std::size_t slash = path.rfind('/');
+  task->directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  task->displayName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!task->file) task->file = new TaskFile;
+  f = task->file;
+  f->savedTime = 0;
+  f->identity = target.value_or(FileIdentity{});
+  task->browse = 0;
+  task->saveEnabled = 1;
+  task->prefixWidth = LeadingNumber(VarGetValue(s, "ZLCMDCOLS.EDIT"));
+
+  int rc = SaveTask(task, 0);
+
+  task->caretPending = 1;
+  task->repaintPending = 1;
+  SessionRefreshTitle(s);
+  RecentFileAdd(s->registry, path);
+  RecentFileSetOpen(s->registry, path, true);
+  if (s->started) {
+    RecentFileMenuBuild(s);
+    RegistryBroadcastWindowMenu(s->registry);
+  }
+  VarSetDsn(s, path);
+  return rc;
 }

@@ -11,30 +11,32 @@ enum : int {
 };
 
 inline constexpr int kFindStringMax = 255;
-inline constexpr int kFindLabelMax = 7;
+// A label is '.' and up to eight letters, as the label area of a line holds it.
+inline constexpr int kFindLabelMax = 9;
 
-// Cleared to zeros by every parse.
+// Cleared to zeros by every parse; after a refused parse it holds zeros and
+// Error 1.
 struct FindOperands {
   FIXEDMEMPOOL* PendingPool;  // "CHGPEND" while CHANGE works on a line
-  int Occurrence;
-  int LineFilter;
-  int MatchKind;
-  int ColStart;
+  int Occurrence;  // kFindFirst .. kFindAll
+  int LineFilter;  // kFindAnyLine, kFindExcludedOnly (X), kFindShownOnly (NX)
+  int MatchKind;   // kMatchAny .. kMatchWord
+  int ColStart;    // the search range, 1-based, never beyond the record length
   int ColEnd;
-  int Len1;
+  int Len1;  // bytes of String1 and String2 (a hexadecimal string may hold NULs)
   int Len2;
   int Error;  // the operands were refused (a message has been given)
   int Quiet;
   int Picture1;
   int Picture2;
   int Exact1;  // written C'..' or X'..': compared byte for byte
-  int Blank1;
+  int Blank1;  // not empty and blanks only
   int Blank2;
-  int Quoted2;
+  int Quoted2;  // string 2 was written in quotes or as C'..'
   char String1[kFindStringMax + 1];
   char String2[kFindStringMax + 1];
-  char Lower1[kFindStringMax + 1];
+  char Lower1[kFindStringMax + 1];  // only when string 1 is compared without regard to case
   char Upper1[kFindStringMax + 1];
-  char Label1[kFindLabelMax + 1];
+  char Label1[kFindLabelMax + 1];  // upper case with the '.', "" when none
   char Label2[kFindLabelMax + 1];
 };

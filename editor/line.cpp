@@ -338,8 +338,8 @@ void LineTrimForVariable(Task* task, Line* line) {
 
 void LineJournalChange(Task* task, Line* line) {
   if (!task || !line || line->type != LineType::Data || line->touched) return;
-  Session* s = TaskGetSession(task);
-  if (!s || !s->undoEnabled) return;
+  // The task's own journal decides: UNDO OFF in another task leaves this one's on.
+  if (!UndoIsEnabled(task)) return;
   line->touched = 1;
   UndoRecordChange(task, line);
   TaskIncChangeCount(task);

@@ -3,3 +3,5 @@
 
 void SelClear(Task*) {}
 void SelectWordAtCursor(Task*) {}
+void SelExtendByKey(Task*, int, int, int) {}
+void SelDelete(Task*) {}

@@ -8,3 +8,8 @@ struct Task;
 void SelClear(Task* task);
 // Selects the blank-delimited word under the cursor (a double click).
 void SelectWordAtCursor(Task* task);
+// Starts (dx = dy = 0) or extends the selection after a cursor step of dx
+// columns or dy lines; mode is the cursor step's selection mode.
+void SelExtendByKey(Task* task, int dx, int dy, int mode);
+// Deletes the selected text or lines.
+void SelDelete(Task* task);

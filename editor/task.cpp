@@ -196,7 +196,7 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   const bool quiet = s->quiet;
   task->browse = browse ? 1 : 0;
   task->prefixWidth = LeadingNumber(VarGetValue(s, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
-  // The undo pool comes with the journal: until UNDO keeps one, the task has none.
+  if (!quiet && s->undoEnabled) UndoPoolCreate(task);
   task->linePool = FixedMemPoolCreate("LINE", sizeof(Line));
   task->profile = ReadFileProfile(s, ResolveProfileName(s, task->path));
   if (!quiet) VarSetDsn(s, task->path);
@@ -269,6 +269,11 @@ void TaskCheckDisplayFont(Task* task) {
 int EndTask(Task* task) {
   if (!task) return 0;
   Session* s = task->session;
+  // The exit macro of a running save must not end the task under the save.
+  if (task->saving) {
+    ShowMessage(s, "END ignored: " + task->path + " is being saved.", 1);
+    return 0;
+  }
   task->mayEnd = 1;
   if (task->modified) {
     bool prompt = !s->quiet && IsTrue(s, "ZPROMPTONEXIT");
@@ -324,6 +329,7 @@ void DestroyTask(Task* task) {
   }
   FileProfileFree(s, task->profile);
   task->profile = nullptr;
+  UndoJournalClear(task);  // frees the deleted lines the journal keeps
   while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
     PendingLineCmdRemove(task, entry);
   while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
@@ -710,7 +716,9 @@ void TaskRecBufRelease(Task* task, char* data) {
 // The edit area is laid out again with the panes the session shows; the
 // layout reads the flag when it places them.
 void TaskSetFieldBar(Task* task, int flag) {
-  if (task) task->fieldBarShown = flag ? 1 : 0;
+  if (!task) return;
+  task->fieldBarShown = flag ? 1 : 0;
+  LayoutEditArea(task->session);
 }
 
 // ---------------------------------------------------------------------------

@@ -153,6 +153,7 @@ struct Task {
   int showEol = 0;
   int sortRunning = 0;
   int quietSave = 0;
+  int saving = 0;  // a save of the task runs (its exit macro may run commands)
   int mayEnd = 0;
   int ClrNulWarned = 0;
   int repositionPending = 0;
@@ -369,3 +370,22 @@ int TaskGetNumberType(Task* task);
 int* TaskGetTabStops(Task* task);
 // Column 0 clears the stops; otherwise the slot the stop took, -1 when full.
 int TaskAddTabStop(Task* task, int column);
+
+// ---------------------------------------------------------------------------
+// What the edit window's input handling reads and writes (defined in
+// taskinput.cpp).
+
+int TaskIsDragging(Task* task);
+int TaskSetDragging(Task* task, int flag);
+// The last mouse press or release in the edit window (x a column, y a row).
+void TaskSetLastMousePoint(Task* task, int x, int y);
+// The scroll-bar positions (0..100) last set for the task.
+int TaskGetLastVThumb(Task* task);
+int TaskGetLastHThumb(Task* task);
+// Where the cursor was when Home took it to the command field.
+int TaskSetLastCursorLineNumber(Task* task, int number);
+int TaskSetLastCursorColumn(Task* task, int column);
+// The height of the rows that show a line.
+int TaskGetFilledRowsHeight(Task* task);
+// Lines opened by I or TE wait for ENTER (continuous insert).
+int TaskIsInsertionOpen(Task* task);

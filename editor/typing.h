@@ -1,16 +1,49 @@
-// Typing in the edit area: characters typed, inserted and overtyped, Delete
-// and DELEOL, and the Ctrl+letter keys with their mapped commands.
+// Typing in the edit area: characters typed, inserted and overtyped in the
+// text, the line-command areas and the hex rows; Delete and DELEOL; DATA and
+// HEXIN; and the Ctrl+letter keys with their mapped commands.
+//
+// The three line primitives carry the record-format rules every editing
+// command shares: the maximum record length, fixed-length records (padded to
+// the record length) and the number fields of numbered files. In a data line
+// of a numbered or fixed-length file, inserting and deleting move text only
+// within the editable field that holds the column (TypingFieldOf); a column
+// outside it is refused. Columns are 1-based data columns.
 #pragma once
+
+#include <string_view>
 
 struct Session;
 struct Task;
+struct Line;
 
-// Types one character (a byte of the display code page) at the cursor; 0, or
+// Types one character (a byte of the task's code page) at the cursor; 0, or
 // -1 when it was refused (the reason was shown).
 int EditTypeChar(Task* task, int ch);
+// DATA text: types the text (quoted or not) at the cursor.
+int DataCommand(Task* task, std::string_view operand);
+// HEXIN hh hh ...: types the characters of the hexadecimal codes at the cursor.
+int HexInCommand(Task* task, std::string_view operand);
 // The Delete key: the character or the selection at the cursor.
 void DeleteAtCursor(Task* task);
 // DELEOL and Ctrl+Delete.
 void DelEolCommand(Task* task);
 // Runs the command mapped to a Ctrl+letter key (code 1 for Ctrl+A).
 void CtrlKeyCommand(Session* s, int code);
+
+// The primitives: 0, or -1 after a message (a refused insertion into a field
+// keeps the characters inserted before the field was full).
+int LineInsertChars(Task* task, Line* line, const char* chars, int column, int count);
+int LineOvertypeChars(Task* task, Line* line, const char* chars, int column, int count);
+int LineDeleteChars(Task* task, Line* line, int column, int count);
+
+// The editable field of a data line that holds the column: false when the
+// file has no fields (RECFM V without numbering).
+struct TypingField {
+  int start = 0, end = 0;
+};
+bool TypingFieldOf(Task* task, int column, TypingField* field);
+
+// Typed characters follow the current task's code page: the session's IBM-PC
+// flag, which turns typed ISO 8859 characters into IBM-PC ones, is set from
+// the task whose lines are typed on.
+void TypingFollowTask(Session* s);

@@ -1,7 +1,355 @@
 #include "editor/undo.h"
 
-// The journal itself is not kept yet: no task has an undo pool, and a task
-// without one records nothing.
-void UndoRecordChange(Task*, Line*) {}
-void UndoRecordDelete(Task*, Line*, Line*) {}
-void UndoRecordInsert(Task*, Line*) {}
+#include <cctype>
+#include <climits>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "editor/fileprofile.h"
+#include "editor/line.h"
+#include "editor/task.h"
+
+// Entries sit in a fixed pool (zero-filled, never destroyed) and on a singly
+// linked list that takes an entry's address for its link.
+static_assert(std::is_standard_layout_v<UndoEntry>);
+static_assert(std::is_trivially_destructible_v<UndoEntry>);
+static_assert(offsetof(UndoEntry, link) == 0);
+
+namespace {
+
+constexpr std::string_view kEmptyMessage = "UNDO journal empty or UNDO is disabled.";
+constexpr std::string_view kInvalidMessage = "UNDO: invalid parameter";
+
+Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
+Line* Prev(const Line* line) { return static_cast<Line*>(line->links.prev); }
+
+bool IsHexRow(const Line* line) {
+  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
+}
+
+UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); }
+
+// Frees an entry and what it owns: the saved copy of a changed line, the line
+// of a deleted one (it is on no list). An inserted line belongs to the task.
+void DropEntry(Task* task, UndoEntry* entry) {
+  if (entry->kind == UndoKind::Changed) LineFree(task, entry->aux);
+  if (entry->kind == UndoKind::Deleted) LineFree(task, entry->line);
+  FixedMemPoolFree(entry);
+}
+
+// A journal that misses a step cannot take the task back correctly: when an
+// entry cannot be had, what is there goes and the journal starts afresh.
+UndoEntry* NewEntry(Task* task, UndoKind kind, Line* line) {
+  void* mem = FixedMemPoolAlloc(task->undoPool);
+  if (!mem) {
+    UndoJournalReset(task);
+    return nullptr;
+  }
+  auto* entry = new (mem) UndoEntry{};
+  entry->kind = kind;
+  entry->line = line;
+  entry->level = task->undoLevel;
+  return entry;
+}
+
+void Push(Task* task, UndoEntry* entry) { SListPush(&task->undoJournal, entry); }
+
+// The record format is V, the profile strips trailing blanks and the line was
+// padded: the blanks padding added are not part of the record.
+bool TrimsPadding(Task* task, const Line* line) {
+  const FileProfile* p = TaskGetFileProfile(task);
+  return line->padded && TaskGetRecfm(task) == 'V' && p && p->BOOLstripblanks;
+}
+
+// The data column of the cursor (column 1 when it is in the prefix area).
+int CursorDataColumn(Task* task) {
+  int column = task->cursorCol - task->prefixWidth;
+  if (column < 1) column = 1;
+  return column + task->leftOffset;
+}
+
+// The journal's own undoing goes through the task's line-list edits, which
+// keep the frame, the pending line commands and the references right; it must
+// not be journalled itself.
+class JournalPaused {
+ public:
+  explicit JournalPaused(Task* task) : task_(task), pool_(task->undoPool) { task->undoPool = nullptr; }
+  ~JournalPaused() { task_->undoPool = pool_; }
+  JournalPaused(const JournalPaused&) = delete;
+  JournalPaused& operator=(const JournalPaused&) = delete;
+
+ private:
+  Task* task_;
+  FIXEDMEMPOOL* pool_;
+};
+
+void UndoChange(Task* task, UndoEntry* entry) {
+  Line* line = entry->line;
+  Line* copy = entry->aux;
+  LineFreeText(task, line);
+  line->text = copy->text;
+  line->capacity = copy->capacity;
+  line->length = copy->length;
+  line->padded = copy->padded;
+  line->unpaddedLength = copy->unpaddedLength;
+  copy->text = nullptr;
+  copy->capacity = copy->length = 0;
+  line->numberChecked = 0;
+  line->touched = 0;
+  line->visible = 1;
+  // The text on the task is no longer what it was after the change, which
+  // may be what was saved: it has to be saved again.
+  task->modified = 1;
+  if (TaskGetCursorLine(task) == line) {
+    int column = entry->dataColumn;
+    if (column <= task->leftOffset) task->leftOffset = column - 1;
+    task->cursorCol = column + task->prefixWidth - task->leftOffset;
+    task->caretPending = 1;
+  }
+}
+
+void UndoDelete(Task* task, UndoEntry* entry) {
+  Line* line = entry->line;
+  Line* before = entry->aux;
+  if (entry->putBackAfter) {
+    // After the anchor and the HEX rows that belong to it.
+    Line* anchor = entry->aux ? entry->aux : TaskGetFirstLine(task);
+    before = anchor ? Next(anchor) : nullptr;
+    while (before && IsHexRow(before)) before = Next(before);
+  }
+  line->numberChecked = 0;
+  {
+    JournalPaused paused(task);
+    TaskInsertLineBefore(task, before, line);
+    if (task->hexRows > 0 && Next(line)) TaskInsertHexRows(task, Next(line));
+  }
+  entry->line = nullptr;  // back on the task: the entry no longer owns it
+}
+
+// 1 when the line left the task.
+bool UndoInsert(Task* task, UndoEntry* entry) {
+  Line* line = entry->line;
+  if (line->wasCols) {
+    line->type = LineType::Cols;
+    line->wasCols = 0;
+    LineFreeAttrs(task, line);
+  } else if (line->wasNote) {
+    line->type = LineType::Note;
+    line->wasNote = 0;
+  } else {
+    int count = 1;
+    for (Line* row = Next(line); row && IsHexRow(row); row = Next(row)) ++count;
+    JournalPaused paused(task);
+    TaskDeleteLine(task, line, count, 1, 1);
+    return true;
+  }
+  task->modified = 1;
+  task->renumberPending = 1;
+  return false;
+}
+
+std::string Normalized(std::string_view operand) {
+  std::size_t start = operand.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  std::size_t end = operand.find_last_not_of(' ');
+  std::string out(operand.substr(start, end - start + 1));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The leading digits of the operand, kept within an int.
+int Count(std::string_view text) {
+  long long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > INT_MAX) return INT_MAX;
+  }
+  return static_cast<int>(n);
+}
+
+void SetSessionFlag(Session* s, bool enabled) {
+  s->undoEnabled = enabled;
+  VarSetValue(s, "ZUNDO", enabled ? "TRUE" : "FALSE");
+}
+
+bool JournalEmpty(Task* task) { return Newest(task) == nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Pool and journal
+
+void UndoPoolCreate(Task* task) {
+  if (!task || task->undoPool) return;
+  task->undoPool = FixedMemPoolCreate("UNDOBLK", sizeof(UndoEntry));
+}
+
+void UndoJournalClear(Task* task) {
+  if (!task) return;
+  while (auto* entry = static_cast<UndoEntry*>(SListPop(&task->undoJournal))) DropEntry(task, entry);
+  task->undoJournal = SListHeader{};
+  FixedMemPoolDestroy(task->undoPool);
+  task->undoPool = nullptr;
+}
+
+void UndoJournalReset(Task* task) {
+  if (!task) return;
+  UndoJournalClear(task);
+  UndoPoolCreate(task);
+}
+
+int UndoIsEnabled(Task* task) { return task && task->undoPool ? 1 : 0; }
+
+// ---------------------------------------------------------------------------
+// Recording
+
+void UndoRecordChange(Task* task, Line* line) {
+  if (!task || !line || !task->undoPool) return;
+  Line* copy = LineNew(task, line->text, line->length);
+  if (!copy || copy->length != line->length) {
+    LineFree(task, copy);
+    UndoJournalReset(task);
+    return;
+  }
+  copy->type = line->type;
+  copy->padded = line->padded;
+  copy->unpaddedLength = line->unpaddedLength;
+  if (TrimsPadding(task, line)) LineTrimForVariable(task, copy);
+  UndoEntry* entry = NewEntry(task, UndoKind::Changed, line);
+  if (!entry) {
+    LineFree(task, copy);
+    return;
+  }
+  entry->aux = copy;
+  entry->dataColumn = CursorDataColumn(task);
+  Push(task, entry);
+}
+
+void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore) {
+  if (!task || !line || !task->undoPool) return;
+  if (TrimsPadding(task, line)) LineTrimForVariable(task, line);
+  LineSetCommand(line, "");
+  LineSetLabel(line, "");
+  line->selStart = line->selEnd = 0;
+  line->error = 0;
+  line->findMark = 0;
+  line->insertPending = 0;
+  line->touched = 0;
+  line->visible = 1;
+  Line* anchor = putBackBefore;
+  bool after = false;
+  if (!anchor) {
+    // The rest of the file is not loaded yet: lines read later are appended,
+    // so the line comes back after the data line that was before it.
+    after = true;
+    anchor = Prev(line);
+    while (anchor && anchor->type != LineType::Data && anchor->type != LineType::TopOfFile) anchor = Prev(anchor);
+  }
+  // Without an entry the line is lost to the task (the journal was reset).
+  UndoEntry* entry = NewEntry(task, UndoKind::Deleted, line);
+  if (!entry) return;
+  entry->aux = anchor;
+  entry->putBackAfter = after ? 1 : 0;
+  Push(task, entry);
+}
+
+void UndoRecordInsert(Task* task, Line* line) {
+  if (!task || !line || !task->undoPool) return;
+  if (UndoEntry* entry = NewEntry(task, UndoKind::Inserted, line)) Push(task, entry);
+}
+
+// ---------------------------------------------------------------------------
+// UNDO
+
+int UndoLevel(Task* task) {
+  if (!task) return -1;
+  // Lines of an open insertion (continuous insert) are confirmed by the ENTER
+  // that runs before a typed command. Whatever is still open stays sound: the
+  // line-list edits below drop every reference to a line they take away.
+  UndoEntry* newest = Newest(task);
+  if (!newest) {
+    ShowMessage(task->session, kEmptyMessage, 1);
+    return -1;
+  }
+  const int level = newest->level;
+  bool linesMoved = false;
+  bool linesRemoved = false;
+  while (UndoEntry* entry = Newest(task)) {
+    if (entry->level != level) break;
+    SListPop(&task->undoJournal);
+    switch (entry->kind) {
+      case UndoKind::Changed: UndoChange(task, entry); break;
+      case UndoKind::Deleted:
+        UndoDelete(task, entry);
+        linesMoved = true;
+        break;
+      case UndoKind::Inserted:
+        if (UndoInsert(task, entry)) linesMoved = linesRemoved = true;
+        break;
+    }
+    DropEntry(task, entry);
+  }
+  if (!Newest(task)) task->undoJournal = SListHeader{};
+  if (linesMoved) TaskFrameRebuild(task);
+  if (linesRemoved) {
+    if (task->cursorRow == 0) task->cursorRow = 1;
+    while (task->cursorRow > 1 && !TaskGetRowLine(task, task->cursorRow)) --task->cursorRow;
+  }
+  task->repaintPending = 1;
+  return 0;
+}
+
+namespace {
+
+// The command itself; task may be null (then only the session's flag).
+int RunUndoCommand(Session* s, Task* task, std::string_view operand) {
+  const std::string op = Normalized(operand);
+  const bool enabled = task ? task->undoPool != nullptr : s->undoEnabled;
+  std::string_view action = op;
+  if (op == "TOGGLE") action = enabled ? "OFF" : "ON";
+
+  if (action == "ON") {
+    SetSessionFlag(s, true);
+    UndoPoolCreate(task);
+    return 0;
+  }
+  if (action == "OFF") {
+    SetSessionFlag(s, false);
+    UndoJournalClear(task);
+    return 0;
+  }
+  const bool known = op.empty() || op == "ALL" || op == "CLEAR" || (op[0] >= '0' && op[0] <= '9');
+  if (!known) {
+    ShowMessage(s, kInvalidMessage, 1);
+    return -1;
+  }
+  if (!task) return 0;
+  if (op.empty()) return UndoLevel(task);
+  if (op == "CLEAR") {
+    UndoJournalReset(task);
+    return 0;
+  }
+  int times = op == "ALL" ? INT_MAX : Count(op);
+  for (; times > 0 && !JournalEmpty(task); --times) UndoLevel(task);
+  return 0;
+}
+
+}  // namespace
+
+int UndoCommand(Task* task, std::string_view operand) {
+  Session* s = TaskGetSession(task);
+  if (!s) return -1;
+  return RunUndoCommand(s, task, operand);
+}
+
+int UndoSessionCommand(Session* s, std::string_view operand) {
+  if (!s) return -1;
+  return RunUndoCommand(s, nullptr, operand);
+}

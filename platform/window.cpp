@@ -206,10 +206,11 @@ void Dispatch(Msg& m) {
   WinSend(m.win, m);
 }
 
-void PaintWindow(Window* w) {
+// Paints what is invalid of a window; returns the screen area it painted over.
+Rect PaintWindow(Window* w) {
   Rect clip = RectIntersect(w->invalid, VisibleScreenRect(w));
   w->invalid = Rect{};
-  if (clip.Empty()) return;
+  if (clip.Empty()) return clip;
   Rect outer = ScreenRect(w);
   Rect inset = ClientInset(w);
   Canvas nc;
@@ -227,19 +228,26 @@ void PaintWindow(Window* w) {
   c.originRow = outer.row + inset.row;
   c.originCol = outer.col + inset.col;
   c.clip = RectIntersect(clip, Rect{c.originRow, c.originCol, inset.rows, inset.cols});
-  if (c.clip.Empty()) return;
+  if (c.clip.Empty()) return clip;
   c.Fill({0, 0, inset.rows, inset.cols}, ClrBlack, bg);
   Msg m;
   m.kind = MsgKind::Paint;
   m.win = w->id;
   m.canvas = &c;
   WinSend(w->id, m);
+  return clip;
 }
 
+// Paints in painting order. Pending areas are kept as bounding boxes, so a
+// window can paint over more than was asked of the windows above it: they are
+// painted again where it did.
 void PaintPending() {
   if (!g || !g->backend) return;
-  for (Window* w : PaintOrderAll()) {
-    if (!w->invalid.Empty()) PaintWindow(w);
+  auto order = PaintOrderAll();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i]->invalid.Empty()) continue;
+    Rect painted = PaintWindow(order[i]);
+    if (!painted.Empty()) InvalidateScreenFrom(i + 1, order, painted);
   }
 }
 
@@ -960,10 +968,19 @@ void LayerInvalidateMenuBar(WinId win) {
 
 // ---- focus ----
 
+// While a modal window runs, the windows beneath it take no focus (their
+// owner is as good as disabled); the modal window and what opens above it do.
+bool FocusAllowed(WinId win) {
+  Layer& l = L();
+  if (l.modal.empty() || !win) return true;
+  auto at = [&](WinId top) { return std::find(l.topLevels.begin(), l.topLevels.end(), top) - l.topLevels.begin(); };
+  return at(WinTopLevel(win)) >= at(l.modal.back());
+}
+
 void WinSetFocus(WinId win) {
   Layer& l = L();
   if (win && !Get(win)) return;
-  if (win == l.focus) return;
+  if (win == l.focus || !FocusAllowed(win)) return;
   WinId old = l.focus;
   l.focus = win;
   if (old && Get(old)) {
@@ -1136,8 +1153,10 @@ void WinUpdate(WinId win) {
   if (!w || !g->backend) return;
   std::vector<Window*> order;
   PaintOrder(win, order);
-  for (Window* x : order) {
-    if (!x->invalid.Empty()) PaintWindow(x);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i]->invalid.Empty()) continue;
+    Rect painted = PaintWindow(order[i]);
+    if (!painted.Empty()) InvalidateScreenFrom(i + 1, order, painted);
   }
   Present();
 }

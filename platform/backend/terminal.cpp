@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr int kEscDelayMs = 25;
+constexpr size_t kSequenceMax = 64;  // longer is no key and no answer of ours
 
 // ---- colours ----
 
@@ -197,8 +200,16 @@ class TerminalBackend final : public Backend {
   Read Translated(bool ok) const { return ok ? Read::Event : Read::Ignored; }
   bool WaitForInput(int timeoutMs);
 
+  void SetRestore();
+  void KeyboardReply(TerminalReply reply);
+
   SCREEN* screen_ = nullptr;
   bool handlersInstalled_ = false;
+  // How the keyboard reports: asked at start, answered by the terminal.
+  bool keyboardAnswered_ = false;
+  bool kittyKeyboard_ = false, modifyOtherKeys_ = false;
+  std::string restore_;                // puts back what we changed at start
+  std::deque<InputEvent> queued_;      // events of a report that brought more than one
   bool mouse_ = false;
   bool utf8_ = true;
   bool hungUp_ = false, closeSent_ = false, terminateSent_ = false;
@@ -259,7 +270,6 @@ bool TerminalBackend::Start() {
   const char* term = std::getenv("TERM");
   titles_ = !(term && std::string_view(term).starts_with("linux"));
 
-  std::string restore;
   mouse_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
   if (mouse_) mouseinterval(0);
   wrefresh(stdscr);  // takes over the screen and sends what ncurses has queued
@@ -267,12 +277,14 @@ bool TerminalBackend::Start() {
     // Button-event tracking, so that a drag reports where the mouse goes.
     WriteAll("\033[?1002h");
     // Every tracking mode ncurses or we may have asked for.
-    restore += "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
+    restore_ += "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
   }
-  restore += Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
-  if (!cursorShapeCap_.empty()) restore += cursorResetCap_;
-  gRestoreLength = std::min(restore.size(), gRestore.size());
-  std::memcpy(gRestore.data(), restore.data(), gRestoreLength);
+  restore_ += Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+  if (!cursorShapeCap_.empty()) restore_ += cursorResetCap_;
+  SetRestore();
+  // Which fuller keyboard the terminal has, if any, comes back as input
+  // (KeyboardReply); a terminal that knows neither question ignores it.
+  WriteAll(kTerminalQueryKeyboard);
 
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -310,6 +322,8 @@ void TerminalBackend::Shutdown() {
     handlersInstalled_ = false;
   }
   if (!hungUp_) {
+    if (kittyKeyboard_) WriteAll(kTerminalKittyOff);
+    if (modifyOtherKeys_) WriteAll(kTerminalModifyOtherKeysOff);
     if (mouse_) {
       WriteAll("\033[?1002l");
       mousemask(0, nullptr);
@@ -493,11 +507,47 @@ TerminalBackend::Read TerminalBackend::EscapeSequence(wchar_t intro, InputEvent&
     if (r == ERR && seq.size() == 1) {
       return Translated(TerminalTranslateKey(intro, false, {}, true, scheme_, ev));
     }
-    if (r != OK || wch < 0x20 || wch > 0x7E || seq.size() >= 16) return Read::Ignored;
+    if (r != OK || wch < 0x20 || wch > 0x7E || seq.size() >= kSequenceMax) return Read::Ignored;
     seq += static_cast<char>(wch);
     bool last = intro == 'O' ? !(wch >= '0' && wch <= '9') : wch >= 0x40;
-    if (last) return Translated(TerminalTranslateSequence(seq, ev));
+    if (!last) continue;
+    if (TerminalReply reply = TerminalParseReply(seq); reply != TerminalReply::None) {
+      KeyboardReply(reply);
+      return Read::Ignored;
+    }
+    std::vector<InputEvent> events = TerminalSequenceEvents(seq);
+    if (events.empty()) return Read::Ignored;
+    ev = events.front();
+    queued_.insert(queued_.end(), events.begin() + 1, events.end());
+    return Read::Event;
   }
+}
+
+// The first answer tells: the kitty keyboard flags come only from a terminal
+// that has the protocol, the device attributes from every terminal, after.
+void TerminalBackend::KeyboardReply(TerminalReply reply) {
+  if (keyboardAnswered_ || hungUp_) return;
+  keyboardAnswered_ = true;
+  if (reply == TerminalReply::KeyboardFlags) {
+    WriteAll(kTerminalKittyOn);
+    kittyKeyboard_ = true;
+    restore_.insert(0, kTerminalKittyOff);
+  } else {
+    WriteAll(kTerminalModifyOtherKeysOn);
+    modifyOtherKeys_ = true;
+    restore_.insert(0, kTerminalModifyOtherKeysOff);
+  }
+  SetRestore();
+}
+
+// The signal handlers write gRestore: it is never seen half made.
+void TerminalBackend::SetRestore() {
+  gRestoreLength = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  size_t length = std::min(restore_.size(), gRestore.size());
+  std::memcpy(gRestore.data(), restore_.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gRestoreLength = length;
 }
 
 TerminalBackend::Read TerminalBackend::ReadInput(InputEvent& ev) {
@@ -546,6 +596,11 @@ bool TerminalBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     if (TakeRequest(ev)) return true;
+    if (!queued_.empty()) {
+      ev = queued_.front();
+      queued_.pop_front();
+      return true;
+    }
     if (!hungUp_) {
       Read got = ReadInput(ev);
       if (got == Read::Event) return true;

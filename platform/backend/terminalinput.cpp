@@ -177,6 +177,200 @@ bool LetterKey(char last, unsigned mods, InputEvent& ev) {
   }
 }
 
+
+// A control sequence taken apart: "[?1;2:3u" has the marker '?', the fields
+// {1} and {2, 3} and the last byte 'u'. An empty field or subfield reads as 0.
+struct Sequence {
+  static constexpr size_t kMaxFields = 4, kMaxSubfields = 16;
+  char intro = 0, marker = 0, last = 0;
+  std::array<std::array<int, kMaxSubfields>, kMaxFields> fields{};
+  std::array<size_t, kMaxFields> subfields{};
+  size_t count = 0;
+  int At(size_t field, size_t sub = 0) const {
+    return field < count && sub < subfields[field] ? fields[field][sub] : 0;
+  }
+};
+
+bool ParseSequence(std::string_view seq, Sequence& out) {
+  if (seq.size() < 2) return false;
+  out = Sequence{};
+  out.intro = seq[0];
+  out.last = seq.back();
+  std::string_view params = seq.substr(1, seq.size() - 2);
+  if (!params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?')) {
+    out.marker = params[0];
+    params.remove_prefix(1);
+  }
+  while (!params.empty()) {
+    if (out.count == Sequence::kMaxFields) return false;
+    size_t semi = params.find(';');
+    std::string_view field = params.substr(0, semi);
+    size_t& subs = out.subfields[out.count];
+    for (;;) {
+      if (subs == Sequence::kMaxSubfields) return false;
+      size_t colon = field.find(':');
+      std::string_view part = field.substr(0, colon);
+      int& value = out.fields[out.count][subs++];
+      if (!part.empty()) {
+        auto [end, err] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (err != std::errc() || end != part.data() + part.size() || value < 0) return false;
+      }
+      if (colon == std::string_view::npos) break;
+      field.remove_prefix(colon + 1);
+    }
+    ++out.count;
+    params = semi == std::string_view::npos ? std::string_view() : params.substr(semi + 1);
+  }
+  return true;
+}
+
+// Fields with parts: kitty's key (the key, its shifted form and its base
+// key), the modifiers with the event type, and kitty's text.
+bool SubfieldsAllowed(const Sequence& q, size_t field) {
+  size_t n = q.subfields[field];
+  if (field == 0) return n <= (q.last == 'u' ? 3u : 1u);
+  if (field == 1) return n <= 2;
+  return field == 2 && q.last == 'u' ? true : n <= 1;
+}
+
+// The event type of kitty's reports, after the modifiers: 1 (or none) a
+// press, 2 a repeat, 3 a release.
+bool IsRelease(const Sequence& q) { return q.At(1, 1) == 3; }
+
+// A key event as a press or as a release.
+void AddKey(Key key, unsigned mods, bool release, std::vector<InputEvent>& out) {
+  InputEvent ev;
+  MakeKey(key, mods, ev);
+  if (release) ev.kind = InputEvent::Kind::KeyUp;
+  out.push_back(ev);
+}
+
+bool Typeable(char32_t ch) {
+  return ch >= 32 && ch != 127 && !(ch >= 0x80 && ch < 0xA0) && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+}
+
+// A key that types a character, reported with its modifiers: as the legacy
+// keys come (Ctrl+letter a control code, Alt+key a key), else the text it
+// types: the text reported, else the shifted key, else the key.
+void TextKey(char32_t code, char32_t shifted, unsigned mods, const Sequence* q, std::vector<InputEvent>& out) {
+  bool ctrl = (mods & ModCtrl) != 0, alt = (mods & ModAlt) != 0, shift = (mods & ModShift) != 0;
+  char32_t lower = code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+  InputEvent ev;
+  if (ctrl || alt) {
+    if (lower >= 'a' && lower <= 'z') {
+      if (ctrl && !alt) {
+        MakeChar(lower - 'a' + 1, ModCtrl, ev);
+      } else {
+        MakeKey(KeyLetter(static_cast<char>(lower - 'a' + 'A')), mods & (ModCtrl | ModAlt | ModShift), ev);
+      }
+    } else if (lower == ' ') {
+      if (alt) {
+        MakeKey(Key::Space, mods & (ModCtrl | ModAlt), ev);
+      } else {
+        MakeChar(U' ', ModCtrl, ev);
+      }
+    } else if (alt && !ctrl && lower >= '0' && lower <= '9') {
+      MakeKey(KeyLetter(static_cast<char>(lower)), ModAlt, ev);
+    } else {
+      return;
+    }
+    out.push_back(ev);
+    return;
+  }
+  if (q && q->count >= 3) {
+    for (size_t i = 0; i < q->subfields[2]; ++i) {
+      auto ch = static_cast<char32_t>(q->fields[2][i]);
+      if (Typeable(ch) && MakeChar(ch, 0, ev)) out.push_back(ev);
+    }
+    return;
+  }
+  char32_t ch = code;
+  if (shift && shifted != 0) {
+    ch = shifted;
+  } else if (shift && code >= 'a' && code <= 'z') {
+    ch = code - 'a' + 'A';
+  }
+  if (Typeable(ch) && MakeChar(ch, 0, ev)) out.push_back(ev);
+}
+
+// kitty's numbers for the keys that have no character of their own.
+constexpr int kKittyF13 = 57376, kKittyF24 = 57387;
+constexpr int kKittyKeypadEnter = 57414;
+constexpr int kKittyLeftCtrl = 57442, kKittyRightCtrl = 57448;
+constexpr int kKittyMenu = 57363;
+constexpr int kKittyPrivateFirst = 57344, kKittyPrivateLast = 63743;
+
+// The keypad's keys when they move the cursor (Num Lock off), and its
+// characters (the text field normally brings these).
+bool KittyKeypadKey(int code, Key& key, char32_t& ch) {
+  static constexpr std::array<char32_t, 18> kChars = {
+      U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U'.', U'/', U'*', U'-', U'+', 0, U'=', U','};
+  static constexpr std::array<Key, 10> kMoves = {Key::Left, Key::Right, Key::Up, Key::Down, Key::PageUp,
+                                                 Key::PageDown, Key::Home, Key::End, Key::Insert, Key::Delete};
+  key = Key::None;
+  ch = 0;
+  if (code >= 57399 && code < 57399 + static_cast<int>(kChars.size())) {
+    ch = kChars[static_cast<size_t>(code - 57399)];
+    return ch != 0;
+  }
+  if (code >= 57417 && code < 57417 + static_cast<int>(kMoves.size())) {
+    key = kMoves[static_cast<size_t>(code - 57417)];
+    return true;
+  }
+  return false;
+}
+
+void KittyKey(const Sequence& q, std::vector<InputEvent>& out) {
+  if (q.count < 1 || q.count > 3) return;
+  int code = q.At(0);
+  unsigned mods = XtermModifiers(q.At(1));
+  bool release = IsRelease(q);
+  switch (code) {
+    case 9: AddKey(Key::Tab, mods, release, out); return;
+    case 13: AddKey(Key::Enter, mods, release, out); return;
+    case 27: AddKey(Key::Escape, mods, release, out); return;
+    case 8:
+    case 127: AddKey(Key::Backspace, mods, release, out); return;
+    case kKittyKeypadEnter: AddKey(Key::KeypadEnter, mods, release, out); return;
+    case kKittyLeftCtrl: AddKey(Key::Control, mods | ModCtrl, release, out); return;
+    case kKittyRightCtrl: AddKey(Key::Control, mods | ModCtrl | ModRightCtrl, release, out); return;
+    case kKittyMenu: AddKey(Key::Menu, mods, release, out); return;
+    default: break;
+  }
+  if (code >= kKittyF13 && code <= kKittyF24) {
+    AddKey(KeyFunction(code - kKittyF13 + 13), mods, release, out);
+    return;
+  }
+  Key key;
+  char32_t ch;
+  if (KittyKeypadKey(code, key, ch)) {
+    if (key != Key::None) {
+      AddKey(key, mods, release, out);
+    } else if (!release) {
+      TextKey(ch, 0, mods, &q, out);
+    }
+    return;
+  }
+  // The other modifier keys alone, the lock keys and the rest kitty numbers.
+  if (code >= kKittyPrivateFirst && code <= kKittyPrivateLast) return;
+  // A character is typed once; its release means nothing.
+  if (!release) TextKey(static_cast<char32_t>(code), static_cast<char32_t>(q.At(0, 1)), mods, &q, out);
+}
+
+// xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~.
+void OtherKey(const Sequence& q, std::vector<InputEvent>& out) {
+  unsigned mods = XtermModifiers(q.At(1));
+  int code = q.At(2);
+  switch (code) {
+    case 9: AddKey(Key::Tab, mods, false, out); return;
+    case 13: AddKey(Key::Enter, mods, false, out); return;
+    case 27: AddKey(Key::Escape, mods, false, out); return;
+    case 8:
+    case 127: AddKey(Key::Backspace, mods, false, out); return;
+    default: TextKey(static_cast<char32_t>(code), 0, mods, nullptr, out); return;
+  }
+}
+
 }  // namespace
 
 bool TerminalTranslateKey(int code, bool isKeyCode, std::string_view name, bool alt,
@@ -186,36 +380,65 @@ bool TerminalTranslateKey(int code, bool isKeyCode, std::string_view name, bool 
   return Character(static_cast<char32_t>(code), alt, ev);
 }
 
-bool TerminalTranslateSequence(std::string_view seq, InputEvent& ev) {
-  if (seq.size() < 2) return false;
-  char intro = seq[0], last = seq.back();
-  std::string_view params = seq.substr(1, seq.size() - 2);
-  // Up to two numeric parameters; anything else is not a key of ours.
-  std::array<int, 2> p = {0, 0};
-  size_t count = 0;
-  while (!params.empty()) {
-    if (count == p.size()) return false;
-    size_t semi = params.find(';');
-    std::string_view field = params.substr(0, semi);
-    if (!field.empty()) {
-      auto [end, err] = std::from_chars(field.data(), field.data() + field.size(), p[count]);
-      if (err != std::errc() || end != field.data() + field.size()) return false;
-    }
-    ++count;
-    params = semi == std::string_view::npos ? std::string_view() : params.substr(semi + 1);
-  }
-  if (intro == 'O') {
+std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq) {
+  std::vector<InputEvent> out;
+  Sequence q;
+  if (!ParseSequence(seq, q) || q.marker != 0) return out;
+  InputEvent ev;
+  if (q.intro == 'O') {
     // SS3: keypad and F1-F4; old xterms put a modifier digit in front.
-    if (count > 1) return false;
-    unsigned mods = XtermModifiers(p[0]);
-    if (last == 'M') return MakeKey(Key::KeypadEnter, mods, ev);
-    return LetterKey(last, mods, ev);
+    if (q.count > 1 || q.subfields[0] > 1) return out;
+    unsigned mods = XtermModifiers(q.At(0));
+    if (q.last == 'M') {
+      AddKey(Key::KeypadEnter, mods, false, out);
+    } else if (LetterKey(q.last, mods, ev)) {
+      out.push_back(ev);
+    }
+    return out;
   }
-  if (intro != '[') return false;
-  if (last == '~') return count >= 1 && TildeKey(p[0], XtermModifiers(p[1]), ev);
-  if (last == 'Z' && count == 0) return MakeKey(Key::Tab, ModShift, ev);
-  if (count == 0 || (count == 2 && p[0] == 1)) return LetterKey(last, XtermModifiers(p[1]), ev);
-  return false;
+  if (q.intro != '[') return out;
+  for (size_t i = 0; i < q.count; ++i) {
+    if (!SubfieldsAllowed(q, i)) return out;
+  }
+  unsigned mods = XtermModifiers(q.At(1));
+  bool release = IsRelease(q);
+  switch (q.last) {
+    case 'u': KittyKey(q, out); break;
+    case '~':
+      if (q.count == 3 && q.At(0) == 27) {
+        OtherKey(q, out);
+      } else if (q.count >= 1 && q.count <= 2 && TildeKey(q.At(0), mods, ev)) {
+        AddKey(ev.key, ev.mods, release, out);
+      }
+      break;
+    case 'Z':
+      if (q.count == 0) AddKey(Key::Tab, ModShift, false, out);
+      break;
+    default:
+      if ((q.count == 0 || (q.count == 2 && q.At(0) == 1)) && LetterKey(q.last, mods, ev)) {
+        AddKey(ev.key, ev.mods, release, out);
+      }
+      break;
+  }
+  return out;
+}
+
+bool TerminalTranslateSequence(std::string_view seq, InputEvent& ev) {
+  std::vector<InputEvent> events = TerminalSequenceEvents(seq);
+  if (events.size() != 1) return false;
+  ev = events.front();
+  return true;
+}
+
+TerminalReply TerminalParseReply(std::string_view seq) {
+  // "[?" numbers separated by ';', and the last byte; the device attributes
+  // can be a long list.
+  if (seq.size() < 3 || !seq.starts_with("[?")) return TerminalReply::None;
+  std::string_view params = seq.substr(2, seq.size() - 3);
+  if (params.find_first_not_of("0123456789;") != std::string_view::npos) return TerminalReply::None;
+  if (seq.back() == 'u' && params.find(';') == std::string_view::npos) return TerminalReply::KeyboardFlags;
+  if (seq.back() == 'c') return TerminalReply::DeviceAttributes;
+  return TerminalReply::None;
 }
 
 bool TerminalTranslateMouse(unsigned long bstate, int row, int col, unsigned& buttonsDown,

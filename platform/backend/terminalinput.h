@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/backend.h"
 
@@ -22,7 +23,36 @@ bool TerminalTranslateKey(int code, bool isKeyCode, std::string_view name, bool 
 // An escape sequence ncurses did not know, without its ESC: "[1;5A", "OP",
 // "[3;2~". Lets modified keys work when the terminal's description is thinner
 // than the terminal; unknown sequences are dropped, never typed.
+//
+// Terminals with a fuller keyboard report send more: the kitty keyboard
+// protocol's key reports ("[13;5u" Ctrl+Enter, "[57414u" keypad Enter,
+// "[57448;5u" the right-hand Ctrl, "[97;;97u" a typed a, an event type after
+// the modifiers: "[57448;1:3u" the right-hand Ctrl let go), and xterm's
+// modifyOtherKeys reports ("[27;5;13~" Ctrl+Enter). Key releases are reported
+// for the keys that are not typed characters.
+//
+// Every event a sequence stands for, in order (a kitty report can carry more
+// than one typed character); none when it means nothing to the editor.
+std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq);
+// The one event of a sequence that stands for a single one.
 bool TerminalTranslateSequence(std::string_view seq, InputEvent& ev);
+
+// What the terminal answered to the questions it is asked at start (without
+// the ESC): its kitty keyboard flags ("[?0u"), which only a terminal that has
+// the protocol sends, and its device attributes ("[?62;22c"), which every
+// terminal sends after the other answer.
+enum class TerminalReply { None, KeyboardFlags, DeviceAttributes };
+TerminalReply TerminalParseReply(std::string_view seq);
+
+// The questions, and the requests that turn the keyboard reports on and off.
+// kitty: disambiguated keys, event types, alternate keys, every key as a
+// report, with its text. modifyOtherKeys, level 1: the keys that would else
+// send what another key sends (Ctrl+Enter).
+inline constexpr std::string_view kTerminalQueryKeyboard = "\033[?u\033[c";
+inline constexpr std::string_view kTerminalKittyOn = "\033[>31u";
+inline constexpr std::string_view kTerminalKittyOff = "\033[<u";
+inline constexpr std::string_view kTerminalModifyOtherKeysOn = "\033[>4;1m";
+inline constexpr std::string_view kTerminalModifyOtherKeysOff = "\033[>4m";
 
 // One ncurses mouse report. buttonsDown holds a bit per button held (bit 0 for
 // button 1) and is updated; movement is reported only while a button is held.

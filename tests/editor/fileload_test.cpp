@@ -360,7 +360,9 @@ TEST_F(FileLoad, OpenFailures) {
       {d + "/sub", 0, "'" + d + "/sub' exists but unable to open."},
       {d + "/sub", 1, "'" + d + "/sub' exists but unable to open for BROWSE."},
       {d + "/nodir/new.txt", 0, "Unable to open new file '" + d + "/nodir/new.txt'."},
+      {File("emptyro.txt", ""), 0, "Unable to open new file '" + d + "/emptyro.txt'."},
   };
+  std::filesystem::permissions(d + "/emptyro.txt", std::filesystem::perms::owner_read);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ShownMessages().clear();

@@ -16,6 +16,7 @@
 #include "core/varstore.h"
 #include "editor/fileprofile.h"
 #include "editor/task.h"
+#include "editor/undo.h"
 #include "platform/os.h"
 #include "tests/support/tempdir.h"
 
@@ -185,7 +186,7 @@ TEST_F(LineTest, ChangesAreJournalledOncePerLine) {
   EXPECT_FALSE(LineIsTouched(line));
   EXPECT_EQ(TaskGetChangeCount(task), 0);
 
-  s->undoEnabled = true;
+  UndoPoolCreate(task);
   LineToLower(task, line);
   LineColShiftRight(task, line, 1);
   EXPECT_TRUE(LineIsTouched(line));

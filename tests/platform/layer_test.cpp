@@ -325,3 +325,29 @@ TEST_F(Layer, TypedCharactersOutsideTheCodePageBeep) {
 }
 
 }  // namespace
+
+namespace {
+
+long LabelProc(WinId win, Msg& m) {
+  if (m.kind == MsgKind::Paint) {
+    m.canvas->TextUtf8(0, 0, "label", ClrBlack, ClrLightGrey);
+    return 0;
+  }
+  return WinDefaultProc(win, m);
+}
+
+TEST_F(Layer, AChildInsideTheBoxOfTwoPendingAreasIsPaintedAgain) {
+  WinRegisterClass({"Label", LabelProc, ClrLightGrey, false});
+  WinId parent = WinCreate("Log", "", WsVisible, {0, 0, 10, 40});
+  WinCreate("Label", "", WsChild | WsVisible, {5, 5, 1, 5}, parent);
+  MsgLoopDrain();
+  ASSERT_EQ(g_screen->ScreenLines()[5].substr(5, 5), "label");
+  // Two areas of the parent away from the child: their bounding box covers it.
+  Rect top{0, 0, 1, 40}, bottom{9, 0, 1, 40};
+  WinInvalidate(parent, &top);
+  WinInvalidate(parent, &bottom);
+  MsgLoopDrain();
+  EXPECT_EQ(g_screen->ScreenLines()[5].substr(5, 5), "label");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "core/taskwindows.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/layout.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "editor/cmdfield.h"
+#include "platform/combobox.h"
+#include "platform/controls.h"
+#include "platform/menu.h"
+#include "platform/scrollbar.h"
+#include "platform/toolbar.h"
+
+namespace {
+
+// Control ids of the pane's windows.
+enum : int {
+  kIdContainer = 4095, kIdToolbar = 1002, kIdCommandBar = 1007, kIdCommandLabel = 1008,
+  kIdCommandField = 1009, kIdEnterButton = 1010, kIdCloseButton = 1011, kIdFieldbar = 1005,
+  kIdEditWindow = 1004, kIdVertBar = 1019, kIdHorizBar = 1006, kIdCorner = 1002,
+  kIdMessageLine = 1015, kIdStatusLine = 1017, kIdPfBar = 4094,
+};
+
+constexpr int kPopupIdBase = 240;
+constexpr int kPopupEntries = 12;
+
+// A scroll bar is as thick as a line of small text: one cell.
+constexpr int kSmallTextHeight = 1;
+
+struct ToolbarEntry {
+  int id;  // 0 for a separator
+  std::string_view glyph;
+  std::string_view tooltip;
+};
+
+// The toolbar, left to right. The pictures are a few characters each.
+constexpr std::array<ToolbarEntry, 17> kToolbar = {{
+    {155, "+", "New"},
+    {133, "↑", "Open"},
+    {172, "↓", "Save"},
+    {159, "≡", "Print"},
+    {0, {}, {}},
+    {117, "8<", "Cut"},
+    {116, "■■", "Copy"},
+    {156, "■↓", "Paste"},
+    {119, "×", "Delete"},
+    {0, {}, {}},
+    {136, "?", "Find"},
+    {169, "?»", "RFind"},
+    {106, "a→b", "Change"},
+    {164, "→»", "RChange"},
+    {0, {}, {}},
+    {114, "{}", "Usercmd 'compile'"},
+    {171, "►", "Usercmd 'run'"},
+}};
+
+constexpr int kTooltipIdFirst = 106, kTooltipIdLast = 172;
+
+WinId Child(std::string_view cls, std::string_view text, unsigned style, WinId parent, int id) {
+  return parent ? WinCreate(cls, text, WsChild | WsVisible | style, Rect{}, parent, id) : 0;
+}
+
+// Gives a control a procedure of ours in front of its own, which is kept.
+void Subclass(WinId win, WindowProc proc, WindowProc& previous) {
+  if (win) previous = WinSetProc(win, proc);
+}
+
+}  // namespace
+
+int CreateTaskWindows(Session* s) {
+  s->clientWindow = Child("KOVClient", "", 0, s->mainWindow, kIdContainer);
+  if (!s->clientWindow) return -1;
+  ToolbarCreate(s);
+
+  s->commandBar = Child(kStaticClass, "", 0, s->clientWindow, kIdCommandBar);
+  if (s->commandBar) {
+    s->commandLabel = Child(kStaticClass, "Command", 0, s->commandBar, kIdCommandLabel);
+    s->commandField = Child(kComboBoxClass, "", WsTabStop | EsAutoHScroll | CbsDropDown, s->commandBar, kIdCommandField);
+    Subclass(ComboGetEdit(s->commandField), CmdFieldProc, s->commandFieldProc);
+    s->enterButton = Child(kButtonClass, "Enter", 0, s->commandBar, kIdEnterButton);
+    Subclass(s->enterButton, EnterButtonProc, s->enterButtonProc);
+    s->endButton = Child(kButtonClass, "x", 0, s->commandBar, kIdCloseButton);
+    Subclass(s->endButton, CloseButtonProc, s->endButtonProc);
+  }
+
+  s->fieldbarWindow = Child("KOVFieldbar", "", 0, s->clientWindow, kIdFieldbar);
+  s->editWindow = Child("KOVEdit", "", 0, s->clientWindow, kIdEditWindow);
+  if (s->editWindow) {
+    s->vScrollBar = Child(kScrollBarClass, "", SbsVert, s->editWindow, kIdVertBar);
+    s->hScrollBar = Child(kScrollBarClass, "", 0, s->editWindow, kIdHorizBar);
+    s->cornerStatic = Child(kStaticClass, "", 0, s->editWindow, kIdCorner);
+    s->messageWindow = Child(kStaticClass, "", 0, s->editWindow, kIdMessageLine);
+    s->statusWindow = Child(kStaticClass, "", 0, s->editWindow, kIdStatusLine);
+    // The PF-key bar's buttons come with the function keys.
+    s->pfShowWindow = Child("KOVPFShow", "", 0, s->clientWindow, kIdPfBar);
+    s->pfKeyFont = s->dialogFont;
+  }
+
+  for (WinId w : {s->commandBar, s->commandLabel, s->commandField, s->fieldbarWindow, s->editWindow, s->vScrollBar,
+                  s->hScrollBar, s->cornerStatic, s->messageWindow, s->statusWindow, s->pfShowWindow}) {
+    if (!w) return -1;
+  }
+
+  s->smallTextHeight = kSmallTextHeight;
+  s->hScrollHeight = kSmallTextHeight;
+  LayoutEditArea(s);
+  for (int n = 1; n <= kPopupEntries; ++n) EditPopupAddItem(s, n);
+  HistoryFillCombo(s, s->commandField);
+  return 0;
+}
+
+void ToolbarCreate(Session* s) {
+  s->toolbar = Child(kToolbarClass, "", 0, s->clientWindow, kIdToolbar);
+  if (!s->toolbar) return;
+  // The tooltips come from the container (ToolbarTooltipText).
+  for (const ToolbarEntry& e : kToolbar) {
+    if (e.id == 0) {
+      ToolbarAddSeparator(s->toolbar);
+    } else {
+      ToolbarAddButton(s->toolbar, e.id, e.glyph);
+    }
+  }
+}
+
+int ToolbarTooltipText(WinId, Msg& request) {
+  if (request.kind != MsgKind::Notify || request.id != NotifyTooltipNeedText) return 0;
+  if (request.param < kTooltipIdFirst || request.param > kTooltipIdLast) return 0;
+  for (const ToolbarEntry& e : kToolbar) {
+    if (e.id != 0 && e.id == request.param) {
+      request.text = std::string(e.tooltip);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void EditPopupAddItem(Session* s, int n) {
+  std::string value(VarGetValue(s, "ZEDIT.POPUP." + std::to_string(n)));
+  if (!value.empty() && s->popupMenu) MenuAppend(s->popupMenu, kPopupIdBase + n, value);
+}
+
+void HistoryFillCombo(Session* s, WinId combo) {
+  ComboReset(combo);
+  int position = HistoryPosition(s->registry);
+  if (position < 0 || position >= kHistoryEntries) position = 0;
+  for (int i = 0; i < kHistoryEntries; ++i) ComboAdd(combo, HistoryEntry(s->registry, (position + i) % kHistoryEntries));
+  ComboSetSel(combo, 0);
+  ComboSetText(combo, "");
+}

@@ -1,0 +1,655 @@
+#include "editor/change.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/find.h"
+#include "editor/findparse.h"
+#include "editor/line.h"
+#include "editor/task.h"
+
+namespace {
+
+Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
+
+char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void Box(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, 1); }
+void LineMsg(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, 0); }
+
+bool DataShiftMode(Task* task) {
+  return VarGetValue(TaskGetSession(task), "ZDATASHIFTINCHANGE") == "TRUE" && TaskGetMaxRecLen(task) < 256;
+}
+
+// The right bound as far as a record reaches.
+int RightBound(Task* task) { return std::min(TaskGetBoundsRight(task), TaskGetMaxRecLen(task)); }
+
+// ---------------------------------------------------------------------------
+// A line's new text is built in a copy and takes the line's place only when
+// every step of the change was allowed: a refused change leaves the line as
+// it was. The copy follows the rules of typing: the maximum record length,
+// fixed-length records, and the fields of numbered files, across whose
+// boundaries text never moves.
+
+struct Field {
+  bool plain = true;  // no field: plain insertion and deletion
+  int start = 0, end = 0;
+};
+
+class Draft {
+ public:
+  Draft(Task* task, const Line* line) : task_(task), line_(line), text_(LineView(line)) {
+    const FileProfile* p = TaskGetFileProfile(task);
+    maxRecLen_ = TaskGetMaxRecLen(task);
+    if (p) {
+      numberType_ = p->NumberType;
+      numberAuto_ = p->NumberAuto;
+      numberStart_ = p->NumberColStart;
+      numberEnd_ = p->NumberColEnd;
+    }
+    fixed_ = TaskGetRecfm(task) == 'F';
+    if (fixed_) Pad(maxRecLen_);
+  }
+
+  std::string& Text() { return text_; }
+  int Length() const { return static_cast<int>(text_.size()); }
+  bool Padded() const { return padded_; }
+  bool Typed() const { return typed_; }
+  void Pad(int length) {
+    if (Length() < length) {
+      text_.resize(static_cast<std::size_t>(length), ' ');
+      padded_ = true;
+    }
+  }
+
+  bool Delete(int d, int count) {
+    Field f = FieldOf(d);
+    if (!f.plain) {
+      if (d < f.start || d > f.end)
+        return Refuse("Not allowed to delete chars in the line number field, use overtype.");
+      int n = std::min(count, f.end - d + 1);
+      Pad(f.end);
+      text_.erase(static_cast<std::size_t>(d - 1), static_cast<std::size_t>(n));
+      text_.insert(static_cast<std::size_t>(f.end - n), static_cast<std::size_t>(n), ' ');
+      return true;
+    }
+    if (d > Length()) return true;
+    if (d + count - 1 >= Length())
+      text_.resize(static_cast<std::size_t>(d - 1));
+    else
+      text_.erase(static_cast<std::size_t>(d - 1), static_cast<std::size_t>(count));
+    return true;
+  }
+
+  bool Insert(int d, std::string_view chars) {
+    const int count = static_cast<int>(chars.size());
+    Field f = FieldOf(d);
+    if (!f.plain) {
+      if (d < f.start || d > f.end) return Refuse("Not allowed to insert chars in line number field, use overtype.");
+      Pad(f.end);
+      int room = 0;
+      for (int c = f.end; c >= d && text_[static_cast<std::size_t>(c - 1)] == ' '; --c) ++room;
+      if (room < count) return Refuse("Insert would exceed maximum record length or overrun line number field.");
+      text_.erase(static_cast<std::size_t>(f.end - count), static_cast<std::size_t>(count));
+      text_.insert(static_cast<std::size_t>(d - 1), chars);
+      typed_ = true;
+      return true;
+    }
+    if (d > Length()) return Overtype(d, chars);
+    const int excess = Length() + count - maxRecLen_;
+    if (excess > 0) {
+      int trailing = 0;
+      for (int c = Length(); c >= 1 && text_[static_cast<std::size_t>(c - 1)] == ' '; --c) ++trailing;
+      if (Length() == 0 || trailing < excess) return Refuse("Insert would exceed maximum record length.");
+      text_.resize(static_cast<std::size_t>(Length() - excess));
+    }
+    text_.insert(static_cast<std::size_t>(d - 1), chars);
+    typed_ = true;
+    return true;
+  }
+
+  bool Overtype(int d, std::string_view chars) {
+    const int count = static_cast<int>(chars.size());
+    const int last = d + count - 1;
+    if (numberType_ != kNumberNone && numberAuto_ != kNumberAutoNone && d <= numberEnd_ && last >= numberStart_)
+      return Refuse("Not allowed to overtype line number field when NUMAUTO is on.");
+    if (last > maxRecLen_) return Refuse("Overtype string would exceed maximum record length.");
+    Pad(last);
+    text_.replace(static_cast<std::size_t>(d - 1), chars.size(), chars);
+    typed_ = true;
+    return true;
+  }
+
+  // Puts the text in the line: journalled first, upper-cased under CAPS after
+  // typing, and marked padded when blanks were appended (a variable-length
+  // file loses them again when the command ends).
+  void Commit(Line* line) {
+    LineJournalChange(task_, line);
+    const FileProfile* p = TaskGetFileProfile(task_);
+    if (typed_ && p && p->caps) {
+      for (char& c : text_) c = ToUpper(c);
+    }
+    const int oldLength = line->length;
+    if (LineGrow(task_, line, Length()) != 0) return;
+    if (!text_.empty()) std::memcpy(line->text, text_.data(), text_.size());
+    line->length = Length();
+    if (padded_ && Length() > oldLength) {
+      if (!line->padded) {
+        line->padded = 1;
+        line->unpaddedLength = oldLength;
+      }
+      TaskSetPaddedLines(task_, 1);
+    }
+  }
+
+ private:
+  bool Refuse(const std::string& text) {
+    Box(task_, text);
+    return false;
+  }
+
+  // The field of a numbered or fixed-length file that holds column d.
+  Field FieldOf(int d) const {
+    Field f;
+    if (line_->type != LineType::Data) return f;
+    f.plain = false;
+    const bool autoOff = numberAuto_ == kNumberAutoNone;
+    if (numberType_ == kNumberCobol || numberType_ == kNumberStandard || numberType_ == kNumberOther) {
+      if (numberStart_ <= d && d <= numberEnd_ && autoOff) {
+        f.start = numberStart_;
+        f.end = numberEnd_;
+      } else if (numberStart_ != 1) {
+        f.start = 1;
+        f.end = numberStart_ - 1;
+      } else {
+        f.start = numberEnd_ + 1;
+        f.end = maxRecLen_;
+      }
+    } else if (numberType_ == kNumberCobStd) {
+      if (d < 7 && autoOff) {
+        f.start = 1;
+        f.end = 6;
+      } else if (d < 73) {
+        f.start = 7;
+        f.end = 72;
+      } else {
+        f.start = 73;
+        f.end = 80;
+      }
+    } else if (fixed_) {
+      f.start = 1;
+      f.end = maxRecLen_;
+    } else {
+      f.plain = true;
+    }
+    return f;
+  }
+
+  Task* task_;
+  const Line* line_;
+  std::string text_;
+  int maxRecLen_ = 0;
+  int numberType_ = kNumberNone, numberAuto_ = kNumberAutoNone, numberStart_ = 0, numberEnd_ = 0;
+  bool fixed_ = false;
+  bool padded_ = false;
+  bool typed_ = false;
+};
+
+bool NonBlankBeyond(const std::string& text, int rb) {
+  for (std::size_t i = static_cast<std::size_t>(rb); i < text.size(); ++i) {
+    if (text[i] != ' ') return true;
+  }
+  return false;
+}
+
+// A picture string 2 changes each column in its own way.
+void ApplyPicture(std::string& text, int c, const FindOperands* f) {
+  for (int i = 0; i < f->Len2; ++i) {
+    char& ch = text[static_cast<std::size_t>(c - 1 + i)];
+    switch (f->String2[i]) {
+      case '<': ch = ToLower(ch); break;
+      case '>': ch = ToUpper(ch); break;
+      case '=': break;
+      default: ch = f->String2[i]; break;
+    }
+  }
+}
+
+enum class Outcome { Done, LineRefused, Stop };
+
+// One change at column c of the line. len1 and len2 may become equal by a data shift.
+Outcome ApplyOne(Task* task, const FindOperands* f, Line* line, int c, int rb, bool dataShift, int& len1,
+                 int& len2, bool& nonBlankBeyond) {
+  Draft draft(task, line);
+  std::string& t = draft.Text();
+  int l1 = len1;
+  int l2 = len2;
+  if (dataShift && c <= rb && l1 != l2) {
+    draft.Pad(rb);
+    ChangeDataShift(t, &l1, &l2, c, rb);
+  }
+  if (l2 > l1) {
+    if (c - 1 + l2 > TaskGetMaxRecLen(task)) {
+      LineMsg(task, "Change would cause overflow of maximum record length (see 'File Profile' field 'MaxRecLen').");
+      return Outcome::Stop;
+    }
+    draft.Pad(c - 1 + l2);
+    if (c <= rb) {
+      draft.Pad(rb);
+      const int from = rb - (l2 - l1) + 1;
+      bool room = from >= 1;
+      for (int col = std::max(from, 1); room && col <= rb; ++col) room = t[static_cast<std::size_t>(col - 1)] == ' ';
+      if (!room) {
+        line->changed = 0;
+        line->error = 1;
+        LineMsg(task, "BOUNDS error, change would cause non-blank to move past right bound.");
+        return Outcome::Stop;
+      }
+    }
+  }
+  nonBlankBeyond = c <= rb && NonBlankBeyond(t, rb);
+  std::string_view string2(f->String2, static_cast<std::size_t>(std::max(l2, 0)));
+  bool ok = true;
+  if (l2 > l1 && c <= rb) ok = draft.Delete(rb - (l2 - l1) + 1, l2 - l1);
+  if (ok && l1 == l2 && l2 > 0) {
+    if (!f->Picture2) {
+      ok = draft.Overtype(c, string2);
+    } else {
+      draft.Pad(c - 1 + l2);
+      ApplyPicture(t, c, f);
+    }
+  } else if (ok && l1 != l2) {
+    const int restore = nonBlankBeyond ? l1 - l2 : 0;
+    ok = draft.Delete(c, l1);
+    if (ok && l2 > 0) ok = draft.Insert(c, string2);
+    // The blanks put back at the right bound bring the text beyond it back to its columns.
+    for (int i = 0; ok && i < restore; ++i) ok = draft.Insert(rb - restore + 1, " ");
+  }
+  if (!ok) return Outcome::LineRefused;
+  draft.Commit(line);
+  len1 = l1;
+  len2 = l2;
+  return Outcome::Done;
+}
+
+// CHANGE ALL of one character: each line is worked on as a whole.
+struct CharRun {
+  int hits = 0;
+  Line* firstLine = nullptr;  // only for string 1 P'=' (every column changes)
+};
+
+bool CharMatches(const FindOperands* f, char ch) {
+  if (f->Picture1) return PictureCharMatches(ch, f->String1[0]);
+  if (f->Exact1) return ch == f->String1[0];
+  return ch == f->Lower1[0] || ch == f->Upper1[0];
+}
+
+bool PassesFilter(const FindOperands* f, const Line* line) {
+  if (f->LineFilter == kFindExcludedOnly) return !line->visible;
+  if (f->LineFilter == kFindShownOnly) return line->visible;
+  return true;
+}
+
+// Deletes (len2 0) or replaces (len2 1) the matching characters of one line;
+// the number of changes.
+int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataShift) {
+  Draft draft(task, line);
+  std::string& t = draft.Text();
+  const bool anyChar = f->Picture1 && f->String1[0] == '=';
+  int changes = 0;
+  if (f->Len2 == 0) {
+    if (draft.Length() < f->ColStart) return 0;
+    const int end = std::min(f->ColEnd, draft.Length());
+    if (end < f->ColStart) return 0;
+    if (anyChar) {
+      const int count = end - f->ColStart + 1;
+      if (dataShift) {
+        std::fill(t.begin() + f->ColStart - 1, t.begin() + end, ' ');
+      } else if (!draft.Delete(f->ColStart, count)) {
+        return 0;
+      }
+      changes = count;
+    } else {
+      int p = f->ColStart;
+      for (int k = f->ColStart; k <= end; ++k) {
+        if (!CharMatches(f, t[static_cast<std::size_t>(p - 1)])) {
+          ++p;
+          continue;
+        }
+        if (!draft.Delete(p, 1)) break;
+        ++changes;
+      }
+    }
+  } else {
+    if (f->Blank1) draft.Pad(f->ColEnd);
+    const char to = f->String2[0];
+    if (anyChar) {
+      const int count = f->ColEnd - f->ColStart + 1;
+      if (count < 1) return 0;
+      if (!f->Picture2) {
+        if (!draft.Overtype(f->ColStart, std::string(static_cast<std::size_t>(count), to))) return 0;
+      } else {
+        draft.Pad(f->ColEnd);
+        if (to == '<' || to == '>') {
+          for (int c = f->ColStart; c <= f->ColEnd; ++c) {
+            char& ch = t[static_cast<std::size_t>(c - 1)];
+            ch = to == '<' ? ToLower(ch) : ToUpper(ch);
+          }
+        }
+      }
+      changes = count;
+    } else {
+      const int end = std::min(f->ColEnd, draft.Length());
+      for (int c = f->ColStart; c <= end; ++c) {
+        char& ch = t[static_cast<std::size_t>(c - 1)];
+        if (!CharMatches(f, ch)) continue;
+        if (f->Picture2 && to == '<')
+          ch = ToLower(ch);
+        else if (f->Picture2 && to == '>')
+          ch = ToUpper(ch);
+        else if (!(f->Picture2 && to == '='))
+          ch = to;
+        ++changes;
+      }
+    }
+  }
+  if (changes) draft.Commit(line);
+  return changes;
+}
+
+CharRun ChangeAllChars(Task* task, const FindOperands* f, Line* start, ChangeTally& tally, bool dataShift) {
+  CharRun run;
+  const bool anyChar = f->Picture1 && f->String1[0] == '=';
+  for (Line* line = start; line; line = Next(line)) {
+    if (line->type == LineType::Data && PassesFilter(f, line)) {
+      LineSetTouched(line, 0);
+      if (int changes = ChangeCharsInLine(task, f, line, dataShift)) {
+        run.hits += changes;
+        tally.changedCount += changes;
+        ++tally.changedLines;
+        line->changed = 1;
+        if (anyChar && !run.firstLine) run.firstLine = line;
+        if (!line->visible) {
+          line->visible = 1;
+          ++tally.shown;
+        }
+        FindRecolourLine(task, line);
+      }
+    }
+    if (f->Label2[0] && LineMatchesLabel(task, line, f->Label2)) break;
+  }
+  return run;
+}
+
+bool AllBlank(const Line* line) {
+  std::string_view t = LineView(line);
+  return std::all_of(t.begin(), t.end(), [](char c) { return c == ' '; });
+}
+
+// ChangeExecute's work: the changed occurrences, or -1 when refused.
+int Execute(Task* task, std::string_view operands) {
+  if (TaskIsBrowse(task)) {
+    Box(task, "In BROWSE, no modify allowed");
+    return -1;
+  }
+  if (operands.empty()) {
+    Box(task, "CHANGE requires two parameters:  p1=find-string  p2=replace-string");
+    return -1;
+  }
+  FindParseTaskOperands(task, operands, 2, 2, 1);
+  FindOperands* f = TaskGetFindOperands(task);
+  if (f->Error) return -1;
+  const FileProfile* p = TaskGetFileProfile(task);
+  if (p && p->NumberType != kNumberNone && p->NumberAuto != kNumberAutoNone && f->ColStart >= p->NumberColStart &&
+      f->ColEnd <= p->NumberColEnd) {
+    Box(task, "Not allowed to change line number field, columns " + std::to_string(p->NumberColStart) + " to " +
+                  std::to_string(p->NumberColEnd) + ".");
+    f->Error = 1;
+    return -1;
+  }
+  const bool dataShift = DataShiftMode(task);
+  const FindStart start = FindStartPosition(task, f, false);
+  if (f->Len2 == 0 && !f->Quoted2) {
+    Box(task, "String2 null, use QUOTE/QUOTE to indicate null string, CHANGE ignored.");
+    TaskSetFindStringCount(task, 0);
+    TaskSetFindLineCount(task, 0);
+    return 0;
+  }
+
+  ChangeTally tally;
+  Line* firstLine = nullptr;
+  int firstCol = 0;
+  bool found = false;
+  const bool all = f->Occurrence == kFindAll;
+  if (all && f->MatchKind == kMatchAny && f->Len1 == 1 && (f->Len2 == 0 || f->Len2 == 1)) {
+    CharRun run = ChangeAllChars(task, f, start.line, tally, dataShift);
+    found = run.hits > 0;
+    if (run.firstLine) {
+      firstLine = run.firstLine;
+      firstCol = f->ColStart;
+    }
+  } else if (all) {
+    std::vector<ChangePending> pending;
+    Line* line = start.line;
+    int col = start.col;
+    while (line) {
+      Line* hitLine = nullptr;
+      int hitCol = 0;
+      FindScanLines(task, f, line, col, &hitLine, &hitCol);
+      if (!hitLine) break;
+      found = true;
+      if (!pending.empty() && pending.front().line != hitLine) {
+        ChangeApplyInLine(task, f, pending, tally);
+        if (tally.stop) break;
+      }
+      if (!firstLine) {
+        firstLine = hitLine;
+        firstCol = hitCol + f->Len2;
+      }
+      if (f->Blank1 && f->Blank2 && AllBlank(hitLine)) {
+        line = Next(hitLine);
+        col = 1;
+        continue;
+      }
+      pending.push_back({hitLine, hitCol});
+      if (!dataShift) {
+        line = hitLine;
+        col = hitCol + f->Len1;
+        continue;
+      }
+      const int before = tally.changedCount;
+      ChangeApplyInLine(task, f, pending, tally);
+      if (tally.stop) break;
+      // A refused line is left for the next one.
+      line = tally.changedCount > before ? hitLine : Next(hitLine);
+      col = tally.changedCount > before ? hitCol + f->Len2 : 1;
+    }
+    if (!tally.stop && !pending.empty()) ChangeApplyInLine(task, f, pending, tally);
+  } else if (start.line) {
+    Line* hitLine = nullptr;
+    int hitCol = 0;
+    FindScanLines(task, f, start.line, start.col, &hitLine, &hitCol);
+    if (hitLine) {
+      found = true;
+      std::vector<ChangePending> pending{{hitLine, hitCol}};
+      ChangeApplyInLine(task, f, pending, tally);
+      firstLine = hitLine;
+      firstCol = f->Occurrence == kFindPrev ? hitCol : hitCol + f->Len2;
+    }
+  }
+
+  if (!found) {
+    if (!f->Quiet) {
+      if (task->rchangeRepeat) {
+        task->rchangeRepeat = 0;
+        task->rchangeWrapArmed = 1;
+        LineMsg(task, f->Occurrence == kFindNext ? "RCHANGE at bottom of data, target string not found."
+                                                 : "RCHANGE at top of data, target string not found.");
+      } else {
+        LineMsg(task, "Target string not found between columns " + std::to_string(f->ColStart) + " and " +
+                          std::to_string(f->ColEnd));
+      }
+    }
+  } else {
+    if (tally.shown) RebuildExcludedPlaceholders(task);
+    if (firstLine) {
+      task->lastHitLine = firstLine;
+      task->lastHitColumn = firstCol;
+      FindShowHit(task, firstLine, firstCol, f->Len2);
+    }
+    FindFocusEditArea(task);
+    if (all && !f->Quiet) {
+      LineMsg(task, "Changed " + std::to_string(tally.changedCount) + " occurrences in " +
+                        std::to_string(tally.changedLines) + " lines");
+    }
+  }
+  TaskSetFindStringCount(task, tally.changedCount);
+  TaskSetFindLineCount(task, tally.changedLines);
+  if (tally.changedCount > 0) TaskSetModified(task, 1);
+  TaskIncUndoLevel(task);
+  return tally.changedCount;
+}
+
+}  // namespace
+
+void ChangeDataShift(std::string& t, int* len1, int* len2, int c, int rb) {
+  const int l1 = *len1;
+  const int l2 = *len2;
+  if (l1 == l2 || c < 1 || rb > static_cast<int>(t.size()) || c + l1 - 1 > rb) return;
+  auto at = [&t](int col) -> char& { return t[static_cast<std::size_t>(col - 1)]; };
+  if (l2 > l1) {
+    // Room comes from blanks that stand next to another blank (or at the bound).
+    int g = l2 - l1;
+    std::string rebuilt = t.substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(l1));
+    rebuilt.append(static_cast<std::size_t>(g), ' ');
+    for (int col = c + l1; col <= rb; ++col) {
+      const char ch = at(col);
+      if (g > 0 && ch == ' ' && (col == rb || at(col + 1) == ' ')) {
+        --g;
+        continue;
+      }
+      rebuilt += ch;
+    }
+    if (g > 0) return;
+    t.replace(static_cast<std::size_t>(c - 1), rebuilt.size(), rebuilt);
+    *len1 = l2;
+    return;
+  }
+  // Shrinking: the text after the old string closes up to the next gap of two
+  // blanks (or the last blank up to the bound); from there on it keeps its columns.
+  const int s = l1 - l2;
+  int gap = 0;
+  for (int col = c + l1; col <= rb && !gap; ++col) {
+    if (at(col) != ' ') continue;
+    bool lastBlank = true;
+    for (int k = col + 1; k <= rb; ++k) {
+      if (at(k) == ' ') {
+        lastBlank = false;
+        break;
+      }
+    }
+    if ((col < rb && at(col + 1) == ' ') || lastBlank) gap = col;
+  }
+  const int stop = gap ? gap : rb + 1;
+  for (int col = c + l1; col < stop; ++col) at(col - s) = at(col);
+  for (int col = stop - s; col < stop; ++col) at(col) = ' ';
+  *len1 = l2;
+}
+
+void ChangeApplyInLine(Task* task, FindOperands* f, std::vector<ChangePending>& pending, ChangeTally& tally) {
+  tally.stop = 0;
+  const int rb = RightBound(task);
+  const bool dataShift = DataShiftMode(task);
+  for (ChangePending& entry : pending) LineSetTouched(entry.line, 0);
+  // Changes within the bounds move the hits after them; the text beyond the
+  // right bound keeps its columns unless the change was made there.
+  int shiftWithin = 0;
+  int shiftBeyond = 0;
+  Line* counted = nullptr;
+  std::vector<std::pair<Line*, int>> applied;
+  for (ChangePending& entry : pending) {
+    Line* line = entry.line;
+    const int c = entry.column + (entry.column <= rb ? shiftWithin : shiftBeyond);
+    if (!FindMatchesAt(f, line, c)) continue;
+    const std::uint8_t wasChanged = line->changed;
+    line->changed = 1;
+    if (!line->visible) {
+      line->visible = 1;
+      ++tally.shown;
+    }
+    int len1 = f->Len1;
+    int len2 = f->Len2;
+    bool nonBlankBeyond = false;
+    Outcome outcome = ApplyOne(task, f, line, c, rb, dataShift, len1, len2, nonBlankBeyond);
+    if (outcome == Outcome::Stop) {
+      tally.stop = 1;
+      break;
+    }
+    if (outcome == Outcome::LineRefused) {
+      if (line != counted) line->changed = wasChanged;  // nothing of it changed
+      break;
+    }
+    ++tally.changedCount;
+    if (line != counted) {
+      ++tally.changedLines;
+      counted = line;
+    }
+    const int d = len2 - len1;
+    if (c <= rb) {
+      shiftWithin += d;
+      if (d < 0 && !nonBlankBeyond) shiftBeyond += d;
+    } else {
+      shiftBeyond += d;
+    }
+    applied.emplace_back(line, c);
+  }
+  if (!applied.empty()) {
+    if (!dataShift) FindRecolourLine(task, applied.front().first);
+    if (f->Len2 > 0) {
+      for (auto& [line, col] : applied) LineHighlightRange(task, line, col, f->Len2);
+    }
+  }
+  pending.clear();
+}
+
+int ChangeExecute(Task* task, std::string_view operands) {
+  if (!task) return -1;
+  return Execute(task, operands) < 0 ? -1 : 0;
+}
+
+void ChangeCommand(Task* task, std::string_view operand) {
+  if (!task) return;
+  FindCommandBegin(task, kSearchChange, true);
+  if (operand.empty()) {
+    ShowMessage(TaskGetSession(task), "The Change dialog is not available in this version yet.", 1);
+  } else {
+    FindClearHits(task);
+    ChangeExecute(task, operand);
+  }
+  FindCommandEnd(task);
+}
+
+void RChangeCommand(Task* task) {
+  if (!task) return;
+  FindState().CurrentSearchKind = kSearchRChange;
+  FindScreenPlace place = FindRememberScreen(task);
+  TaskLoadAll(task);
+  task->rchangeRepeat = 1;
+  if (task->rchangeWrapArmed || task->rfindWrapArmed) FindWrapAround(task);
+  int changed = 0;
+  std::string saved = TaskGetLastFindOperands(task);
+  if (saved.empty())
+    LineMsg(task, "No previous CHANGE.");
+  else
+    changed = Execute(task, FindDirectionWord(saved));
+  if (changed <= 0) FindRestoreScreen(task, place);
+  FindCommandEnd(task);
+}

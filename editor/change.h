@@ -1,0 +1,44 @@
+// CHANGE and RCHANGE: occurrences of string 1 replaced by string 2 within the
+// bounds, with the text beyond the right bound kept in its columns, the
+// record length respected, and data shifting as a 3270 editor does it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Task;
+struct Line;
+struct FindOperands;
+
+// The edit commands (the operand is the text after the verb).
+void ChangeCommand(Task* task, std::string_view operand);
+void RChangeCommand(Task* task);
+
+// Parses the operands and changes: 0 when they were accepted (whether or not
+// anything changed), -1 when refused or in a browse task. Afterwards the
+// task's find string count holds the changed occurrences and the find line
+// count the changed lines.
+int ChangeExecute(Task* task, std::string_view operands);
+
+// A hit waiting for its change, in ascending column order within one line.
+struct ChangePending {
+  Line* line = nullptr;
+  int column = 0;  // where the hit was found, before earlier changes of the line
+};
+
+struct ChangeTally {
+  int shown = 0;         // hidden lines made visible
+  int changedLines = 0;
+  int changedCount = 0;  // changed occurrences
+  int stop = 0;          // a refusal ends the command
+};
+
+// Applies the pending changes of one line and empties the list.
+void ChangeApplyInLine(Task* task, FindOperands* ops, std::vector<ChangePending>& pending, ChangeTally& tally);
+
+// The data shift of one change at column c of a text padded to the right
+// bound rb: when the text up to rb has room (growing) or has a gap to close
+// (shrinking), it is rearranged so that string 2 can overtype and len1
+// becomes len2; otherwise the text is left as it was.
+void ChangeDataShift(std::string& text, int* len1, int* len2, int c, int rb);

@@ -1,0 +1,548 @@
+#include "editor/lineops.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/session.h"
+#include "editor/fileload.h"
+#include "editor/fileprofile.h"
+#include "editor/find.h"
+#include "editor/line.h"
+#include "editor/task.h"
+#include "editor/undo.h"
+
+namespace {
+
+Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
+Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
+
+bool IsHexRow(const Line* line) {
+  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
+}
+bool IsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }
+bool IsData(const Line* line) { return line && line->type == LineType::Data; }
+// A line the screen can show by itself (hex rows go with the line above them).
+bool Shown(const Line* line) { return line->visible && !IsHexRow(line); }
+
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+
+int VisibleRows(Task* task) {
+  Session* s = TaskGetSession(task);
+  return s ? std::clamp(s->visibleRows, 0, kTaskRows) : 0;
+}
+
+bool IsCobolNumbering(int type) { return type == kNumberCobol || type == kNumberCobStd; }
+
+// The real last line of a range: a placeholder at its end stands for the
+// hidden lines after it.
+Line* RangeEnd(Line* last) {
+  if (!IsPlaceholder(last)) return last;
+  Line* end = last;
+  for (Line* l = Next(last); l && !Shown(l); l = Next(l)) end = l;
+  return end;
+}
+
+// The lines of a range, taken before anything changes the list.
+std::vector<Line*> RangeLines(Line* first, Line* last) {
+  std::vector<Line*> lines;
+  Line* end = RangeEnd(last);
+  for (Line* l = first; l; l = Next(l)) {
+    lines.push_back(l);
+    if (l == end) break;
+  }
+  return lines;
+}
+
+bool InRange(const Line* x, Line* first, const Line* end) {
+  for (Line* l = first; l; l = Next(l)) {
+    if (l == x) return true;
+    if (l == end) break;
+  }
+  return false;
+}
+
+// New data lines take the sequence number between their neighbours when the
+// profile numbers incrementally.
+void NumberBetween(Task* task, Line* line) {
+  const FileProfile* p = TaskGetFileProfile(task);
+  if (IsData(line) && p && p->NumberAuto == kNumberAutoIncr && p->NumberType != kNumberNone)
+    LineAssignSeqNumber(task, line);
+}
+
+// A copy that keeps the line's visibility (labels stay unique: not copied).
+Line* CopyLine(Task* task, const Line* line) {
+  Line* copy = LineCopy(task, line);
+  if (copy) copy->visible = line->visible;
+  return copy;
+}
+
+void ScrollDownOne(Task* task) {
+  Line* top = TaskGetTopLine(task);
+  Line* next = Next(top);
+  while (next && !Shown(next)) next = Next(next);
+  if (next) TaskSetTopLine(task, next);
+}
+
+void CursorRowTo(Task* task, const Line* line) {
+  if (int row = TaskRowOfLine(task, line)) TaskSetCursorRow(task, row);
+}
+
+// A line the placeholders' rebuilding may replace is remembered by the first
+// hidden line it stands for; afterwards the new placeholder of that run is
+// the nearest shown line before it.
+Line* StableAnchor(Line* line) { return IsPlaceholder(line) && Next(line) && !Next(line)->visible ? Next(line) : line; }
+Line* ShownAtOrBefore(Line* line) {
+  while (line && !Shown(line)) line = Prev(line);
+  return line;
+}
+
+void ReplaceText(Task* task, Line* line, const std::string& text) {
+  if (LineGrow(task, line, static_cast<int>(text.size())) != 0) return;
+  if (!text.empty()) std::memcpy(line->text, text.data(), text.size());
+  line->length = static_cast<int>(text.size());
+}
+
+// Every trailing blank goes, those the record had before padding included.
+void TrimTrailing(Task* task, Line* line) {
+  line->padded = 0;
+  line->unpaddedLength = 0;
+  LineTrimForVariable(task, line);
+}
+
+template <typename F>
+void ForDataLines(Line* first, Line* last, F f) {
+  for (Line* l : RangeLines(first, last))
+    if (IsData(l)) f(l);
+}
+
+template <typename F>
+void ChangeEachDataLine(Task* task, Line* first, Line* last, F f) {
+  if (!task || !first || !last) return;
+  ForDataLines(first, last, f);
+  TaskSetModified(task, 1);
+  TaskSetRepaintPending(task, 1);
+  TaskIncUndoLevel(task);
+}
+
+// Repeat without closing the undo step, so that TS can make one step of the
+// copy and the change of the split line. The first copy, or null.
+Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
+  int row = TaskRowOfLine(task, last);
+  if (row == 0) {
+    TaskSetTopLine(task, last);
+    TaskSetCursorRow(task, 1);
+  } else if (row == VisibleRows(task)) {
+    ScrollDownOne(task);
+  }
+  Line* after = Next(RangeEnd(last));
+  if (!after) {
+    Box(task, "Can't replicate Bottom of File line.");
+    return nullptr;
+  }
+  std::vector<Line*> block = RangeLines(first, last);
+  Line* firstCopy = nullptr;
+  for (int i = 0; i < n; ++i) {
+    for (Line* l : block) {
+      if (!IsData(l) && !IsPlaceholder(l)) continue;
+      Line* copy = CopyLine(task, l);
+      if (!copy) break;
+      TaskInsertLineBefore(task, after, copy);
+      NumberBetween(task, copy);
+      if (!firstCopy) firstCopy = copy;
+    }
+  }
+  TaskSetCursorCol(task, 1);
+  TaskFrameRebuild(task);
+  CursorRowTo(task, firstCopy);
+  TaskSetRepaintPending(task, 1);
+  return firstCopy;
+}
+
+int Indentation(const Line* line) {
+  int n = 0;
+  while (n < line->length && line->text[n] == ' ') ++n;
+  return n;
+}
+
+}  // namespace
+
+bool LineIsBlank(const Line* line) {
+  if (!line || !line->text) return true;
+  for (int i = 0; i < line->length; ++i)
+    if (line->text[i] != ' ') return false;
+  return true;
+}
+
+void TaskRenumberOrdinals(Task* task) {
+  if (!task) return;
+  Line* top = TaskGetFirstLine(task);
+  int n = top ? LineGetNumber(top) : 0;
+  for (Line* l = top; l; l = Next(l))
+    if (IsData(l)) l->number = ++n;
+  TaskSetRenumberPending(task, 0);
+}
+
+void CursorToFirstNonBlank(Task* task) {
+  if (!task) return;
+  const int type = TaskGetNumberType(task);
+  const int offset = TaskGetLeftOffset(task);
+  int column = IsCobolNumbering(type) ? std::max(offset, 6) : offset;
+  Line* cursorLine = TaskGetCursorLine(task);
+  Line* above = cursorLine ? ShownAtOrBefore(Prev(cursorLine)) : nullptr;
+  if (IsData(above)) {
+    int limit = above->length;
+    if (type == kNumberStandard || type == kNumberCobStd) limit = std::min(limit, 72);
+    int found = offset;
+    for (int i = column; i < limit; ++i) {
+      if (above->text[i] != ' ') {
+        found = i;
+        break;
+      }
+    }
+    column = found;
+  }
+  TaskSetCursorCol(task, column + TaskGetPrefixWidth(task) - offset + 1);
+  TaskSetCaretPending(task, 1);
+}
+
+void LineExecLowerCase(Task* task, Line* first, Line* last) {
+  ChangeEachDataLine(task, first, last, [&](Line* l) { LineToLower(task, l); });
+}
+
+void LineExecUpperCase(Task* task, Line* first, Line* last) {
+  ChangeEachDataLine(task, first, last, [&](Line* l) { LineToUpper(task, l); });
+}
+
+void LineExecColShiftLeft(Task* task, Line* first, Line* last, int n) {
+  ChangeEachDataLine(task, first, last, [&](Line* l) { LineColShiftLeft(task, l, n); });
+}
+
+void LineExecColShiftRight(Task* task, Line* first, Line* last, int n) {
+  ChangeEachDataLine(task, first, last, [&](Line* l) { LineColShiftRight(task, l, n); });
+}
+
+void LineExecDataShiftLeft(Task* task, Line* first, Line* last, int n) {
+  if (task) TaskSetShiftIncompleteShown(task, 0);
+  ChangeEachDataLine(task, first, last, [&](Line* l) { LineDataShiftLeft(task, l, n); });
+}
+
+void LineExecDataShiftRight(Task* task, Line* first, Line* last, int n) {
+  if (task) TaskSetShiftIncompleteShown(task, 0);
+  ChangeEachDataLine(task, first, last, [&](Line* l) { LineDataShiftRight(task, l, n); });
+}
+
+void LineExecMakeData(Task* task, Line* first, Line* last) {
+  if (!task || !first || !last) return;
+  Session* s = TaskGetSession(task);
+  bool refused = false;
+  for (Line* l : RangeLines(first, last)) {
+    if (l->type == LineType::Note || l->type == LineType::Cols) {
+      if (l->type == LineType::Note)
+        l->wasNote = 1;
+      else
+        l->wasCols = 1;
+      l->type = LineType::Data;
+      TaskSetModified(task, 1);
+      NumberBetween(task, l);
+      TaskSetRenumberPending(task, 1);
+      if (s && s->undoEnabled) UndoRecordInsert(task, l);
+    } else if (!refused) {
+      refused = true;
+      Box(task, "Only NOTE and COLS lines can be converted to data.");
+    }
+  }
+  TaskSetRepaintPending(task, 1);
+  TaskIncUndoLevel(task);
+}
+
+void LineExecRepeat(Task* task, Line* first, Line* last, int n) {
+  if (!task || !first || !last) return;
+  RepeatLines(task, first, last, n);
+  TaskIncUndoLevel(task);
+}
+
+void LineExecDeleteRange(Task* task, Line* first, Line* last) {
+  if (!task || !first || !last) return;
+  Line* before = Prev(first);
+  Line* after = Next(RangeEnd(last));
+  // Hidden lines on both sides come together under one placeholder.
+  const bool merge = before && !before->visible && IsPlaceholder(after) && !LineHasCommand(after);
+  Line* cursorAnchor = merge ? StableAnchor(after) : after;
+  for (Line* l : RangeLines(first, last)) TaskDeleteLine(task, l, 1, 1, 1);
+  if (merge) RebuildExcludedPlaceholders(task);
+  TaskFrameRebuild(task);
+  TaskSetRepaintPending(task, 1);
+  Line* target = cursorAnchor ? ShownAtOrBefore(cursorAnchor) : TaskGetLastLine(task);
+  if (TaskGetCursorRow(task) >= 1) {
+    if (int row = TaskRowOfLine(task, target)) {
+      TaskSetCursorRow(task, row);
+      TaskSetCursorCol(task, 1);
+    }
+  }
+  TaskIncUndoLevel(task);
+}
+
+void LineExecCopy(Task* task, Line* first, Line* last, Line* destination, int n) {
+  if (!task || !first || !last) return;
+  Line* end = RangeEnd(last);
+  if (destination != first && InRange(destination, first, end)) {
+    Box(task, "C/CC invalid destination.");
+    return;
+  }
+  const int destinationRow = TaskRowOfLine(task, destination);
+  std::vector<Line*> block = RangeLines(first, last);
+  Line* firstCopy = nullptr;
+  for (int i = 0; i < n; ++i) {
+    for (Line* l : block) {
+      if (!IsData(l) && !IsPlaceholder(l)) continue;
+      Line* copy = CopyLine(task, l);
+      if (!copy) break;
+      TaskInsertLineBefore(task, destination, copy);
+      NumberBetween(task, copy);
+      if (!firstCopy) firstCopy = copy;
+    }
+  }
+  if (firstCopy && destinationRow < 2) TaskSetTopLine(task, firstCopy);
+  TaskFrameRebuild(task);
+  TaskSetCursorCol(task, 1);
+  CursorRowTo(task, firstCopy);
+  TaskSetRepaintPending(task, 1);
+  TaskSetCaretPending(task, 1);
+  TaskIncUndoLevel(task);
+}
+
+void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n) {
+  if (!task || !first || !last) return;
+  Line* end = RangeEnd(last);
+  if (InRange(destination, first, end)) {
+    Box(task, "M/MM invalid destination.");
+    return;
+  }
+  n = std::max(n, 1);
+  const int destinationRow = TaskRowOfLine(task, destination);
+  Line* before = Prev(first);
+  const bool rebuild = before && !before->visible && IsPlaceholder(Next(end));
+
+  // While UNDO keeps a journal, the journal keeps a deleted data line: the
+  // move then goes on with a copy of it.
+  std::vector<Line*> held;
+  for (Line* l : RangeLines(first, last)) {
+    if (!IsData(l) && !IsPlaceholder(l)) continue;
+    Line* keep = l;
+    if (IsData(l) && UndoIsEnabled(task)) {
+      keep = CopyLine(task, l);
+      if (!keep) continue;  // without a copy the line stays where it is
+      LineSetLabel(keep, LineGetLabel(l));
+    }
+    TaskDeleteLine(task, l, 1, 0, 1);
+    held.push_back(keep);
+  }
+
+  Line* firstInserted = nullptr;
+  for (int pass = 1; pass <= n && !held.empty(); ++pass) {
+    for (Line* h : held) {
+      Line* l = pass == n ? h : CopyLine(task, h);
+      if (!l) continue;
+      TaskInsertLineBefore(task, destination, l);
+      NumberBetween(task, l);
+      if (!firstInserted) firstInserted = l;
+    }
+  }
+  if (firstInserted && destinationRow < 2) TaskSetTopLine(task, firstInserted);
+  Line* cursorAnchor = StableAnchor(firstInserted);
+  if (rebuild) RebuildExcludedPlaceholders(task);
+  TaskFrameRebuild(task);
+  if (firstInserted) {
+    CursorRowTo(task, ShownAtOrBefore(cursorAnchor));
+    TaskSetCursorCol(task, 1);
+  }
+  TaskSetRepaintPending(task, 1);
+  TaskIncUndoLevel(task);
+}
+
+int LineExecOverlay(Task* task, Line* targetFirst, Line* targetLast, Line* sourceFirst, Line* sourceLast) {
+  if (!task || !targetFirst || !targetLast || !sourceFirst || !sourceLast) return 1;
+  auto dataLines = [](Line* first, Line* last) {
+    if (IsPlaceholder(first) && first != last) first = Next(first);
+    std::vector<Line*> lines;
+    ForDataLines(first, last, [&](Line* l) { lines.push_back(l); });
+    return lines;
+  };
+  std::vector<Line*> targets = dataLines(targetFirst, targetLast);
+  std::vector<Line*> sources = dataLines(sourceFirst, sourceLast);
+  int result = 0;
+  if (!sources.empty()) {
+    std::size_t next = 0;
+    for (Line* target : targets) {
+      if (LineOverlay(task, target, sources[next]) != 0) result = 1;
+      next = (next + 1) % sources.size();
+    }
+  }
+  TaskSetModified(task, 1);
+  TaskSetRepaintPending(task, 1);
+  TaskIncUndoLevel(task);
+  return result;
+}
+
+void LineExecExcludeRange(Task* task, Line* first, Line* last) {
+  if (!task || !first || !last) return;
+  ForDataLines(first, last, [](Line* l) { l->visible = 0; });
+  TaskSetRepaintPending(task, 1);
+}
+
+Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
+  if (lastOut) *lastOut = nullptr;
+  if (!task || !line) return nullptr;
+  if (line->type == LineType::BottomOfFile) {
+    Box(task, "Can't insert below this line.");
+    return nullptr;
+  }
+  if (VisibleRows(task) > 0 && TaskRowOfLine(task, line) == VisibleRows(task)) ScrollDownOne(task);
+  if (!Next(line)) LoadNextChunk(task);
+  Line* before = Next(line);
+  while (before && !Shown(before)) before = Next(before);
+  Line* first = nullptr;
+  Line* last = nullptr;
+  for (int i = 0; i < n; ++i) {
+    Line* l = LineNew(task, nullptr, 0);
+    if (!l) break;
+    l->type = LineType::Data;
+    l->insertPending = 1;
+    TaskInsertLineBefore(task, before, l);
+    if (!first) first = l;
+    last = l;
+  }
+  TaskFrameRebuild(task);
+  if (int row = TaskRowOfLine(task, first)) {
+    TaskSetCursorRow(task, row);
+    CursorToFirstNonBlank(task);
+  }
+  TaskSetRepaintPending(task, 1);
+  TaskIncUndoLevel(task);
+  if (lastOut) *lastOut = last;
+  return first;
+}
+
+void LineExecJoin(Task* task, Line* line) {
+  if (!task || !line) return;
+  if (TaskGetRecfm(task) != 'V') {
+    Box(task, "Can't join this record type.");
+    return;
+  }
+  Line* next = Next(line);
+  if (!next) return;
+  if (!IsData(line) || !IsData(next)) {
+    Box(task, "Can't join non-text line.");
+    return;
+  }
+  LineJoin(task, line, next);
+  TaskFrameRebuild(task);
+  CursorRowTo(task, line);
+  TaskSetRepaintPending(task, 1);
+  TaskIncUndoLevel(task);
+}
+
+void LineExecSplit(Task* task, Line* line, int column) {
+  if (!task || !line) return;
+  if (!IsData(line)) return Box(task, "Can't split non-text line.");
+  if (TaskGetRecfm(task) != 'V') return Box(task, "Can't split this record type.");
+  if (TaskGetCursorLine(task) != line) return Box(task, "Cursor must be on SPLIT line, SPLIT ignored.");
+  const int left = TaskGetBoundsLeft(task);
+  const int right = TaskGetBoundsRight(task);
+  if (column < left || column > right) return Box(task, "SPLIT point outside BOUNDS, SPLIT ignored.");
+  if (column > line->length) return Box(task, "No text right of SPLIT point, SPLIT ignored.");
+
+  // The line is journalled whole before anything changes, so that UNDO gives
+  // back the text that moves to the new line as well.
+  LineJournalChange(task, line);
+  LinePad(task, line, right);
+  if (line->length < right) return;
+  const int width = right - left + 1;
+  int indent = 0;
+  while (indent < width && line->text[left - 1 + indent] == ' ') ++indent;
+
+  Line* copy = RepeatLines(task, line, line, 1);
+  if (!copy) {
+    LineTrimForVariable(task, line);
+    return;
+  }
+
+  const FileProfile* p = TaskGetFileProfile(task);
+  const int type = TaskGetNumberType(task);
+  std::string head(LineView(line));
+  std::string tail(LineView(copy));
+  auto blank = [](std::string& text, int from, int to) {
+    for (int c = from; c <= to && c <= static_cast<int>(text.size()); ++c) text[c - 1] = ' ';
+  };
+  if (!IsCobolNumbering(type)) blank(tail, 1, left - 1);
+  if (right != TaskGetMaxRecLen(task))
+    blank(head, column, right);
+  else
+    head.resize(static_cast<std::size_t>(column - 1));
+  if (type != kNumberNone && p && p->NumberColStart >= 2)
+    blank(tail, right + 1, p->NumberColStart - 1);
+  else
+    tail.resize(static_cast<std::size_t>(right));
+
+  // The text right of the split point moves to the start of the bounds with
+  // the split line's indentation; columns outside the bounds stay in place.
+  std::string field = tail.substr(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(width));
+  field.erase(0, static_cast<std::size_t>(column - left));
+  field.erase(0, std::min(field.find_first_not_of(' '), field.size()));
+  field.insert(0, static_cast<std::size_t>(indent), ' ');
+  field.resize(static_cast<std::size_t>(width), ' ');
+  tail.replace(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(width), field);
+
+  ReplaceText(task, line, head);
+  ReplaceText(task, copy, tail);
+  TrimTrailing(task, line);
+  TrimTrailing(task, copy);
+  TaskSetCursorCol(task, left + TaskGetPrefixWidth(task) + indent - TaskGetLeftOffset(task));
+  TaskSetRepaintPending(task, 1);
+  TaskSetCaretPending(task, 1);
+  TaskIncUndoLevel(task);
+}
+
+Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
+  if (!task || !placeholder) return nullptr;
+  std::vector<Line*> block;
+  for (Line* l = Next(placeholder); l && !Shown(l); l = Next(l))
+    if (!IsHexRow(l)) block.push_back(l);
+  Line* firstShown = nullptr;
+  auto show = [&](Line* l) {
+    l->visible = 1;
+    if (!firstShown) firstShown = l;
+  };
+  auto candidate = [](const Line* l) { return !l->visible && IsData(l) && !LineIsBlank(l); };
+
+  while (n > 0) {
+    int least = INT_MAX;
+    for (Line* l : block)
+      if (candidate(l)) least = std::min(least, Indentation(l));
+    if (least == INT_MAX) break;
+    for (Line* l : block) {
+      if (n <= 0) break;
+      if (!candidate(l) || Indentation(l) != least) continue;
+      show(l);
+      --n;
+      // A blank line that separated this line from shown text comes along.
+      Line* gap = Prev(l);
+      if (gap && !gap->visible && IsData(gap) && LineIsBlank(gap) && IsData(Prev(gap)) && Prev(gap)->visible)
+        gap->visible = 1;
+    }
+  }
+  for (Line* l : block) {
+    if (n <= 0) break;
+    if (!l->visible && IsData(l) && LineIsBlank(l)) {
+      show(l);
+      --n;
+    }
+  }
+  TaskFrameRebuild(task);
+  TaskSetRepaintPending(task, 1);
+  return firstShown;
+}

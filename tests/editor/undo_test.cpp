@@ -1,0 +1,497 @@
+// The UNDO journal: each kind of change taken back level by level, the UNDO
+// command's operands, UNDO ON and OFF per task, and who frees a deleted line.
+#include "editor/undo.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "task_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Line* NextLine(const Line* line) { return static_cast<Line*>(line->links.next); }
+
+class UndoTest : public TaskFixture {
+ protected:
+  void SetUp() override {
+    TaskFixture::SetUp();
+    s->undoEnabled = true;
+    s->visibleRows = 10;
+    Profile("");
+  }
+
+  Task* OpenText(const std::string& bytes, const std::string& name = "f.txt") {
+    Task* task = Open(File(name, bytes));
+    if (task) TaskSetTopLine(task, TaskGetFirstLine(task));
+    return task;
+  }
+
+  // The file as it would be written: each data line and its LF.
+  static std::string Bytes(Task* task) {
+    std::string out;
+    for (const std::string& text : Texts(task)) out += text + "\n";
+    return out;
+  }
+
+  static int JournalSize(Task* task) { return SListCount(&task->undoJournal); }
+  static int LinesInUse(Task* task) { return task->linePool->sizeClass->inUse.count; }
+
+  // ENTER closes the typing since the last one as one undo step.
+  static void Enter(Task* task) {
+    for (Line* l = TaskGetFirstLine(task); l; l = NextLine(l)) LineSetTouched(l, 0);
+    if (TaskGetChangeCount(task) > 0) TaskIncUndoLevel(task);
+    TaskSetChangeCount(task, 0);
+  }
+
+  // Overtyping at a column (1-based), as the typing primitives do it.
+  static void Type(Task* task, Line* line, int column, std::string_view text) {
+    LineJournalChange(task, line);
+    LinePad(task, line, column - 1 + static_cast<int>(text.size()));
+    std::memcpy(LineGetText(line) + column - 1, text.data(), text.size());
+  }
+
+  // A new data line with the text, before `before`.
+  static Line* Insert(Task* task, Line* before, std::string_view text) {
+    Line* line = LineNew(task, text.data(), static_cast<int>(text.size()));
+    LineSetType(line, LineType::Data);
+    TaskInsertLineBefore(task, before, line);
+    return line;
+  }
+
+  static Line* Data(Task* task, int n) { return TaskGetDataLine(task, n); }
+
+  static std::string Messages() {
+    std::string out;
+    for (const ShownMessage& m : ShownMessages()) out += m.text + "|";
+    return out;
+  }
+};
+
+constexpr const char* kOriginal =
+    "alpha one\n"
+    "beta  two\n"
+    "gamma three\n"
+    "delta    four\n"
+    "epsilon five\n"
+    "zeta six\n"
+    "eta seven\n"
+    "theta eight\n"
+    "iota nine  \n";
+
+// Every kind of change as the commands make it, one command per level; UNDO
+// then takes them back one at a time, each time giving the file exactly as it
+// was before that command.
+TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
+  Task* task = OpenText(kOriginal);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(UndoIsEnabled(task));
+  ASSERT_EQ(Bytes(task), kOriginal);
+
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    bool closesOwnLevel = false;  // ENTER raises the level itself
+  };
+  const std::vector<Step> steps = {
+      {"typing on three lines",
+       [&] {
+         Type(task, Data(task, 1), 1, "ALPHA");
+         Type(task, Data(task, 2), 7, "TWO!");
+         Type(task, Data(task, 3), 13, "extended");
+         Enter(task);
+       },
+       true},
+      {"D", [&] { TaskDeleteLine(task, Data(task, 4), 1, 1, 0); }},
+      {"DD", [&] { TaskDeleteLine(task, Data(task, 4), 2, 1, 0); }},
+      {"I", [&] {
+         Line* line = Insert(task, Data(task, 2), "");
+         LineSetInsertPending(line, 1);
+       }},
+      {"typing on the inserted line",
+       [&] {
+         Type(task, Data(task, 2), 1, "inserted");
+         Enter(task);
+       },
+       true},
+      {"CC before the first line",
+       [&] {
+         Line* first = Data(task, 1);
+         Line* a = LineCopy(task, Data(task, 3));
+         Line* b = LineCopy(task, Data(task, 4));
+         TaskInsertLineBefore(task, first, a);
+         TaskInsertLineBefore(task, first, b);
+       }},
+      {"MM to the end",
+       [&] {
+         // With a journal the taken-out lines stay with it; copies move.
+         Line* bottom = TaskGetLastLine(task);
+         std::vector<Line*> held;
+         for (int n = 0; n < 2; ++n) {
+           Line* line = Data(task, 1);
+           held.push_back(LineCopy(task, line));
+           TaskDeleteLine(task, line, 1, 0, 1);
+         }
+         for (Line* line : held) TaskInsertLineBefore(task, bottom, line);
+       }},
+      {"R", [&] {
+         Line* line = Data(task, 2);
+         TaskInsertLineBefore(task, NextLine(line), LineCopy(task, line));
+       }},
+      {"overlay of the shortest line by the longest",
+       [&] {
+         Line* shortest = nullptr;
+         Line* longest = nullptr;
+         for (Line* l = Data(task, 1); LineGetType(l) == LineType::Data; l = NextLine(l)) {
+           if (!shortest || LineGetLength(l) < LineGetLength(shortest)) shortest = l;
+           if (!longest || LineGetLength(l) > LineGetLength(longest)) longest = l;
+         }
+         LineOverlay(task, shortest, longest);
+       }},
+      {"column and data shifts",
+       [&] {
+         for (int n = 1; n <= 3; ++n) LineColShiftRight(task, Data(task, n), 2);
+         LineDataShiftLeft(task, Data(task, 4), 3);
+       }},
+      {"TJ", [&] { ASSERT_EQ(LineJoin(task, Data(task, 5), Data(task, 6)), 0); }},
+      {"TS at column 5",
+       [&] {
+         Line* line = Data(task, 5);
+         std::string rest(LineView(line).substr(4));
+         LineJournalChange(task, line);
+         LineSetLength(line, 4);
+         Insert(task, NextLine(line), rest);
+       }},
+      {"CHANGE a xy ALL",
+       [&] {
+         for (Line* l = TaskGetFirstLine(task); l; l = NextLine(l)) {
+           if (LineGetType(l) != LineType::Data || LineView(l).find('a') == std::string_view::npos) continue;
+           LineSetTouched(l, 0);
+           LineJournalChange(task, l);
+           std::string text(LineView(l));
+           for (std::size_t at = text.find('a'); at != std::string::npos; at = text.find('a', at + 2))
+             text.replace(at, 1, "xy");
+           LineSetText(task, l, text.data(), static_cast<int>(text.size()));
+         }
+       }},
+      {"MD on a COLS line",
+       [&] {
+         Line* cols = LineNew(task, "----+----1", 10);
+         LineSetType(cols, LineType::Cols);
+         TaskInsertLineBefore(task, Data(task, 2), cols);
+         TaskIncUndoLevel(task);
+         LineSetWasCols(cols, 1);
+         LineSetType(cols, LineType::Data);
+         UndoRecordInsert(task, cols);
+       }},
+  };
+
+  std::vector<std::string> before;
+  for (const Step& step : steps) {
+    Enter(task);  // each command comes after an ENTER, which clears the marks of the last one
+    before.push_back(Bytes(task));
+    step.run();
+    if (!step.closesOwnLevel) TaskIncUndoLevel(task);
+    ASSERT_NE(Bytes(task), before.back()) << step.name;
+  }
+  ShownMessages().clear();  // the data shift could not be done whole
+
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    ASSERT_EQ(UndoCommand(task, ""), 0) << steps[i].name;
+    EXPECT_EQ(Bytes(task), before[i]) << "after undoing " << steps[i].name;
+  }
+  EXPECT_EQ(Bytes(task), kOriginal);
+  EXPECT_EQ(CountOfType(task, LineType::Cols), 1);  // MD taken back: a COLS line again
+  EXPECT_EQ(JournalSize(task), 0);
+  EXPECT_EQ(Messages(), "");
+
+  EXPECT_EQ(UndoCommand(task, ""), -1);
+  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"UNDO journal empty or UNDO is disabled.", 1}}));
+}
+
+TEST_F(UndoTest, CountsAllAndInvalidOperands) {
+  Task* task = OpenText("a\nb\nc\nd\n");
+  ASSERT_NE(task, nullptr);
+  auto threeLevels = [&] {
+    for (int n = 0; n < 3; ++n) {
+      TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+      TaskIncUndoLevel(task);
+    }
+  };
+  struct Case {
+    const char* operand;
+    const char* texts;  // the data lines after the command, joined
+    int result;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"", "cd", 0, ""},
+      {" 2 ", "bcd", 0, ""},
+      {"5", "abcd", 0, ""},  // two levels more than there are: silent
+      {"all", "abcd", 0, ""},
+      {"0", "d", 0, ""},
+      {"1x", "cd", 0, ""},  // the leading digits count
+      {"clear", "d", 0, ""},
+      {"BACK", "d", -1, "UNDO: invalid parameter|"},
+  };
+  for (const Case& c : cases) {
+    UndoJournalReset(task);
+    TaskDeleteLine(task, TaskGetFirstLine(task), 100, 1, 0);
+    for (const char* text : {"a", "b", "c", "d"}) Insert(task, TaskGetLastLine(task), text);
+    UndoJournalReset(task);
+    threeLevels();
+    ShownMessages().clear();
+    EXPECT_EQ(UndoCommand(task, c.operand), c.result) << c.operand;
+    std::string joined;
+    for (const std::string& t : Texts(task)) joined += t;
+    EXPECT_EQ(joined, c.texts) << c.operand;
+    EXPECT_EQ(Messages(), c.messages) << c.operand;
+  }
+  // After CLEAR the task keeps journalling.
+  UndoCommand(task, "CLEAR");
+  EXPECT_EQ(JournalSize(task), 0);
+  TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+  EXPECT_EQ(JournalSize(task), 1);
+
+  // With nothing to undo, counts and ALL say nothing; a plain UNDO says so.
+  UndoJournalReset(task);
+  ShownMessages().clear();
+  EXPECT_EQ(UndoCommand(task, "3"), 0);
+  EXPECT_EQ(UndoCommand(task, "ALL"), 0);
+  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(UndoCommand(task, ""), -1);
+  EXPECT_EQ(Messages(), "UNDO journal empty or UNDO is disabled.|");
+}
+
+// A deleted line belongs to the journal until its entry goes; without a
+// journal it is freed at once.
+TEST_F(UndoTest, DeletedLinesAreFreedWhenTheirEntryIsDropped) {
+  Task* task = OpenText("1\n2\n3\n4\n5\n");
+  ASSERT_NE(task, nullptr);
+  const int lines = LinesInUse(task);
+  TaskDeleteLine(task, Data(task, 2), 3, 1, 0);
+  EXPECT_EQ(LinesInUse(task), lines);
+  EXPECT_EQ(JournalSize(task), 3);
+
+  EXPECT_EQ(UndoCommand(task, "off"), 0);
+  EXPECT_EQ(LinesInUse(task), lines - 3);
+  EXPECT_FALSE(UndoIsEnabled(task));
+  EXPECT_FALSE(s->undoEnabled);
+  EXPECT_EQ(VarGetValue(s, "ZUNDO"), "FALSE");
+
+  TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+  EXPECT_EQ(LinesInUse(task), lines - 4);
+  EXPECT_EQ(Texts(task), Strings{"5"});
+  EXPECT_EQ(UndoCommand(task, ""), -1);
+
+  // A changed line's saved copy goes with its entry too.
+  EXPECT_EQ(UndoCommand(task, "on"), 0);
+  EXPECT_EQ(VarGetValue(s, "ZUNDO"), "TRUE");
+  Type(task, Data(task, 1), 1, "five");
+  EXPECT_EQ(LinesInUse(task), lines - 3);
+  UndoJournalClear(task);
+  EXPECT_EQ(LinesInUse(task), lines - 4);
+
+  // Ending the task frees what its journal keeps (the sanitizer build checks the rest).
+  UndoPoolCreate(task);
+  TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+  DestroyTask(task);
+}
+
+// UNDO ON and OFF act on the task they are given: another task keeps its
+// journal, and a task gets a fresh, empty one when it had none.
+TEST_F(UndoTest, OnAndOffActOnTheGivenTask) {
+  Task* a = OpenText("a1\na2\n", "a.txt");
+  Task* b = OpenText("b1\nb2\nb3\n", "b.txt");
+  ASSERT_TRUE(a && b);
+  TaskDeleteLine(a, Data(a, 1), 1, 1, 0);
+  TaskIncUndoLevel(a);
+  TaskDeleteLine(b, Data(b, 2), 1, 1, 0);
+  TaskIncUndoLevel(b);
+
+  UndoCommand(a, "OFF");
+  EXPECT_EQ(JournalSize(a), 0);
+  EXPECT_EQ(JournalSize(b), 1);
+  UndoCommand(a, "ON");
+  EXPECT_TRUE(UndoIsEnabled(a));
+  EXPECT_EQ(UndoCommand(a, ""), -1);  // nothing from before OFF comes back
+  EXPECT_EQ(Texts(a), Strings{"a2"});
+  EXPECT_EQ(UndoCommand(b, ""), 0);
+  EXPECT_EQ(Texts(b), (Strings{"b1", "b2", "b3"}));
+
+  // A task made while UNDO was off journals nothing until ON is given for it.
+  UndoCommand(a, "TOGGLE");
+  EXPECT_FALSE(UndoIsEnabled(a));
+  EXPECT_FALSE(s->undoEnabled);
+  Task* c = OpenText("c1\nc2\n", "c.txt");
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(UndoIsEnabled(c));
+  TaskDeleteLine(c, Data(c, 1), 1, 1, 0);
+  EXPECT_EQ(JournalSize(c), 0);
+  UndoCommand(c, "toggle");
+  EXPECT_TRUE(UndoIsEnabled(c));
+  EXPECT_TRUE(s->undoEnabled);
+  EXPECT_FALSE(UndoIsEnabled(a));
+  TaskDeleteLine(c, Data(c, 1), 1, 1, 0);
+  TaskIncUndoLevel(c);
+  UndoCommand(c, "");
+  EXPECT_EQ(Texts(c), Strings{"c2"});
+}
+
+TEST_F(UndoTest, WithoutATaskOnlyTheSessionFlagChanges) {
+  struct Case {
+    const char* operand;
+    bool enabledBefore, enabledAfter;
+    const char* zundo;
+    int result;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"OFF", true, false, "FALSE", 0, ""},     {"on", false, true, "TRUE", 0, ""},
+      {"TOGGLE", true, false, "FALSE", 0, ""},  {"toggle", false, true, "TRUE", 0, ""},
+      {"", true, true, "-", 0, ""},             {"all", false, false, "-", 0, ""},
+      {"bad", true, true, "-", -1, "UNDO: invalid parameter|"},
+  };
+  for (const Case& c : cases) {
+    s->undoEnabled = c.enabledBefore;
+    VarSetValue(s, "ZUNDO", "-");
+    ShownMessages().clear();
+    EXPECT_EQ(UndoSessionCommand(s, c.operand), c.result) << c.operand;
+    EXPECT_EQ(s->undoEnabled, c.enabledAfter) << c.operand;
+    EXPECT_EQ(VarGetValue(s, "ZUNDO"), c.zundo) << c.operand;
+    EXPECT_EQ(Messages(), c.messages) << c.operand;
+  }
+}
+
+// Lines come back in their places and on the rows they had: a restored line
+// that was on the first row takes it again, an inserted line that had it gives
+// it to the line after it, and the cursor returns to the column it was in.
+TEST_F(UndoTest, TopRowAndCursorAreRestored) {
+  Task* task = OpenText("1\n2\n3\n4\n5\n6\n");
+  ASSERT_NE(task, nullptr);
+  Line* third = Data(task, 3);
+  TaskSetTopLine(task, third);
+  TaskDeleteLine(task, third, 2, 1, 0);
+  TaskIncUndoLevel(task);
+  EXPECT_EQ(LineView(TaskGetTopLine(task)), "5");
+  UndoCommand(task, "");
+  EXPECT_EQ(TaskGetTopLine(task), third);
+  EXPECT_EQ(LineView(TaskGetRowLine(task, 2)), "4");
+
+  Line* added = Insert(task, third, "new");
+  EXPECT_EQ(TaskGetTopLine(task), added);
+  TaskSetCursorRow(task, 4);
+  TaskIncUndoLevel(task);
+  UndoCommand(task, "");
+  EXPECT_EQ(TaskGetTopLine(task), third);
+  EXPECT_EQ(TaskGetCursorRow(task), 4);
+  EXPECT_EQ(Texts(task), (Strings{"1", "2", "3", "4", "5", "6"}));
+
+  // The cursor on the changed line goes back to its data column; a column
+  // left of the horizontal offset scrolls the offset to it.
+  task->prefixWidth = 9;
+  TaskSetCursorRow(task, 2);  // "4"
+  TaskSetCursorCol(task, 9 + 3);
+  Type(task, Data(task, 4), 3, "xyz");
+  Enter(task);
+  TaskSetLeftOffset(task, 5);
+  TaskSetCursorCol(task, 9 + 8);
+  TaskSetCaretPending(task, 0);
+  UndoCommand(task, "");
+  EXPECT_EQ(LineView(Data(task, 4)), "4");
+  EXPECT_EQ(TaskGetLeftOffset(task), 2);
+  EXPECT_EQ(TaskGetCursorCol(task), 3 + 9 - 2);
+  EXPECT_TRUE(TaskIsCaretPending(task));
+}
+
+// CHANGE can show hidden lines; taking it back leaves them shown. UNDO marks
+// the task modified: what it restores differs from what may have been saved.
+TEST_F(UndoTest, RestoredLinesAreShownAndTheTaskModified) {
+  Task* task = OpenText("abc\nxbx\n");
+  ASSERT_NE(task, nullptr);
+  Line* hidden = Data(task, 2);
+  LineSetVisible(hidden, 0);
+  LineJournalChange(task, hidden);
+  LineGetText(hidden)[1] = 'B';
+  TaskIncUndoLevel(task);
+  TaskSetModified(task, 0);
+  UndoCommand(task, "");
+  EXPECT_EQ(LineView(hidden), "xbx");
+  EXPECT_TRUE(LineIsVisible(hidden));
+  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_FALSE(LineIsTouched(hidden));  // its next change is journalled again
+}
+
+// In a variable-length file that strips trailing blanks, the blanks that
+// padding added are not saved with a changed or deleted line; the record's own
+// trailing blanks are.
+TEST_F(UndoTest, PaddingIsNotKeptInTheJournal) {
+  Profile("BOOLstripblanks=TRUE\n");
+  Task* task = OpenText("ab  \ncd\n");
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(TaskGetFileProfile(task)->BOOLstripblanks);
+  const std::string original = Bytes(task);
+  Line* first = Data(task, 1);
+  LinePad(task, first, 20);
+  Type(task, first, 20, "Z");
+  Line* second = Data(task, 2);
+  LinePad(task, second, 10);
+  TaskDeleteLine(task, second, 1, 1, 0);
+  TaskIncUndoLevel(task);
+  UndoCommand(task, "");
+  EXPECT_EQ(Bytes(task), original);
+  EXPECT_EQ(Texts(task)[1], "cd");
+}
+
+// With the file not read to its end, a deleted last line comes back after the
+// line before it, ahead of the lines read since.
+TEST_F(UndoTest, ADeletedLineOfAPartlyLoadedFileComesBackInPlace) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  std::string original;
+  for (int n = 1; n <= 400; ++n) original += "record " + std::to_string(n) + "\n";
+  Task* task = OpenText(original);
+  ASSERT_NE(task, nullptr);
+  ASSERT_EQ(CountOfType(task, LineType::BottomOfFile), 0);
+  Line* last = TaskGetLastLine(task);
+  ASSERT_EQ(LineGetType(last), LineType::Data);
+  TaskDeleteLine(task, last, 1, 1, 0);
+  TaskIncUndoLevel(task);
+  TaskLoadAll(task);
+  UndoCommand(task, "");
+  EXPECT_EQ(Bytes(task), original);
+}
+
+// HEX rows follow the line they show: a restored line gets its own, and an
+// inserted line taken back takes its rows with it.
+TEST_F(UndoTest, HexRowsFollowTheirLine) {
+  Task* task = OpenText("1\n2\n3\n");
+  ASSERT_NE(task, nullptr);
+  TaskSetHexMode(task, 1);
+  TaskHexRowsOn(task);
+  const int rows = CountOfType(task, LineType::HexHigh);
+  Line* second = Data(task, 2);
+  int count = 1;
+  for (Line* l = NextLine(second); LineGetType(l) == LineType::HexHigh || LineGetType(l) == LineType::HexLow ||
+                                   LineGetType(l) == LineType::HexSep;
+       l = NextLine(l))
+    ++count;
+  ASSERT_EQ(count, 4);
+  TaskDeleteLine(task, second, count, 1, 0);
+  TaskIncUndoLevel(task);
+  UndoCommand(task, "");
+  EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows);
+  EXPECT_EQ(LineGetType(NextLine(Data(task, 2))), LineType::HexHigh);
+
+  Line* added = Insert(task, NextLine(NextLine(NextLine(NextLine(Data(task, 1))))), "new");
+  TaskInsertHexRows(task, NextLine(added));
+  TaskIncUndoLevel(task);
+  EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows + 1);
+  UndoCommand(task, "");
+  EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows);
+  EXPECT_EQ(Texts(task), (Strings{"1", "2", "3"}));
+}
+
+}  // namespace

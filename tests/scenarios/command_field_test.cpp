@@ -1,0 +1,224 @@
+// Commands typed in the command field of an open file and submitted with the
+// Enter key (Windows-style Enter, the default), the "Enter" and "x" buttons,
+// and what each command does to the file, the screen and the messages.
+//
+// The edit area does not paint its lines yet, so where a command changes
+// only what the edit area shows, the test reads the task of the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/session.h"
+#include "editor/line.h"
+#include "editor/task.h"
+#include "tests/support/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Lines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+class CommandField : public ::testing::Test {
+ protected:
+  void Open(int lines) {
+    file = kov.HomeDir() / "notes.txt";
+    std::ofstream(file, std::ios::binary) << Lines(1, lines);
+    kov.Start({file.string()});
+  }
+  // The program is idle between keys: its task can be looked at.
+  static Session* S() { return ProcessGetSession(); }
+  static Task* CurrentTask() { return S() ? SessionGetCurrentTask(S()) : nullptr; }
+  // The command bar's row, from the field to the buttons.
+  std::string FieldRow() const { return kov.Row(2); }
+  // The screen column of a text on that row (the row is UTF-8).
+  int ColumnOf(const std::string& text) const {
+    std::string row = FieldRow();
+    std::size_t at = row.find(text);
+    if (at == std::string::npos) return -1;
+    int col = 0;
+    for (std::size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    return col;
+  }
+
+  KovDriver kov;
+  fs::path file;
+};
+
+TEST_F(CommandField, BottomAndTopMoveTheTopLine) {
+  Open(60);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("bottom<Enter>");
+  const int rows = S()->visibleRows;
+  ASSERT_GT(rows, 3);
+  EXPECT_TRUE(Contains(kov.ScreenText(), "*** Bottom of File ***")) << kov.ScreenText();
+  EXPECT_FALSE(Contains(kov.ScreenText(), "*** Top of File ***"));
+  // The bottom of the file stands on the last row, the lines before it above.
+  EXPECT_EQ(LineGetType(TaskGetRowLine(t, rows)), LineType::BottomOfFile);
+  EXPECT_EQ(TaskGetTopLine(t), TaskGetDataLine(t, 60 - rows + 2));
+  EXPECT_FALSE(Contains(FieldRow(), "bottom")) << FieldRow();  // the field was cleared
+  kov.Keys("top<Enter>");
+  EXPECT_EQ(TaskGetTopLine(t), TaskGetFirstLine(t));
+  EXPECT_TRUE(Contains(kov.ScreenText(), "*** Top of File ***"));
+}
+
+TEST_F(CommandField, StackedCommandsWithALineCommandAndSave) {
+  Open(60);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  const int rows = S()->visibleRows;
+  // The line on the first row after BOTTOM goes; SAVE writes the rest.
+  kov.Keys("bottom;:d;save<Enter>");
+  EXPECT_EQ(ReadAll(file), Lines(1, 60 - rows + 1) + Lines(60 - rows + 3, 60));
+  EXPECT_TRUE(Contains(kov.ScreenText(), "File saved")) << kov.ScreenText();
+}
+
+TEST_F(CommandField, AQuotedSemicolonStaysInItsCommand) {
+  file = kov.HomeDir() / "notes.txt";
+  std::ofstream(file, std::ios::binary) << Lines(1, 29) << "x;y\n" << Lines(31, 40);
+  kov.Start({file.string()});
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("bottom;find 'x;y' first<Enter>");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Macro")) << kov.ScreenText();
+  EXPECT_EQ(TaskGetCursorLine(t), TaskGetDataLine(t, 30)) << kov.ScreenText();
+}
+
+TEST_F(CommandField, HexAndRulerShowOnTheScreen) {
+  Open(5);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("hex on;ruler on<Enter>");
+  EXPECT_TRUE(TaskIsHexMode(t));
+  // The field bar below the command bar holds the COLS ruler over the text columns.
+  const int prefix = TaskGetPrefixWidth(t);
+  EXPECT_EQ(kov.Row(3).substr(0, prefix), std::string(prefix, ' '));
+  EXPECT_EQ(kov.Row(3).substr(prefix, 20), "----+----10---+----2") << kov.ScreenText();
+  // Numbering scrolls the text past the number columns; the ruler goes along.
+  kov.Keys("number cobol<Enter>");
+  EXPECT_EQ(TaskGetLeftOffset(t), 6);
+  EXPECT_EQ(kov.Row(3).substr(prefix, 15), "---10---+----20") << kov.ScreenText();
+  kov.Keys("ruler off;hex;save<Enter>");
+  EXPECT_FALSE(TaskIsHexMode(t));
+  EXPECT_FALSE(Contains(kov.ScreenText(), "----+----1"));
+}
+
+TEST_F(CommandField, GlobalCommandsAndMacrosRunFromTheField) {
+  Open(5);
+  kov.Keys("about<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Dialog 'ABOUT' is not available in this version yet.")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  kov.Keys("xyzzy<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Macro 'XYZZY' can not run")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_TRUE(CurrentTask());
+}
+
+TEST_F(CommandField, RefusalsAreShownAndTheNextStackedCommandRuns) {
+  Open(5);
+  Task* t = CurrentTask();
+  kov.Keys("caps xyz;hex on<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "CAPS parameter must be ON or OFF")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_TRUE(TaskIsHexMode(t));
+}
+
+TEST_F(CommandField, AnAmpersandKeepsTheCommandInTheField) {
+  Open(5);
+  Task* t = CurrentTask();
+  kov.Keys("&hex<Enter>");
+  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(Contains(FieldRow(), "&hex")) << FieldRow();
+  kov.Keys("<Enter>");  // the same command again
+  EXPECT_FALSE(TaskIsHexMode(t));
+  // The history has it without the '&': RETRIEVE brings it back.
+  kov.Keys("<End><Backspace><Backspace><Backspace><Backspace>retrieve<Enter>");
+  EXPECT_TRUE(Contains(FieldRow(), "Command hex ")) << FieldRow();
+}
+
+TEST_F(CommandField, EnterInTheEmptyFieldGoesToTheEditArea) {
+  Open(5);
+  Task* t = CurrentTask();
+  EXPECT_EQ(TaskGetCursorRow(t), 0);
+  kov.Keys("<Enter>");
+  EXPECT_EQ(TaskGetCursorRow(t), 1);
+  EXPECT_EQ(TaskGetCursorCol(t), 1);
+  EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneEdit);
+  kov.Keys("<Home>");  // back to the field
+  EXPECT_EQ(TaskGetCursorRow(t), 0);
+  EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneCommand);
+  kov.Keys("<Down>");
+  EXPECT_EQ(TaskGetCursorRow(t), 1);
+  EXPECT_EQ(TaskGetCursorCol(t), 10);
+}
+
+TEST_F(CommandField, KeysThatLeaveTheFieldOrScroll) {
+  Open(60);
+  Task* t = CurrentTask();
+  const int rows = S()->visibleRows;
+  kov.Keys("<Tab>");
+  EXPECT_EQ(TaskGetCursorRow(t), 1);
+  EXPECT_EQ(TaskGetCursorCol(t), 1);
+  kov.Keys("<Home><S-Tab>");
+  EXPECT_EQ(TaskGetCursorRow(t), rows);
+  EXPECT_EQ(TaskGetCursorCol(t), 1);
+  kov.Keys("<Home><Up>");
+  EXPECT_EQ(TaskGetCursorRow(t), rows);
+  EXPECT_EQ(TaskGetCursorCol(t), 10);
+  EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneEdit);
+  // PgDn scrolls by the amount typed in the field, which is then cleared.
+  kov.Keys("<Home>5<PageDown>");
+  EXPECT_EQ(TaskGetTopLine(t), TaskGetDataLine(t, 5));
+  EXPECT_FALSE(Contains(FieldRow(), "Command 5")) << FieldRow();
+  kov.Keys("<C-PageDown>");
+  EXPECT_EQ(LineGetType(TaskGetRowLine(t, rows)), LineType::BottomOfFile);
+  kov.Keys("<C-PageUp>");
+  EXPECT_EQ(TaskGetTopLine(t), TaskGetFirstLine(t));
+}
+
+TEST_F(CommandField, OvertypeIsRefusedInTheField) {
+  Open(5);
+  kov.Keys("<Insert>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Overtype mode not supported in Primary Command Field.")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+}
+
+TEST_F(CommandField, TheButtons) {
+  fs::path first = kov.HomeDir() / "first.txt", second = kov.HomeDir() / "second.txt";
+  std::ofstream(first, std::ios::binary) << "one\n";
+  std::ofstream(second, std::ios::binary) << "two\n";
+  kov.Start({first.string(), second.string()});
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  ASSERT_EQ(SessionGetTaskCount(S()), 2);
+  kov.Keys("hex on");
+  ASSERT_GT(ColumnOf("[Enter]"), 0) << FieldRow();
+  kov.Click(2, ColumnOf("[Enter]") + 1);
+  EXPECT_TRUE(TaskIsHexMode(t));
+  // "x" ends the task shown; the other one stays.
+  kov.Click(2, ColumnOf("[x]") + 1);
+  EXPECT_EQ(SessionGetTaskCount(S()), 1);
+  ASSERT_TRUE(CurrentTask());
+  EXPECT_NE(CurrentTask(), t);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Files named on the command line open as tasks: what the user sees of them
+// before the edit window paints (the title, the File menu, the messages), and
+// what is left of them on disk when the program ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(OpenFile, AFileOnTheCommandLineBecomesTheCurrentTask) {
+  KovDriver kov;
+  fs::path file = kov.HomeDir() / "notes.txt";
+  std::ofstream(file, std::ios::binary) << "first\r\nsecond\r\n";
+  kov.Start({file.string()});
+  EXPECT_EQ(kov.Backend().Title(), "notes.txt (" + kov.HomeDir().string() + ")");
+  // The file became the newest recent file, and the editor's items are enabled.
+  kov.Keys("<A-f>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), file.string())) << kov.ScreenText();
+  kov.Keys("<Esc><A-f>x");
+  EXPECT_EQ(kov.WaitExit(), 0);
+  EXPECT_EQ(ReadAll(file), "first\r\nsecond\r\n");  // untouched
+}
+
+TEST(OpenFile, ANewFileIsMadeAtOnceAndGoesAgainWhenLeftEmpty) {
+  KovDriver kov;
+  fs::path file = kov.HomeDir() / "new.txt";
+  kov.Start({file.string()});
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(kov.Backend().Title(), "new.txt (" + kov.HomeDir().string() + ")");
+  kov.Close();
+  EXPECT_EQ(kov.WaitExit(), 0);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(OpenFile, BrowsingAMissingFileIsRefusedAndTheProgramEnds) {
+  KovDriver kov;
+  fs::path file = kov.HomeDir() / "missing.txt";
+  kov.Start({"-B", file.string()});
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Unable to BROWSE")) << kov.ScreenText();
+  EXPECT_FALSE(fs::exists(file));
+  kov.Keys("<Enter>");
+  // Nothing was opened of what the command line named: the window closes.
+  EXPECT_EQ(kov.WaitExit(), 0);
+}
+
+TEST(OpenFile, AReadOnlyFileOpensWithSaveDisabled) {
+  KovDriver kov;
+  fs::path file = kov.HomeDir() / "ro.txt";
+  std::ofstream(file) << "text\n";
+  fs::permissions(file, fs::perms::owner_read);
+  kov.Start({file.string()});
+  EXPECT_TRUE(Contains(kov.ScreenText(), "'ro.txt' WRITE access denied, SAVE disabled")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_EQ(kov.Backend().Title(), "ro.txt (" + kov.HomeDir().string() + ")");
+  kov.Close();
+  EXPECT_EQ(kov.WaitExit(), 0);
+}
+
+}  // namespace

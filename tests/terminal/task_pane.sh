@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs the built program in a real terminal (tmux) on a file: the toolbar, the
+# command bar and the scroll bars show, and are laid out again when the
+# terminal changes size; Ctrl+Enter, which a plain terminal cannot tell from
+# Enter, arrives through the terminal's fuller keyboard reports and submits
+# the command field (3270-style Enter keys).
+set -euo pipefail
+prog="$1"
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+work=$(mktemp -d)
+sock="$work/tmux.sock"
+cleanup() { tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+tree="$(dirname "$(dirname "$prog")")"
+mkdir -p "$work/kov"
+cp -r "$tree/." "$work/kov/"
+export KOVLE45="$work/kov"
+# Enter is the carriage return, Ctrl+Enter the 3270 ENTER.
+printf 'ZWINSTYLEENTER FALSE\n' > "$work/kov/profiles/kovle.prf"
+printf 'first\nsecond\n' > "$work/notes.txt"
+
+# The terminal passes on the keys it can tell apart once the program asks.
+tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color "sleep 60"
+tmux -S "$sock" set -g extended-keys on
+tmux -S "$sock" respawn-pane -k -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
+  "sh -c '\"$prog\" \"$work/notes.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+
+screen() { tmux -S "$sock" capture-pane -p; }
+line() { screen | sed -n "$1p"; }
+wait_for() {  # text, seconds
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"; screen; return 1
+}
+fail() { echo "$1"; screen; exit 1; }
+# A left click at a 1-based column and row, in the encoding the program asked for.
+click() {
+  if [ "$(tmux -S "$sock" display -p '#{mouse_sgr_flag}')" = 1 ]; then
+    tmux -S "$sock" send-keys -l $'\e'"[<0;$1;$2M"
+    tmux -S "$sock" send-keys -l $'\e'"[<0;$1;$2m"
+  else
+    local x y
+    x=$(printf "\\$(printf '%03o' $(( 32 + $1 )))")
+    y=$(printf "\\$(printf '%03o' $(( 32 + $2 )))")
+    tmux -S "$sock" send-keys -l $'\e'"[M $x$y"
+    tmux -S "$sock" send-keys -l $'\e'"[M#$x$y"
+  fi
+}
+# The layout of a width x height terminal: the toolbar, the command bar with
+# its buttons at the right end, the vertical bar down the text rows (they end
+# two rows above the bottom) and the horizontal bar below them, as wide as
+# the text (width - 1): its arrows, its thumb and width - 4 cells of track.
+check_layout() {  # width height
+  local bottom_text=$(( $2 - 2 )) bar=$(( $2 - 1 ))
+  line 2 | grep -qF "8<" || fail "no toolbar on row 2"
+  line 3 | grep -q '^Command .*\[Enter\]\[x\]$' || fail "no command bar on row 3"
+  line 4 | grep -q '▲$' || fail "the vertical bar does not start on row 4"
+  line "$bottom_text" | grep -q '▼$' || fail "the vertical bar does not end on row $bottom_text"
+  line "$bar" | grep -q '^◄█░*►$' || fail "no horizontal bar on row $bar"
+  local track
+  track=$(line "$bar" | grep -o '░' | wc -l)
+  [ "$track" -eq $(( $1 - 4 )) ] || fail "the horizontal bar is $track cells of track wide, not $(( $1 - 4 ))"
+}
+
+wait_for "[Enter][x]" 10
+check_layout 100 30
+
+tmux -S "$sock" resize-window -x 60 -y 20
+wait_for "◄█$(printf '░%.0s' $(seq 1 56))►" 5
+check_layout 60 20
+
+tmux -S "$sock" resize-window -x 90 -y 25
+wait_for "◄█$(printf '░%.0s' $(seq 1 86))►" 5
+check_layout 90 25
+
+# The command field has the focus; a click puts it in the text rows. FIND
+# answers 'find x' in a box (X is its keyword for the excluded lines, which
+# leaves no string to find).
+msg="Expected 1 string parameters, got 0 string parameters."
+tmux -S "$sock" send-keys -l 'find x'
+wait_for "Command find x" 5
+click 21 5
+tmux -S "$sock" send-keys Enter
+sleep 0.3
+if screen | grep -qF "$msg"; then fail "Enter submitted the field"; fi
+line 3 | grep -q '^Command find x ' || fail "Enter emptied the field"
+tmux -S "$sock" send-keys C-Enter
+wait_for "$msg" 5
+line 3 | grep -q '^Command  *▼' || fail "the submitted field was not emptied"
+tmux -S "$sock" send-keys Enter
+sleep 0.3
+if screen | grep -qF "$msg"; then fail "the message stayed"; fi
+
+tmux -S "$sock" send-keys M-f
+wait_for "Exit" 5
+tmux -S "$sock" send-keys x
+for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
+[ -f "$work/status" ] || fail "the program did not end"
+grep -qx "EXIT=0" "$work/status" || { echo "exit status: $(cat "$work/status")"; exit 1; }
+echo "ok"
