@@ -93,23 +93,7 @@ void RunExitMacro(Task* task) {
   std::string text(VarGetValue(s, "ZXMACRO"));
   if (text.empty()) text = task->profile->Xmacro;
   if (text.empty()) return;
-  std::string_view line = text;
-  line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-  std::string_view word = line.substr(0, line.find(' '));
-  std::string_view rest = line.substr(word.size());
-  std::string source = MacroSourcePath(s, word, MacroStart::Automatic);
-  if (!source.empty()) {
-    MacroRun(s, source + std::string(rest));
-    return;
-  }
-  if (!MacroSourcePath(s, word, MacroStart::User).empty()) {
-    ShowMessage(s,
-                "Exit macro '" + std::string(word) +
-                    "' not run: macros that run by themselves are taken only from ZPATH.MACROS.",
-                1);
-    return;
-  }
-  ExecuteEditCommand(s, text);
+  RunAutomaticMacro(task, text, "Exit");
 }
 
 // The directory the backup goes to: the one mapped from the file's own

@@ -113,12 +113,19 @@ bool UnderHelpDirectory(Session* s, std::string_view path) {
   return Upper(path).starts_with(Upper(install + "help/"));
 }
 
-// Runs the initial macro of a new task. Macros that start by themselves come
-// only from ZPATH.MACROS: a macro file lying beside the document must never
-// run because the document was opened.
+// Runs the initial macro of a new task.
 void RunInitialMacro(Task* task, std::string_view text) {
-  Session* s = task->session;
   TaskLoadAll(task);
+  RunAutomaticMacro(task, text, "Initial");
+}
+
+}  // namespace
+
+// Macros that start by themselves come only from ZPATH.MACROS: a macro file
+// lying beside the document must never run because the document was opened
+// or saved. Text that names no macro runs as edit commands.
+void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind) {
+  Session* s = task->session;
   std::string_view line = text.substr(std::min(text.find_first_not_of(' '), text.size()));
   std::string_view word = line.substr(0, line.find(' '));
   std::string_view rest = line.substr(word.size());
@@ -129,13 +136,15 @@ void RunInitialMacro(Task* task, std::string_view text) {
   }
   if (!MacroSourcePath(s, word, MacroStart::User).empty()) {
     ShowMessage(s,
-                "Initial macro '" + std::string(word) +
+                std::string(kind) + " macro '" + std::string(word) +
                     "' not run: macros that run by themselves are taken only from ZPATH.MACROS.",
                 1);
     return;
   }
   ExecuteEditCommand(s, text);
 }
+
+namespace {
 
 // After a save from END: the shown file list's entry for the file gets the
 // file's new size and time.

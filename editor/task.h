@@ -182,6 +182,9 @@ void TaskCheckDisplayFont(Task* task);
 // END of a task: asks whether to save a modified task (or saves it), then
 // ends it. 1 when the task ended, 0 when it was kept.
 int EndTask(Task* task);
+// Runs the text of an initial or exit macro; kind ("Initial", "Exit") names it
+// in the message when a macro is refused.
+void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind);
 // Frees the task and everything it owns; null is ignored.
 void DestroyTask(Task* task);
 

@@ -2,31 +2,10 @@
 # Runs the built program in a real terminal (tmux): the menu bar shows, the
 # File menu opens with the keyboard, File/Exit ends it with status 0 and the
 # shell gets its screen back.
-set -euo pipefail
-prog="$1"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-work=$(mktemp -d)
-sock="$work/tmux.sock"
-cleanup() { tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-
-# The program runs from a copy of the installation tree so that it writes its
-# profile there.
-tree="$(dirname "$(dirname "$prog")")"
-mkdir -p "$work/kov"
-cp -r "$tree/." "$work/kov/"
-export KOVLE45="$work/kov"
+source "$(dirname "$0")/terminal.bash" "$1"
 
 tmux -S "$sock" new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
   "sh -c '\"$prog\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
-
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if tmux -S "$sock" capture-pane -p | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1"; tmux -S "$sock" capture-pane -p; return 1
-}
 
 wait_for "File  Edit  Search  Utility  Options  Window  Help" 10
 tmux -S "$sock" send-keys M-f

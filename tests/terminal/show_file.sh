@@ -2,32 +2,13 @@
 # Runs the built program in a real terminal (tmux) on a file and reads the
 # edit area: the top- and bottom-of-file lines, the line numbers in the
 # prefix area, and a Latin-1 byte of the file drawn as its character.
-set -euo pipefail
-prog="$1"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-work=$(mktemp -d)
-sock="$work/tmux.sock"
-cleanup() { tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/terminal.bash" "$1"
 
-tree="$(dirname "$(dirname "$prog")")"
-mkdir -p "$work/kov"
-cp -r "$tree/." "$work/kov/"
-export KOVLE45="$work/kov"
 printf 'first line\ncaf\xe9 au lait\nthird\n' > "$work/shown.txt"
 
 tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
   "sh -c '\"$prog\" \"$work/shown.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 
-screen() { tmux -S "$sock" capture-pane -p; }
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1"; screen; return 1
-}
-fail() { echo "$1"; screen; exit 1; }
 row_after() {  # the row below the one holding the text
   screen | grep -A1 -F -- "$1" | sed -n 2p
 }

@@ -4,18 +4,8 @@
 # terminal changes size; Ctrl+Enter, which a plain terminal cannot tell from
 # Enter, arrives through the terminal's fuller keyboard reports and submits
 # the command field (3270-style Enter keys).
-set -euo pipefail
-prog="$1"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-work=$(mktemp -d)
-sock="$work/tmux.sock"
-cleanup() { tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/terminal.bash" "$1"
 
-tree="$(dirname "$(dirname "$prog")")"
-mkdir -p "$work/kov"
-cp -r "$tree/." "$work/kov/"
-export KOVLE45="$work/kov"
 # Enter is the carriage return, Ctrl+Enter the 3270 ENTER.
 printf 'ZWINSTYLEENTER FALSE\n' > "$work/kov/profiles/kovle.prf"
 printf 'first\nsecond\n' > "$work/notes.txt"
@@ -26,16 +16,7 @@ tmux -S "$sock" set -g extended-keys on
 tmux -S "$sock" respawn-pane -k -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
   "sh -c '\"$prog\" \"$work/notes.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 
-screen() { tmux -S "$sock" capture-pane -p; }
 line() { screen | sed -n "$1p"; }
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1"; screen; return 1
-}
-fail() { echo "$1"; screen; exit 1; }
 # A left click at a 1-based column and row, in the encoding the program asked for.
 click() {
   if [ "$(tmux -S "$sock" display -p '#{mouse_sgr_flag}')" = 1 ]; then
