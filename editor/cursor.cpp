@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -166,7 +165,12 @@ void EndOfVisibleText(Task* t, const Line* line, int length) {
   Caret(t);
 }
 
+// Counting the visible lines walks the file, so the count is redone only
+// when the row table or the number of lines changed since the last time.
 int VerticalThumb(Task* t) {
+  if (t->thumbEpoch == t->frameEpoch && t->thumbLineCount == TaskGetLineCount(t)) return t->lastVThumb;
+  t->thumbEpoch = t->frameEpoch;
+  t->thumbLineCount = TaskGetLineCount(t);
   Line* top = TaskGetTopLine(t);
   if (!top || top->type == LineType::TopOfFile) return 0;
   if (top->type == LineType::BottomOfFile) return 100;
@@ -493,7 +497,6 @@ void CursorToFirstDataColumn(Task* task) {
 }
 
 void CursorToCommand(Task* task) {
-  fprintf(stderr, "DEBUG CursorToCommand\n");
   if (!task) return;
   task->cursorRow = 0;
   task->cursorCol = 0;

@@ -359,6 +359,7 @@ void DestroyTask(Task* task) {
 
 void TaskFrameRebuild(Task* task) {
   if (!task) return;
+  ++task->frameEpoch;
   int v = VisibleRows(task);
   int n = FrameRows(task);
   int rowHeight = task->session ? task->session->rowHeight : 1;
@@ -792,7 +793,11 @@ int TaskIsShowEorType(Task* task) { return task->showEorType; }
 int TaskIsSaveEnabled(Task* task) { return task->saveEnabled; }
 int TaskSetSaveEnabled(Task* task, int flag) { return task->saveEnabled = Flag(flag); }
 int TaskIsRepaintPending(Task* task) { return task->repaintPending; }
-int TaskSetRepaintPending(Task* task, int flag) { return task->repaintPending = Flag(flag); }
+// Whatever asks for a whole repaint may have shown or hidden lines.
+int TaskSetRepaintPending(Task* task, int flag) {
+  if (flag) ++task->frameEpoch;
+  return task->repaintPending = Flag(flag);
+}
 int TaskIsCaretPending(Task* task) { return task->caretPending; }
 int TaskSetCaretPending(Task* task, int flag) { return task ? task->caretPending = Flag(flag) : Flag(flag); }
 int TaskIsBndsEdited(Task* task) { return task->bndsEdited; }

@@ -112,6 +112,12 @@ struct Task {
   int cursorRow = 0;
   int lastMouseX = 0, lastMouseY = 0;
   int lastVThumb = 0, lastHThumb = 0;
+  // Raised by every rebuild of the row table and every request for a whole
+  // repaint: the vertical thumb, which counts the visible lines, is computed
+  // again only after one.
+  unsigned frameEpoch = 0;
+  unsigned thumbEpoch = ~0u;
+  int thumbLineCount = -1;
   int leftOffset = 0;
   int lastHitColumn = 0;
   int findStringCount = 0;

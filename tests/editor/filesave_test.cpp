@@ -24,18 +24,12 @@
 #include "platform/heldfile.h"
 #include "platform/window.h"
 #include "task_fixture.h"
+#include "tests/support/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Rep(char c, std::size_t n) { return std::string(n, c); }
 

@@ -8,21 +8,11 @@
 #include <sstream>
 
 #include "tests/support/driver.h"
+#include "tests/support/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(OpenFile, AFileOnTheCommandLineBecomesTheCurrentTask) {
   KovDriver kov;

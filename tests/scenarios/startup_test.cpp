@@ -6,12 +6,9 @@
 #include <fstream>
 
 #include "tests/support/driver.h"
+#include "tests/support/text.h"
 
 namespace {
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 TEST(Startup, MainWindowShowsTheMenuBarAndTheKeyLegendTitle) {
   KovDriver kov;

@@ -8,14 +8,11 @@
 #include <fstream>
 
 #include "tests/support/driver.h"
+#include "tests/support/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 std::string NotAvailable(const std::string& command) {
   return "Edit command '" + command + "' is not available in this version yet.";

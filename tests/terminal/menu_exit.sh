@@ -8,12 +8,7 @@ tmux -S "$sock" new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-
   "sh -c '\"$prog\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 
 wait_for "File  Edit  Search  Utility  Options  Window  Help" 10
-tmux -S "$sock" send-keys M-f
-wait_for "Exit" 5
-tmux -S "$sock" send-keys x
-for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
-[ -f "$work/status" ] || { echo "the program did not end"; tmux -S "$sock" capture-pane -p; exit 1; }
-grep -qx "EXIT=0" "$work/status" || { echo "exit status: $(cat "$work/status")"; exit 1; }
+exit_by_menu
 # The terminal is restored: the menu bar is gone from the screen.
 sleep 0.2
 if tmux -S "$sock" capture-pane -p | grep -qF "Utility  Options"; then

@@ -19,10 +19,5 @@ row_after "first line" | grep -q '^ *0*2 café au lait' || fail "line 2 does not
 row_after "café au lait" | grep -q '^ *0*3 third' || fail "line 3 is missing"
 row_after " third" | grep -qF "*** Bottom of File ***" || fail "no bottom of file below the last line"
 
-tmux -S "$sock" send-keys M-f
-wait_for "Exit" 5
-tmux -S "$sock" send-keys x
-for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
-[ -f "$work/status" ] || fail "the program did not end"
-grep -qx "EXIT=0" "$work/status" || { echo "exit status: $(cat "$work/status")"; exit 1; }
+exit_by_menu
 echo "ok"

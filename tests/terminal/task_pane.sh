@@ -75,10 +75,5 @@ tmux -S "$sock" send-keys Enter
 sleep 0.3
 if screen | grep -qF "$msg"; then fail "the message stayed"; fi
 
-tmux -S "$sock" send-keys M-f
-wait_for "Exit" 5
-tmux -S "$sock" send-keys x
-for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
-[ -f "$work/status" ] || fail "the program did not end"
-grep -qx "EXIT=0" "$work/status" || { echo "exit status: $(cat "$work/status")"; exit 1; }
+exit_by_menu
 echo "ok"

@@ -1,7 +1,7 @@
 # What the real-terminal tests share: sourced with the program's path as $1.
 # Sets prog, work (a fresh directory, removed on exit), sock (the tmux server)
 # and KOVLE45 (a copy of the installation tree the program may write in), and
-# gives screen, wait_for and fail.
+# gives screen, wait_for, fail and exit_by_menu.
 set -euo pipefail
 prog="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
@@ -24,3 +24,13 @@ wait_for() {  # text, seconds
   echo "timed out waiting for: $1"; screen; return 1
 }
 fail() { echo "$1"; screen; exit 1; }
+# File/Exit from the menu bar; the program must end with status 0, which the
+# session's command line wrote to $work/status.
+exit_by_menu() {
+  tmux -S "$sock" send-keys M-f
+  wait_for "Exit" 5
+  tmux -S "$sock" send-keys x
+  for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
+  [ -f "$work/status" ] || fail "the program did not end"
+  grep -qx "EXIT=0" "$work/status" || fail "exit status: $(cat "$work/status")"
+}

@@ -1,0 +1,371 @@
+// Cursor movement over a task's rows: single steps with the scrolling at the
+// edges, word, tab, line-end and new-line moves, CURSORMOVE, the cell under
+// a mouse point and the scroll-bar thumbs.
+#include "editor/cursor.h"
+
+#include <string>
+#include <vector>
+
+#include "editor/lineops.h"
+#include "task_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CursorTest : public TaskFixture {
+ protected:
+  void SetUp() override {
+    TaskFixture::SetUp();
+    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
+    s->visibleRows = 10;
+    s->visibleCols = 40;
+  }
+
+  Task* OpenLines(const Strings& lines, const std::string& profile = "") {
+    Profile(profile);
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\n";
+    Task* task = Open(File("f.txt", bytes));
+    if (task) TaskSetFocusPane(task, kFocusPaneEdit);
+    ShownMessages().clear();
+    return task;
+  }
+  Task* OpenNumbered(int count, const std::string& profile = "") {
+    Strings lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    return OpenLines(lines, profile);
+  }
+
+  static void CursorAt(Task* task, int row, int col) {
+    TaskSetCursorRow(task, row);
+    TaskSetCursorCol(task, col);
+  }
+  // The ordinal of the line under the cursor (0 for any other line or none).
+  static int CursorLineNumber(Task* task) {
+    Line* line = TaskGetCursorLine(task);
+    return line && LineGetType(line) == LineType::Data ? LineGetNumber(line) : 0;
+  }
+  static int TopNumber(Task* task) { return LineGetNumber(TaskGetTopLine(task)); }
+  static bool InCommandField(Task* task) {
+    return TaskGetCursorRow(task) == 0 && TaskGetCursorCol(task) == 0 && TaskGetFocusPane(task) == kFocusPaneCommand;
+  }
+};
+
+TEST_F(CursorTest, UpAndDownLeaveTheFileForTheCommandField) {
+  Task* task = OpenNumbered(3);
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 1, 10);  // the top-of-file line
+  CursorUp(task, kSelectModeNone);
+  EXPECT_TRUE(InCommandField(task));
+  TaskSetFocusPane(task, kFocusPaneEdit);
+  CursorAt(task, 5, 10);  // the bottom-of-file line
+  ASSERT_EQ(LineGetType(TaskGetCursorLine(task)), LineType::BottomOfFile);
+  CursorDown(task, kSelectModeNone);
+  EXPECT_TRUE(InCommandField(task));
+  // With Shift held nothing moves there.
+  TaskSetFocusPane(task, kFocusPaneEdit);
+  CursorAt(task, 5, 10);
+  CursorDown(task, kSelectModeStream);
+  EXPECT_EQ(TaskGetCursorRow(task), 5);
+  // Between them a step is one row.
+  CursorUp(task, kSelectModeNone);
+  EXPECT_EQ(CursorLineNumber(task), 3);
+}
+
+TEST_F(CursorTest, StepsAtTheTopAndBottomRowScrollOneLine) {
+  Task* task = OpenNumbered(30);
+  ASSERT_NE(task, nullptr);
+  TaskSetTopLine(task, TaskGetDataLine(task, 5));
+  CursorAt(task, 1, 10);
+  CursorUp(task, kSelectModeNone);
+  EXPECT_EQ(TopNumber(task), 4);
+  EXPECT_EQ(TaskGetCursorRow(task), 1);
+  EXPECT_EQ(CursorLineNumber(task), 4);
+  CursorAt(task, 10, 10);
+  EXPECT_EQ(CursorLineNumber(task), 13);
+  CursorDown(task, kSelectModeNone);
+  EXPECT_EQ(TopNumber(task), 5);
+  EXPECT_EQ(TaskGetCursorRow(task), 10);
+  EXPECT_EQ(CursorLineNumber(task), 14);
+  EXPECT_EQ(TaskIsRepaintPending(task), 1);
+}
+
+TEST_F(CursorTest, AnEdgeStepOutsideTheEditAreaLeavesTheCursorInTheCommandField) {
+  Task* task = OpenNumbered(30);
+  ASSERT_NE(task, nullptr);
+  TaskSetTopLine(task, TaskGetDataLine(task, 5));
+  TaskSetFocusPane(task, kFocusPaneCommand);
+  CursorAt(task, 1, 10);
+  CursorEdgeStepUp(task);
+  EXPECT_EQ(TopNumber(task), 4);
+  EXPECT_TRUE(InCommandField(task));
+}
+
+TEST_F(CursorTest, HexDisplayScrollsByALineWithItsHexRows) {
+  Task* task = OpenNumbered(10);
+  ASSERT_NE(task, nullptr);
+  TaskSetHexMode(task, 1);
+  TaskHexRowsOn(task);
+  TaskSetTopLine(task, TaskGetDataLine(task, 3));
+  CursorAt(task, 1, 10);
+  CursorUp(task, kSelectModeNone);
+  EXPECT_EQ(TopNumber(task), 2);
+  EXPECT_EQ(LineGetType(TaskGetRowLine(task, 2)), LineType::HexHigh);
+  // The last of the 10 rows is not part of a whole group: row 8 is the last.
+  EXPECT_EQ(CursorFrameRows(task), 8);
+  CursorAt(task, 8, 10);
+  CursorDown(task, kSelectModeNone);
+  EXPECT_EQ(TopNumber(task), 3);
+  EXPECT_EQ(TaskGetCursorRow(task), 8);
+  CursorToLastRow(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 5) << "the data line of the last group";
+}
+
+TEST_F(CursorTest, RightAtTheLastColumnScrollsOrWraps) {
+  Task* task = OpenNumbered(5);
+  ASSERT_NE(task, nullptr);
+  task->cursorHScroll = 1;
+  CursorAt(task, 2, 40);
+  CursorRight(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetLeftOffset(task), 1);
+  EXPECT_EQ(TaskGetCursorCol(task), 40);
+  EXPECT_EQ(TaskGetCursorColumn(task), 35);
+  task->cursorHScroll = 0;
+  CursorRight(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetLeftOffset(task), 1);
+  EXPECT_EQ(TaskGetCursorRow(task), 3);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  // Left from the first data column goes into the line-command area, or
+  // scrolls back while the text is scrolled.
+  CursorAt(task, 3, 7);
+  task->cursorHScroll = 1;
+  CursorLeft(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  CursorLeft(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetCursorCol(task), 6);
+  CursorAt(task, 3, 1);
+  CursorLeft(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(TaskGetCursorCol(task), 40);
+}
+
+TEST_F(CursorTest, RightStopsAtTheRecordEndWhenScrolling) {
+  Task* task = OpenNumbered(3, "MaxRecLen=34\n");
+  ASSERT_NE(task, nullptr);
+  task->cursorHScroll = 1;
+  CursorAt(task, 2, 40);  // data column 34, the last of the record
+  CursorRight(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(TaskGetCursorRow(task), 3) << "wraps instead";
+}
+
+struct MoveCase {
+  const char* operand;
+  int row, col;  // afterwards
+  int top;       // the ordinal of the top line (0: the top-of-file line)
+  const char* message;  // "" for none
+};
+
+TEST_F(CursorTest, CursorMoveCountsStepsAndNamesWhatItDoesNotKnow) {
+  const MoveCase cases[] = {
+      {"DOWN 150", 10, 20, 92, ""},  // 99 rows: 7 on the screen, then 92 scrolled
+      {"3 left", 3, 17, 0, ""},
+      {"right2", 3, 22, 0, ""},
+      {"SIDEWAYS", 3, 20, 0, "CURSORMOVE unknown parameter: SIDEWAYS"},
+      {"down 2 up", 5, 20, 0, "CURSORMOVE unknown parameter: UP"},
+      {"upward", 2, 20, 0, "CURSORMOVE unknown parameter: WARD"},
+      {"0 DOWN", 4, 20, 0, ""},
+      {"", 3, 20, 0, "CURSORMOVE command requires parameter"},
+  };
+  for (const MoveCase& c : cases) {
+    Task* task = OpenNumbered(200);
+    ASSERT_NE(task, nullptr);
+    CursorAt(task, 3, 20);
+    CursorMoveCommand(task, c.operand);
+    EXPECT_EQ(TaskGetCursorRow(task), c.row) << c.operand;
+    EXPECT_EQ(TaskGetCursorCol(task), c.col) << c.operand;
+    EXPECT_EQ(TopNumber(task), c.top) << c.operand;
+    std::vector<ShownMessage> expected;
+    if (*c.message) expected.push_back({c.message, 1});
+    EXPECT_EQ(ShownMessages(), expected) << c.operand;
+    ShownMessages().clear();
+    DestroyTask(task);
+  }
+}
+
+TEST_F(CursorTest, CarriageReturnScrollsOnTheLastRowUnlessSetNotTo) {
+  Task* task = OpenNumbered(30);
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 4, 20);
+  NewLineKey(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 5);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  CursorAt(task, 10, 20);
+  NewLineKey(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 10);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(CursorLineNumber(task), 10);
+  VarSetValue(s, "ZENTERSCROLL", "FALSE");
+  NewLineKey(task);
+  EXPECT_TRUE(InCommandField(task));
+}
+
+TEST_F(CursorTest, TabStopsLeadTheTabKeys) {
+  Task* task = OpenNumbered(5, "Tabs=10,20\n");
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 2, 6 + 12);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorColumn(task), 20);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 3);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7) << "from the line-command area to the text";
+  CursorAt(task, 2, 6 + 12);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorColumn(task), 10);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7) << "no stop before 10: the first data column";
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  // From column 1 to the line above, and back-tab again from its last column.
+  CursorAt(task, 3, 1);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(TaskGetCursorColumn(task), 20);
+}
+
+TEST_F(CursorTest, WithoutTabStopsTabGoesBetweenTheAreasAndLines) {
+  Task* task = OpenNumbered(5);
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 2, 3);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 3);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  CursorAt(task, 1, 3);  // the top-of-file line
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  CursorAt(task, 3, 12);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(TaskGetCursorCol(task), 7);
+}
+
+TEST_F(CursorTest, WordMovesGoFromWordToWordAndOnToTheNextLine) {
+  Task* task = OpenLines({"abc  def ghi", "  next"});
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 2, 7);
+  std::vector<int> right;
+  for (int i = 0; i < 4; ++i) {
+    CursorWordRight(task, kSelectModeNone);
+    right.push_back(TaskGetCursorRow(task) * 100 + TaskGetCursorColumn(task));
+  }
+  EXPECT_EQ(right, (std::vector<int>{206, 210, 213, 301}));
+  CursorWordRight(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetCursorColumn(task), 3);
+  std::vector<int> left;
+  for (int i = 0; i < 5; ++i) {
+    CursorWordLeft(task, kSelectModeNone);
+    left.push_back(TaskGetCursorRow(task) * 100 + TaskGetCursorColumn(task));
+  }
+  EXPECT_EQ(left, (std::vector<int>{301, 213, 210, 206, 201}));
+  CursorAt(task, 2, 6 + 30);
+  CursorWordLeft(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetCursorColumn(task), 13) << "after the end: just after the text";
+  CursorAt(task, 2, 2);
+  CursorWordLeft(task, kSelectModeNone);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+}
+
+TEST_F(CursorTest, EndStopsAfterTheLastNonBlankBeforeTheNumbers) {
+  Task* task = OpenLines({"abc   ", "x" + std::string(70, ' ') + "y00000100", ""},
+                         "NumberType=STANDARD\nNumberAuto=None\n");
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 2, 8);
+  CursorToLineEnd(task);
+  EXPECT_EQ(TaskGetCursorColumn(task), 4);
+  CursorAt(task, 3, 8);
+  TaskSetLeftOffset(task, 40);
+  CursorToLineEnd(task);
+  EXPECT_EQ(TaskGetCursorColumn(task), 73) << "after y in column 72, not after the number";
+  // A line scrolled out of sight brings the offset back.
+  CursorAt(task, 2, 8);
+  CursorToLineEnd(task);
+  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(TaskGetCursorColumn(task), 4);
+  CursorAt(task, 4, 3);
+  CursorToLineEnd(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 6) << "the last column of the line-command area";
+  CursorToLineEnd(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7) << "an empty line: the first data column";
+}
+
+TEST_F(CursorTest, APointTakesTheCellUnderItWithinTheRecordAndTheLines) {
+  Task* task = OpenNumbered(3, "MaxRecLen=20\n");
+  ASSERT_NE(task, nullptr);
+  CursorFromPixel(s, task, 9, 1);
+  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(TaskGetCursorCol(task), 10);
+  CursorFromPixel(s, task, 35, 8);  // past the record and below the file
+  EXPECT_EQ(TaskGetCursorRow(task), 5);
+  EXPECT_EQ(TaskGetCursorCol(task), 26);
+  EXPECT_EQ(TaskIsCaretPending(task), 1);
+}
+
+TEST_F(CursorTest, TheThumbsShowWhereTheWindowStands) {
+  Task* task = OpenNumbered(8);
+  ASSERT_NE(task, nullptr);
+  CaretUpdate(s);
+  EXPECT_EQ(TaskGetLastVThumb(task), 0);
+  TaskSetTopLine(task, TaskGetDataLine(task, 4));  // the 5th of 10 visible lines
+  TaskSetLeftOffset(task, 40);
+  CaretUpdate(s);
+  EXPECT_EQ(TaskGetLastVThumb(task), 50);
+  EXPECT_EQ(TaskGetLastHThumb(task), 50);
+  // Hiding two lines above the top moves it to the 3rd of 8 visible lines.
+  LineExecExcludeRange(task, TaskGetDataLine(task, 1), TaskGetDataLine(task, 2));
+  CaretUpdate(s);
+  EXPECT_EQ(TaskGetLastVThumb(task), 37);
+  TaskSetTopLine(task, TaskGetLastLine(task));
+  CaretUpdate(s);
+  EXPECT_EQ(TaskGetLastVThumb(task), 100);
+}
+
+TEST_F(CursorTest, BackspaceDeletesLeftOfTheCursor) {
+  s->insertMode = true;
+  Task* task = OpenLines({"abcd"});
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 2, 6 + 3);
+  BackspaceAtCursor(task);
+  EXPECT_EQ(Texts(task), (Strings{"acd"}));
+  EXPECT_EQ(TaskGetCursorColumn(task), 2);
+  CursorAt(task, 2, 1);
+  BackspaceAtCursor(task);
+  EXPECT_EQ(Texts(task), (Strings{"acd"}));
+}
+
+TEST_F(CursorTest, EnterGoesToTheFirstNonBlankOfTheNextLine) {
+  Task* task = OpenLines({"one", "   two", ""});
+  ASSERT_NE(task, nullptr);
+  CursorAt(task, 2, 9);
+  EnterKeyAction(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 3);
+  EXPECT_EQ(TaskGetCursorColumn(task), 4);
+  EnterKeyAction(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 4);
+  EXPECT_EQ(TaskGetCursorColumn(task), 4) << "an empty line: under the line above";
+  CursorAt(task, 2, 3);
+  EnterKeyAction(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 2) << "from the line-command area the row stays";
+  EXPECT_EQ(TaskGetCursorCol(task), 7);
+}
+
+}  // namespace
