@@ -2,6 +2,11 @@
 // numbers shown) of a 1,000,000-line task at its top, its middle and its end,
 // beside the same screen of a 10-line task. A paint reads only the rows of the
 // screen, so the four should cost the same.
+//
+// Also what a keystroke costs besides the paint in the middle of the large
+// task: a cursor step with the caret, thumbs and status line brought up to
+// date (the thumb's count of visible lines is kept while the rows stay), and
+// a one-line scroll, after which the lines are counted again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +19,7 @@
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
+#include "editor/cursor.h"
 #include "editor/line.h"
 #include "editor/paint.h"
 #include "editor/task.h"
@@ -105,6 +111,33 @@ void Paint(benchmark::State& state, const std::string& path, int where) {
   state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A step that moves the cursor (0) or scrolls one line (1), with CaretUpdate.
+void Keystroke(benchmark::State& state, int kind) {
+  PaintBench b(TheFiles().large);
+  if (!b.task) {
+    state.SkipWithError("the file did not load");
+    return;
+  }
+  TaskSetTopLine(b.task, TaskGetDataLine(b.task, TaskGetLineCount(b.task) / 2));
+  TaskSetFocusPane(b.task, kFocusPaneEdit);
+  TaskSetCursorRow(b.task, kind == 0 ? 1 : kRows);
+  TaskSetCursorCol(b.task, TaskGetPrefixWidth(b.task) + 1);
+  bool forth = true;
+  for (auto _ : state) {
+    if (kind == 0) {
+      forth ? CursorRight(b.task, kSelectModeNone) : CursorLeft(b.task, kSelectModeNone);
+    } else {
+      forth ? CursorEdgeStepDown(b.task) : CursorEdgeStepUp(b.task);
+    }
+    forth = !forth;
+    CaretUpdate(&b.s);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_KeystrokeCursorStep(benchmark::State& state) { Keystroke(state, 0); }
+void BM_KeystrokeScrollLine(benchmark::State& state) { Keystroke(state, 1); }
+
 void BM_PaintLargeTop(benchmark::State& state) { Paint(state, TheFiles().large, 0); }
 void BM_PaintLargeMiddle(benchmark::State& state) { Paint(state, TheFiles().large, 1); }
 void BM_PaintLargeEnd(benchmark::State& state) { Paint(state, TheFiles().large, 2); }
@@ -116,3 +149,5 @@ BENCHMARK(BM_PaintLargeTop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintLargeMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintLargeEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeCursorStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeScrollLine)->Unit(benchmark::kMicrosecond);

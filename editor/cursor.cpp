@@ -165,22 +165,29 @@ void EndOfVisibleText(Task* t, const Line* line, int length) {
   Caret(t);
 }
 
-// Counting the visible lines walks the file, so the count is redone only
-// when the row table or the number of lines changed since the last time.
+bool ThumbCountCurrent(Task* t) {
+  return t->thumbEpoch == t->frameEpoch && t->thumbLineCount == TaskGetLineCount(t);
+}
+
 int VerticalThumb(Task* t) {
-  if (t->thumbEpoch == t->frameEpoch && t->thumbLineCount == TaskGetLineCount(t)) return t->lastVThumb;
-  t->thumbEpoch = t->frameEpoch;
-  t->thumbLineCount = TaskGetLineCount(t);
   Line* top = TaskGetTopLine(t);
   if (!top || top->type == LineType::TopOfFile) return 0;
   if (top->type == LineType::BottomOfFile) return 100;
-  long long count = 0, position = 0;
-  for (Line* l = TaskGetFirstLine(t); l; l = Next(l)) {
-    if (!l->visible) continue;
-    ++count;
-    if (l == top) position = count;
+  if (!ThumbCountCurrent(t)) {
+    // The lines as the rows show them, so that a scroll can shift the place
+    // by the rows it moved.
+    long long count = 0, place = 0;
+    for (Line* l = TaskGetFirstLine(t); l; l = CursorNextRowLine(l)) {
+      ++count;
+      if (l == top) place = count;
+    }
+    t->thumbEpoch = t->frameEpoch;
+    t->thumbLineCount = TaskGetLineCount(t);
+    t->thumbTopPlace = place;
+    t->thumbVisibleLines = count;
   }
-  return count > 0 ? static_cast<int>(100 * position / count) : 0;
+  const long long count = t->thumbVisibleLines;
+  return count > 0 ? static_cast<int>(std::clamp(100 * t->thumbTopPlace / count, 0LL, 100LL)) : 0;
 }
 
 }  // namespace
@@ -224,6 +231,16 @@ Line* CursorPrevRowLine(const Line* line) {
 void CursorClearFindWrap(Task* task) {
   task->rfindWrapArmed = 0;
   task->rchangeWrapArmed = 0;
+}
+
+CursorTopMove::CursorTopMove(Task* task)
+    : task_(task), countKept_(ThumbCountCurrent(task)), top_(TaskGetTopLine(task)) {}
+
+void CursorTopMove::Moved(long long rows) {
+  if (!countKept_ || TaskGetLineCount(task_) != task_->thumbLineCount) return;
+  if (TaskGetTopLine(task_) == top_) rows = 0;
+  task_->thumbTopPlace += rows;
+  task_->thumbEpoch = task_->frameEpoch;
 }
 
 void CursorKeepFocus(Task* task) {
@@ -339,9 +356,14 @@ void CursorEdgeStepUp(Task* task) {
   if (!task) return;
   if (task->cursorRow >= 1) task->cursorRow = 1;
   if (Line* top = TaskGetTopLine(task)) {
+    CursorTopMove move(task);
+    int rows = 1;
     Line* newTop = CursorPrevRowLine(top);
-    while (IsHexRow(newTop)) newTop = CursorPrevRowLine(newTop);
-    if (newTop) TaskSetTopLine(task, newTop);
+    for (; IsHexRow(newTop); ++rows) newTop = CursorPrevRowLine(newTop);
+    if (newTop) {
+      TaskSetTopLine(task, newTop);
+      move.Moved(-rows);
+    }
   }
   task->repaintPending = 1;
   CursorKeepFocus(task);
@@ -354,9 +376,14 @@ void CursorEdgeStepDown(Task* task) {
   Line* bottom = TaskGetRowLine(task, last);
   Line* top = TaskGetTopLine(task);
   if (top && bottom && CursorNextRowLine(bottom)) {
+    CursorTopMove move(task);
+    int rows = 1;
     Line* newTop = CursorNextRowLine(top);
-    while (IsHexRow(newTop)) newTop = CursorNextRowLine(newTop);
-    if (newTop) TaskSetTopLine(task, newTop);
+    for (; IsHexRow(newTop); ++rows) newTop = CursorNextRowLine(newTop);
+    if (newTop) {
+      TaskSetTopLine(task, newTop);
+      move.Moved(rows);
+    }
   }
   if (task->cursorRow >= 1) {
     int row = last;

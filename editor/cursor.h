@@ -70,6 +70,19 @@ int CursorFrameRows(Task* task);
 // hex rows of a hidden line, are passed over. Null at the end (start).
 Line* CursorNextRowLine(const Line* line);
 Line* CursorPrevRowLine(const Line* line);
+// A scroll that moves nothing but the top line: made before the move, told
+// after it by how many visible lines the top went down (negative: up), it
+// keeps the thumb's count of the visible lines instead of having it redone.
+class CursorTopMove {
+ public:
+  explicit CursorTopMove(Task* task);
+  void Moved(long long rows);
+
+ private:
+  Task* task_;
+  bool countKept_;
+  Line* top_;
+};
 // Vertical moves and scrolling end a failed RFIND or RCHANGE's wrap.
 void CursorClearFindWrap(Task* task);
 // After a move the window did itself: the caret is placed again while the edit

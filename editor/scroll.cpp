@@ -104,15 +104,18 @@ void LinesUp(Task* t, long long k) {
   k -= k % g;
   if (k == 0) return;
   const int rows = Rows(t);
+  CursorTopMove move(t);
   Line* top = TaskGetTopLine(t);
   int row = t->cursorRow;
-  for (long long moved = 0; top && moved < k; ++moved) {
+  long long moved = 0;
+  for (; top && moved < k; ++moved) {
     Line* above = CursorPrevRowLine(top);
     if (!above) break;
     top = above;
     if (row >= 1 && row <= rows - 1) ++row;
   }
   TaskSetTopLine(t, top);
+  move.Moved(-moved);
   t->cursorRow = row;
   t->repaintPending = 1;
 }
@@ -130,7 +133,9 @@ void LinesDown(Task* t, long long k) {
   Line* top = TaskGetTopLine(t);
   int row = t->cursorRow;
   LoadNextChunk(t);
-  for (long long moved = 0; top && moved < k; ++moved) {
+  CursorTopMove move(t);  // (loading more lines has the count redone)
+  long long moved = 0;
+  for (; top && moved < k; ++moved) {
     Line* below = CursorNextRowLine(top);
     if (!below && LoadNextChunk(t)) below = CursorNextRowLine(top);
     if (!below) break;
@@ -139,6 +144,7 @@ void LinesDown(Task* t, long long k) {
     if ((moved + 1) % (rows + 1) == 0) LoadNextChunk(t);
   }
   TaskSetTopLine(t, top);
+  move.Moved(moved);
   t->cursorRow = row;
   t->repaintPending = 1;
 }

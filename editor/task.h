@@ -113,11 +113,14 @@ struct Task {
   int lastMouseX = 0, lastMouseY = 0;
   int lastVThumb = 0, lastHThumb = 0;
   // Raised by every rebuild of the row table and every request for a whole
-  // repaint: the vertical thumb, which counts the visible lines, is computed
-  // again only after one.
+  // repaint. The vertical thumb needs the top line's place among the visible
+  // lines; counting them walks the file, so the count is kept with the epoch
+  // and the number of lines it was made at, and redone only after either
+  // changed (a scroll that moved nothing but the top line shifts it instead).
   unsigned frameEpoch = 0;
   unsigned thumbEpoch = ~0u;
   int thumbLineCount = -1;
+  long long thumbTopPlace = 0, thumbVisibleLines = 0;
   int leftOffset = 0;
   int lastHitColumn = 0;
   int findStringCount = 0;

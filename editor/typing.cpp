@@ -501,7 +501,8 @@ void DeleteAtCursor(Task* task) {
   if (col <= task->prefixWidth) {
     LineSetLabel(line, "");
     ForgetPending(task, line);
-    for (int i = std::max(col, 1) - 1; i < kLineCmdWidth; ++i) line->command[i] = i + 1 < kLineCmdWidth ? line->command[i + 1] : ' ';
+    const int end = std::min(task->prefixWidth, kLineCmdWidth);
+    for (int i = std::max(col, 1) - 1; i < end; ++i) line->command[i] = i + 1 < end ? line->command[i + 1] : ' ';
     if (LineHasCommand(line)) PendingLineCmdAdd(task, line);
   } else if (TaskIsBrowse(task)) {
     Box(task, "In BROWSE, no modify allowed");

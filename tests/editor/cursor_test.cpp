@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/lineops.h"
+#include "editor/scroll.h"
 #include "task_fixture.h"
 
 namespace {
@@ -337,6 +338,42 @@ TEST_F(CursorTest, TheThumbsShowWhereTheWindowStands) {
   TaskSetTopLine(task, TaskGetLastLine(task));
   CaretUpdate(s);
   EXPECT_EQ(TaskGetLastVThumb(task), 100);
+}
+
+// Scrolls keep the count of visible lines and shift the top's place by the
+// rows they moved; the thumb must be what a fresh count gives.
+TEST_F(CursorTest, TheThumbAfterScrollsIsWhatAFreshCountGives) {
+  Task* task = OpenNumbered(300);
+  ASSERT_NE(task, nullptr);
+  TaskSetCursorRow(task, 5);
+  TaskSetCursorCol(task, 8);
+  LineExecExcludeRange(task, TaskGetDataLine(task, 40), TaskGetDataLine(task, 60));
+  auto freshThumb = [&] {
+    TaskSetRepaintPending(task, 1);
+    CaretUpdate(s);
+    return TaskGetLastVThumb(task);
+  };
+  struct Step {
+    const char* what;
+    void (*run)(Task*);
+  };
+  const Step steps[] = {
+      {"edge step down", [](Task* t) { CursorEdgeStepDown(t); }},
+      {"down 37", [](Task* t) { ScrollDown(t, "37"); }},
+      {"down 30 over the hidden lines", [](Task* t) { ScrollDown(t, "30"); }},
+      {"edge step up", [](Task* t) { CursorEdgeStepUp(t); }},
+      {"up 12", [](Task* t) { ScrollUp(t, "12"); }},
+      {"hex on, down 9", [](Task* t) { TaskHexRowsOn(t); ScrollDown(t, "9"); }},
+      {"edge step down in hex", [](Task* t) { CursorEdgeStepDown(t); }},
+      {"up 100 to the top", [](Task* t) { ScrollUp(t, "100"); }},
+  };
+  CaretUpdate(s);
+  for (const Step& step : steps) {
+    step.run(task);
+    CaretUpdate(s);
+    const int kept = TaskGetLastVThumb(task);
+    EXPECT_EQ(kept, freshThumb()) << step.what;
+  }
 }
 
 TEST_F(CursorTest, BackspaceDeletesLeftOfTheCursor) {
