@@ -216,6 +216,13 @@ TEST_F(TypingTest, DeleteInTheLineCommandAreaClearsTheLabel) {
   LineSetLabel(line, ".HERE");
   DelEolCommand(task);
   EXPECT_EQ(LineHasLabel(line), 0);
+  // Delete closes up the area the screen shows; what lies past its width
+  // never moves into it.
+  const int width = TaskGetPrefixWidth(task);
+  ASSERT_LT(width, kLineCmdWidth);
+  LineSetCommand(line, "cc3456789");
+  DeleteAtCursor(task);
+  EXPECT_EQ(std::string(LineGetCommand(line), width), std::string("c3456789").substr(0, width - 1) + " ");
 }
 
 TEST_F(TypingTest, NonDataLinesRefuseTextButEditedBndsLinesAreKept) {
@@ -405,6 +412,8 @@ TEST_F(TypingTest, TheFieldTable) {
       {"NumberType=COBOL\nNumberAuto=Incr\n", 3, true, 7, 80},
       {"NumberType=COB+STD\nNumberAuto=Full\n", 3, true, 7, 72},
       {"NumberType=COB+STD\nNumberAuto=Full\n", 75, true, 73, 80},
+      // A number field past the record length ends with the record.
+      {"NumberType=STANDARD\nNumberAuto=None\nMaxRecLen=76\n", 75, true, 73, 76},
       {"Recfm=Fixed\n", 40, true, 1, 80},
       {"", 40, false, 0, 0},
   };
