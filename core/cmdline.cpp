@@ -6,6 +6,7 @@
 #include "core/message.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "editor/editcmd.h"
 #include "filelist/filelist.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr size_t kMaxOptionValue = 255;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // "(120,5)", "120,5" or "120": the line and the column, each 0 when missing.
 void ParseLineColumn(std::string_view v, int& line, int& column) {
@@ -98,10 +94,10 @@ CommandLine CommandLineParse(const std::vector<std::string>& args) {
         cl.keepWindow = true;
         restIsNextToken();
         break;
-      case 'I': v = value(); cl.hasInitMacro = true; cl.initMacro = Upper(v); break;
-      case 'M': v = value(); cl.hasMaxRecLen = true; cl.maxRecLen = Upper(v); break;
-      case 'P': v = value(); cl.hasProfile = true; cl.profile = Upper(v); break;
-      case 'X': v = value(); cl.hasExitMacro = true; cl.exitMacro = Upper(v); break;
+      case 'I': v = value(); cl.hasInitMacro = true; cl.initMacro = TextUpper(v); break;
+      case 'M': v = value(); cl.hasMaxRecLen = true; cl.maxRecLen = TextUpper(v); break;
+      case 'P': v = value(); cl.hasProfile = true; cl.profile = TextUpper(v); break;
+      case 'X': v = value(); cl.hasExitMacro = true; cl.exitMacro = TextUpper(v); break;
       case 'R': v = value(); cl.mergeFile = v; break;
       case 'L': v = value(); ParseLineColumn(v, cl.line, cl.column); break;
       case 'S': v = value(); cl.startCommand = StartCommand(v); break;

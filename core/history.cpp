@@ -1,16 +1,15 @@
 #include "core/history.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/text.h"
 
 namespace {
 
 bool Skipped(std::string_view text) {
-  std::string word(text.substr(0, text.find_first_of(" ;")));
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string word = TextUpper(text.substr(0, text.find_first_of(" ;")));
   return std::find(kHistorySkipWords.begin(), kHistorySkipWords.end(), word) != kHistorySkipWords.end();
 }
 

@@ -3,11 +3,11 @@
 // posted by a dialog or given on the command line.
 #include "core/interp.h"
 
+#include "core/text.h"
 #include "platform/combobox.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include "core/alias.h"
@@ -28,12 +28,6 @@
 #include "platform/os.h"
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
 
@@ -431,7 +425,7 @@ bool PrimaryCommandParse(std::string_view text, PrimaryCommand& out) {
   text.remove_prefix(start);
   out.text = text;
   std::size_t end = text.find_first_of(" ;");
-  out.verb = Upper(text.substr(0, std::min(end, kCommandWordMax)));
+  out.verb = TextUpper(text.substr(0, std::min(end, kCommandWordMax)));
   // Only a blank lets operands follow: this interpreter runs one command, and
   // what follows a ';' right behind the verb is a stacked command it ignores.
   if (end == std::string_view::npos || text[end] != ' ') return true;
@@ -440,7 +434,7 @@ bool PrimaryCommandParse(std::string_view text, PrimaryCommand& out) {
   out.operands = std::string(text.substr(operands));
   std::string_view word = out.operands;
   word = word.substr(0, std::min(word.find_first_of(" ;"), kCommandWordMax));
-  out.word2 = Upper(word);
+  out.word2 = TextUpper(word);
   return true;
 }
 

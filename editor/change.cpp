@@ -17,7 +17,6 @@
 
 namespace {
 
-Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
 
 char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -368,7 +367,7 @@ int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataSh
 CharRun ChangeAllChars(Task* task, const FindOperands* f, Line* start, ChangeTally& tally, bool dataShift) {
   CharRun run;
   const bool anyChar = f->Picture1 && f->String1[0] == '=';
-  for (Line* line = start; line; line = Next(line)) {
+  for (Line* line = start; line; line = LineNext(line)) {
     if (line->type == LineType::Data && PassesFilter(f, line)) {
       LineSetTouched(line, 0);
       if (int changes = ChangeCharsInLine(task, f, line, dataShift)) {
@@ -455,7 +454,7 @@ int Execute(Task* task, std::string_view operands) {
         firstCol = hitCol + f->Len2;
       }
       if (f->Blank1 && f->Blank2 && AllBlank(hitLine)) {
-        line = Next(hitLine);
+        line = LineNext(hitLine);
         col = 1;
         continue;
       }
@@ -469,7 +468,7 @@ int Execute(Task* task, std::string_view operands) {
       ChangeApplyInLine(task, f, pending, tally);
       if (tally.stop) break;
       // A refused line is left for the next one.
-      line = tally.changedCount > before ? hitLine : Next(hitLine);
+      line = tally.changedCount > before ? hitLine : LineNext(hitLine);
       col = tally.changedCount > before ? hitCol + f->Len2 : 1;
     }
     if (!tally.stop && !pending.empty()) ChangeApplyInLine(task, f, pending, tally);

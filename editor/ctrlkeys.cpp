@@ -1,6 +1,6 @@
+#include "core/text.h"
 #include "editor/ctrlkeys.h"
 
-#include <cctype>
 
 #include "core/message.h"
 #include "core/varstore.h"
@@ -17,8 +17,7 @@ std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
     ShowMessage(s, std::string("No mapping value for CTRL-") + letter, 1);
     return "";
   }
-  std::string verb = command.substr(0, command.find(' '));
-  for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string verb = TextUpper(command.substr(0, command.find(' ')));
   bool takesOperand = verb != "COPY" && verb != "CUT" && verb != "PASTE" && verb != "DELETE";
   if (takesOperand && commandField && !EditGetText(commandField).empty()) {
     // The field gives at most what a command typed there may hold.

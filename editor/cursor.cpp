@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "editor/cursor.h"
 
 #include <algorithm>
@@ -22,13 +23,7 @@
 
 namespace {
 
-Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 
-bool IsHexRow(const Line* line) {
-  return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
-}
-bool IsData(const Line* line) { return line && line->type == LineType::Data; }
 bool IsType(const Line* line, LineType type) { return line && line->type == type; }
 
 int Cols(Task* t) {
@@ -123,7 +118,7 @@ void ToNextLineStart(Task* t) {
 // columns as that line is long.
 void ToPreviousLineEnd(Task* t, Line* line, int mode) {
   Line* above = CursorPrevRowLine(line);
-  if (!IsData(above)) return;
+  if (!LineIsData(above)) return;
   SetOffset(t, 0);
   t->cursorCol = t->prefixWidth + 1;
   CursorUp(t, mode);
@@ -202,25 +197,25 @@ int CursorFrameRows(Task* task) {
 }
 
 Line* CursorNextRowLine(const Line* line) {
-  Line* l = Next(line);
+  Line* l = LineNext(line);
   while (l && !l->visible) {
-    l = Next(l);
-    while (IsHexRow(l)) l = Next(l);
+    l = LineNext(l);
+    while (LineIsHexRow(l)) l = LineNext(l);
   }
   return l;
 }
 
 Line* CursorPrevRowLine(const Line* line) {
-  Line* l = Prev(line);
+  Line* l = LinePrev(line);
   while (l) {
-    if (IsHexRow(l)) {
+    if (LineIsHexRow(l)) {
       // Hex rows show while the line they belong to shows.
       Line* owner = l;
-      while (IsHexRow(owner)) owner = Prev(owner);
+      while (LineIsHexRow(owner)) owner = LinePrev(owner);
       if (!owner || owner->visible) return l;
-      l = Prev(owner);
+      l = LinePrev(owner);
     } else if (!l->visible) {
-      l = Prev(l);
+      l = LinePrev(l);
     } else {
       return l;
     }
@@ -262,7 +257,7 @@ void CursorUp(Task* task, int mode) {
     if (mode == kSelectModeNone) CursorToCommand(task);
     return;
   }
-  if (mode != kSelectModeNone && IsData(line) && line->number == 1) return;
+  if (mode != kSelectModeNone && LineIsData(line) && line->number == 1) return;
   const bool hex = TaskIsHexMode(task);
   const bool fromBottom = IsType(line, LineType::BottomOfFile);
   const bool hadSelection = TaskHasSelection(task);
@@ -359,7 +354,7 @@ void CursorEdgeStepUp(Task* task) {
     CursorTopMove move(task);
     int rows = 1;
     Line* newTop = CursorPrevRowLine(top);
-    for (; IsHexRow(newTop); ++rows) newTop = CursorPrevRowLine(newTop);
+    for (; LineIsHexRow(newTop); ++rows) newTop = CursorPrevRowLine(newTop);
     if (newTop) {
       TaskSetTopLine(task, newTop);
       move.Moved(-rows);
@@ -379,7 +374,7 @@ void CursorEdgeStepDown(Task* task) {
     CursorTopMove move(task);
     int rows = 1;
     Line* newTop = CursorNextRowLine(top);
-    for (; IsHexRow(newTop); ++rows) newTop = CursorNextRowLine(newTop);
+    for (; LineIsHexRow(newTop); ++rows) newTop = CursorNextRowLine(newTop);
     if (newTop) {
       TaskSetTopLine(task, newTop);
       move.Moved(rows);
@@ -420,7 +415,7 @@ void CursorEdgeStepRight(Task* task) {
 
 void CursorWordRight(Task* task, int mode) {
   Line* line = TaskGetCursorLine(task);
-  if (!IsData(line)) return;
+  if (!LineIsData(line)) return;
   const int p = task->prefixWidth;
   if (task->cursorCol <= p) {
     task->cursorCol = p + 1;
@@ -430,7 +425,7 @@ void CursorWordRight(Task* task, int mode) {
   const int d = DataColumn(task);
   const int length = line->length;
   if (d >= length) {
-    if (!IsData(CursorNextRowLine(line))) return;
+    if (!LineIsData(CursorNextRowLine(line))) return;
     SetOffset(task, 0);
     task->cursorCol = p + 1;
     CursorDown(task, mode);
@@ -445,7 +440,7 @@ void CursorWordRight(Task* task, int mode) {
 
 void CursorWordLeft(Task* task, int mode) {
   Line* line = TaskGetCursorLine(task);
-  if (!IsData(line)) return;
+  if (!LineIsData(line)) return;
   const int p = task->prefixWidth;
   if (task->cursorCol <= p) {
     if (task->cursorCol > 1) {
@@ -486,7 +481,7 @@ void CursorToFirstRow(Task* task) {
 void CursorToLastRow(Task* task) {
   if (!task) return;
   int row = CursorFrameRows(task);
-  while (row >= 1 && (!TaskGetRowLine(task, row) || IsHexRow(TaskGetRowLine(task, row)))) --row;
+  while (row >= 1 && (!TaskGetRowLine(task, row) || LineIsHexRow(TaskGetRowLine(task, row)))) --row;
   if (row < 1) return;
   task->cursorRow = row;
   task->cursorCol = std::max(task->cursorCol, 1);
@@ -495,7 +490,7 @@ void CursorToLastRow(Task* task) {
 
 void CursorToLineEnd(Task* task) {
   Line* line = TaskGetCursorLine(task);
-  if (!IsData(line)) return;
+  if (!LineIsData(line)) return;
   const int p = task->prefixWidth;
   if (task->cursorCol < p) {
     task->cursorCol = p;
@@ -655,7 +650,7 @@ void EnterKeyAction(Task* task) {
   const int p = task->prefixWidth;
   Line* line = TaskGetCursorLine(task);
   task->cursorCol = p + 1;
-  if (IsData(line) && line->length > 0 && line->length > task->leftOffset) {
+  if (LineIsData(line) && line->length > 0 && line->length > task->leftOffset) {
     const int last = std::min(line->length, task->leftOffset + Cols(task) - p);
     int found = 0;
     for (int c = task->leftOffset + 1; c <= last && !found; ++c) {
@@ -666,7 +661,7 @@ void EnterKeyAction(Task* task) {
     } else {
       CursorToFirstNonBlank(task);
     }
-  } else if (IsData(line) && line->length == 0) {
+  } else if (LineIsData(line) && line->length == 0) {
     CursorToFirstNonBlank(task);
   }
   Caret(task);
@@ -682,8 +677,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
     ShowMessage(s, "CURSORMOVE command requires parameter", 1);
     return -1;
   }
-  std::string text(operand);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string text = TextUpper(operand);
   struct Direction {
     std::string_view word;
     void (*step)(Task*, int);

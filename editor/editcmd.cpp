@@ -1,8 +1,8 @@
+#include "core/text.h"
 #include "editor/editcmd.h"
 #include <cstdlib>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/charset.h"
@@ -40,24 +40,12 @@ namespace {
 
 constexpr std::string_view kNotInEdit = "Not in file EDIT, command ignored.";
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
 
-Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
-Line* Prev(const Line* line) { return static_cast<Line*>(line->links.prev); }
 
-bool IsHexRow(const Line* line) {
-  LineType type = LineGetType(line);
-  return type == LineType::HexHigh || type == LineType::HexLow || type == LineType::HexSep;
-}
 
 // A line that takes a row of the screen.
-bool Shown(const Line* line) { return LineIsVisible(line) && !IsHexRow(line); }
+bool Shown(const Line* line) { return LineIsVisible(line) && !LineIsHexRow(line); }
 
 // One command of the table as its handler gets it.
 struct EditCall {
@@ -90,7 +78,7 @@ bool SelectionTest(const EditCall& c) {
 // was given; -1 for anything else.
 int OnOff(std::string_view operand, int current) {
   if (operand.empty()) return current ? 0 : 1;
-  std::string word = Upper(operand);
+  std::string word = TextUpper(operand);
   if (word == "ON") return 1;
   if (word == "OFF") return 0;
   return -1;
@@ -107,7 +95,7 @@ void CapsCommand(const EditCall& c) {
     Box(c.s, "CAPS requires one parameter, ON or OFF.");
     return;
   }
-  std::string word = Upper(c.operand);
+  std::string word = TextUpper(c.operand);
   FileProfile* p = TaskGetFileProfile(c.t);
   if (word != "ON" && word != "OFF") {
     Box(c.s, "CAPS parameter must be ON or OFF");
@@ -125,7 +113,7 @@ void ColormapCommand(const EditCall& c) {
     Box(c.s, "COLORMAP requires one parameter:  P1 = colorization-type");
     return;
   }
-  std::string name = Upper(c.operand);
+  std::string name = TextUpper(c.operand);
   FileProfile* p = TaskGetFileProfile(c.t);
   if (name == "NONE") {
     // The profile keeps its Color: only this task goes without colours.
@@ -138,14 +126,14 @@ void ColormapCommand(const EditCall& c) {
   }
   // Without a colorization no line keeps colours of its own.
   if (!TaskGetColorization(c.t)) {
-    for (Line* l = TaskGetFirstLine(c.t); l; l = Next(l)) LineFreeAttrs(c.t, l);
+    for (Line* l = TaskGetFirstLine(c.t); l; l = LineNext(l)) LineFreeAttrs(c.t, l);
   }
   TaskSetRepaintPending(c.t, 1);
 }
 
 void HexCommand(const EditCall& c) {
   Task* t = c.t;
-  bool on = c.operand.empty() ? !TaskIsHexMode(t) : Upper(c.operand) == "ON";
+  bool on = c.operand.empty() ? !TaskIsHexMode(t) : TextUpper(c.operand) == "ON";
   if (on) {
     TaskLoadAll(t);
     TaskSetHexMode(t, 1);
@@ -411,7 +399,7 @@ EditCommandWords EditParseCommand(std::string_view command) {
   EditCommandWords w;
   const std::size_t cut = std::min({command.find(' '), command.size(), static_cast<std::size_t>(kCommandVerbMax)});
   w.typedVerb = command.substr(0, cut);
-  w.verb = Upper(w.typedVerb);
+  w.verb = TextUpper(w.typedVerb);
   std::string_view rest = command.substr(cut);
   rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
   w.operand = rest;
@@ -459,8 +447,8 @@ void BottomCommand(Task* task) {
   // the rows above, as many steps up from the first row would bring them.
   Line* top = TaskGetLastLine(task);
   for (int i = 1; top && i < rows; ++i) {
-    Line* prev = Prev(top);
-    while (prev && !Shown(prev)) prev = Prev(prev);
+    Line* prev = LinePrev(top);
+    while (prev && !Shown(prev)) prev = LinePrev(prev);
     if (!prev) break;
     top = prev;
   }

@@ -13,12 +13,7 @@
 
 namespace {
 
-Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
 
-bool IsHexRow(const Line* line) {
-  LineType type = LineGetType(line);
-  return type == LineType::HexHigh || type == LineType::HexLow || type == LineType::HexSep;
-}
 
 std::string_view MaskOf(Task* task) {
   const FileProfile* p = TaskGetFileProfile(task);
@@ -42,7 +37,7 @@ void CloseTypingStep(Task* task) {
   int marked = TaskGetChangeCount(task);
   if (marked == 0) return;
   TaskSetChangeCount(task, 0);
-  for (Line* l = TaskGetFirstLine(task); l && marked > 0; l = Next(l)) {
+  for (Line* l = TaskGetFirstLine(task); l && marked > 0; l = LineNext(l)) {
     if (LineIsTouched(l)) {
       LineSetTouched(l, 0);
       --marked;
@@ -54,12 +49,12 @@ void CloseTypingStep(Task* task) {
 // In HEX display the new line gets its rows, and the window moves down until
 // the line is on the screen.
 void ShowNewHexLine(Task* task, Line* line) {
-  if (Line* after = Next(line)) TaskInsertHexRows(task, after);
+  if (Line* after = LineNext(line)) TaskInsertHexRows(task, after);
   TaskFrameRebuild(task);
   while (!TaskRowOfLine(task, line)) {
     Line* top = TaskGetTopLine(task);
-    Line* next = top ? Next(top) : nullptr;
-    while (next && (!LineIsVisible(next) || IsHexRow(next))) next = Next(next);
+    Line* next = top ? LineNext(top) : nullptr;
+    while (next && (!LineIsVisible(next) || LineIsHexRow(next))) next = LineNext(next);
     if (!next) break;
     TaskSetTopLine(task, next);
   }
@@ -166,15 +161,15 @@ void ConfirmInsertedLines(Task* task) {
   Line* numberFrom = nullptr;
   bool any = false;
   for (Line* l = TaskGetFirstLine(task); l;) {
-    Line* next = Next(l);
+    Line* next = LineNext(l);
     if (LineIsInsertPending(l)) {
       any = true;
       LineSetInsertPending(l, 0);
       std::string_view text = LineView(l);
       if (text.empty() || (!mask.empty() && text == mask)) {
         int count = 1;
-        while (next && IsHexRow(next)) {
-          next = Next(next);
+        while (next && LineIsHexRow(next)) {
+          next = LineNext(next);
           ++count;
         }
         TaskDeleteLine(task, l, count, 1, 0);

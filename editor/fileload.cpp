@@ -260,7 +260,7 @@ void CheckSequenceNumbers(Task* task) {
   long long last = 0;
   bool valid = true;
   for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line && valid;
-       line = static_cast<Line*>(line->links.next)) {
+       line = LineNext(line)) {
     if (line->type != LineType::Data || line->length < end) continue;
     long long value = 0;
     for (int c = start - 1; c < end && valid; ++c) {
@@ -343,7 +343,7 @@ void DecideCaps(Task* task) {
   if (task->session->quiet || task->browse) return;
   TaskLoadAll(task);
   bool letter = false;
-  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = static_cast<Line*>(line->links.next)) {
+  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line)) {
     if (line->type != LineType::Data) continue;
     for (char c : LineView(line)) {
       if (c >= 'a' && c <= 'z') return;

@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "editor/fileprofile.h"
 
 #include <algorithm>
@@ -21,13 +22,6 @@ constexpr char kTag[] = "FILEPROF";
 constexpr int kLineMax = 511;  // characters of one .fp line; the rest reads as a line of its own
 constexpr int kTabColumnMax = 2000;
 constexpr int kNumberMax = 999999999;
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -198,7 +192,7 @@ constexpr Keyword kKeywords[] = {
     {"NumberColStart", [](FileProfile& p, std::string_view v) { return Number(v, 1, kNumberMax, p.NumberColStart); }},
     {"NumberIncrement", [](FileProfile& p, std::string_view v) { return Number(v, 0, 10000, p.NumberIncrement); }},
     {"NumberStart", [](FileProfile& p, std::string_view v) { return Number(v, 1, kNumberMax, p.NumberStart); }},
-    {"NumberType", [](FileProfile& p, std::string_view v) { return OneOf(Upper(v), kNumberTypeWords, p.NumberType); }},
+    {"NumberType", [](FileProfile& p, std::string_view v) { return OneOf(TextUpper(v), kNumberTypeWords, p.NumberType); }},
     {"Offset", [](FileProfile& p, std::string_view v) { return Number(v, 0, kMaxRecLenMax - 1, p.Offset); }},
     {"PromptKeystrokeLimit",
      [](FileProfile& p, std::string_view v) { return Number(v, 0, kNumberMax, p.PromptKeystrokeLimit); }},
@@ -405,7 +399,7 @@ bool ProfileFileExists(Session* s, const std::string& name) {
 FileProfile* ReadFileProfile(Session* s, std::string_view name) {
   auto* p = new FileProfile;
   std::memcpy(p->tag, kTag, sizeof kTag);
-  p->name = Upper(name.substr(0, kProfileNameMax));
+  p->name = TextUpper(name.substr(0, kProfileNameMax));
 
   PathFile file;
   if (UsableName(name)) file = FileOpenByPath(s, kPathVariable, std::string(name) + ".fp", "r");
@@ -441,11 +435,11 @@ std::string ResolveProfileName(Session* s, std::string_view path) {
   std::string name;
   std::string_view forced = VarGetValue(s, "ZPROFILE");
   if (!forced.empty()) {
-    name = Upper(forced);
+    name = TextUpper(forced);
   } else {
     std::string_view file = path.substr(path.rfind('/') + 1);
     std::size_t dot = file.rfind('.');
-    if (dot != std::string_view::npos) name = Upper(file.substr(dot + 1));
+    if (dot != std::string_view::npos) name = TextUpper(file.substr(dot + 1));
     if (!name.empty() && s) {
       if (const AliasNode* alias = AliasFind(s, &s->profileAliasList, name)) name = alias->actual;
     }

@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "editor/filesave.h"
 
 #include <algorithm>
@@ -36,17 +37,6 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // The system's reason for a failure, as a paragraph of its own after the message.
 std::string Reason(int err) { return err != 0 ? "\n\n" + std::string(std::strerror(err)) : std::string(); }
 
-Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
-
-// The leading decimal digits of a setting, 0 when there are none.
-int LeadingNumber(std::string_view text) {
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9' || n > 100000) break;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
 
 // The bytes written after each RECFM V record for a terminator name.
 std::string TerminatorBytes(std::string_view name) {
@@ -80,7 +70,7 @@ int Refuse(Task* task, const std::string& message, int popup) {
 
 // Takes off again the blanks a search padded the lines with.
 void UnpadLines(Task* task) {
-  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = Next(line))
+  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line))
     if (line->type == LineType::Data && line->padded) LineTrimForVariable(task, line);
   TaskSetPaddedLines(task, 0);
 }
@@ -150,7 +140,7 @@ Written WriteLines(Task* task, SaveFile* out, int* tooLong) {
   const bool compress = !fixed && !ebcdic && p->TabsOut >= 1;
   std::string translated, compressed;
   int n = 0;
-  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = Next(line)) {
+  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line)) {
     if (line->type != LineType::Data) continue;
     ++n;
     if ((fixed || p->BOOLpadblanks) && line->length < max) LinePad(task, line, max);
@@ -414,7 +404,7 @@ int SaveAsCommand(Task* task, std::string_view operand) {
   f->identity = target.value_or(FileIdentity{});
   task->browse = 0;
   task->saveEnabled = 1;
-  task->prefixWidth = LeadingNumber(VarGetValue(s, "ZLCMDCOLS.EDIT"));
+  task->prefixWidth = TextLeadingNumber(VarGetValue(s, "ZLCMDCOLS.EDIT"));
 
   int rc = SaveTask(task, 0);
 

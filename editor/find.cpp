@@ -20,16 +20,10 @@
 
 namespace {
 
-Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 
-bool IsHexRow(const Line* line) {
-  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
-}
-bool IsData(const Line* line) { return line->type == LineType::Data; }
 bool IsPlaceholder(const Line* line) { return line->type == LineType::Excluded; }
 // Hidden by exclusion (HEX rows belong to the line above them and are never hidden themselves).
-bool IsHidden(const Line* line) { return !line->visible && !IsHexRow(line); }
+bool IsHidden(const Line* line) { return !line->visible && !LineIsHexRow(line); }
 
 // Punctuation is the printable ASCII that is neither letter, digit nor blank;
 // everything else but the blank (control characters and bytes of 128 and more
@@ -196,8 +190,8 @@ void GoTop(Task* task) {
 // The run of excluded lines the line belongs to is stood for by the nearest
 // placeholder above it.
 Line* PlaceholderOf(Line* line) {
-  Line* p = Prev(line);
-  while (p && !IsPlaceholder(p)) p = Prev(p);
+  Line* p = LinePrev(line);
+  while (p && !IsPlaceholder(p)) p = LinePrev(p);
   return p;
 }
 
@@ -222,16 +216,16 @@ int Execute(Task* task) {
   const bool backward = f->Occurrence == kFindPrev;
   const int n = f->Len1;
   if (!fromEnd && backward && line && col <= f->ColStart) {
-    line = Prev(line);
+    line = LinePrev(line);
     col = line ? std::min(line->length, f->ColEnd) : 0;
   } else if (!fromEnd && f->Occurrence == kFindNext && line && col >= f->ColEnd) {
-    line = Next(line);
+    line = LineNext(line);
     col = 1;
   }
   if (!fromEnd && line && line == task->lastHitLine) {
     if (f->MatchKind == kMatchEol) {
       // At most one hit per line: go on with the neighbouring line.
-      line = backward ? Prev(line) : Next(line);
+      line = backward ? LinePrev(line) : LineNext(line);
       col = backward ? (line ? std::min(line->length, f->ColEnd) : 0) : 1;
     } else if (col == task->lastHitColumn) {
       col += backward ? -1 : 1;
@@ -457,8 +451,8 @@ void ExcludeCommand(Task* task, std::string_view operand) {
             GoTop(task);
             first = TaskGetFirstLine(task);
           }
-          for (Line* l = first; l; l = Next(l)) {
-            if (IsData(l)) {
+          for (Line* l = first; l; l = LineNext(l)) {
+            if (LineIsData(l)) {
               HideLine(l);
               ++hits;
             }
@@ -473,7 +467,7 @@ void ExcludeCommand(Task* task, std::string_view operand) {
         FindStart start = FindStartPosition(task, f, false);
         const bool backward = f->Occurrence == kFindPrev;
         Line* line = start.line;
-        while (line && !(IsData(line) && line->visible)) line = backward ? Prev(line) : Next(line);
+        while (line && !(LineIsData(line) && line->visible)) line = backward ? LinePrev(line) : LineNext(line);
         Line* firstHit = nullptr;
         if (line) {
           int col = start.col;
@@ -498,8 +492,8 @@ void ExcludeCommand(Task* task, std::string_view operand) {
         if (hits) {
           RebuildExcludedPlaceholders(task);
           if (!f->Quiet) {
-            Line* above = Prev(firstHit);
-            while (above && IsHexRow(above)) above = Prev(above);
+            Line* above = LinePrev(firstHit);
+            while (above && LineIsHexRow(above)) above = LinePrev(above);
             if (above && IsPlaceholder(above)) {
               TaskSetTopLine(task, above);
               task->cursorRow = 1;
@@ -527,14 +521,14 @@ void FlipCommand(Task* task) {
   Line* top = TaskGetTopLine(task);
   Line* remembered = top;
   if (top && IsPlaceholder(top)) {
-    Line* l = Next(top);
-    while (l && !(IsData(l) && !l->visible)) l = Next(l);
+    Line* l = LineNext(top);
+    while (l && !(LineIsData(l) && !l->visible)) l = LineNext(l);
     remembered = l ? l : top;
   }
-  const bool rememberedData = remembered && IsData(remembered);
+  const bool rememberedData = remembered && LineIsData(remembered);
   if (remembered == top && top && IsPlaceholder(top)) remembered = nullptr;  // goes with the rebuild
-  for (Line* l = TaskGetFirstLine(task); l; l = Next(l)) {
-    if (IsData(l)) l->visible = l->visible ? 0 : 1;
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+    if (LineIsData(l)) l->visible = l->visible ? 0 : 1;
   }
   RebuildExcludedPlaceholders(task);
   if (rememberedData && !remembered->visible) {
@@ -617,7 +611,7 @@ void FindScanLines(Task* task, FindOperands* f, Line* start, int startCol, Line*
   Line* line = start;
   int col = startCol;
   while (line) {
-    if (IsData(line) && FilterPasses(f, line)) {
+    if (LineIsData(line) && FilterPasses(f, line)) {
       if (int hit = ScanLine(task, f, line, col, backward)) {
         *hitLine = line;
         *hitCol = hit;
@@ -628,10 +622,10 @@ void FindScanLines(Task* task, FindOperands* f, Line* start, int startCol, Line*
     }
     if (endLabel && LineMatchesLabel(task, line, endLabel)) return;
     if (backward) {
-      line = Prev(line);
+      line = LinePrev(line);
       if (line) col = std::min(line->length, f->ColEnd - f->Len1 + 1);
     } else {
-      line = Next(line);
+      line = LineNext(line);
       col = 1;
     }
   }
@@ -657,12 +651,12 @@ void FindShowHit(Task* task, Line* line, int col, int len) {
   } else {
     // One line of context above the hit (with the HEX rows that belong to it).
     int hexRows = 0;
-    Line* above = Prev(line);
-    while (above && IsHexRow(above)) {
+    Line* above = LinePrev(line);
+    while (above && LineIsHexRow(above)) {
       ++hexRows;
-      above = Prev(above);
+      above = LinePrev(above);
     }
-    while (above && (!above->visible || IsHexRow(above))) above = Prev(above);
+    while (above && (!above->visible || LineIsHexRow(above))) above = LinePrev(above);
     if (above) {
       TaskSetTopLine(task, above);
       task->cursorRow = 2 + hexRows;
@@ -724,8 +718,8 @@ void FindRecolourLine(Task* task, Line* line) {
 
 void FindClearHits(Task* task) {
   if (!task || Quiet(task)) return;
-  for (Line* l = TaskGetFirstLine(task); l; l = Next(l)) {
-    if (IsData(l) && l->findMark) {
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+    if (LineIsData(l) && l->findMark) {
       l->findMark = 0;
       FindRecolourLine(task, l);
     }
@@ -754,7 +748,7 @@ void FindRestoreScreen(Task* task, const FindScreenPlace& place) {
     FindFocusEditArea(task);
   }
   // The remembered top line may have been a placeholder that a rebuild replaced.
-  for (Line* l = TaskGetFirstLine(task); l && place.top; l = Next(l)) {
+  for (Line* l = TaskGetFirstLine(task); l && place.top; l = LineNext(l)) {
     if (l == place.top) {
       TaskSetTopLine(task, place.top);
       break;
@@ -778,14 +772,14 @@ void RebuildExcludedPlaceholders(Task* task) {
   Line* runMember = nullptr;
   if (top && IsPlaceholder(top)) {
     keep = nullptr;
-    Line* first = Next(top);
-    Line* above = Prev(top);
+    Line* first = LineNext(top);
+    Line* above = LinePrev(top);
     if (first && IsHidden(first)) {
       runMember = first;
     } else if (above && IsHidden(above)) {
       runMember = above;
     } else {
-      while (above && (IsPlaceholder(above) || IsHidden(above) || IsHexRow(above))) above = Prev(above);
+      while (above && (IsPlaceholder(above) || IsHidden(above) || LineIsHexRow(above))) above = LinePrev(above);
       keep = above ? above : TaskGetFirstLine(task);
     }
   } else if (top && IsHidden(top)) {
@@ -800,20 +794,20 @@ void RebuildExcludedPlaceholders(Task* task) {
   const int modified = task->modified;
 
   for (Line* l = TaskGetFirstLine(task); l;) {
-    Line* next = Next(l);
+    Line* next = LineNext(l);
     if (IsPlaceholder(l)) TaskDeleteLine(task, l, 1, 1, 1);
     l = next;
   }
   for (Line* l = TaskGetFirstLine(task); l;) {
     if (!IsHidden(l)) {
-      l = Next(l);
+      l = LineNext(l);
       continue;
     }
     Line* first = l;
     int count = 0;
-    while (l && (IsHidden(l) || IsHexRow(l))) {
-      if (!IsHexRow(l)) ++count;
-      l = Next(l);
+    while (l && (IsHidden(l) || LineIsHexRow(l))) {
+      if (!LineIsHexRow(l)) ++count;
+      l = LineNext(l);
     }
     Line* placeholder = LineNew(task, nullptr, 0);
     if (!placeholder) break;
@@ -839,15 +833,15 @@ void FindDuplicateLines(Task* task, FindOperands* f) {
     // Each slice with the lines that hold it: every line whose slice another
     // line also holds is shown.
     std::unordered_map<std::string_view, int> seen;
-    auto takesPart = [&](const Line* l) { return IsData(l) && !l->visible && l->length >= f->ColEnd; };
+    auto takesPart = [&](const Line* l) { return LineIsData(l) && !l->visible && l->length >= f->ColEnd; };
     auto slice = [&](const Line* l) {
       return std::string_view(l->text + from - 1, static_cast<std::size_t>(width));
     };
-    for (Line* l = first; l; l = Next(l)) {
+    for (Line* l = first; l; l = LineNext(l)) {
       if (takesPart(l)) ++seen[slice(l)];
       if (l == last) break;
     }
-    for (Line* l = first; l; l = Next(l)) {
+    for (Line* l = first; l; l = LineNext(l)) {
       if (takesPart(l) && seen[slice(l)] > 1) {
         l->visible = 1;
         ++count;
@@ -865,7 +859,7 @@ void FindDuplicateLines(Task* task, FindOperands* f) {
 void TaskUnpadLines(Task* task) {
   if (!task) return;
   TaskSetPaddedLines(task, 0);
-  for (Line* l = TaskGetFirstLine(task); l; l = Next(l)) {
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
     if (l->padded) LineTrimForVariable(task, l);
   }
 }
@@ -874,7 +868,7 @@ void TaskUnpadLines(Task* task) {
 // Labels
 
 int LineFollows(const Line* a, const Line* b) {
-  for (const Line* l = a; l; l = Next(l)) {
+  for (const Line* l = a; l; l = LineNext(l)) {
     if (l == b) return 1;
   }
   return 0;
@@ -898,9 +892,9 @@ int CursorLineInLabelRange(Task* task, std::string_view label1, std::string_view
   Line* to = label2.empty() ? nullptr : FindLabelLine(task, label2);
   if (!to) {
     to = TaskGetLastLine(task);
-    while (to && !IsData(to)) to = Prev(to);
+    while (to && !LineIsData(to)) to = LinePrev(to);
   }
-  for (Line* l = from; l; l = Next(l)) {
+  for (Line* l = from; l; l = LineNext(l)) {
     if (l == cursor) return 1;
     if (l == to) return 0;
   }
@@ -910,20 +904,20 @@ int CursorLineInLabelRange(Task* task, std::string_view label1, std::string_view
 Line* FindLabelLine(Task* task, std::string_view name) {
   if (!task || name.size() < 2 || name[0] != '.') return nullptr;
   if (name[1] != 'Z') {
-    for (Line* l = TaskGetFirstLine(task); l; l = Next(l)) {
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       if (LineLabelIs(l, name)) return l;
     }
     return nullptr;
   }
   if (name == ".ZF" || name == ".ZFIRST") {
-    for (Line* l = TaskGetFirstLine(task); l; l = Next(l)) {
-      if (IsData(l)) return l;
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+      if (LineIsData(l)) return l;
     }
     return nullptr;
   }
   if (name == ".ZL" || name == ".ZLAST") {
-    for (Line* l = TaskGetLastLine(task); l; l = Prev(l)) {
-      if (IsData(l)) return l;
+    for (Line* l = TaskGetLastLine(task); l; l = LinePrev(l)) {
+      if (LineIsData(l)) return l;
     }
     return nullptr;
   }

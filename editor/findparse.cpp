@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "editor/findparse.h"
 
 #include <algorithm>
@@ -56,12 +57,6 @@ char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' +
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = ToUpper(c);
-  return out;
-}
 
 // How a string was written.
 enum class Form { Plain, Quoted, Exact, Hex, Picture };
@@ -129,7 +124,7 @@ void Parser::Tokens() {
     std::string_view word(text_.data() + pos_, end - pos_);
     const char c = word[0];
     if (!IsQuote(c)) {
-      KeywordCode code = LookUp(Upper(word));
+      KeywordCode code = LookUp(TextUpper(word));
       if (code != KeywordCode::None) {
         ApplyKeyword(code, end);
         continue;

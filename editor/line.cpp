@@ -54,18 +54,15 @@ void TrimAfterEdit(Task* task, Line* line) {
 
 bool Blank(const Line* line, int column) { return line->text[column - 1] == ' '; }
 
-Line* NextLine(const Line* line) { return static_cast<Line*>(line->links.next); }
-Line* PrevLine(const Line* line) { return static_cast<Line*>(line->links.prev); }
-
 Line* NextDataLine(const Line* line) {
-  Line* l = NextLine(line);
-  while (l && l->type != LineType::Data) l = NextLine(l);
+  Line* l = LineNext(line);
+  while (l && l->type != LineType::Data) l = LineNext(l);
   return l;
 }
 
 Line* PrevDataLine(const Line* line) {
-  Line* l = PrevLine(line);
-  while (l && l->type != LineType::Data) l = PrevLine(l);
+  Line* l = LinePrev(line);
+  while (l && l->type != LineType::Data) l = LinePrev(l);
   return l;
 }
 
@@ -497,7 +494,7 @@ std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, 
   if (HoldsNumber(previous, start, width)) {
     long long before = FieldNumber(previous, start, width);
     Line* after = next;
-    while (after && !HoldsNumber(after, start, width)) after = NextLine(after);
+    while (after && !HoldsNumber(after, start, width)) after = LineNext(after);
     if (after) {
       long long limit = FieldNumber(after, start, width);
       long long gap = limit - before;

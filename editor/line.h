@@ -58,6 +58,15 @@ struct Line {
   char label[kLineCmdWidth + 1] = {};     // '.' and up to 8 letters, blank-filled
 };
 
+// Neighbours on the task's line list: null at either end and for no line.
+inline Line* LineNext(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
+inline Line* LinePrev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
+// The three HEX rows that follow a line while HEX display is on.
+inline bool LineIsHexRow(const Line* line) {
+  return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
+}
+inline bool LineIsData(const Line* line) { return line && line->type == LineType::Data; }
+
 // ---------------------------------------------------------------------------
 // Life cycle
 

@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "editor/linecmd.h"
 
 #include <algorithm>
@@ -26,26 +27,20 @@ namespace {
 
 constexpr int kSelectColumns = 64000;
 
-Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 PendingLineCommand* NextEntry(const PendingLineCommand* e) { return static_cast<PendingLineCommand*>(e->links.next); }
 
-bool IsHexRow(const Line* line) {
-  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
-}
 bool IsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }
-bool IsData(const Line* line) { return line && line->type == LineType::Data; }
-bool Shown(const Line* line) { return line->visible && !IsHexRow(line); }
+bool Shown(const Line* line) { return line->visible && !LineIsHexRow(line); }
 bool IsCobolNumbering(int type) { return type == kNumberCobol || type == kNumberCobStd; }
 
 Line* FirstShownAfter(const Line* line) {
-  Line* l = Next(line);
-  while (l && !Shown(l)) l = Next(l);
+  Line* l = LineNext(line);
+  while (l && !Shown(l)) l = LineNext(l);
   return l;
 }
 
 Line* ShownAtOrBefore(Line* line) {
-  while (line && !Shown(line)) line = Prev(line);
+  while (line && !Shown(line)) line = LinePrev(line);
   return line;
 }
 
@@ -254,7 +249,7 @@ class LinePlaces {
       if (l) places_[l] = -1;
     std::size_t left = places_.size();
     long index = 0;
-    for (Line* l = TaskGetFirstLine(task); l && left > 0; l = Next(l), ++index) {
+    for (Line* l = TaskGetFirstLine(task); l && left > 0; l = LineNext(l), ++index) {
       auto it = places_.find(l);
       if (it != places_.end() && it->second < 0) {
         it->second = index;
@@ -303,13 +298,13 @@ void PositionAfterExclude(Task* task, Line* xLine, const Line* topBefore) {
   Line* top = TaskGetTopLine(task);
   Line* found = nullptr;
   if (topBefore == xLine) {
-    for (Line* l = top; l && !found; l = Prev(l))
+    for (Line* l = top; l && !found; l = LinePrev(l))
       if (Shown(l) && !IsPlaceholder(l)) found = l;
   } else {
-    for (Line* l = top; l && !found; l = Next(l))
+    for (Line* l = top; l && !found; l = LineNext(l))
       if (Shown(l) && !IsPlaceholder(l)) found = l;
   }
-  if (found) RepositionPending(task, found, IsPlaceholder(xLine) ? Next(xLine) : xLine);
+  if (found) RepositionPending(task, found, IsPlaceholder(xLine) ? LineNext(xLine) : xLine);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,7 +406,7 @@ int DestinationCommand(Task* task, PendingLineCommand* e, LineCmdCode code) {
   }
   if (LineCmdCheckOverlap(task, line, line, e->name)) return -1;
   if (after && line->type == LineType::BottomOfFile) {
-    Line* before = Prev(line);
+    Line* before = LinePrev(line);
     if (!before || LineHasCommand(before)) {
       Box(task, "A not allowed on BOF line.");
       return -1;
@@ -423,7 +418,7 @@ int DestinationCommand(Task* task, PendingLineCommand* e, LineCmdCode code) {
   }
   Accept(e);
   if (e->count == 0) e->count = 1;
-  if (after && !Next(line)) TaskLoadAll(task);
+  if (after && !LineNext(line)) TaskLoadAll(task);
   Line* destination = after ? FirstShownAfter(line) : line;
   for (BlockKind kind : {BlockKind::Copy, BlockKind::Move}) {
     if (!Complete(task, kind)) continue;
@@ -465,8 +460,8 @@ int ShowLines(Task* task, PendingLineCommand* e, LineCmdCode code) {
     return 0;
   }
   std::vector<Line*> hidden;
-  for (Line* l = Next(line); l && !Shown(l); l = Next(l))
-    if (!IsHexRow(l)) hidden.push_back(l);
+  for (Line* l = LineNext(line); l && !Shown(l); l = LineNext(l))
+    if (!LineIsHexRow(l)) hidden.push_back(l);
   const std::size_t n = std::min(hidden.size(), static_cast<std::size_t>(e->count));
   const std::size_t from = code == LineCmdCode::First ? 0 : hidden.size() - n;
   for (std::size_t i = from; i < from + n; ++i) hidden[i]->visible = 1;
@@ -478,7 +473,7 @@ int Insert(Task* task, PendingLineCommand* e) {
   Line* line = e->line;
   if (LineCmdCheckOverlap(task, line, line, e->name)) return -1;
   if (line->type == LineType::BottomOfFile) {
-    Line* before = Prev(line);
+    Line* before = LinePrev(line);
     if (!before || LineHasCommand(before)) {
       Box(task, "I not allowed on BOF line.");
       return -1;
@@ -547,7 +542,7 @@ int TextFlow(Task* task, PendingLineCommand* e) {
   BlankArea(line);
   Accept(e);
   const bool numbered = TaskGetNumberType(task) != kNumberNone;
-  if (numbered || !IsData(line)) {
+  if (numbered || !LineIsData(line)) {
     TaskSetCursorCol(task, 1);
     TaskSetRepaintPending(task, 1);
     Box(task, numbered ? "TF not allowed in line numbered file." : "TF not allowed on non-text line.");
@@ -559,12 +554,12 @@ int TextFlow(Task* task, PendingLineCommand* e) {
 
 int TextJoin(Task* task, PendingLineCommand* e) {
   Line* line = e->line;
-  Line* next = Next(line);
+  Line* next = LineNext(line);
   if (LineCmdCheckOverlap(task, line, next ? next : line, e->name)) return -1;
   BlankArea(line);
   if (e->count == 0) e->count = 1;
   Accept(e);
-  if (!IsData(line) || !IsData(next)) {
+  if (!LineIsData(line) || !LineIsData(next)) {
     Box(task, "TJ not allowed on non-text line.");
     return -1;
   }
@@ -580,7 +575,7 @@ int TextSplit(Task* task, PendingLineCommand* e) {
   int column = e->count;
   if (column == 0) column = TaskGetCursorCol(task) - TaskGetPrefixWidth(task) + TaskGetLeftOffset(task);
   Accept(e);
-  if (!IsData(line)) {
+  if (!LineIsData(line)) {
     Box(task, "TS not allowed on non-text line.");
     return -1;
   }
@@ -606,7 +601,7 @@ ParsedArea ParseArea(const Line* line) {
   if (start == std::string_view::npos) return p;
   area.remove_prefix(start);
   area = area.substr(0, area.find(' '));
-  for (char c : area) p.word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  p.word = TextUpper(area);
   std::size_t digit = p.word.find_first_of("0123456789");
   p.name = p.word.substr(0, digit);
   if (digit != std::string::npos) {
@@ -673,7 +668,7 @@ void ShowFailingLine(Task* task, Line* line) {
 // In HEX display the cursor line is the line a hex row belongs to.
 Line* CursorDataLine(Task* task) {
   Line* line = TaskGetCursorLine(task);
-  while (line && IsHexRow(line)) line = Prev(line);
+  while (line && LineIsHexRow(line)) line = LinePrev(line);
   return line;
 }
 
@@ -707,7 +702,7 @@ void PendingLineCmdAdd(Task* task, Line* line) {
 }
 
 bool LineIsAtOrAfter(const Line* a, const Line* b) {
-  for (const Line* l = a; l; l = Next(l))
+  for (const Line* l = a; l; l = LineNext(l))
     if (l == b) return true;
   return false;
 }
@@ -716,7 +711,7 @@ bool LineInRange(const Line* x, const Line* first, const Line* last) {
   if (!x || !first) return false;
   if (x == first) return true;
   if (!last) return false;
-  for (const Line* l = Next(first); l; l = Next(l)) {
+  for (const Line* l = LineNext(first); l; l = LineNext(l)) {
     if (l == x) return true;
     if (l == last) break;
   }
@@ -791,8 +786,8 @@ int ProcessLineCommands(Task* task) {
     TaskFrameRebuild(task);
     for (int guard = 0; cursorLine && !TaskRowOfLine(task, cursorLine) && guard < TaskGetLineCount(task); ++guard) {
       Line* top = TaskGetTopLine(task);
-      Line* next = Next(top);
-      while (next && !Shown(next)) next = Next(next);
+      Line* next = LineNext(top);
+      while (next && !Shown(next)) next = LineNext(next);
       if (!next) break;
       TaskSetTopLine(task, next);
     }
@@ -1075,7 +1070,7 @@ int LineCmdCheckOverlap(Task* task, Line* first, Line* last, std::string_view na
   }
   if (!best) return 0;
   Line* hitLine = first;
-  for (long i = from; i < bestLine && hitLine; ++i) hitLine = Next(hitLine);
+  for (long i = from; i < bestLine && hitLine; ++i) hitLine = LineNext(hitLine);
   LineCmdConflictMessage(task, name, best->name, Ordinal(task, hitLine ? hitLine : first), Ordinal(task, best->first));
   return 1;
 }
@@ -1176,14 +1171,14 @@ int LineCmdSelectBlock(Task* task) {
   SelClear(task);
   // The ends stay set as long as the selection made from them.
   Ends(task, BlockKind::Select) = ends;
-  Line* first = ends.first->type == LineType::TopOfFile ? Next(ends.first) : ends.first;
-  for (Line* l = first; l; l = Next(l)) {
+  Line* first = ends.first->type == LineType::TopOfFile ? LineNext(ends.first) : ends.first;
+  for (Line* l = first; l; l = LineNext(l)) {
     LineSetSelStart(l, 1);
     LineSetSelEnd(l, kSelectColumns);
     if (l == ends.second) break;
   }
   task->selStartLine = first;
-  task->selEndLine = Next(ends.second);
+  task->selEndLine = LineNext(ends.second);
   task->selMode = kSelLines;
   task->selStartCol = 1;
   task->selEndCol = kSelectColumns + 1;
@@ -1208,7 +1203,7 @@ Line* LineCmdInsertLines(Task* task, Line* line, int n, Line** lastOut) {
     }
     text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(TaskGetMaxRecLen(task), 0))));
     if (!text.empty()) {
-      for (Line* l = first; l; l = Next(l)) {
+      for (Line* l = first; l; l = LineNext(l)) {
         LineSetText(task, l, text.data(), static_cast<int>(text.size()));
         if (l == last) break;
       }
@@ -1220,9 +1215,8 @@ Line* LineCmdInsertLines(Task* task, Line* line, int n, Line** lastOut) {
 
 void LineCmdSetLabel(Task* task, std::string_view name) {
   if (!task) return;
-  std::string label;
-  for (char c : name) label += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (Line* l = TaskGetFirstLine(task); l; l = Next(l))
+  const std::string label = TextUpper(name);
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
     if (LineLabelIs(l, label)) LineSetLabel(l, "");
 }
 

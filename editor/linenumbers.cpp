@@ -1,6 +1,6 @@
+#include "core/text.h"
 #include "editor/linenumbers.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -13,14 +13,7 @@
 
 namespace {
 
-Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
 Line* FirstLine(Task* task) { return static_cast<Line*>(ListFirst(&task->lines)); }
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void ShowBox(Task* task, const std::string& text) { ShowMessage(task->session, text, 1); }
 
@@ -50,7 +43,7 @@ void NumberCommand(Task* task, std::string_view operand) {
     ShowBox(task, "NUMBER requires one parameter: P1 = COBOL | STANDARD | COB+STD | OFF");
     return;
   }
-  std::string mode = Upper(operand);
+  std::string mode = TextUpper(operand);
   mode.erase(0, mode.find_first_not_of(' '));
   if (mode.starts_with("ON")) {
     mode.erase(0, 2);
@@ -102,7 +95,7 @@ int NumberLines(Task* task) {
   // an earlier one): when the last number does not fit, nothing is numbered.
   if (written) {
     long long lines = 0;
-    for (Line* line = FirstLine(task); line; line = Next(line)) lines += line->type == LineType::Data;
+    for (Line* line = FirstLine(task); line; line = LineNext(line)) lines += line->type == LineType::Data;
     long long fieldMax = 1;
     for (int i = 0; i < width; ++i) fieldMax *= 10;
     long long last = p->NumberStart + (lines - 1) * static_cast<long long>(p->NumberIncrement);
@@ -115,7 +108,7 @@ int NumberLines(Task* task) {
 
   long long value = p->NumberStart;
   std::string digits;
-  for (Line* line = FirstLine(task); line; line = Next(line)) {
+  for (Line* line = FirstLine(task); line; line = LineNext(line)) {
     if (line->type != LineType::Data) continue;
     if (line->length < end) LinePad(task, line, end);
     if (written && line->length >= end) {
@@ -145,7 +138,7 @@ void UnnumberLines(Task* task, std::string_view operand) {
   } else {
     // The type named only confirms the command: the profile's columns are cleared.
     static constexpr std::string_view kTypes[] = {"COB", "COBOL", "STD", "STANDARD", "COB+STD", "OTHER"};
-    std::string type = Upper(operand);
+    std::string type = TextUpper(operand);
     bool known = false;
     for (std::string_view t : kTypes) known = known || type == t;
     if (!known) {
@@ -155,7 +148,7 @@ void UnnumberLines(Task* task, std::string_view operand) {
   }
   const int start = p->NumberColStart, end = p->NumberColEnd;
   if (start == 0 || end == 0) return;
-  for (Line* line = FirstLine(task); line; line = Next(line)) {
+  for (Line* line = FirstLine(task); line; line = LineNext(line)) {
     if (line->type != LineType::Data || line->length < end || start < 1 || end < start) continue;
     std::memset(line->text + start - 1, ' ', static_cast<std::size_t>(end - start + 1));
     line->numberChecked = 0;

@@ -17,16 +17,10 @@
 
 namespace {
 
-Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 
-bool IsHexRow(const Line* line) {
-  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
-}
 bool IsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }
-bool IsData(const Line* line) { return line && line->type == LineType::Data; }
 // A line the screen can show by itself (hex rows go with the line above them).
-bool Shown(const Line* line) { return line->visible && !IsHexRow(line); }
+bool Shown(const Line* line) { return line->visible && !LineIsHexRow(line); }
 
 void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
 
@@ -42,7 +36,7 @@ bool IsCobolNumbering(int type) { return type == kNumberCobol || type == kNumber
 Line* RangeEnd(Line* last) {
   if (!IsPlaceholder(last)) return last;
   Line* end = last;
-  for (Line* l = Next(last); l && !Shown(l); l = Next(l)) end = l;
+  for (Line* l = LineNext(last); l && !Shown(l); l = LineNext(l)) end = l;
   return end;
 }
 
@@ -50,7 +44,7 @@ Line* RangeEnd(Line* last) {
 std::vector<Line*> RangeLines(Line* first, Line* last) {
   std::vector<Line*> lines;
   Line* end = RangeEnd(last);
-  for (Line* l = first; l; l = Next(l)) {
+  for (Line* l = first; l; l = LineNext(l)) {
     lines.push_back(l);
     if (l == end) break;
   }
@@ -58,7 +52,7 @@ std::vector<Line*> RangeLines(Line* first, Line* last) {
 }
 
 bool InRange(const Line* x, Line* first, const Line* end) {
-  for (Line* l = first; l; l = Next(l)) {
+  for (Line* l = first; l; l = LineNext(l)) {
     if (l == x) return true;
     if (l == end) break;
   }
@@ -69,7 +63,7 @@ bool InRange(const Line* x, Line* first, const Line* end) {
 // profile numbers incrementally.
 void NumberBetween(Task* task, Line* line) {
   const FileProfile* p = TaskGetFileProfile(task);
-  if (IsData(line) && p && p->NumberAuto == kNumberAutoIncr && p->NumberType != kNumberNone)
+  if (LineIsData(line) && p && p->NumberAuto == kNumberAutoIncr && p->NumberType != kNumberNone)
     LineAssignSeqNumber(task, line);
 }
 
@@ -82,8 +76,8 @@ Line* CopyLine(Task* task, const Line* line) {
 
 void ScrollDownOne(Task* task) {
   Line* top = TaskGetTopLine(task);
-  Line* next = Next(top);
-  while (next && !Shown(next)) next = Next(next);
+  Line* next = LineNext(top);
+  while (next && !Shown(next)) next = LineNext(next);
   if (next) TaskSetTopLine(task, next);
 }
 
@@ -94,9 +88,9 @@ void CursorRowTo(Task* task, const Line* line) {
 // A line the placeholders' rebuilding may replace is remembered by the first
 // hidden line it stands for; afterwards the new placeholder of that run is
 // the nearest shown line before it.
-Line* StableAnchor(Line* line) { return IsPlaceholder(line) && Next(line) && !Next(line)->visible ? Next(line) : line; }
+Line* StableAnchor(Line* line) { return IsPlaceholder(line) && LineNext(line) && !LineNext(line)->visible ? LineNext(line) : line; }
 Line* ShownAtOrBefore(Line* line) {
-  while (line && !Shown(line)) line = Prev(line);
+  while (line && !Shown(line)) line = LinePrev(line);
   return line;
 }
 
@@ -116,7 +110,7 @@ void TrimTrailing(Task* task, Line* line) {
 template <typename F>
 void ForDataLines(Line* first, Line* last, F f) {
   for (Line* l : RangeLines(first, last))
-    if (IsData(l)) f(l);
+    if (LineIsData(l)) f(l);
 }
 
 template <typename F>
@@ -138,7 +132,7 @@ Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
   } else if (row == VisibleRows(task)) {
     ScrollDownOne(task);
   }
-  Line* after = Next(RangeEnd(last));
+  Line* after = LineNext(RangeEnd(last));
   if (!after) {
     Box(task, "Can't replicate Bottom of File line.");
     return nullptr;
@@ -147,7 +141,7 @@ Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
   Line* firstCopy = nullptr;
   for (int i = 0; i < n; ++i) {
     for (Line* l : block) {
-      if (!IsData(l) && !IsPlaceholder(l)) continue;
+      if (!LineIsData(l) && !IsPlaceholder(l)) continue;
       Line* copy = CopyLine(task, l);
       if (!copy) break;
       TaskInsertLineBefore(task, after, copy);
@@ -181,8 +175,8 @@ void TaskRenumberOrdinals(Task* task) {
   if (!task) return;
   Line* top = TaskGetFirstLine(task);
   int n = top ? LineGetNumber(top) : 0;
-  for (Line* l = top; l; l = Next(l))
-    if (IsData(l)) l->number = ++n;
+  for (Line* l = top; l; l = LineNext(l))
+    if (LineIsData(l)) l->number = ++n;
   TaskSetRenumberPending(task, 0);
 }
 
@@ -192,8 +186,8 @@ void CursorToFirstNonBlank(Task* task) {
   const int offset = TaskGetLeftOffset(task);
   int column = IsCobolNumbering(type) ? std::max(offset, 6) : offset;
   Line* cursorLine = TaskGetCursorLine(task);
-  Line* above = cursorLine ? ShownAtOrBefore(Prev(cursorLine)) : nullptr;
-  if (IsData(above)) {
+  Line* above = cursorLine ? ShownAtOrBefore(LinePrev(cursorLine)) : nullptr;
+  if (LineIsData(above)) {
     int limit = above->length;
     if (type == kNumberStandard || type == kNumberCobStd) limit = std::min(limit, 72);
     int found = offset;
@@ -267,8 +261,8 @@ void LineExecRepeat(Task* task, Line* first, Line* last, int n) {
 
 void LineExecDeleteRange(Task* task, Line* first, Line* last) {
   if (!task || !first || !last) return;
-  Line* before = Prev(first);
-  Line* after = Next(RangeEnd(last));
+  Line* before = LinePrev(first);
+  Line* after = LineNext(RangeEnd(last));
   // Hidden lines on both sides come together under one placeholder.
   const bool merge = before && !before->visible && IsPlaceholder(after) && !LineHasCommand(after);
   Line* cursorAnchor = merge ? StableAnchor(after) : after;
@@ -298,7 +292,7 @@ void LineExecCopy(Task* task, Line* first, Line* last, Line* destination, int n)
   Line* firstCopy = nullptr;
   for (int i = 0; i < n; ++i) {
     for (Line* l : block) {
-      if (!IsData(l) && !IsPlaceholder(l)) continue;
+      if (!LineIsData(l) && !IsPlaceholder(l)) continue;
       Line* copy = CopyLine(task, l);
       if (!copy) break;
       TaskInsertLineBefore(task, destination, copy);
@@ -324,16 +318,16 @@ void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n)
   }
   n = std::max(n, 1);
   const int destinationRow = TaskRowOfLine(task, destination);
-  Line* before = Prev(first);
-  const bool rebuild = before && !before->visible && IsPlaceholder(Next(end));
+  Line* before = LinePrev(first);
+  const bool rebuild = before && !before->visible && IsPlaceholder(LineNext(end));
 
   // While UNDO keeps a journal, the journal keeps a deleted data line: the
   // move then goes on with a copy of it.
   std::vector<Line*> held;
   for (Line* l : RangeLines(first, last)) {
-    if (!IsData(l) && !IsPlaceholder(l)) continue;
+    if (!LineIsData(l) && !IsPlaceholder(l)) continue;
     Line* keep = l;
-    if (IsData(l) && UndoIsEnabled(task)) {
+    if (LineIsData(l) && UndoIsEnabled(task)) {
       keep = CopyLine(task, l);
       if (!keep) continue;  // without a copy the line stays where it is
       LineSetLabel(keep, LineGetLabel(l));
@@ -367,7 +361,7 @@ void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n)
 int LineExecOverlay(Task* task, Line* targetFirst, Line* targetLast, Line* sourceFirst, Line* sourceLast) {
   if (!task || !targetFirst || !targetLast || !sourceFirst || !sourceLast) return 1;
   auto dataLines = [](Line* first, Line* last) {
-    if (IsPlaceholder(first) && first != last) first = Next(first);
+    if (IsPlaceholder(first) && first != last) first = LineNext(first);
     std::vector<Line*> lines;
     ForDataLines(first, last, [&](Line* l) { lines.push_back(l); });
     return lines;
@@ -402,9 +396,9 @@ Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
     return nullptr;
   }
   if (VisibleRows(task) > 0 && TaskRowOfLine(task, line) == VisibleRows(task)) ScrollDownOne(task);
-  if (!Next(line)) LoadNextChunk(task);
-  Line* before = Next(line);
-  while (before && !Shown(before)) before = Next(before);
+  if (!LineNext(line)) LoadNextChunk(task);
+  Line* before = LineNext(line);
+  while (before && !Shown(before)) before = LineNext(before);
   Line* first = nullptr;
   Line* last = nullptr;
   for (int i = 0; i < n; ++i) {
@@ -433,9 +427,9 @@ void LineExecJoin(Task* task, Line* line) {
     Box(task, "Can't join this record type.");
     return;
   }
-  Line* next = Next(line);
+  Line* next = LineNext(line);
   if (!next) return;
-  if (!IsData(line) || !IsData(next)) {
+  if (!LineIsData(line) || !LineIsData(next)) {
     Box(task, "Can't join non-text line.");
     return;
   }
@@ -448,7 +442,7 @@ void LineExecJoin(Task* task, Line* line) {
 
 void LineExecSplit(Task* task, Line* line, int column) {
   if (!task || !line) return;
-  if (!IsData(line)) return Box(task, "Can't split non-text line.");
+  if (!LineIsData(line)) return Box(task, "Can't split non-text line.");
   if (TaskGetRecfm(task) != 'V') return Box(task, "Can't split this record type.");
   if (TaskGetCursorLine(task) != line) return Box(task, "Cursor must be on SPLIT line, SPLIT ignored.");
   const int left = TaskGetBoundsLeft(task);
@@ -510,14 +504,14 @@ void LineExecSplit(Task* task, Line* line, int column) {
 Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
   if (!task || !placeholder) return nullptr;
   std::vector<Line*> block;
-  for (Line* l = Next(placeholder); l && !Shown(l); l = Next(l))
-    if (!IsHexRow(l)) block.push_back(l);
+  for (Line* l = LineNext(placeholder); l && !Shown(l); l = LineNext(l))
+    if (!LineIsHexRow(l)) block.push_back(l);
   Line* firstShown = nullptr;
   auto show = [&](Line* l) {
     l->visible = 1;
     if (!firstShown) firstShown = l;
   };
-  auto candidate = [](const Line* l) { return !l->visible && IsData(l) && !LineIsBlank(l); };
+  auto candidate = [](const Line* l) { return !l->visible && LineIsData(l) && !LineIsBlank(l); };
 
   while (n > 0) {
     int least = INT_MAX;
@@ -530,14 +524,14 @@ Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
       show(l);
       --n;
       // A blank line that separated this line from shown text comes along.
-      Line* gap = Prev(l);
-      if (gap && !gap->visible && IsData(gap) && LineIsBlank(gap) && IsData(Prev(gap)) && Prev(gap)->visible)
+      Line* gap = LinePrev(l);
+      if (gap && !gap->visible && LineIsData(gap) && LineIsBlank(gap) && LineIsData(LinePrev(gap)) && LinePrev(gap)->visible)
         gap->visible = 1;
     }
   }
   for (Line* l : block) {
     if (n <= 0) break;
-    if (!l->visible && IsData(l) && LineIsBlank(l)) {
+    if (!l->visible && LineIsData(l) && LineIsBlank(l)) {
       show(l);
       --n;
     }

@@ -22,7 +22,6 @@ constexpr int kPrefixMax = kLineCmdWidth;  // the prefix shows at most the nine 
 constexpr int kHexSepLength = 255;
 constexpr std::string_view kBlanks = "         ";
 
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 
 bool IsHexRow(LineType t) { return t == LineType::HexHigh || t == LineType::HexLow || t == LineType::HexSep; }
 
@@ -220,8 +219,8 @@ void RefreshHexRow(Task* task, Line* row) {
     LineSetLength(row, kHexSepLength);
     return;
   }
-  const Line* data = Prev(row);
-  if (row->type == LineType::HexLow) data = Prev(data);
+  const Line* data = LinePrev(row);
+  if (row->type == LineType::HexLow) data = LinePrev(data);
   HexRowsBuild(task, data, row);
 }
 

@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "editor/scroll.h"
 
 #include <algorithm>
@@ -29,9 +30,6 @@ struct Amount {
 constexpr int kAmountTextMax = 15;
 constexpr long long kAmountNumberMax = 1000000000;
 
-bool IsHexRow(const Line* line) {
-  return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
-}
 bool IsType(const Line* line, LineType type) { return line && line->type == type; }
 
 int Rows(Task* t) {
@@ -54,7 +52,7 @@ Amount ReadAmount(Task* t, std::string_view operand, std::string_view setting) {
   Amount a;
   a.text = operand.empty() ? std::string(VarGetValue(TaskGetSession(t), setting)) : std::string(operand);
   if (a.text.size() > static_cast<std::size_t>(kAmountTextMax)) a.text.resize(kAmountTextMax);
-  for (char& c : a.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  a.text = TextUpper(a.text);
   if (a.text.empty()) return a;
   switch (a.text[0]) {
     case 'C': a.kind = AmountKind::Csr; break;
@@ -160,7 +158,7 @@ void UpCursor(Task* t) {
   }
   int last = rows;
   if (TaskIsHexMode(t)) {
-    while (t->cursorRow >= 1 && IsHexRow(TaskGetCursorLine(t))) CursorUp(t, kSelectModeNone);
+    while (t->cursorRow >= 1 && LineIsHexRow(TaskGetCursorLine(t))) CursorUp(t, kSelectModeNone);
     const int g = Group(t);
     last = (rows / g - 1) * g + 1;
   }
@@ -177,7 +175,7 @@ void UpCursor(Task* t) {
 // DOWN CSR: the cursor's line becomes the top line.
 void DownCursor(Task* t) {
   Line* line = t->cursorRow >= 2 ? TaskGetCursorLine(t) : nullptr;
-  while (IsHexRow(line)) line = static_cast<Line*>(line->links.prev);
+  while (LineIsHexRow(line)) line = LinePrev(line);
   if (!line) {
     ScrollDown(t, "P");
     return;

@@ -1,7 +1,7 @@
+#include "core/text.h"
 #include "editor/task.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -39,28 +39,7 @@ namespace {
 
 bool IsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
 
-Line* Next(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 
-bool IsHexRow(const Line* line) {
-  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
-}
-
-// The leading decimal digits of a setting, 0 when there are none.
-int LeadingNumber(std::string_view text) {
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9' || n > 100000) break;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The visible rows of the session, at most the rows a task keeps.
 int VisibleRows(const Task* task) {
@@ -110,7 +89,7 @@ bool UnderHelpDirectory(Session* s, std::string_view path) {
   std::string install = RegistryGetInstallDir(s->registry);
   if (install.empty()) return false;
   if (!install.ends_with('/')) install += '/';
-  return Upper(path).starts_with(Upper(install + "help/"));
+  return TextUpper(path).starts_with(TextUpper(install + "help/"));
 }
 
 // Runs the initial macro of a new task.
@@ -204,7 +183,7 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   SessionPushTask(s, task);
   const bool quiet = s->quiet;
   task->browse = browse ? 1 : 0;
-  task->prefixWidth = LeadingNumber(VarGetValue(s, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
+  task->prefixWidth = TextLeadingNumber(VarGetValue(s, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
   if (!quiet && s->undoEnabled) UndoPoolCreate(task);
   task->linePool = FixedMemPoolCreate("LINE", sizeof(Line));
   task->profile = ReadFileProfile(s, ResolveProfileName(s, task->path));
@@ -367,13 +346,13 @@ void TaskFrameRebuild(Task* task) {
   Line* line = task->rows[0];
   for (int r = 0; r < n; ++r) {
     while (line && !line->visible) {
-      line = Next(line);
-      while (line && IsHexRow(line)) line = Next(line);
+      line = LineNext(line);
+      while (line && LineIsHexRow(line)) line = LineNext(line);
     }
     task->rows[r] = line;
     if (line) {
       task->filledRowsHeight += rowHeight;
-      line = Next(line);
+      line = LineNext(line);
     }
   }
   for (int r = n; r < v; ++r) task->rows[r] = nullptr;
@@ -466,7 +445,7 @@ int TaskGetLineCount(Task* task) { return task ? task->lines.count : 0; }
 
 Line* TaskGetDataLine(Task* task, int n) {
   if (!task || n < 1) return nullptr;
-  for (Line* line = TaskGetFirstLine(task); line; line = Next(line)) {
+  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) {
     if (line->type == LineType::Data && --n == 0) return line;
   }
   return nullptr;
@@ -474,7 +453,7 @@ Line* TaskGetDataLine(Task* task, int n) {
 
 int TaskWidestLine(Task* task) {
   int widest = 0;
-  for (Line* line = TaskGetFirstLine(task); line; line = Next(line)) {
+  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) {
     if (line->type == LineType::Data) widest = std::max(widest, line->length);
   }
   return widest;
@@ -484,7 +463,7 @@ int TaskVisibleLinesPercent(Task* task, int percent) {
   if (!task) return 0;
   TaskLoadAll(task);
   long long count = 0;
-  for (Line* line = TaskGetFirstLine(task); line; line = Next(line)) count += line->visible ? 1 : 0;
+  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) count += line->visible ? 1 : 0;
   if (count <= 0 || percent <= 0) return 0;
   return static_cast<int>(count * percent / 100);
 }
@@ -549,7 +528,7 @@ void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) 
   if (!task) return;
   bool deleted = false;
   for (; line && count > 0; --count) {
-    Line* next = Next(line);
+    Line* next = LineNext(line);
     if (line->type == LineType::TopOfFile) {
       line = next;
       continue;
@@ -565,11 +544,11 @@ void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) 
         Line* comesBackBefore = next;
         while (comesBackBefore && comesBackBefore->type != LineType::Data &&
                comesBackBefore->type != LineType::BottomOfFile)
-          comesBackBefore = Next(comesBackBefore);
+          comesBackBefore = LineNext(comesBackBefore);
         UndoRecordDelete(task, line, comesBackBefore);
       }
     }
-    Line* replacement = next ? next : Prev(line);
+    Line* replacement = next ? next : LinePrev(line);
     bool wasTop = task->rows[0] == line;
     ListRemove(&task->lines, line);
     DropLineReferences(task, line, next);
@@ -637,9 +616,9 @@ std::string_view TaskGetSavedString(Task* task, int which) {
 void TaskHexRowsOn(Task* task) {
   if (!task) return;
   task->hexRows = kHexRowsPerLine;
-  Line* line = Next(TaskGetFirstLine(task));
+  Line* line = LineNext(TaskGetFirstLine(task));
   while (line) {
-    Line* next = Next(line);
+    Line* next = LineNext(line);
     TaskInsertHexRows(task, line);
     line = next;
   }
@@ -661,10 +640,10 @@ void TaskHexRowsOff(Task* task) {
   task->hexRows = 0;
   // The top row shows the line the HEX rows belonged to.
   Line* top = task->rows[0];
-  while (top && IsHexRow(top)) top = Prev(top);
+  while (top && LineIsHexRow(top)) top = LinePrev(top);
   for (Line* line = TaskGetFirstLine(task); line;) {
-    Line* next = Next(line);
-    if (IsHexRow(line)) {
+    Line* next = LineNext(line);
+    if (LineIsHexRow(line)) {
       ListRemove(&task->lines, line);
       DropLineReferences(task, line, next);
       LineFree(task, line);

@@ -29,11 +29,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, 1); }
 
-Line* Prev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
 
-bool IsHexRow(const Line* line) {
-  return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
-}
 
 bool IsModifiable(const Line* line) {
   switch (line->type) {
@@ -133,7 +129,7 @@ void CountKeystroke(Task* t) {
 }
 
 int TypeInLineCommandArea(Task* t, Line* line, int ch) {
-  if (IsHexRow(line)) {
+  if (LineIsHexRow(line)) {
     ShowMessage(TaskGetSession(t), "Line command or label not allowed on hex line", 0);
     return -1;
   }
@@ -172,7 +168,7 @@ int TypeOnHexRow(Task* t, Line* line, int ch) {
   }
   const bool high = line->type == LineType::HexHigh;
   const int up = high ? 1 : 2;
-  Line* data = high ? Prev(line) : Prev(Prev(line));
+  Line* data = high ? LinePrev(line) : LinePrev(LinePrev(line));
   if (!data || t->cursorRow - up < 1 || TaskGetRowLine(t, t->cursorRow - up) != data) {
     Box(t, "HEXIN cursor must on text line.");
     return -1;
@@ -381,7 +377,7 @@ int EditTypeChar(Task* task, int ch) {
     Box(task, "In BROWSE, no modify allowed");
     return -1;
   }
-  if (IsHexRow(line)) return TypeOnHexRow(task, line, ch);
+  if (LineIsHexRow(line)) return TypeOnHexRow(task, line, ch);
   if (TaskHasSelection(task)) {
     // Typing replaces the selection.
     SelDelete(task);

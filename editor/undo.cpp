@@ -1,6 +1,6 @@
+#include "core/text.h"
 #include "editor/undo.h"
 
-#include <cctype>
 #include <climits>
 #include <cstddef>
 #include <new>
@@ -26,12 +26,7 @@ namespace {
 constexpr std::string_view kEmptyMessage = "UNDO journal empty or UNDO is disabled.";
 constexpr std::string_view kInvalidMessage = "UNDO: invalid parameter";
 
-Line* Next(const Line* line) { return static_cast<Line*>(line->links.next); }
-Line* Prev(const Line* line) { return static_cast<Line*>(line->links.prev); }
 
-bool IsHexRow(const Line* line) {
-  return line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep;
-}
 
 UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); }
 
@@ -120,14 +115,14 @@ void UndoDelete(Task* task, UndoEntry* entry) {
   if (entry->putBackAfter) {
     // After the anchor and the HEX rows that belong to it.
     Line* anchor = entry->aux ? entry->aux : TaskGetFirstLine(task);
-    before = anchor ? Next(anchor) : nullptr;
-    while (before && IsHexRow(before)) before = Next(before);
+    before = anchor ? LineNext(anchor) : nullptr;
+    while (before && LineIsHexRow(before)) before = LineNext(before);
   }
   line->numberChecked = 0;
   {
     JournalPaused paused(task);
     TaskInsertLineBefore(task, before, line);
-    if (task->hexRows > 0 && Next(line)) TaskInsertHexRows(task, Next(line));
+    if (task->hexRows > 0 && LineNext(line)) TaskInsertHexRows(task, LineNext(line));
   }
   entry->line = nullptr;  // back on the task: the entry no longer owns it
 }
@@ -144,7 +139,7 @@ bool UndoInsert(Task* task, UndoEntry* entry) {
     line->wasNote = 0;
   } else {
     int count = 1;
-    for (Line* row = Next(line); row && IsHexRow(row); row = Next(row)) ++count;
+    for (Line* row = LineNext(line); row && LineIsHexRow(row); row = LineNext(row)) ++count;
     JournalPaused paused(task);
     TaskDeleteLine(task, line, count, 1, 1);
     return true;
@@ -158,9 +153,7 @@ std::string Normalized(std::string_view operand) {
   std::size_t start = operand.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
   std::size_t end = operand.find_last_not_of(' ');
-  std::string out(operand.substr(start, end - start + 1));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return TextUpper(operand.substr(start, end - start + 1));
 }
 
 // The leading digits of the operand, kept within an int.
@@ -249,8 +242,8 @@ void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore) {
     // The rest of the file is not loaded yet: lines read later are appended,
     // so the line comes back after the data line that was before it.
     after = true;
-    anchor = Prev(line);
-    while (anchor && anchor->type != LineType::Data && anchor->type != LineType::TopOfFile) anchor = Prev(anchor);
+    anchor = LinePrev(line);
+    while (anchor && anchor->type != LineType::Data && anchor->type != LineType::TopOfFile) anchor = LinePrev(anchor);
   }
   // Without an entry the line is lost to the task (the journal was reset).
   UndoEntry* entry = NewEntry(task, UndoKind::Deleted, line);

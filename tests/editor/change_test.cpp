@@ -43,7 +43,7 @@ class ChangeTest : public TaskFixture {
   static std::vector<int> Changed(Task* task) {
     std::vector<int> out;
     int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       if (LineGetType(l) != LineType::Data) continue;
       ++n;
       if (LineIsChanged(l)) out.push_back(n);

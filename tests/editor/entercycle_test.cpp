@@ -60,7 +60,7 @@ class EnterCycleTest : public TaskFixture {
   }
 
   static Line* FirstOfType(Task* t, LineType type) {
-    for (Line* l = TaskGetFirstLine(t); l; l = static_cast<Line*>(l->links.next))
+    for (Line* l = TaskGetFirstLine(t); l; l = LineNext(l))
       if (LineGetType(l) == type) return l;
     return nullptr;
   }
@@ -261,11 +261,11 @@ TEST_F(EnterCycleTest, InHexDisplayTheNewLineComesWithItsRows) {
   ASSERT_EQ(ProcessEnter(t), 1);
   Line* opened = TaskGetDataLine(t, 3);
   ASSERT_TRUE(LineIsInsertPending(opened));
-  Line* row = static_cast<Line*>(opened->links.next);
+  Line* row = LineNext(opened);
   for (LineType type : {LineType::HexHigh, LineType::HexLow, LineType::HexSep}) {
     ASSERT_TRUE(row);
     EXPECT_EQ(LineGetType(row), type);
-    row = static_cast<Line*>(row->links.next);
+    row = LineNext(row);
   }
   EXPECT_EQ(TaskGetCursorLine(t), opened);
 }

@@ -299,7 +299,7 @@ TEST_F(FileLoad, ChunkedLoadOfALargeFile) {
   EXPECT_EQ(chunks + 1, (kRecords + kLoadChunkRecords - 1) / kLoadChunkRecords);  // the last one ended the file
   int n = 0;
   bool inOrder = true;
-  for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
     if (LineGetType(l) != LineType::Data) continue;
     ++n;
     inOrder = inOrder && LineGetNumber(l) == n && LineView(l) == "record " + std::to_string(n);

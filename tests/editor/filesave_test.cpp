@@ -405,7 +405,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   ASSERT_NE(task, nullptr);
   // Two new versions of the same size, each recognisable by its letter.
   auto version = [&](char letter) {
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next))
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
       if (LineGetType(l) == LineType::Data) std::memset(l->text, letter, 3);
   };
   auto expected = [&](char letter) {

@@ -39,7 +39,7 @@ class FindTest : public TaskFixture {
   static std::vector<int> Marked(Task* task) {
     std::vector<int> out;
     int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       if (LineGetType(l) != LineType::Data) continue;
       ++n;
       if (LineHasFindMark(l)) out.push_back(n);
@@ -49,7 +49,7 @@ class FindTest : public TaskFixture {
   static std::vector<int> Hidden(Task* task) {
     std::vector<int> out;
     int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       if (LineGetType(l) != LineType::Data) continue;
       ++n;
       if (!LineIsVisible(l)) out.push_back(n);
@@ -59,7 +59,7 @@ class FindTest : public TaskFixture {
   // The placeholder texts, in order.
   static Strings Placeholders(Task* task) {
     Strings out;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next))
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
       if (LineGetType(l) == LineType::Excluded) out.emplace_back(LineView(l));
     return out;
   }
@@ -68,7 +68,7 @@ class FindTest : public TaskFixture {
     Line* line = TaskGetCursorLine(task);
     if (!line) return {0, 0};
     int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       if (LineGetType(l) == LineType::Data) ++n;
       if (l == line) break;
     }

@@ -237,7 +237,7 @@ TEST_F(FindParseTest, SelectionTakesThePlaceOfTheString) {
   Line* line = TaskGetDataLine(task, 3);  // three
   task->selMode = kSelStream;
   task->selStartLine = line;
-  task->selEndLine = static_cast<Line*>(line->links.next);
+  task->selEndLine = LineNext(line);
   task->selStartCol = 2;
   task->selEndCol = 5;
   FindParseTaskOperands(task, "selection ALL", 1, 1, 1);

@@ -441,7 +441,7 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   Add("00000300 d");
   LineAssignSeqNumber(task, inserted);
   std::vector<std::string> texts;
-  for (auto* l = static_cast<Line*>(ListFirst(&task->lines)); l; l = static_cast<Line*>(l->links.next))
+  for (auto* l = static_cast<Line*>(ListFirst(&task->lines)); l; l = LineNext(l))
     texts.push_back(Text(l));
   EXPECT_EQ(texts, (std::vector<std::string>{"00000100 a", "00000101", "00000102 b", "00000202 c", "note",
                                              "00000300 d"}));

@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 // A line of the task: "TOF", "BOF", "PH" (the first excluded-lines
 // placeholder), "COLS" (the first COLS line), or n for the n-th data line.
 Line* At(Task* task, const std::string& where) {
-  for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
     LineType t = LineGetType(l);
     if ((where == "TOF" && t == LineType::TopOfFile) || (where == "BOF" && t == LineType::BottomOfFile) ||
         (where == "PH" && t == LineType::Excluded) || (where == "COLS" && t == LineType::Cols))
@@ -66,7 +66,7 @@ class LineCmdTest : public TaskFixture {
   // placeholder as "<n>", special lines by kind; hidden lines not at all.
   static Strings View(Task* task) {
     Strings out;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) {
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       switch (LineGetType(l)) {
         case LineType::Data:
           if (LineIsVisible(l)) out.emplace_back(LineView(l));

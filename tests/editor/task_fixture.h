@@ -87,19 +87,19 @@ class TaskFixture : public ::testing::Test {
   // The texts of the task's data lines, in order.
   static std::vector<std::string> Texts(Task* task) {
     std::vector<std::string> out;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next))
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
       if (LineGetType(l) == LineType::Data) out.emplace_back(LineView(l));
     return out;
   }
   static std::vector<int> Ordinals(Task* task) {
     std::vector<int> out;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next))
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
       if (LineGetType(l) == LineType::Data) out.push_back(LineGetNumber(l));
     return out;
   }
   static int CountOfType(Task* task, LineType type) {
     int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = static_cast<Line*>(l->links.next)) n += LineGetType(l) == type;
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) n += LineGetType(l) == type;
     return n;
   }
 

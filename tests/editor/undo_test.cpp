@@ -13,7 +13,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Line* NextLine(const Line* line) { return static_cast<Line*>(line->links.next); }
 
 class UndoTest : public TaskFixture {
  protected:
@@ -42,7 +41,7 @@ class UndoTest : public TaskFixture {
 
   // ENTER closes the typing since the last one as one undo step.
   static void Enter(Task* task) {
-    for (Line* l = TaskGetFirstLine(task); l; l = NextLine(l)) LineSetTouched(l, 0);
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) LineSetTouched(l, 0);
     if (TaskGetChangeCount(task) > 0) TaskIncUndoLevel(task);
     TaskSetChangeCount(task, 0);
   }
@@ -139,13 +138,13 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
        }},
       {"R", [&] {
          Line* line = Data(task, 2);
-         TaskInsertLineBefore(task, NextLine(line), LineCopy(task, line));
+         TaskInsertLineBefore(task, LineNext(line), LineCopy(task, line));
        }},
       {"overlay of the shortest line by the longest",
        [&] {
          Line* shortest = nullptr;
          Line* longest = nullptr;
-         for (Line* l = Data(task, 1); LineGetType(l) == LineType::Data; l = NextLine(l)) {
+         for (Line* l = Data(task, 1); LineGetType(l) == LineType::Data; l = LineNext(l)) {
            if (!shortest || LineGetLength(l) < LineGetLength(shortest)) shortest = l;
            if (!longest || LineGetLength(l) > LineGetLength(longest)) longest = l;
          }
@@ -163,11 +162,11 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
          std::string rest(LineView(line).substr(4));
          LineJournalChange(task, line);
          LineSetLength(line, 4);
-         Insert(task, NextLine(line), rest);
+         Insert(task, LineNext(line), rest);
        }},
       {"CHANGE a xy ALL",
        [&] {
-         for (Line* l = TaskGetFirstLine(task); l; l = NextLine(l)) {
+         for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
            if (LineGetType(l) != LineType::Data || LineView(l).find('a') == std::string_view::npos) continue;
            LineSetTouched(l, 0);
            LineJournalChange(task, l);
@@ -474,19 +473,19 @@ TEST_F(UndoTest, HexRowsFollowTheirLine) {
   const int rows = CountOfType(task, LineType::HexHigh);
   Line* second = Data(task, 2);
   int count = 1;
-  for (Line* l = NextLine(second); LineGetType(l) == LineType::HexHigh || LineGetType(l) == LineType::HexLow ||
+  for (Line* l = LineNext(second); LineGetType(l) == LineType::HexHigh || LineGetType(l) == LineType::HexLow ||
                                    LineGetType(l) == LineType::HexSep;
-       l = NextLine(l))
+       l = LineNext(l))
     ++count;
   ASSERT_EQ(count, 4);
   TaskDeleteLine(task, second, count, 1, 0);
   TaskIncUndoLevel(task);
   UndoCommand(task, "");
   EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows);
-  EXPECT_EQ(LineGetType(NextLine(Data(task, 2))), LineType::HexHigh);
+  EXPECT_EQ(LineGetType(LineNext(Data(task, 2))), LineType::HexHigh);
 
-  Line* added = Insert(task, NextLine(NextLine(NextLine(NextLine(Data(task, 1))))), "new");
-  TaskInsertHexRows(task, NextLine(added));
+  Line* added = Insert(task, LineNext(LineNext(LineNext(LineNext(Data(task, 1))))), "new");
+  TaskInsertHexRows(task, LineNext(added));
   TaskIncUndoLevel(task);
   EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows + 1);
   UndoCommand(task, "");
