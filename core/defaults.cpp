@@ -226,8 +226,6 @@ constexpr FunctionKeyRow kFunctionKeys[12] = {
 bool IsEmpty(Session* s, std::string_view name) { return VarGetValue(s, name).empty(); }
 
 // Settings that switch something on are compared with "TRUE" exactly.
-bool IsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
-
 void ApplyForm(Session* s, std::string_view name, Form form, std::string_view value) {
   switch (form) {
     case Form::Default:
@@ -378,12 +376,12 @@ long long LeadingNumber(std::string_view text) {
 }
 
 void ApplySessionFlags(Session* s) {
-  s->insertMode = IsTrue(s, "ZINSERT");
-  s->winStyleEnter = IsTrue(s, "ZWINSTYLEENTER");
+  s->insertMode = VarIsTrue(s, "ZINSERT");
+  s->winStyleEnter = VarIsTrue(s, "ZWINSTYLEENTER");
   SessionSetEnterKeyName(s, VarGetValue(s, "Z3270ENTERSIGNAL").substr(0, 15));
   SessionSetNewlineKeyName(s, VarGetValue(s, "ZCARRIAGERETURNSIGNAL").substr(0, 15));
-  s->showLineNumbers = IsTrue(s, "ZSHOWLINENUM");
-  s->undoEnabled = IsTrue(s, "ZUNDO");
+  s->showLineNumbers = VarIsTrue(s, "ZSHOWLINENUM");
+  s->undoEnabled = VarIsTrue(s, "ZUNDO");
 }
 
 }  // namespace
@@ -403,9 +401,9 @@ void DefaultsListSet(Session* s, std::string_view stem, std::string_view value) 
 
 void PfShowCountRows(Session* s) {
   int rows = 0;
-  if (IsTrue(s, "ZPFSHOW")) {
+  if (VarIsTrue(s, "ZPFSHOW")) {
     for (std::string_view name : {"ZPFSHOW.BASE", "ZPFSHOW.SHIFT", "ZPFSHOW.CTRL", "ZPFSHOW.ALT"}) {
-      if (IsTrue(s, name)) ++rows;
+      if (VarIsTrue(s, name)) ++rows;
     }
   }
   s->pfRows = rows;
@@ -440,7 +438,7 @@ int ColorPairFromText(Session* s, int kind, std::string_view text) {
 
 void DefaultsApply(Session* s) {
   ApplyRows(s, kSessionRows);
-  s->cooperation = IsTrue(s, "ZSESSIONCOOPERATION");
+  s->cooperation = VarIsTrue(s, "ZSESSIONCOOPERATION");
   std::string_view subst = VarGetValue(s, "ZXLATESUBCHAR");
   s->substChar = subst.empty() ? '\0' : subst[0];
 

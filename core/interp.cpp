@@ -29,8 +29,6 @@
 
 namespace {
 
-bool IsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
-
 bool TopFrameIs(const Session* s, std::string_view kind) { return FrameKindIs(SessionGetTopFrame(s), kind); }
 
 // The directory of the current file list, "" when there is no listing.
@@ -46,7 +44,7 @@ void CommandNotAvailable(Session* s, std::string_view name) {
 
 // The open dialog of the session's choice: the common one (ZCOD) or the file-list one.
 void OpenDialog(Session* s) {
-  if (IsTrue(s, "ZCOD")) {
+  if (VarIsTrue(s, "ZCOD")) {
     FileOpenCod(s);
   } else {
     DlgFlstOpenShow(s);
@@ -71,7 +69,7 @@ void OpenList(Session* s, const std::string& path) {
     ShowMessage(s, "OPEN parameter must specify directory, use EDIT or BROWSE for files.", 1);
     return;
   }
-  if (IsTrue(s, "ZCOD")) {
+  if (VarIsTrue(s, "ZCOD")) {
     VarSetValue(s, "ZLAST.COD.PATH", directory);
     VarSetValue(s, "ZLAST.COD.NAME", pattern);
     FileOpenCod(s);
@@ -469,7 +467,7 @@ std::string CommandDefaultDirectory(Session* s) {
   if (TopFrameIs(s, "filelist")) directory = FileListDirectory(s);
   if (directory.empty() && SessionGetCurrentTask(s)) directory = VarGetValue(s, "ZDSNPATH");
   if (directory.empty()) {
-    directory = IsTrue(s, "ZCOD") ? std::string(VarGetValue(s, "ZLAST.COD.PATH")) : FileListDirectory(s);
+    directory = VarIsTrue(s, "ZCOD") ? std::string(VarGetValue(s, "ZLAST.COD.PATH")) : FileListDirectory(s);
   }
   if (directory.empty()) directory = OsCurrentDirectory();
   return directory;

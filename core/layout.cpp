@@ -52,8 +52,6 @@ constexpr int kCloseCols = 3;
 constexpr int kHistoryDropRows = 1 + 16 + 2;
 constexpr int kScrollRangeMax = 100;
 
-bool VarIsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
-
 int PfRowsShown(Session* s) { return VarIsTrue(s, "ZPFSHOW") ? s->pfRows : 0; }
 
 Rect PfBarRect(int editBottom, int clientCols, int pfRows, int pfRowHeight) {

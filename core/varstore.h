@@ -16,6 +16,8 @@ VarEntry* VarLookup(Session* s, std::string_view name);
 // Never fails: "" for an unset variable or a refused name. The view stays valid
 // until the variable is next set.
 std::string_view VarGetValue(Session* s, std::string_view name);
+// A switch setting is on only when its value is exactly "TRUE".
+inline bool VarIsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
 int VarSetValue(Session* s, std::string_view name, std::string_view value);
 void VarPushValue(Session* s, std::string_view stem, std::string_view value);
 VarEntry* VarSetPersist(Session* s, std::string_view name, bool persist);

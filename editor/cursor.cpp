@@ -30,10 +30,6 @@ int Cols(Task* t) {
   Session* s = TaskGetSession(t);
   return s ? std::max(s->visibleCols, 0) : 0;
 }
-int Rows(Task* t) {
-  Session* s = TaskGetSession(t);
-  return s ? std::clamp(s->visibleRows, 0, kTaskRows) : 0;
-}
 
 int DataColumn(Task* t) { return t->leftOffset + t->cursorCol - t->prefixWidth; }
 
@@ -190,12 +186,6 @@ int VerticalThumb(Task* t) {
 // ---------------------------------------------------------------------------
 // Shared with scrolling
 
-int CursorFrameRows(Task* task) {
-  int n = Rows(task);
-  if (TaskIsHexMode(task)) n -= n % (TaskGetHexRows(task) + 1);
-  return n;
-}
-
 Line* CursorNextRowLine(const Line* line) {
   Line* l = LineNext(line);
   while (l && !l->visible) {
@@ -283,7 +273,7 @@ void CursorDown(Task* task, int mode) {
   const bool fromTop = IsType(line, LineType::TopOfFile);
   const bool hadSelection = TaskHasSelection(task);
   SelectionBeforeStep(task, mode, !hex && !fromTop);
-  const int last = CursorFrameRows(task);
+  const int last = TaskFrameRows(task);
   if (task->cursorRow >= 1 && task->cursorRow >= last) {
     CursorEdgeStepDown(task);
   } else if (task->cursorRow >= 1 && TaskGetRowLine(task, task->cursorRow + 1)) {
@@ -367,7 +357,7 @@ void CursorEdgeStepUp(Task* task) {
 void CursorEdgeStepDown(Task* task) {
   if (!task) return;
   LoadNextChunk(task);
-  const int last = CursorFrameRows(task);
+  const int last = TaskFrameRows(task);
   Line* bottom = TaskGetRowLine(task, last);
   Line* top = TaskGetTopLine(task);
   if (top && bottom && CursorNextRowLine(bottom)) {
@@ -480,7 +470,7 @@ void CursorToFirstRow(Task* task) {
 
 void CursorToLastRow(Task* task) {
   if (!task) return;
-  int row = CursorFrameRows(task);
+  int row = TaskFrameRows(task);
   while (row >= 1 && (!TaskGetRowLine(task, row) || LineIsHexRow(TaskGetRowLine(task, row)))) --row;
   if (row < 1) return;
   task->cursorRow = row;
@@ -627,7 +617,7 @@ void BackspaceAtCursor(Task* task) {
 void NewLineKey(Task* task) {
   if (!task || task->cursorRow < 1) return;
   const int row = task->cursorRow;
-  if (row < CursorFrameRows(task) && TaskGetRowLine(task, row + 1)) {
+  if (row < TaskFrameRows(task) && TaskGetRowLine(task, row + 1)) {
     task->cursorRow = row + 1;
     task->cursorCol = 1;
     Caret(task);
@@ -729,7 +719,7 @@ void CursorFromPixel(Session* s, Task* task, int x, int y) {
   if (!s || !task) return;
   // The point is a cell counted from 0: the cursor takes that cell.
   int col = std::clamp(x + 1, 1, std::max(s->visibleCols, 1));
-  int row = std::clamp(y + 1, 1, std::max(Rows(task), 1));
+  int row = std::clamp(y + 1, 1, std::max(TaskVisibleRows(task), 1));
   const int p = task->prefixWidth;
   const int maxRecLen = TaskGetMaxRecLen(task);
   if (col > p && task->leftOffset + col - p > maxRecLen) col = std::max(p + 1, p + maxRecLen - task->leftOffset);

@@ -63,9 +63,6 @@ void CaretUpdate(Session* s);
 // ---------------------------------------------------------------------------
 // Shared with scrolling.
 
-// The rows that may show lines: in HEX display a line and its hex rows are
-// never split, so the rows below the last whole group stay empty.
-int CursorFrameRows(Task* task);
 // The line the screen shows after (before) the line: hidden lines, and the
 // hex rows of a hidden line, are passed over. Null at the end (start).
 Line* CursorNextRowLine(const Line* line);

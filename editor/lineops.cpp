@@ -24,11 +24,6 @@ bool Shown(const Line* line) { return line->visible && !LineIsHexRow(line); }
 
 void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
 
-int VisibleRows(Task* task) {
-  Session* s = TaskGetSession(task);
-  return s ? std::clamp(s->visibleRows, 0, kTaskRows) : 0;
-}
-
 bool IsCobolNumbering(int type) { return type == kNumberCobol || type == kNumberCobStd; }
 
 // The real last line of a range: a placeholder at its end stands for the
@@ -129,7 +124,7 @@ Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
   if (row == 0) {
     TaskSetTopLine(task, last);
     TaskSetCursorRow(task, 1);
-  } else if (row == VisibleRows(task)) {
+  } else if (row == TaskVisibleRows(task)) {
     ScrollDownOne(task);
   }
   Line* after = LineNext(RangeEnd(last));
@@ -395,7 +390,7 @@ Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
     Box(task, "Can't insert below this line.");
     return nullptr;
   }
-  if (VisibleRows(task) > 0 && TaskRowOfLine(task, line) == VisibleRows(task)) ScrollDownOne(task);
+  if (TaskVisibleRows(task) > 0 && TaskRowOfLine(task, line) == TaskVisibleRows(task)) ScrollDownOne(task);
   if (!LineNext(line)) LoadNextChunk(task);
   Line* before = LineNext(line);
   while (before && !Shown(before)) before = LineNext(before);

@@ -32,10 +32,6 @@ constexpr long long kAmountNumberMax = 1000000000;
 
 bool IsType(const Line* line, LineType type) { return line && line->type == type; }
 
-int Rows(Task* t) {
-  Session* s = TaskGetSession(t);
-  return s ? std::clamp(s->visibleRows, 0, kTaskRows) : 0;
-}
 int Cols(Task* t) {
   Session* s = TaskGetSession(t);
   return s ? std::max(s->visibleCols, 0) : 0;
@@ -78,7 +74,7 @@ void InvalidAmount(Task* t, const Amount& a, bool horizontal) {
 
 // The lines of a vertical amount other than CSR and MAX.
 long long LinesOf(Task* t, const Amount& a) {
-  const int rows = Rows(t);
+  const int rows = TaskVisibleRows(t);
   switch (a.kind) {
     case AmountKind::Number: return a.number;
     case AmountKind::Page: return rows;
@@ -101,7 +97,7 @@ void LinesUp(Task* t, long long k) {
   const int g = Group(t);
   k -= k % g;
   if (k == 0) return;
-  const int rows = Rows(t);
+  const int rows = TaskVisibleRows(t);
   CursorTopMove move(t);
   Line* top = TaskGetTopLine(t);
   int row = t->cursorRow;
@@ -127,7 +123,7 @@ void LinesDown(Task* t, long long k) {
   const int g = Group(t);
   k -= k % g;
   if (k == 0) return;
-  const int rows = Rows(t);
+  const int rows = TaskVisibleRows(t);
   Line* top = TaskGetTopLine(t);
   int row = t->cursorRow;
   LoadNextChunk(t);
@@ -149,7 +145,7 @@ void LinesDown(Task* t, long long k) {
 
 // UP CSR: the cursor's line becomes the last line on the screen.
 void UpCursor(Task* t) {
-  const int rows = Rows(t);
+  const int rows = TaskVisibleRows(t);
   if (IsType(TaskGetTopLine(t), LineType::TopOfFile) && IsType(CursorOrTopLine(t), LineType::BottomOfFile)) {
     // The whole file is on the screen.
     if (t->cursorRow > 0) t->cursorRow = 1;
@@ -214,7 +210,7 @@ void Vertical(Task* t, std::string_view operand, bool up) {
   } else {
     LinesDown(t, k);
   }
-  const bool lineGone = up ? row + k > Rows(t) : row <= k;
+  const bool lineGone = up ? row + k > TaskVisibleRows(t) : row <= k;
   if (a.kind == AmountKind::Page || ((a.kind == AmountKind::Number || a.kind == AmountKind::Half) && lineGone)) {
     CursorToCommand(t);
   } else {
@@ -306,7 +302,7 @@ void AutoScrollSelection(WinId editWindow, Task* task, int x, int y, unsigned mo
   Session* s = TaskGetSession(task);
   if (!s) return;
   for (;;) {
-    const int cols = Cols(task), rows = Rows(task), p = task->prefixWidth;
+    const int cols = Cols(task), rows = TaskVisibleRows(task), p = task->prefixWidth;
     const int maxRecLen = TaskGetMaxRecLen(task);
     Line* line = TaskGetCursorLine(task);
     if (y < task->lastMouseY && IsType(line, LineType::TopOfFile)) return;

@@ -37,22 +37,9 @@ static_assert(offsetof(RecordBuffer, links) == 0);
 
 namespace {
 
-bool IsTrue(Session* s, std::string_view name) { return VarGetValue(s, name) == "TRUE"; }
-
 
 
 // The visible rows of the session, at most the rows a task keeps.
-int VisibleRows(const Task* task) {
-  return task->session ? std::clamp(task->session->visibleRows, 0, kTaskRows) : 0;
-}
-
-// The rows that may show lines: in HEX display a line and its rows are never split.
-int FrameRows(const Task* task) {
-  int n = VisibleRows(task);
-  if (task->hexMode) n -= n % (task->hexRows + 1);
-  return n;
-}
-
 // After a line left the task, nothing of the task may still point at it.
 void DropLineReferences(Task* task, Line* line, Line* next) {
   for (Line*& row : task->rows) {
@@ -169,9 +156,9 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   auto* task = new (std::nothrow) Task{};
   if (!task) return nullptr;
   task->session = s;
-  task->cursorHScroll = IsTrue(s, "ZCURSOR.HSCROLL");
-  task->showEorType = IsTrue(s, "ZSHOWEORTYPE");
-  task->writeLock = IsTrue(s, "ZEDITWRITELOCK");
+  task->cursorHScroll = VarIsTrue(s, "ZCURSOR.HSCROLL");
+  task->showEorType = VarIsTrue(s, "ZSHOWEORTYPE");
+  task->writeLock = VarIsTrue(s, "ZEDITWRITELOCK");
 
   task->path = std::string(path);
   std::size_t slash = task->path.rfind('/');
@@ -264,7 +251,7 @@ int EndTask(Task* task) {
   }
   task->mayEnd = 1;
   if (task->modified) {
-    bool prompt = !s->quiet && IsTrue(s, "ZPROMPTONEXIT");
+    bool prompt = !s->quiet && VarIsTrue(s, "ZPROMPTONEXIT");
     if (!task->saveEnabled) {
       if (!ConfirmUnsavable(task, prompt)) task->mayEnd = 0;
     } else {
@@ -336,11 +323,21 @@ void DestroyTask(Task* task) {
 // ---------------------------------------------------------------------------
 // The rows of the screen
 
+int TaskVisibleRows(const Task* task) {
+  return task && task->session ? std::clamp(task->session->visibleRows, 0, kTaskRows) : 0;
+}
+
+int TaskFrameRows(const Task* task) {
+  int n = TaskVisibleRows(task);
+  if (task && task->hexMode) n -= n % (task->hexRows + 1);
+  return n;
+}
+
 void TaskFrameRebuild(Task* task) {
   if (!task) return;
   ++task->frameEpoch;
-  int v = VisibleRows(task);
-  int n = FrameRows(task);
+  int v = TaskVisibleRows(task);
+  int n = TaskFrameRows(task);
   int rowHeight = task->session ? task->session->rowHeight : 1;
   task->filledRowsHeight = 0;
   Line* line = task->rows[0];
@@ -366,7 +363,7 @@ void TaskSetTopLine(Task* task, Line* line) {
 
 int TaskLineInFrame(Task* task, const Line* line) {
   if (!task || !line) return 0;
-  int n = FrameRows(task);
+  int n = TaskFrameRows(task);
   for (int r = 0; r < n; ++r) {
     if (task->rows[r] == line) return 1;
   }
@@ -375,7 +372,7 @@ int TaskLineInFrame(Task* task, const Line* line) {
 
 int TaskRowOfLine(Task* task, const Line* line) {
   if (!task || !line) return 0;
-  int v = VisibleRows(task);
+  int v = TaskVisibleRows(task);
   for (int r = 0; r < v; ++r) {
     if (task->rows[r] == line) return r + 1;
   }
@@ -384,7 +381,7 @@ int TaskRowOfLine(Task* task, const Line* line) {
 
 Line* TaskGetLastFrameLine(Task* task) {
   if (!task) return nullptr;
-  int v = VisibleRows(task);
+  int v = TaskVisibleRows(task);
   if (v > 0 && task->rows[v - 1]) return task->rows[v - 1];
   Line* last = nullptr;
   for (int r = 0; r < v && task->rows[r]; ++r) last = task->rows[r];
@@ -392,14 +389,14 @@ Line* TaskGetLastFrameLine(Task* task) {
 }
 
 void TaskFrameShiftUp(Task* task) {
-  int v = VisibleRows(task);
+  int v = TaskVisibleRows(task);
   if (v < 1) return;
   std::copy(task->rows.begin() + 1, task->rows.begin() + v, task->rows.begin());
   task->rows[v - 1] = nullptr;
 }
 
 void TaskFrameShiftDown(Task* task) {
-  int v = VisibleRows(task);
+  int v = TaskVisibleRows(task);
   if (v < 1) return;
   std::copy_backward(task->rows.begin(), task->rows.begin() + v - 1, task->rows.begin() + v);
   task->rows[0] = nullptr;

@@ -200,6 +200,11 @@ void DestroyTask(Task* task);
 // ---------------------------------------------------------------------------
 // The rows of the screen
 
+// The rows of the edit area, and those that may show lines: in HEX display a
+// line and its hex rows are never split, so the rows below the last whole
+// group stay empty.
+int TaskVisibleRows(const Task* task);
+int TaskFrameRows(const Task* task);
 void TaskFrameRebuild(Task* task);
 void TaskSetTopLine(Task* task, Line* line);
 int TaskLineInFrame(Task* task, const Line* line);

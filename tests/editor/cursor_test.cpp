@@ -114,7 +114,7 @@ TEST_F(CursorTest, HexDisplayScrollsByALineWithItsHexRows) {
   EXPECT_EQ(TopNumber(task), 2);
   EXPECT_EQ(LineGetType(TaskGetRowLine(task, 2)), LineType::HexHigh);
   // The last of the 10 rows is not part of a whole group: row 8 is the last.
-  EXPECT_EQ(CursorFrameRows(task), 8);
+  EXPECT_EQ(TaskFrameRows(task), 8);
   CursorAt(task, 8, 10);
   CursorDown(task, kSelectModeNone);
   EXPECT_EQ(TopNumber(task), 3);
