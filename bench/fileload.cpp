@@ -20,9 +20,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/session.h"
-#include "core/textbuf.h"
-#include "core/varstore.h"
+#include "bench/benchfiles.h"
 #include "editor/task.h"
 
 namespace {
@@ -33,28 +31,19 @@ constexpr int kRecords = 1000000;
 constexpr int kRecLen = 80;
 
 struct Files {
-  fs::path dir;
+  BenchDir dir{"load", kRecLen};
   std::string variable, fixed;
   Files() {
-    dir = fs::temp_directory_path() / ("kov-bench-load-" + std::to_string(getpid()));
-    fs::create_directories(dir / "profiles");
-    std::ofstream(dir / "profiles" / "BV.fp") << "Recfm=Variable\nMaxRecLen=80\nTabsIn=0\n";
-    std::ofstream(dir / "profiles" / "BF.fp") << "Recfm=Fixed\nMaxRecLen=80\n";
+    dir.AddProfile("BF", "Recfm=Fixed\nMaxRecLen=80\n");
     variable = Write("v80.txt", true);
     fixed = Write("f80.dat", false);
   }
-  ~Files() { fs::remove_all(dir); }
-  std::string Write(const char* name, bool terminated) {
-    fs::path p = dir / name;
-    std::ofstream out(p, std::ios::binary);
-    std::string record;
-    for (int i = 0; i < kRecords; ++i) {
+  std::string Write(const char* name, bool terminated) const {
+    return dir.WriteFile(name, kRecords, [terminated](int i, std::string& record) {
       record = std::to_string(i);
       record.resize(terminated ? kRecLen - 1 : kRecLen, 'x');
       if (terminated) record += '\n';
-      out << record;
-    }
-    return p.string();
+    });
   }
 };
 
@@ -63,24 +52,8 @@ Files& TheFiles() {
   return files;
 }
 
-struct BenchSession {
-  Session s;
-  BenchSession(const char* profile, bool virtualLoad) {
-    VarSetValue(&s, "ZPATH.FILEPROFILES", (TheFiles().dir / "profiles").string());
-    VarSetValue(&s, "ZPROFILE", profile);
-    VarSetValue(&s, "ZEDITWRITELOCK", "TRUE");
-    VarSetValue(&s, "ZEDITVIRTUALLOAD", virtualLoad ? "TRUE" : "FALSE");
-    s.quiet = true;  // no title, recent files or menus: only the load is timed
-  }
-  ~BenchSession() {
-    while (Task* t = SessionGetCurrentTask(&s)) DestroyTask(t);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
-  }
-};
-
 void Load(benchmark::State& state, const char* profile, const std::string& path, bool virtualLoad) {
-  BenchSession b(profile, virtualLoad);
+  BenchSession b(TheFiles().dir, profile, virtualLoad, true);
   for (auto _ : state) {
     Task* task = CreateTask(&b.s, path, 0);
     if (!task) {
@@ -124,7 +97,7 @@ void Resident(benchmark::State& state, const char* profile, const std::string& p
       long before = StatusKb("VmRSS:");
       long after = -1;
       {
-        BenchSession b(profile, false);
+        BenchSession b(TheFiles().dir, profile, false, true);
         if (CreateTask(&b.s, path, 0)) after = StatusKb("VmRSS:");
       }
       long result[2] = {before, after};

@@ -15,13 +15,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "core/session.h"
-#include "core/textbuf.h"
-#include "core/varstore.h"
+#include "bench/benchfiles.h"
 #include "editor/change.h"
 #include "editor/find.h"
 #include "editor/task.h"
@@ -30,52 +26,32 @@ extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kRecords = 1000000;
 constexpr int kRecLen = 80;
 
 struct Bench {
-  fs::path dir;
+  BenchDir files{"find", kRecLen};
   std::string path;
-  Session s;
+  BenchSession session{files, "BV", false, false};
   Task* task = nullptr;
 
   Bench() {
-    dir = fs::temp_directory_path() / ("kov-bench-find-" + std::to_string(getpid()));
-    fs::create_directories(dir / "profiles");
-    std::ofstream(dir / "profiles" / "BV.fp") << "Recfm=Variable\nMaxRecLen=80\nTabsIn=0\n";
-    path = (dir / "words.txt").string();
-    {
-      std::ofstream out(path, std::ios::binary);
-      std::string record;
-      for (int i = 0; i < kRecords; ++i) {
-        record = std::to_string(i) + " lorem ipsum dolor sit amet";
-        if (i == kRecords - 1)
-          record += " needle";
-        else if (i % 10 == 0)
-          record += " target";
-        record += " consectetur adipiscing elit";
-        record.resize(kRecLen - 1, ' ');
-        out << record << '\n';
-      }
-    }
-    VarSetValue(&s, "ZPATH.FILEPROFILES", (dir / "profiles").string());
-    VarSetValue(&s, "ZPROFILE", "BV");
-    VarSetValue(&s, "ZEDITWRITELOCK", "FALSE");
-    VarSetValue(&s, "ZEDITVIRTUALLOAD", "FALSE");
-    s.quiet = true;  // the load without title, recent files or menus
+    path = files.WriteFile("words.txt", kRecords, [](int i, std::string& record) {
+      record = std::to_string(i) + " lorem ipsum dolor sit amet";
+      if (i == kRecords - 1)
+        record += " needle";
+      else if (i % 10 == 0)
+        record += " target";
+      record += " consectetur adipiscing elit";
+      record.resize(kRecLen - 1, ' ');
+      record += '\n';
+    });
+    Session& s = session.s;
     task = CreateTask(&s, path, 0);
     // The commands run as in a session with a screen: earlier hits are cleared.
     s.quiet = false;
     s.visibleRows = 40;
     s.visibleCols = 120;
-  }
-  ~Bench() {
-    while (Task* t = SessionGetCurrentTask(&s)) DestroyTask(t);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
-    fs::remove_all(dir);
   }
   void FromTop() {
     TaskSetTopLine(task, TaskGetFirstLine(task));
@@ -121,7 +97,7 @@ void BM_FindWordOnLastLine(benchmark::State& state) {
 
 void BM_GrepWordOnLastLine(benchmark::State& state) {
   Bench& b = TheBench();
-  const std::string out = (b.dir / "grep.out").string();
+  const std::string out = (b.files.dir / "grep.out").string();
   const char* argv[] = {"grep", "-c", "needle", b.path.c_str(), nullptr};
   for (auto _ : state) {
     if (!Run(argv, out)) state.SkipWithError("grep failed");
@@ -145,7 +121,7 @@ void BM_FindAllOnEveryTenthLine(benchmark::State& state) {
 
 void BM_GrepCountOnEveryTenthLine(benchmark::State& state) {
   Bench& b = TheBench();
-  const std::string out = (b.dir / "grep.out").string();
+  const std::string out = (b.files.dir / "grep.out").string();
   const char* argv[] = {"grep", "-c", "target", b.path.c_str(), nullptr};
   for (auto _ : state) {
     if (!Run(argv, out)) state.SkipWithError("grep failed");
@@ -171,7 +147,7 @@ void BM_ChangeAllOnEveryTenthLine(benchmark::State& state) {
 
 void BM_SedChangeWritingTheFile(benchmark::State& state) {
   Bench& b = TheBench();
-  const std::string out = (b.dir / "sed.out").string();
+  const std::string out = (b.files.dir / "sed.out").string();
   const char* argv[] = {"sed", "s/target/replaced/g", b.path.c_str(), nullptr};
   for (auto _ : state) {
     if (!Run(argv, out)) state.SkipWithError("sed failed");

@@ -8,16 +8,12 @@
 // date (the thumb's count of visible lines is kept while the rows stay), and
 // a one-line scroll, after which the lines are counted again.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "core/session.h"
-#include "core/textbuf.h"
+#include "bench/benchfiles.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
 #include "editor/line.h"
@@ -29,32 +25,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kRows = 60;
 constexpr int kCols = 160;
 
 struct Files {
-  fs::path dir;
+  BenchDir dir{"paint", 255};
   std::string large, small;
   Files() {
-    dir = fs::temp_directory_path() / ("kov-bench-paint-" + std::to_string(getpid()));
-    fs::create_directories(dir / "profiles");
-    std::ofstream(dir / "profiles" / "BV.fp") << "Recfm=Variable\nMaxRecLen=255\nTabsIn=0\n";
     large = Write("large.txt", 1000000);
     small = Write("small.txt", 10);
   }
-  ~Files() { fs::remove_all(dir); }
-  std::string Write(const char* name, int records) {
-    fs::path p = dir / name;
-    std::ofstream out(p, std::ios::binary);
-    std::string record;
-    for (int i = 0; i < records; ++i) {
+  std::string Write(const char* name, int records) const {
+    return dir.WriteFile(name, records, [](int i, std::string& record) {
       record = "record " + std::to_string(i) + " ";
       record.resize(119, static_cast<char>('a' + i % 26));
-      out << record << '\n';
-    }
-    return p.string();
+      record += '\n';
+    });
   }
 };
 
@@ -63,35 +49,43 @@ Files& TheFiles() {
   return files;
 }
 
-// A loaded task on a headless screen; the load runs quietly, the paint does not.
+// The headless screen the tasks paint for: the window layer is one for the process.
+struct HeadlessScreen {
+  HeadlessScreen() { LayerInit(std::make_unique<HeadlessBackend>(kRows, kCols)); }
+  ~HeadlessScreen() { LayerTerm(); }
+};
+
+void UseHeadlessScreen() { static HeadlessScreen screen; }
+
+// A loaded task; the load runs quietly, the paint does not.
 struct PaintBench {
-  Session s;
+  BenchSession session;
   Task* task = nullptr;
-  explicit PaintBench(const std::string& path) {
-    LayerInit(std::make_unique<HeadlessBackend>(kRows, kCols));
-    VarSetValue(&s, "ZPATH.FILEPROFILES", (TheFiles().dir / "profiles").string());
-    VarSetValue(&s, "ZPROFILE", "BV");
-    VarSetValue(&s, "ZEDITVIRTUALLOAD", "FALSE");
+  explicit PaintBench(const std::string& path) : session(TheFiles().dir, "BV", false, false) {
+    UseHeadlessScreen();
+    Session& s = session.s;
     VarSetValue(&s, "ZLCMDCOLS.EDIT", "7");
-    s.quiet = true;
     task = CreateTask(&s, path, 0);
     s.quiet = false;
     s.visibleRows = kRows;
     s.visibleCols = kCols;
     s.showLineNumbers = true;
   }
-  ~PaintBench() {
-    s.quiet = true;
-    while (Task* t = SessionGetCurrentTask(&s)) DestroyTask(t);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
-    LayerTerm();
-  }
 };
 
+// Each task is loaded once, for all the benchmarks that use it.
+PaintBench& Large() {
+  static PaintBench bench(TheFiles().large);
+  return bench;
+}
+
+PaintBench& Small() {
+  static PaintBench bench(TheFiles().small);
+  return bench;
+}
+
 // where: 0 the top of the file, 1 its middle, 2 its last screen.
-void Paint(benchmark::State& state, const std::string& path, int where) {
-  PaintBench b(path);
+void Paint(benchmark::State& state, PaintBench& b, int where) {
   if (!b.task) {
     state.SkipWithError("the file did not load");
     return;
@@ -104,7 +98,7 @@ void Paint(benchmark::State& state, const std::string& path, int where) {
   Canvas canvas;
   canvas.clip = Rect{0, 0, kRows, kCols};
   for (auto _ : state) {
-    EditPaintRows(&b.s, b.task, canvas);
+    EditPaintRows(&b.session.s, b.task, canvas);
     benchmark::ClobberMemory();
   }
   state.counters["lines"] = lines;
@@ -112,12 +106,18 @@ void Paint(benchmark::State& state, const std::string& path, int where) {
 }
 
 // A step that moves the cursor (0) or scrolls one line (1), with CaretUpdate.
+// The task's top line, focus and cursor are put back after, for the paint
+// benchmarks that share it.
 void Keystroke(benchmark::State& state, int kind) {
-  PaintBench b(TheFiles().large);
+  PaintBench& b = Large();
   if (!b.task) {
     state.SkipWithError("the file did not load");
     return;
   }
+  Line* topBefore = TaskGetTopLine(b.task);
+  int paneBefore = TaskGetFocusPane(b.task);
+  int rowBefore = TaskGetCursorRow(b.task);
+  int colBefore = TaskGetCursorCol(b.task);
   TaskSetTopLine(b.task, TaskGetDataLine(b.task, TaskGetLineCount(b.task) / 2));
   TaskSetFocusPane(b.task, kFocusPaneEdit);
   TaskSetCursorRow(b.task, kind == 0 ? 1 : kRows);
@@ -130,21 +130,24 @@ void Keystroke(benchmark::State& state, int kind) {
       forth ? CursorEdgeStepDown(b.task) : CursorEdgeStepUp(b.task);
     }
     forth = !forth;
-    CaretUpdate(&b.s);
+    CaretUpdate(&b.session.s);
     benchmark::ClobberMemory();
   }
+  TaskSetTopLine(b.task, topBefore);
+  TaskSetFocusPane(b.task, paneBefore);
+  TaskSetCursorRow(b.task, rowBefore);
+  TaskSetCursorCol(b.task, colBefore);
 }
 
 void BM_KeystrokeCursorStep(benchmark::State& state) { Keystroke(state, 0); }
 void BM_KeystrokeScrollLine(benchmark::State& state) { Keystroke(state, 1); }
 
-void BM_PaintLargeTop(benchmark::State& state) { Paint(state, TheFiles().large, 0); }
-void BM_PaintLargeMiddle(benchmark::State& state) { Paint(state, TheFiles().large, 1); }
-void BM_PaintLargeEnd(benchmark::State& state) { Paint(state, TheFiles().large, 2); }
-void BM_PaintSmall(benchmark::State& state) { Paint(state, TheFiles().small, 0); }
+void BM_PaintLargeTop(benchmark::State& state) { Paint(state, Large(), 0); }
+void BM_PaintLargeMiddle(benchmark::State& state) { Paint(state, Large(), 1); }
+void BM_PaintLargeEnd(benchmark::State& state) { Paint(state, Large(), 2); }
+void BM_PaintSmall(benchmark::State& state) { Paint(state, Small(), 0); }
 
 }  // namespace
-
 BENCHMARK(BM_PaintLargeTop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintLargeMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintLargeEnd)->Unit(benchmark::kMicrosecond);

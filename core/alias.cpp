@@ -1,15 +1,8 @@
 #include "core/alias.h"
 
 #include "core/mempool.h"
+#include "core/text.h"
 #include "dialogs/dialogs.h"
-
-namespace {
-
-void CopyField(char* field, std::string_view text) {
-  field[text.copy(field, text.size())] = '\0';
-}
-
-}  // namespace
 
 AliasNode* AliasNew(Session*, SListHeader* list, std::string_view text) {
   if (!list || text.empty()) return nullptr;
@@ -23,8 +16,8 @@ AliasNode* AliasNew(Session*, SListHeader* list, std::string_view text) {
   if (alias.size() > kAliasVerbMax || actual.size() > kAliasActualMax) return nullptr;
   auto* node = MemNew<AliasNode>();
   if (!node) return nullptr;
-  CopyField(node->alias, alias);
-  CopyField(node->actual, actual);
+  CopyToField(node->alias, alias);
+  CopyToField(node->actual, actual);
   SListAppend(list, node);
   return node;
 }

@@ -9,7 +9,6 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "editor/editcmd.h"
-#include "filelist/filelist.h"
 #include "platform/os.h"
 
 namespace {
@@ -128,14 +127,10 @@ int CommandLineProcess(Session* s, const std::vector<std::string>& args) {
       ShowMessage(s, "Drive+Path+Filename too long '" + path + "'", 1);
       return -1;
     }
-    if (OsStat(path).directory || path.find_first_of("*?") != std::string::npos) {
-      VarSetValue(s, "ZBROWSE", cl.browse ? "TRUE" : "FALSE");
-      ExecPrimaryCommand(s->mainWindow, "open " + path);
-      continue;
-    }
-    int rc = cl.browse ? FileOpenBrowse(s, path) : FileOpenEdit(s, path);
-    if (rc != 0) return -1;
-    if (!SessionGetCurrentTask(s)) continue;
+    int rc = OpenPath(s, path, cl.browse);
+    if (rc < 0) return -1;
+    // A name that lists opens no file, and gets none of what follows.
+    if (rc > 0 || !SessionGetCurrentTask(s)) continue;
     // The merge file, the line and the column apply to the first file opened.
     if (!cl.mergeFile.empty()) {
       // The name is one operand: quoted, so that a ';' in it cannot start another command.

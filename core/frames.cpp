@@ -9,6 +9,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/startup.h"
+#include "core/text.h"
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"
@@ -18,12 +19,6 @@
 #include "platform/menu.h"
 
 namespace {
-
-void CopyCut(char (&to)[kFrameTextMax + 1], std::string_view from) {
-  from = from.substr(0, kFrameTextMax);
-  from.copy(to, from.size());
-  to[from.size()] = '\0';
-}
 
 // The idle main window: titled with the key legend, holding the focus.
 void ShowIdle(Session* s) {
@@ -64,6 +59,10 @@ DLGSTACKFRAME* SessionGetPrevFrame(const Session* s) {
 }
 
 int FramePush(Session* s, std::string_view kind, std::string_view argument) {
+  if (!s->framePool) s->framePool = FixedMemPoolCreate("DLGSTACKFRAME", sizeof(DLGSTACKFRAME));
+  void* element = FixedMemPoolAlloc(s->framePool);
+  // Without a frame the top frame stays, and so stays shown.
+  if (!element) return -1;
   if (DLGSTACKFRAME* top = SessionGetTopFrame(s)) {
     if (FrameKindIs(top, "filelist")) {
       if (FileListView* view = SessionGetFileList(s)) WinMove(view->window, Rect{});
@@ -71,14 +70,16 @@ int FramePush(Session* s, std::string_view kind, std::string_view argument) {
       LayoutHideClient(s);
     }
   }
-  if (!s->framePool) s->framePool = FixedMemPoolCreate("DLGSTACKFRAME", sizeof(DLGSTACKFRAME));
-  void* element = FixedMemPoolAlloc(s->framePool);
-  if (!element) return -1;
   auto* frame = new (element) DLGSTACKFRAME{};
-  CopyCut(frame->kind, kind);
-  CopyCut(frame->argument, argument);
+  CopyToField(frame->kind, kind);
+  CopyToField(frame->argument, argument);
   SListPush(&s->frameStack, frame);
   return 0;
+}
+
+int FrameShowTopAgain(Session* s) {
+  if (FramePush(s, "dummy", "dummy") != 0) return -1;
+  return FramePop(s);
 }
 
 void FrameDrop(Session* s) {
@@ -144,7 +145,9 @@ void SessionPushTask(Session* s, Task* task) { SListPush(&s->taskList, task); }
 Task* SessionPopTask(Session* s) { return static_cast<Task*>(SListPop(&s->taskList)); }
 void SessionPushFileList(Session* s, FileListView* view) { ListInsertHead(&s->fileListViews, view); }
 FileListView* SessionPopFileList(Session* s) { return static_cast<FileListView*>(ListPopHead(&s->fileListViews)); }
-FileListView* SessionGetFileList(const Session* s) { return static_cast<FileListView*>(s->fileListViews.head); }
+FileListView* SessionGetFileList(const Session* s) {
+  return s ? static_cast<FileListView*>(s->fileListViews.head) : nullptr;
+}
 
 int SessionIsFileProfileInUse(Session* s, std::string_view profileName) {
   for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {

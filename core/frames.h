@@ -29,13 +29,18 @@ DLGSTACKFRAME* SessionGetTopFrame(const Session* s);
 DLGSTACKFRAME* SessionGetPrevFrame(const Session* s);
 
 // Hides what the top frame shows and pushes a new frame (kind and argument cut
-// to 15 characters). 0, or -1 when no frame could be had.
+// to 15 characters). 0, or -1 when no frame could be had (nothing is hidden then).
 int FramePush(Session* s, std::string_view kind, std::string_view argument);
 // Drops the top frame and shows again what the new top frame shows: a dialog
 // is asked for again with the posted command "DIALOG <name>". On an empty
 // stack the main window idles with the key legend as its title, or closes
 // when the command line opened what has now ended (unless -H was given).
 int FramePop(Session* s);
+// Shows again what the top frame shows, as a pop does, by pushing a "dummy"
+// frame and popping it at once: after a macro or a user command that may have
+// covered it. When no frame could be had nothing is popped, since the pop
+// would take the real top frame. 0, or -1 when no frame could be had.
+int FrameShowTopAgain(Session* s);
 // Drops the top frame without showing anything.
 void FrameDrop(Session* s);
 // Drops every frame.
@@ -43,7 +48,8 @@ void FrameClearAll(Session* s);
 // Gives the focus to what the top frame shows.
 void FrameRestoreFocus(Session* s);
 
-// The task list (the current task first) and the file-list views (the current first).
+// The task list (the current task first) and the file-list views (the current
+// first; none without a session).
 void SessionPushTask(Session* s, Task* task);
 Task* SessionPopTask(Session* s);
 void SessionPushFileList(Session* s, FileListView* view);

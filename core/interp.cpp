@@ -51,12 +51,14 @@ void OpenDialog(Session* s) {
   }
 }
 
-bool HasWildcard(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
+// Where the first wildcard of a path is; npos for a path without one.
+std::size_t WildcardAt(std::string_view path) { return path.find_first_of("*?"); }
 
-// OPEN of a full path: a directory, or a directory and a pattern.
-void OpenList(Session* s, const std::string& path) {
+// OPEN of a full path: a directory, or a directory and a pattern. 0, or -1
+// after a message when the path names neither.
+int OpenList(Session* s, const std::string& path) {
   std::string directory, pattern;
-  std::size_t wild = path.find_first_of("*?");
+  std::size_t wild = WildcardAt(path);
   if (wild != std::string::npos) {
     std::size_t slash = path.rfind('/', wild);
     std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
@@ -67,7 +69,7 @@ void OpenList(Session* s, const std::string& path) {
     pattern = "*.*";
   } else {
     ShowMessage(s, "OPEN parameter must specify directory, use EDIT or BROWSE for files.", 1);
-    return;
+    return -1;
   }
   if (VarIsTrue(s, "ZCOD")) {
     VarSetValue(s, "ZLAST.COD.PATH", directory);
@@ -78,6 +80,7 @@ void OpenList(Session* s, const std::string& path) {
     VarSetValue(s, "ZFLIST.TYPE", pattern);
     WinPostCommand(s->mainWindow, 0, "FILELIST NEW");
   }
+  return 0;
 }
 
 void OpenCommand(Session* s, const PrimaryCommand& c) {
@@ -89,25 +92,19 @@ void OpenCommand(Session* s, const PrimaryCommand& c) {
 }
 
 void BrowseOrEdit(Session* s, const PrimaryCommand& c, bool browse) {
-  const char* mode = browse ? "TRUE" : "FALSE";
   if (c.operands.empty()) {
-    VarSetValue(s, "ZBROWSE", mode);
+    VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
     OpenDialog(s);
     return;
   }
-  std::string path = CommandOperandPath(s, c.operands);
-  if (!HasWildcard(path) && !PathIsDirectory(s, path)) {
-    if (browse) {
-      FileOpenBrowse(s, path);
-    } else {
-      FileOpenEdit(s, path);
-    }
-    return;
-  }
-  // The list is opened by a direct call rather than by running "open <path>":
-  // the path is already full, and a ';' or quote in it must stay part of it.
-  VarSetValue(s, "ZBROWSE", mode);
-  OpenList(s, path);
+  OpenPath(s, CommandOperandPath(s, c.operands), browse);
+}
+
+// Commands that act on other sessions or arrange windows need cooperation.
+bool CooperationOn(Session* s, std::string_view name) {
+  if (s->cooperation) return true;
+  CooperationOffMessage(s, name);
+  return false;
 }
 
 void BackupCommand(Session* s, const PrimaryCommand& c) {
@@ -121,12 +118,7 @@ void BackupCommand(Session* s, const PrimaryCommand& c) {
 }
 
 void CloseAllCommand(Session* s, std::string_view name) {
-  if (!s->registry) return;
-  if (!s->cooperation) {
-    CooperationOffMessage(s, name);
-    return;
-  }
-  RegistryCloseAll(s->registry);
+  if (s->registry && CooperationOn(s, name)) RegistryCloseAll(s->registry);
 }
 
 void EndCommand(Session* s) {
@@ -231,13 +223,6 @@ void RetrieveCommand(Session* s, const PrimaryCommand& c) {
   WinSetFocus(field);
 }
 
-// Commands that act on other sessions or arrange windows need cooperation.
-bool CooperationOn(Session* s, std::string_view name) {
-  if (s->cooperation) return true;
-  CooperationOffMessage(s, name);
-  return false;
-}
-
 void DialogCommand(Session* s, const PrimaryCommand& c) {
   const DialogName* d = DialogNameFind(c.word2);
   if (!d) return;
@@ -292,9 +277,16 @@ void Dispatch(Session* s, const CommandTableEntry& row, const PrimaryCommand& c)
     case GlobalCmd::Redit: DlgRecentShow(s); break;
     case GlobalCmd::Retrieve: RetrieveCommand(s, c); break;
     case GlobalCmd::Return: CommandNotAvailable(s, name); break;
+    // Splitting and arranging windows: not in this version, and only ever with cooperation.
     case GlobalCmd::SplitF:
     case GlobalCmd::SplitH:
     case GlobalCmd::SplitV:
+    case GlobalCmd::WinOverlay:
+    case GlobalCmd::WinOverlayFull:
+    case GlobalCmd::WinStepH:
+    case GlobalCmd::WinStepV:
+    case GlobalCmd::WinTileH:
+    case GlobalCmd::WinTileV:
       if (CooperationOn(s, name)) CommandNotAvailable(s, name);
       break;
     case GlobalCmd::Swap:
@@ -310,14 +302,6 @@ void Dispatch(Session* s, const CommandTableEntry& row, const PrimaryCommand& c)
       break;
     case GlobalCmd::System: XcmdCommand(s, c.operands); break;
     case GlobalCmd::UserCmd: RunUserCommand(s, c.word2); break;
-    case GlobalCmd::WinOverlay:
-    case GlobalCmd::WinOverlayFull:
-    case GlobalCmd::WinStepH:
-    case GlobalCmd::WinStepV:
-    case GlobalCmd::WinTileH:
-    case GlobalCmd::WinTileV:
-      if (CooperationOn(s, name)) CommandNotAvailable(s, name);
-      break;
   }
 }
 
@@ -452,10 +436,7 @@ int ExecPrimaryCommand(WinId win, std::string_view text) {
   if (row < 0) {
     MacroRun(s, c.text);
     // The macro may have covered what is shown: show the top frame afresh.
-    if (SessionGetTopFrame(s)) {
-      FramePush(s, "dummy", "dummy");
-      FramePop(s);
-    }
+    if (SessionGetTopFrame(s)) FrameShowTopAgain(s);
     return 0;
   }
   Dispatch(s, GlobalCommandTable[row], c);
@@ -473,13 +454,24 @@ std::string CommandDefaultDirectory(Session* s) {
   return directory;
 }
 
-std::string CommandOperandPath(Session* s, std::string_view operands) {
+std::string CommandBaseDirectory(Session* s) {
   std::string base;
   if (TopFrameIs(s, "filelist")) {
     base = FileListDirectory(s);
   } else if (TopFrameIs(s, "task")) {
     base = VarGetValue(s, "ZDSNPATH");
   }
-  if (base.empty()) base = OsCurrentDirectory();
-  return PathResolve(s, base, operands);
+  return base.empty() ? OsCurrentDirectory() : base;
+}
+
+std::string CommandOperandPath(Session* s, std::string_view operands) {
+  return PathResolve(s, CommandBaseDirectory(s), operands);
+}
+
+int OpenPath(Session* s, const std::string& fullPath, bool browse) {
+  if (WildcardAt(fullPath) == std::string::npos && !PathIsDirectory(s, fullPath)) {
+    return browse ? FileOpenBrowse(s, fullPath) : FileOpenEdit(s, fullPath);
+  }
+  VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
+  return OpenList(s, fullPath) == 0 ? 1 : -1;
 }

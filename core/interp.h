@@ -38,10 +38,20 @@ bool PrimaryCommandParse(std::string_view text, PrimaryCommand& out);
 // current file list, else the process's current directory.
 std::string CommandDefaultDirectory(Session* s);
 
-// The full path an EDIT, BROWSE or OPEN operand names: resolved against the
-// shown file list's directory, the shown task's directory, or the process's
-// current directory.
+// The directory a relative file name is taken in: the shown file list's
+// directory, the shown task's directory, or the process's current directory.
+std::string CommandBaseDirectory(Session* s);
+// The full path an EDIT, BROWSE or OPEN operand names, resolved against
+// CommandBaseDirectory.
 std::string CommandOperandPath(Session* s, std::string_view operands);
+
+// EDIT or BROWSE of a full path, wherever the path comes from (a command, the
+// command line, a recent file): the path is used as it stands, never run as a
+// command text, so a ';' or a quote in it stays part of it and its length is
+// limited only by kMaxPath. A directory, or a path with '*' or '?', lists
+// (ZBROWSE set to the mode); anything else is opened as a file. 0 when a file
+// was opened, 1 when a list was asked for, -1 when nothing was opened.
+int OpenPath(Session* s, const std::string& fullPath, bool browse);
 
 // The dialogs DIALOG opens by name. A null show function marks a dialog that
 // comes with the editor's dialogs; until then it is reported as not available.

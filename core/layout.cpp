@@ -64,17 +64,10 @@ StatusWidthInfo StatusInfoOf(Session* s, Task* t) {
   info.recordLength = TaskGetMaxRecLen(t);
   info.lineCount = TaskGetLineCount(t);
   info.taskCount = SessionGetTaskCount(s);
-  info.browse = TaskIsBrowse(t) != 0;
-  info.saveDisabled = !info.browse && !TaskIsSaveEnabled(t);
-  if (TaskGetRecfm(t) == 'V' && TaskIsShowEorType(t)) {
-    const TaskFile* file = TaskGetFile(t);
-    const FileProfile* profile = TaskGetFileProfile(t);
-    if (file && !file->terminator.empty()) {
-      info.terminator = file->terminator;
-    } else if (profile) {
-      info.terminator = profile->NewFileRecordTerminator;
-    }
-  }
+  const TaskStatusMarks marks = TaskStatusMarksOf(t);
+  info.browse = marks.browse;
+  info.saveDisabled = marks.saveDisabled;
+  info.terminator = marks.terminator;
   return info;
 }
 
@@ -126,10 +119,26 @@ void LayoutPane(Session* s, bool clearField) {
   WinMove(s->messageWindow, r.message);
   WinMove(s->statusWindow, r.status);
   s->messageWidth = r.messageWidth;
-  LayoutPfBar(s);
+  WinMove(s->pfShowWindow, r.pfBar);
 }
 
 }  // namespace
+
+TaskStatusMarks TaskStatusMarksOf(Task* t) {
+  TaskStatusMarks marks;
+  marks.browse = TaskIsBrowse(t) != 0;
+  marks.saveDisabled = !marks.browse && !TaskIsSaveEnabled(t);
+  if (TaskGetRecfm(t) == 'V' && TaskIsShowEorType(t)) {
+    const TaskFile* file = TaskGetFile(t);
+    const FileProfile* profile = TaskGetFileProfile(t);
+    if (file && !file->terminator.empty()) {
+      marks.terminator = file->terminator;
+    } else if (profile) {
+      marks.terminator = profile->NewFileRecordTerminator;
+    }
+  }
+  return marks;
+}
 
 bool EditAreaCompute(const PaneMetrics& m, const EditAreaInput& in, EditAreaSize& out) {
   int w = in.clientWidth - m.edgeWidth;

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 
 struct Session;
+struct Task;
 
 // The fixed sizes of the pane in the units of the screen. The pane was
 // designed in pixels; kPaneCells (layout.cpp) gives what each size comes to
@@ -52,6 +53,17 @@ inline constexpr int kVisibleRowsMin = 3, kVisibleRowsMax = 100;
 // The visible columns and rows and the bar heights; false, leaving out alone,
 // when the window is too small to hold any text.
 bool EditAreaCompute(const PaneMetrics& m, const EditAreaInput& in, EditAreaSize& out);
+
+// What the status line says of a task beside its numbers: BROWSE, or SAVE
+// DISABLED for an edit task that cannot be saved, and the record terminator
+// when a task of variable records shows it (the file's, else the profile's
+// for new files; "" when none is shown).
+struct TaskStatusMarks {
+  bool browse = false;
+  bool saveDisabled = false;
+  std::string terminator;
+};
+TaskStatusMarks TaskStatusMarksOf(Task* t);
 
 // What the status line of a task can grow to, in characters.
 struct StatusWidthInfo {

@@ -116,9 +116,9 @@ void OnCommand(WinId win, Session* s, Msg& msg) {
     RecentFilePick(win, msg.id);
   } else if (msg.id >= 300 && msg.id <= 331) {
     SessionActivateSlot(s->registry, msg.id - 300);
-  } else if (msg.id == 340) {
+  } else if (msg.id == kCommandWindowMenu) {
     WindowMenuBuild(s->registry, win);
-  } else if (msg.id == 341) {
+  } else if (msg.id == kCommandRetitle) {
     if (FrameKindIs(SessionGetTopFrame(s), "task")) {
       SessionRefreshTitle(s);
     } else {
@@ -259,10 +259,9 @@ void RecentFilePick(WinId win, int id) {
     path += text[i];
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') ++i;
   }
-  // In quotes, so that a name ending in a quote keeps it: EDIT drops one
-  // surrounding pair. The global interpreter runs one command, so a ';' in the
-  // name stays part of it.
-  ExecPrimaryCommand(win, "edit \"" + path + "\"");
+  // Opened as EDIT opens it, but never as a command text: a name with a ';'
+  // or quotes, or one longer than a command, is the file's name as it stands.
+  OpenPath(s, path, false);
 }
 
 std::string StatusLineFormat(const StatusLineInfo& in) {
@@ -301,9 +300,10 @@ void StatusLineUpdate(Session* s) {
   if (line && LineGetType(line) == LineType::Data && LineGetNumber(line) > 0) in.lineNumber = LineGetNumber(line);
   if (line && TaskGetCursorCol(t) > in.prefixWidth) in.column = TaskGetCursorColumn(t);
   in.taskCount = SessionGetTaskCount(s);
-  in.browse = TaskIsBrowse(t) != 0;
-  in.saveDisabled = !TaskIsSaveEnabled(t);
-  in.showTerminator = profile->Recfm == 'V' && TaskIsShowEorType(t);
-  in.terminator = file->terminator.empty() ? profile->NewFileRecordTerminator : file->terminator;
+  const TaskStatusMarks marks = TaskStatusMarksOf(t);
+  in.browse = marks.browse;
+  in.saveDisabled = marks.saveDisabled;
+  in.showTerminator = !marks.terminator.empty();
+  in.terminator = marks.terminator;
   if (s->statusWindow) WinSetText(s->statusWindow, StatusLineFormat(in));
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/text.h"
+
 #if defined(KOV_SANITIZE)
 #include <sanitizer/asan_interface.h>
 // Pool elements are kept for reuse instead of going back to the heap, which
@@ -72,15 +74,12 @@ ListHeader gFixedPools;
 ListHeader gSizeClasses;
 int gGuardedBlocks = 0;
 
-// Live fixed-size pools by id (slot 0 unused), and the ids of destroyed pools
-// waiting to be given out again. No element names a destroyed pool (destroy
+// Live fixed-size pools by id (slot 0 unused); a null slot below the count is
+// the id of a destroyed pool. No element names a destroyed pool (destroy
 // clears the owner of each of its elements), so an id can be reused at once.
 FIXEDMEMPOOL** gPoolsById = nullptr;
 std::uint32_t gPoolIdCount = 1;  // slots in use, slot 0 included
 std::uint32_t gPoolIdCapacity = 0;
-std::uint32_t* gFreePoolIds = nullptr;
-std::uint32_t gFreePoolIdCount = 0;
-std::uint32_t gFreePoolIdCapacity = 0;
 
 // Makes room for `needed` entries, doubling; false when the heap is exhausted
 // or the count would not fit 32 bits.
@@ -122,31 +121,20 @@ bool FixedPoolAlive(const FIXEDMEMPOOL* pool) {
 
 FIXEDMEMPOOL* PoolById(std::uint32_t id) { return id != 0 && id < gPoolIdCount ? gPoolsById[id] : nullptr; }
 
-// An id for a new pool; 0 when the heap is exhausted.
+// An id for a new pool: the first one a destroyed pool left free, else a new
+// one; 0 when the heap is exhausted. Pools are few and made rarely, so the
+// table is searched rather than keeping a list of the free ids.
 std::uint32_t TakePoolId() {
-  if (gFreePoolIdCount > 0) return gFreePoolIds[--gFreePoolIdCount];
-  // The free-id stack is kept as large as the table, so that giving an id back
-  // never needs memory.
-  if (!Reserve(gPoolsById, gPoolIdCapacity, std::uint64_t{gPoolIdCount} + 1) ||
-      !Reserve(gFreePoolIds, gFreePoolIdCapacity, gPoolIdCapacity))
-    return 0;
+  for (std::uint32_t id = 1; id < gPoolIdCount; ++id) {
+    if (!gPoolsById[id]) return id;
+  }
+  if (!Reserve(gPoolsById, gPoolIdCapacity, std::uint64_t{gPoolIdCount} + 1)) return 0;
   gPoolsById[gPoolIdCount] = nullptr;
   return gPoolIdCount++;
 }
 
-void GiveBackPoolId(std::uint32_t id) {
-  gPoolsById[id] = nullptr;
-  gFreePoolIds[gFreePoolIdCount++] = id;
-}
-
 bool VarPoolAlive(const VARMEMPOOL* pool) {
   return pool && HasTag(pool->tag, kVarPoolTag, sizeof kVarPoolTag);
-}
-
-void CopyName(char (&field)[32], std::string_view name) {
-  name = name.substr(0, std::min(name.find('\0'), sizeof field - 1));
-  std::memcpy(field, name.data(), name.size());
-  field[name.size()] = '\0';
 }
 
 std::size_t Stride(const MemSizeClass* cls) { return sizeof(ElementHead) + cls->elementSize + kRedZone; }
@@ -257,7 +245,7 @@ FIXEDMEMPOOL* FixedMemPoolCreate(std::string_view name, int elementSize) {
   auto* pool = MemNew<FIXEDMEMPOOL>();
   if (!pool) return nullptr;
   std::memcpy(pool->tag, kFixedPoolTag, sizeof kFixedPoolTag);
-  CopyName(pool->name, name);
+  CopyToField(pool->name, name);
 
   const auto r = static_cast<std::uint32_t>(MemRoundUp16(elementSize));
   MemSizeClass* cls = nullptr;
@@ -335,7 +323,7 @@ void FixedMemPoolDestroy(FIXEDMEMPOOL* pool) {
     if (head->owner == pool->id) Release(cls, n, head);
     n = next;
   }
-  GiveBackPoolId(pool->id);
+  gPoolsById[pool->id] = nullptr;
   ListRemove(&gFixedPools, pool);
   *pool = FIXEDMEMPOOL{};
   MemFree(pool);
@@ -346,7 +334,7 @@ VARMEMPOOL* VarMemPoolCreate(std::string_view name) {
   auto* pool = MemNew<VARMEMPOOL>();
   if (!pool) return nullptr;
   std::memcpy(pool->tag, kVarPoolTag, sizeof kVarPoolTag);
-  CopyName(pool->name, name);
+  CopyToField(pool->name, name);
   ListAppend(&gVarPools, pool);
   return pool;
 }

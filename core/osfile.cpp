@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/message.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -22,12 +23,9 @@ std::optional<std::string> SysPath(std::string_view path) {
   return std::string(path);
 }
 
-std::optional<struct stat> Status(std::string_view path) {
-  auto p = SysPath(path);
-  struct stat st {};
-  if (!p || stat(p->c_str(), &st) != 0) return std::nullopt;
-  return st;
-}
+// What the system says of the path; nothing (not existing) for a path it
+// would take as another.
+OsFileStatus Status(std::string_view path) { return SysPath(path) ? OsStat(path) : OsFileStatus{}; }
 
 class Fd {
  public:
@@ -151,21 +149,11 @@ int OS_file_readable(Session*, std::string_view path) {
 int OS_file_writable(Session*, std::string_view path) {
   auto p = SysPath(path);
   if (!p || access(p->c_str(), R_OK | W_OK) != 0) return 0;
-  auto st = Status(*p);
-  return st && (st->st_mode & 0222) != 0 ? 1 : 0;
+  return (Status(*p).mode & 0222) != 0 ? 1 : 0;
 }
 
-std::int64_t OS_file_size(Session*, std::string_view path) {
-  auto st = Status(path);
-  return st ? static_cast<std::int64_t>(st->st_size) : 0;
-}
+std::int64_t OS_file_size(Session*, std::string_view path) { return static_cast<std::int64_t>(Status(path).size); }
 
-std::int64_t OS_file_mtime(Session*, std::string_view path) {
-  auto st = Status(path);
-  return st ? static_cast<std::int64_t>(st->st_mtime) : 0;
-}
+std::int64_t OS_file_mtime(Session*, std::string_view path) { return Status(path).mtime; }
 
-int PathIsDirectory(Session*, std::string_view path) {
-  auto st = Status(path);
-  return st && S_ISDIR(st->st_mode) ? 1 : 0;
-}
+int PathIsDirectory(Session*, std::string_view path) { return Status(path).directory ? 1 : 0; }

@@ -98,7 +98,7 @@ void ReadProfileLines(Session* s, std::istream& in) {
       if (index >= 0) ProfileRecentFileSet(s, index, pl.value);
     } else if (pl.name.starts_with(kHistoryPrefix)) {
       if (!onlySession || historySlot >= kProfileHistorySlots) continue;
-      ProfileHistorySetEntry(s, historySlot++, pl.value.substr(0, kProfileHistoryTextMax));
+      ProfileHistorySetEntry(s, historySlot++, pl.value);
     } else {
       VarSetValue(s, pl.name, pl.value);
       VarSetPersist(s, pl.name, true);
@@ -228,7 +228,7 @@ int ProfileSessionCount(Session* s) {
 std::string ProfileHistoryEntry(Session* s, int slot) { return HistoryEntry(RegistryOf(s), slot); }
 
 void ProfileHistorySetEntry(Session* s, int slot, std::string_view text) {
-  HistorySetEntry(RegistryOf(s), slot, text.substr(0, kProfileHistoryTextMax));
+  HistorySetEntry(RegistryOf(s), slot, text);
 }
 
 std::string ProfileRecentFile(Session* s, int index) { return RecentFileGet(RegistryOf(s), index); }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/registry.h"
+
 struct Session;
 struct SListHeader;
 
@@ -53,9 +55,8 @@ void ProfileAliasClear(Session* s, SListHeader* list);
 // They live in the session registry (core/registry.h). A session without a
 // registry counts as the only one and keeps them in a private block.
 
-inline constexpr int kProfileHistorySlots = 16;
-inline constexpr int kProfileHistoryTextMax = 255;
-inline constexpr int kProfileRecentFiles = 27;
+inline constexpr int kProfileHistorySlots = kHistoryEntries;
+inline constexpr int kProfileRecentFiles = kRecentFiles;
 
 int ProfileSessionCount(Session* s);
 std::string ProfileHistoryEntry(Session* s, int slot);

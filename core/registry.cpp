@@ -2,12 +2,12 @@
 #include "core/registry.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <vector>
 
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "platform/ipc.h"
 #include "platform/menu.h"
 #include "platform/os.h"
@@ -44,19 +44,6 @@ class Locked {
  private:
   const SessionRegistry* r_;
 };
-
-// Texts in the block: read up to the field's end even when the zero is missing.
-template <size_t N>
-std::string Get(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
-  size_t n = std::min(text.size(), N - 1);
-  if (n > 0) std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, N - n);
-}
 
 std::uint64_t Fnv1a(std::string_view text) {
   std::uint64_t h = 1469598103934665603ull;
@@ -112,29 +99,29 @@ int IndexOfNumberLocked(const RegistryBlock* b, int number) {
 void PrimeHistoryLocked(RegistryBlock* b) {
   for (int k = 0; k < kHistoryEntries; ++k) {
     b->historyRing[k] = kHistoryBufferBase + kHistoryBufferSize * k;
-    Put(b->historyBuffers[k], kHistoryPrimer);
+    CopyToField(b->historyBuffers[k], kHistoryPrimer);
   }
 }
 
+using HistoryText = char[kHistoryBufferSize];
+static_assert(sizeof(HistoryText) == sizeof(RegistryBlock::historyBuffers[0]));
+static_assert(kHistoryBufferSize - 1 == kHistoryTextMax);
+
 // The buffer an offset of the ring names; null for an offset that names none.
-char* HistoryBuffer(RegistryBlock* b, int k) {
+HistoryText* HistoryBuffer(RegistryBlock* b, int k) {
   int rel = b->historyRing[k] - kHistoryBufferBase;
   if (rel < 0 || rel % kHistoryBufferSize != 0 || rel / kHistoryBufferSize >= kHistoryEntries) return nullptr;
-  return b->historyBuffers[rel / kHistoryBufferSize];
+  return &b->historyBuffers[rel / kHistoryBufferSize];
 }
 
 std::string HistoryEntryLocked(const RegistryBlock* b, int k) {
-  const char* buf = HistoryBuffer(const_cast<RegistryBlock*>(b), k);
-  return buf ? std::string(buf, strnlen(buf, kHistoryBufferSize)) : std::string();
+  const HistoryText* buf = HistoryBuffer(const_cast<RegistryBlock*>(b), k);
+  return buf ? FieldText(*buf) : std::string();
 }
 
 void SetHistoryEntryLocked(RegistryBlock* b, int k, std::string_view text) {
   if (b->historyRing[0] == 0) PrimeHistoryLocked(b);
-  char* buf = HistoryBuffer(b, k);
-  if (!buf) return;
-  text = text.substr(0, kHistoryTextMax);
-  if (!text.empty()) std::memcpy(buf, text.data(), text.size());
-  std::memset(buf + text.size(), 0, kHistoryBufferSize - text.size());
+  if (HistoryText* buf = HistoryBuffer(b, k)) CopyToField(*buf, text);
 }
 
 // Registers a session (see RegistryAttach); its number, 0 when all slots are taken.
@@ -144,11 +131,11 @@ int AttachLocked(SessionRegistry* r) {
   // Nobody is left of the sessions that used the block (they died without
   // leaving): begin afresh, as a block made now would.
   if (CountOf(b) == 0) *b = RegistryBlock{};
-  Put(b->version, kVersion);
-  Put(b->build, kBuild);
+  CopyToField(b->version, kVersion);
+  CopyToField(b->build, kBuild);
   if (b->installDir[0] == 0) {
     std::string dir = InstallDirectoryFind();
-    if (dir.size() < sizeof b->installDir) Put(b->installDir, dir);
+    if (dir.size() < sizeof b->installDir) CopyToField(b->installDir, dir);
   }
   if (CountOf(b) >= kRegistrySlots) return 0;
   int number = ++b->lastNumber;
@@ -171,53 +158,48 @@ std::string LockPath(const SessionRegistry* r) { return r->runtimeDir + "/" + r-
 
 // ---- requests ----
 
-constexpr std::string_view kRequestWindowMenu = "340";
-constexpr std::string_view kRequestRetitle = "341";
-constexpr std::string_view kRequestClose = "CLOSE";
-constexpr std::string_view kRequestActivate = "ACTIVATE";
+// Each request: the text that carries it over a socket, and the message the
+// receiving session's main window gets for it.
+struct RequestForm {
+  RegistryRequest request;
+  std::string_view text;
+  MsgKind kind;
+  int id;  // the command id of a command; 1 for an activation
+};
 
-std::string_view RequestText(RegistryRequest request) {
-  switch (request) {
-    case RegistryRequest::WindowMenu: return kRequestWindowMenu;
-    case RegistryRequest::Retitle: return kRequestRetitle;
-    case RegistryRequest::Close: return kRequestClose;
-    case RegistryRequest::Activate: return kRequestActivate;
+constexpr RequestForm kRequestForms[] = {
+    {RegistryRequest::WindowMenu, "340", MsgKind::Command, kCommandWindowMenu},
+    {RegistryRequest::Retitle, "341", MsgKind::Command, kCommandRetitle},
+    {RegistryRequest::Close, "CLOSE", MsgKind::Close, 0},
+    {RegistryRequest::Activate, "ACTIVATE", MsgKind::Activate, 1},
+};
+
+const RequestForm& FormOf(RegistryRequest request) {
+  for (const RequestForm& f : kRequestForms) {
+    if (f.request == request) return f;
   }
-  return {};
+  return kRequestForms[0];  // not reached: every request has its row
 }
 
 // A request for this view's own session: posted to its main window, so that it
 // runs from the loop and never inside the code that asked.
 bool PostOwn(SessionRegistry* r, RegistryRequest request) {
   if (!r->ownWindow || !WinExists(r->ownWindow)) return false;
-  switch (request) {
-    case RegistryRequest::WindowMenu: WinPostCommand(r->ownWindow, 340); break;
-    case RegistryRequest::Retitle: WinPostCommand(r->ownWindow, 341); break;
-    case RegistryRequest::Close: {
-      Msg m;
-      m.kind = MsgKind::Close;
-      WinPost(r->ownWindow, std::move(m));
-      break;
-    }
-    case RegistryRequest::Activate: {
-      // A terminal has no window to restore or raise; inside tmux its tmux
-      // window is selected. The main window then hears that it is active.
-      TerminalWindowSelect();
-      Msg m;
-      m.kind = MsgKind::Activate;
-      m.id = 1;
-      WinPost(r->ownWindow, std::move(m));
-      break;
-    }
-  }
+  // A terminal has no window to restore or raise; inside tmux its tmux
+  // window is selected. The main window then hears that it is active.
+  if (request == RegistryRequest::Activate) TerminalWindowSelect();
+  const RequestForm& f = FormOf(request);
+  Msg m;
+  m.kind = f.kind;
+  m.id = f.id;
+  WinPost(r->ownWindow, std::move(m));
   return true;
 }
 
 void OnRequest(SessionRegistry* r, std::string_view text) {
-  if (text == kRequestWindowMenu) PostOwn(r, RegistryRequest::WindowMenu);
-  else if (text == kRequestRetitle) PostOwn(r, RegistryRequest::Retitle);
-  else if (text == kRequestClose) PostOwn(r, RegistryRequest::Close);
-  else if (text == kRequestActivate) PostOwn(r, RegistryRequest::Activate);
+  for (const RequestForm& f : kRequestForms) {
+    if (text == f.text) PostOwn(r, f.request);
+  }
   // Anything else is not ours: ignored.
 }
 
@@ -275,7 +257,7 @@ std::vector<int> LookLocked(SessionRegistry* r, int* freed) {
 bool SendTo(SessionRegistry* r, int number, RegistryRequest request) {
   if (number == r->ownNumber && r->ownNumber != 0) return PostOwn(r, request);
   if (r->name.empty()) return false;
-  return IpcSend(SocketPath(r, number), RequestText(request));
+  return IpcSend(SocketPath(r, number), FormOf(request).text);
 }
 
 // After slots of dead sessions were freed, every session re-titles (its slot
@@ -297,14 +279,13 @@ std::vector<int> Look(SessionRegistry* r) {
   return numbers;
 }
 
-void Broadcast(SessionRegistry* r, int id) {
+void Broadcast(SessionRegistry* r, RegistryRequest request) {
   if (!r || !r->attached) return;
   std::vector<int> numbers = Look(r);
-  RegistryRequest request = id == 340 ? RegistryRequest::WindowMenu : RegistryRequest::Retitle;
   for (int n : numbers) {
     if (n == r->ownNumber) {
       // The own window at once: start-up titles itself right after.
-      if (r->ownWindow && WinExists(r->ownWindow)) WinSendCommand(r->ownWindow, id);
+      if (r->ownWindow && WinExists(r->ownWindow)) WinSendCommand(r->ownWindow, FormOf(request).id);
     } else {
       SendTo(r, n, request);
     }
@@ -489,7 +470,7 @@ void RegistryDetach(SessionRegistry* r, WinId window) {
   // A session without a slot, or whose main window never came, has no front to hand on.
   int i = r->ownWindow && window == r->ownWindow ? SlotIndexOfWindow(r, window) : -1;
   if (i >= 0 && RegistrySessionCount(r) > 1) {
-    if (i <= 0) {
+    if (i == 0) {
       SessionSwapNext(r, window);
     } else {
       SessionSwapPrev(r, window);
@@ -531,7 +512,7 @@ void SlotSetTitle(SessionRegistry* r, WinId window, std::string_view title) {
   if (!r) return;
   Locked lock(r);
   int i = SlotIndexOfWindow(r, window);
-  if (i >= 0) Put(r->block->slots[i].title, title);
+  if (i >= 0) CopyToField(r->block->slots[i].title, title);
 }
 
 int SlotSetMinimized(SessionRegistry* r, WinId window, bool flag) {
@@ -566,8 +547,8 @@ bool SlotPostRequest(SessionRegistry* r, int index, RegistryRequest request) {
   return false;
 }
 
-void RegistryBroadcastRetitle(SessionRegistry* r) { Broadcast(r, 341); }
-void RegistryBroadcastWindowMenu(SessionRegistry* r) { Broadcast(r, 340); }
+void RegistryBroadcastRetitle(SessionRegistry* r) { Broadcast(r, RegistryRequest::Retitle); }
+void RegistryBroadcastWindowMenu(SessionRegistry* r) { Broadcast(r, RegistryRequest::WindowMenu); }
 
 void RegistryCloseAll(SessionRegistry* r) {
   if (!r || !r->attached) return;
@@ -600,7 +581,7 @@ void SessionActivateSlot(SessionRegistry* r, int index) {
   }
   if (index == SlotIndexOfNumber(r, r->ownNumber)) {
     // Already in front: nothing to raise.
-    if (r->ownWindow && WinExists(r->ownWindow)) WinSendCommand(r->ownWindow, 340);
+    if (r->ownWindow && WinExists(r->ownWindow)) WinSendCommand(r->ownWindow, kCommandWindowMenu);
     return;
   }
   if (SlotPostRequest(r, index, RegistryRequest::Activate)) SlotPostRequest(r, index, RegistryRequest::WindowMenu);
@@ -616,7 +597,7 @@ void WindowMenuBuild(SessionRegistry* r, WinId ownWindow) {
   {
     Locked lock(r);
     own = IndexOfNumberLocked(r->block, r->ownNumber);
-    for (int i = 0; i < CountOf(r->block); ++i) titles.push_back(Get(r->block->slots[i].title));
+    for (int i = 0; i < CountOf(r->block); ++i) titles.push_back(FieldText(r->block->slots[i].title));
   }
   if (!r->windowMenuSeparator) {
     MenuAppendSeparator(windowMenu);
@@ -697,13 +678,14 @@ void RecentFileAdd(SessionRegistry* r, std::string_view path) {
   RegistryBlock* b = r->block;
   int n = RecentCountLocked(b);
   std::vector<RecentFileEntry> list(b->recentFiles, b->recentFiles + n);
-  auto found = std::find_if(list.begin(), list.end(), [&](const RecentFileEntry& e) { return Get(e.path) == path; });
+  auto found =
+      std::find_if(list.begin(), list.end(), [&](const RecentFileEntry& e) { return FieldText(e.path) == path; });
   if (found == list.begin() && !list.empty()) {
     list.front().open = 0;
   } else {
     if (found != list.end()) list.erase(found);
     RecentFileEntry entry{};
-    Put(entry.path, path);
+    CopyToField(entry.path, path);
     list.insert(list.begin(), entry);
     if (static_cast<int>(list.size()) > kRecentFiles) list.resize(kRecentFiles);
   }
@@ -717,7 +699,7 @@ void RecentFileSetOpen(SessionRegistry* r, std::string_view path, bool flag) {
   Locked lock(r);
   RegistryBlock* b = r->block;
   for (int k = 0, n = RecentCountLocked(b); k < n; ++k) {
-    if (Get(b->recentFiles[k].path) == path) {
+    if (FieldText(b->recentFiles[k].path) == path) {
       b->recentFiles[k].open = flag ? 1 : 0;
       return;
     }
@@ -729,13 +711,13 @@ void RecentFileSet(SessionRegistry* r, std::string_view path, int index) {
   Locked lock(r);
   RecentFileEntry& e = r->block->recentFiles[index];
   e.open = 0;
-  Put(e.path, path);
+  CopyToField(e.path, path);
 }
 
 std::string RecentFileGet(const SessionRegistry* r, int index) {
   if (!r || index < 0 || index >= kRecentFiles) return {};
   Locked lock(r);
-  return Get(r->block->recentFiles[index].path);
+  return FieldText(r->block->recentFiles[index].path);
 }
 
 bool RecentFileIsOpen(const SessionRegistry* r, int index) {
@@ -761,7 +743,7 @@ void RecentFileMenuBuild(SessionRegistry* r, Menu* mainMenu) {
   }
   for (int k = 0; k < kRecentFileMenuItems; ++k) MenuRemove(file, kRecentFileMenuFirst + k);
   for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
-    std::string text = "&" + std::to_string(k + 1) + "  " + DoubledAmpersands(Get(entries[k].path), 4096);
+    std::string text = "&" + std::to_string(k + 1) + "  " + DoubledAmpersands(FieldText(entries[k].path), 4096);
     MenuAppend(file, kRecentFileMenuFirst + k, text);
     MenuEnable(file, kRecentFileMenuFirst + k, entries[k].open == 0);
   }
@@ -791,7 +773,7 @@ template <size_t N>
 std::string GetText(const SessionRegistry* r, char (RegistryBlock::*field)[N]) {
   if (!r) return {};
   Locked lock(r);
-  return Get(r->block->*field);
+  return FieldText(r->block->*field);
 }
 
 }  // namespace
@@ -818,5 +800,5 @@ void RegistrySetLastListSearch(SessionRegistry* r, std::string_view text) {
   if (!r) return;
   if (text.size() >= sizeof(RegistryBlock::lastListSearch)) text = {};
   Locked lock(r);
-  Put(r->block->lastListSearch, text);
+  CopyToField(r->block->lastListSearch, text);
 }

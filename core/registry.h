@@ -168,6 +168,9 @@ int SlotSetMaximized(SessionRegistry* r, WinId window, bool flag);
 // that hangs cannot hang the one that asks.
 
 enum class RegistryRequest { WindowMenu, Retitle, Close, Activate };
+// The commands a main window gets for the first two.
+inline constexpr int kCommandWindowMenu = 340;
+inline constexpr int kCommandRetitle = 341;
 // Posts a request to the main window of a slot (the own one directly); false
 // when it could not be delivered.
 bool SlotPostRequest(SessionRegistry* r, int index, RegistryRequest request);

@@ -58,8 +58,6 @@ constexpr std::array<ToolbarEntry, 17> kToolbar = {{
     {171, "►", "Usercmd 'run'"},
 }};
 
-constexpr int kTooltipIdFirst = 106, kTooltipIdLast = 172;
-
 WinId Child(std::string_view cls, std::string_view text, unsigned style, WinId parent, int id) {
   return parent ? WinCreate(cls, text, WsChild | WsVisible | style, Rect{}, parent, id) : 0;
 }
@@ -128,7 +126,7 @@ void ToolbarCreate(Session* s) {
 
 int ToolbarTooltipText(WinId, Msg& request) {
   if (request.kind != MsgKind::Notify || request.id != NotifyTooltipNeedText) return 0;
-  if (request.param < kTooltipIdFirst || request.param > kTooltipIdLast) return 0;
+  // Only a button's id is answered: a separator's 0 is none.
   for (const ToolbarEntry& e : kToolbar) {
     if (e.id != 0 && e.id == request.param) {
       request.text = std::string(e.tooltip);

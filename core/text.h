@@ -1,6 +1,9 @@
 // Text helpers the interpreters, the profiles and the editor share.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,4 +25,20 @@ inline int TextLeadingNumber(std::string_view text) {
     n = n * 10 + (c - '0');
   }
   return n;
+}
+
+// Records kept in fixed char fields (pool names, frames, aliases, the shared
+// registry block) hold at most N - 1 characters: a longer text is cut, and the
+// rest of the field is zeroed, so that nothing of an earlier text stays behind.
+template <std::size_t N>
+void CopyToField(char (&field)[N], std::string_view text) {
+  const std::size_t n = std::min(text.size(), N - 1);
+  if (n > 0) std::memcpy(field, text.data(), n);
+  std::memset(field + n, 0, N - n);
+}
+
+// The text of such a field, read up to its end even when the zero is missing.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/message.h"
 #include "core/session.h"
@@ -14,9 +15,9 @@
 #include "editor/findparse.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "editor/typing.h"
 
 namespace {
-
 
 char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -31,6 +32,19 @@ bool DataShiftMode(Task* task) {
 // The right bound as far as a record reaches.
 int RightBound(Task* task) { return std::min(TaskGetBoundsRight(task), TaskGetMaxRecLen(task)); }
 
+// A hit waiting for its change, in ascending column order within one line.
+struct ChangePending {
+  Line* line = nullptr;
+  int column = 0;  // where the hit was found, before earlier changes of the line
+};
+
+struct ChangeTally {
+  int shown = 0;         // hidden lines made visible
+  int changedLines = 0;
+  int changedCount = 0;  // changed occurrences
+  int stop = 0;          // a refusal ends the command
+};
+
 // ---------------------------------------------------------------------------
 // A line's new text is built in a copy and takes the line's place only when
 // every step of the change was allowed: a refused change leaves the line as
@@ -38,30 +52,14 @@ int RightBound(Task* task) { return std::min(TaskGetBoundsRight(task), TaskGetMa
 // fixed-length records, and the fields of numbered files, across whose
 // boundaries text never moves.
 
-struct Field {
-  bool plain = true;  // no field: plain insertion and deletion
-  int start = 0, end = 0;
-};
-
 class Draft {
  public:
   Draft(Task* task, const Line* line) : task_(task), line_(line), text_(LineView(line)) {
-    const FileProfile* p = TaskGetFileProfile(task);
-    maxRecLen_ = TaskGetMaxRecLen(task);
-    if (p) {
-      numberType_ = p->NumberType;
-      numberAuto_ = p->NumberAuto;
-      numberStart_ = p->NumberColStart;
-      numberEnd_ = p->NumberColEnd;
-    }
-    fixed_ = TaskGetRecfm(task) == 'F';
-    if (fixed_) Pad(maxRecLen_);
+    if (TaskGetRecfm(task) == 'F') Pad(TaskGetMaxRecLen(task));
   }
 
   std::string& Text() { return text_; }
   int Length() const { return static_cast<int>(text_.size()); }
-  bool Padded() const { return padded_; }
-  bool Typed() const { return typed_; }
   void Pad(int length) {
     if (Length() < length) {
       text_.resize(static_cast<std::size_t>(length), ' ');
@@ -70,10 +68,9 @@ class Draft {
   }
 
   bool Delete(int d, int count) {
-    Field f = FieldOf(d);
-    if (!f.plain) {
-      if (d < f.start || d > f.end)
-        return Refuse("Not allowed to delete chars in the line number field, use overtype.");
+    TypingField f;
+    if (int inField = TypingEditField(task_, line_, d, false, &f)) {
+      if (inField < 0) return false;
       int n = std::min(count, f.end - d + 1);
       Pad(f.end);
       text_.erase(static_cast<std::size_t>(d - 1), static_cast<std::size_t>(n));
@@ -88,40 +85,36 @@ class Draft {
     return true;
   }
 
+  // All or nothing: an insertion that does not fit leaves the text alone.
   bool Insert(int d, std::string_view chars) {
     const int count = static_cast<int>(chars.size());
-    Field f = FieldOf(d);
-    if (!f.plain) {
-      if (d < f.start || d > f.end) return Refuse("Not allowed to insert chars in line number field, use overtype.");
+    TypingField f;
+    if (int inField = TypingEditField(task_, line_, d, true, &f)) {
+      if (inField < 0) return false;
       Pad(f.end);
-      int room = 0;
-      for (int c = f.end; c >= d && text_[static_cast<std::size_t>(c - 1)] == ' '; --c) ++room;
-      if (room < count) return Refuse("Insert would exceed maximum record length or overrun line number field.");
+      const auto room = std::string_view(text_).substr(static_cast<std::size_t>(d - 1),
+                                                       static_cast<std::size_t>(f.end - d + 1));
+      if (TypingTrailingBlanks(room) < count) {
+        TypingFieldFull(task_);
+        return false;
+      }
       text_.erase(static_cast<std::size_t>(f.end - count), static_cast<std::size_t>(count));
       text_.insert(static_cast<std::size_t>(d - 1), chars);
       typed_ = true;
       return true;
     }
     if (d > Length()) return Overtype(d, chars);
-    const int excess = Length() + count - maxRecLen_;
-    if (excess > 0) {
-      int trailing = 0;
-      for (int c = Length(); c >= 1 && text_[static_cast<std::size_t>(c - 1)] == ' '; --c) ++trailing;
-      if (Length() == 0 || trailing < excess) return Refuse("Insert would exceed maximum record length.");
-      text_.resize(static_cast<std::size_t>(Length() - excess));
-    }
+    const int excess = TypingInsertExcess(task_, text_, count);
+    if (excess < 0) return false;
+    text_.resize(static_cast<std::size_t>(Length() - excess));
     text_.insert(static_cast<std::size_t>(d - 1), chars);
     typed_ = true;
     return true;
   }
 
   bool Overtype(int d, std::string_view chars) {
-    const int count = static_cast<int>(chars.size());
-    const int last = d + count - 1;
-    if (numberType_ != kNumberNone && numberAuto_ != kNumberAutoNone && d <= numberEnd_ && last >= numberStart_)
-      return Refuse("Not allowed to overtype line number field when NUMAUTO is on.");
-    if (last > maxRecLen_) return Refuse("Overtype string would exceed maximum record length.");
-    Pad(last);
+    if (!TypingOvertypeAllowed(task_, d, static_cast<int>(chars.size()))) return false;
+    Pad(d - 1 + static_cast<int>(chars.size()));
     text_.replace(static_cast<std::size_t>(d - 1), chars.size(), chars);
     typed_ = true;
     return true;
@@ -150,54 +143,9 @@ class Draft {
   }
 
  private:
-  bool Refuse(const std::string& text) {
-    Box(task_, text);
-    return false;
-  }
-
-  // The field of a numbered or fixed-length file that holds column d.
-  Field FieldOf(int d) const {
-    Field f;
-    if (line_->type != LineType::Data) return f;
-    f.plain = false;
-    const bool autoOff = numberAuto_ == kNumberAutoNone;
-    if (numberType_ == kNumberCobol || numberType_ == kNumberStandard || numberType_ == kNumberOther) {
-      if (numberStart_ <= d && d <= numberEnd_ && autoOff) {
-        f.start = numberStart_;
-        f.end = numberEnd_;
-      } else if (numberStart_ != 1) {
-        f.start = 1;
-        f.end = numberStart_ - 1;
-      } else {
-        f.start = numberEnd_ + 1;
-        f.end = maxRecLen_;
-      }
-    } else if (numberType_ == kNumberCobStd) {
-      if (d < 7 && autoOff) {
-        f.start = 1;
-        f.end = 6;
-      } else if (d < 73) {
-        f.start = 7;
-        f.end = 72;
-      } else {
-        f.start = 73;
-        f.end = 80;
-      }
-    } else if (fixed_) {
-      f.start = 1;
-      f.end = maxRecLen_;
-    } else {
-      f.plain = true;
-    }
-    return f;
-  }
-
   Task* task_;
   const Line* line_;
   std::string text_;
-  int maxRecLen_ = 0;
-  int numberType_ = kNumberNone, numberAuto_ = kNumberAutoNone, numberStart_ = 0, numberEnd_ = 0;
-  bool fixed_ = false;
   bool padded_ = false;
   bool typed_ = false;
 };
@@ -285,18 +233,6 @@ struct CharRun {
   Line* firstLine = nullptr;  // only for string 1 P'=' (every column changes)
 };
 
-bool CharMatches(const FindOperands* f, char ch) {
-  if (f->Picture1) return PictureCharMatches(ch, f->String1[0]);
-  if (f->Exact1) return ch == f->String1[0];
-  return ch == f->Lower1[0] || ch == f->Upper1[0];
-}
-
-bool PassesFilter(const FindOperands* f, const Line* line) {
-  if (f->LineFilter == kFindExcludedOnly) return !line->visible;
-  if (f->LineFilter == kFindShownOnly) return line->visible;
-  return true;
-}
-
 // Deletes (len2 0) or replaces (len2 1) the matching characters of one line;
 // the number of changes.
 int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataShift) {
@@ -319,7 +255,7 @@ int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataSh
     } else {
       int p = f->ColStart;
       for (int k = f->ColStart; k <= end; ++k) {
-        if (!CharMatches(f, t[static_cast<std::size_t>(p - 1)])) {
+        if (!FindStringMatches(f, &t[static_cast<std::size_t>(p - 1)])) {
           ++p;
           continue;
         }
@@ -349,7 +285,7 @@ int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataSh
       const int end = std::min(f->ColEnd, draft.Length());
       for (int c = f->ColStart; c <= end; ++c) {
         char& ch = t[static_cast<std::size_t>(c - 1)];
-        if (!CharMatches(f, ch)) continue;
+        if (!FindStringMatches(f, &ch)) continue;
         if (f->Picture2 && to == '<')
           ch = ToLower(ch);
         else if (f->Picture2 && to == '>')
@@ -368,7 +304,7 @@ CharRun ChangeAllChars(Task* task, const FindOperands* f, Line* start, ChangeTal
   CharRun run;
   const bool anyChar = f->Picture1 && f->String1[0] == '=';
   for (Line* line = start; line; line = LineNext(line)) {
-    if (line->type == LineType::Data && PassesFilter(f, line)) {
+    if (line->type == LineType::Data && FindFilterPasses(f, line)) {
       LineSetTouched(line, 0);
       if (int changes = ChangeCharsInLine(task, f, line, dataShift)) {
         run.hits += changes;
@@ -393,6 +329,63 @@ bool AllBlank(const Line* line) {
   return std::all_of(t.begin(), t.end(), [](char c) { return c == ' '; });
 }
 
+// Applies the pending changes of one line and empties the list; rb is the
+// right bound as far as a record reaches.
+void ChangeApplyInLine(Task* task, FindOperands* f, std::vector<ChangePending>& pending, ChangeTally& tally, int rb,
+                       bool dataShift) {
+  tally.stop = 0;
+  for (ChangePending& entry : pending) LineSetTouched(entry.line, 0);
+  // Changes within the bounds move the hits after them; the text beyond the
+  // right bound keeps its columns unless the change was made there.
+  int shiftWithin = 0;
+  int shiftBeyond = 0;
+  Line* counted = nullptr;
+  std::vector<std::pair<Line*, int>> applied;
+  for (ChangePending& entry : pending) {
+    Line* line = entry.line;
+    const int c = entry.column + (entry.column <= rb ? shiftWithin : shiftBeyond);
+    if (!FindMatchesAt(f, line, c)) continue;
+    const std::uint8_t wasChanged = line->changed;
+    line->changed = 1;
+    if (!line->visible) {
+      line->visible = 1;
+      ++tally.shown;
+    }
+    int len1 = f->Len1;
+    int len2 = f->Len2;
+    bool nonBlankBeyond = false;
+    Outcome outcome = ApplyOne(task, f, line, c, rb, dataShift, len1, len2, nonBlankBeyond);
+    if (outcome == Outcome::Stop) {
+      tally.stop = 1;
+      break;
+    }
+    if (outcome == Outcome::LineRefused) {
+      if (line != counted) line->changed = wasChanged;  // nothing of it changed
+      break;
+    }
+    ++tally.changedCount;
+    if (line != counted) {
+      ++tally.changedLines;
+      counted = line;
+    }
+    const int d = len2 - len1;
+    if (c <= rb) {
+      shiftWithin += d;
+      if (d < 0 && !nonBlankBeyond) shiftBeyond += d;
+    } else {
+      shiftBeyond += d;
+    }
+    applied.emplace_back(line, c);
+  }
+  if (!applied.empty()) {
+    if (!dataShift) FindRecolourLine(task, applied.front().first);
+    if (f->Len2 > 0) {
+      for (auto& [line, col] : applied) LineHighlightRange(task, line, col, f->Len2);
+    }
+  }
+  pending.clear();
+}
+
 // ChangeExecute's work: the changed occurrences, or -1 when refused.
 int Execute(Task* task, std::string_view operands) {
   if (TaskIsBrowse(task)) {
@@ -415,6 +408,7 @@ int Execute(Task* task, std::string_view operands) {
     return -1;
   }
   const bool dataShift = DataShiftMode(task);
+  const int rb = RightBound(task);
   const FindStart start = FindStartPosition(task, f, false);
   if (f->Len2 == 0 && !f->Quoted2) {
     Box(task, "String2 null, use QUOTE/QUOTE to indicate null string, CHANGE ignored.");
@@ -446,7 +440,7 @@ int Execute(Task* task, std::string_view operands) {
       if (!hitLine) break;
       found = true;
       if (!pending.empty() && pending.front().line != hitLine) {
-        ChangeApplyInLine(task, f, pending, tally);
+        ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
         if (tally.stop) break;
       }
       if (!firstLine) {
@@ -465,13 +459,13 @@ int Execute(Task* task, std::string_view operands) {
         continue;
       }
       const int before = tally.changedCount;
-      ChangeApplyInLine(task, f, pending, tally);
+      ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
       if (tally.stop) break;
       // A refused line is left for the next one.
       line = tally.changedCount > before ? hitLine : LineNext(hitLine);
       col = tally.changedCount > before ? hitCol + f->Len2 : 1;
     }
-    if (!tally.stop && !pending.empty()) ChangeApplyInLine(task, f, pending, tally);
+    if (!tally.stop && !pending.empty()) ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
   } else if (start.line) {
     Line* hitLine = nullptr;
     int hitCol = 0;
@@ -479,7 +473,7 @@ int Execute(Task* task, std::string_view operands) {
     if (hitLine) {
       found = true;
       std::vector<ChangePending> pending{{hitLine, hitCol}};
-      ChangeApplyInLine(task, f, pending, tally);
+      ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
       firstLine = hitLine;
       firstCol = f->Occurrence == kFindPrev ? hitCol : hitCol + f->Len2;
     }
@@ -493,8 +487,7 @@ int Execute(Task* task, std::string_view operands) {
         LineMsg(task, f->Occurrence == kFindNext ? "RCHANGE at bottom of data, target string not found."
                                                  : "RCHANGE at top of data, target string not found.");
       } else {
-        LineMsg(task, "Target string not found between columns " + std::to_string(f->ColStart) + " and " +
-                          std::to_string(f->ColEnd));
+        LineMsg(task, FindNotFoundText(f));
       }
     }
   } else {
@@ -563,62 +556,6 @@ void ChangeDataShift(std::string& t, int* len1, int* len2, int c, int rb) {
   *len1 = l2;
 }
 
-void ChangeApplyInLine(Task* task, FindOperands* f, std::vector<ChangePending>& pending, ChangeTally& tally) {
-  tally.stop = 0;
-  const int rb = RightBound(task);
-  const bool dataShift = DataShiftMode(task);
-  for (ChangePending& entry : pending) LineSetTouched(entry.line, 0);
-  // Changes within the bounds move the hits after them; the text beyond the
-  // right bound keeps its columns unless the change was made there.
-  int shiftWithin = 0;
-  int shiftBeyond = 0;
-  Line* counted = nullptr;
-  std::vector<std::pair<Line*, int>> applied;
-  for (ChangePending& entry : pending) {
-    Line* line = entry.line;
-    const int c = entry.column + (entry.column <= rb ? shiftWithin : shiftBeyond);
-    if (!FindMatchesAt(f, line, c)) continue;
-    const std::uint8_t wasChanged = line->changed;
-    line->changed = 1;
-    if (!line->visible) {
-      line->visible = 1;
-      ++tally.shown;
-    }
-    int len1 = f->Len1;
-    int len2 = f->Len2;
-    bool nonBlankBeyond = false;
-    Outcome outcome = ApplyOne(task, f, line, c, rb, dataShift, len1, len2, nonBlankBeyond);
-    if (outcome == Outcome::Stop) {
-      tally.stop = 1;
-      break;
-    }
-    if (outcome == Outcome::LineRefused) {
-      if (line != counted) line->changed = wasChanged;  // nothing of it changed
-      break;
-    }
-    ++tally.changedCount;
-    if (line != counted) {
-      ++tally.changedLines;
-      counted = line;
-    }
-    const int d = len2 - len1;
-    if (c <= rb) {
-      shiftWithin += d;
-      if (d < 0 && !nonBlankBeyond) shiftBeyond += d;
-    } else {
-      shiftBeyond += d;
-    }
-    applied.emplace_back(line, c);
-  }
-  if (!applied.empty()) {
-    if (!dataShift) FindRecolourLine(task, applied.front().first);
-    if (f->Len2 > 0) {
-      for (auto& [line, col] : applied) LineHighlightRange(task, line, col, f->Len2);
-    }
-  }
-  pending.clear();
-}
-
 int ChangeExecute(Task* task, std::string_view operands) {
   if (!task) return -1;
   return Execute(task, operands) < 0 ? -1 : 0;
@@ -638,11 +575,7 @@ void ChangeCommand(Task* task, std::string_view operand) {
 
 void RChangeCommand(Task* task) {
   if (!task) return;
-  FindState().CurrentSearchKind = kSearchRChange;
-  FindScreenPlace place = FindRememberScreen(task);
-  TaskLoadAll(task);
-  task->rchangeRepeat = 1;
-  if (task->rchangeWrapArmed || task->rfindWrapArmed) FindWrapAround(task);
+  FindScreenPlace place = FindRepeatBegin(task, kSearchRChange);
   int changed = 0;
   std::string saved = TaskGetLastFindOperands(task);
   if (saved.empty())

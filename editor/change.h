@@ -5,11 +5,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct Task;
-struct Line;
-struct FindOperands;
 
 // The edit commands (the operand is the text after the verb).
 void ChangeCommand(Task* task, std::string_view operand);
@@ -20,22 +17,6 @@ void RChangeCommand(Task* task);
 // task's find string count holds the changed occurrences and the find line
 // count the changed lines.
 int ChangeExecute(Task* task, std::string_view operands);
-
-// A hit waiting for its change, in ascending column order within one line.
-struct ChangePending {
-  Line* line = nullptr;
-  int column = 0;  // where the hit was found, before earlier changes of the line
-};
-
-struct ChangeTally {
-  int shown = 0;         // hidden lines made visible
-  int changedLines = 0;
-  int changedCount = 0;  // changed occurrences
-  int stop = 0;          // a refusal ends the command
-};
-
-// Applies the pending changes of one line and empties the list.
-void ChangeApplyInLine(Task* task, FindOperands* ops, std::vector<ChangePending>& pending, ChangeTally& tally);
 
 // The data shift of one change at column c of a text padded to the right
 // bound rb: when the text up to rb has room (growing) or has a gap to close

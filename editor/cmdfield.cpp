@@ -5,31 +5,19 @@
 #include <string>
 
 #include "core/charset.h"
-#include "core/history.h"
 #include "core/message.h"
 #include "core/pfkeys.h"
 #include "core/session.h"
-#include "core/taskwindows.h"
 #include "editor/commandids.h"
 #include "editor/ctrlkeys.h"
 #include "editor/cursor.h"
 #include "editor/editcmd.h"
 #include "editor/editwnd.h"
-#include "editor/entercycle.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "platform/combobox.h"
 
 namespace {
-
-// The field keeps in this word whether the right-hand Ctrl key went down with
-// no other key since (it acts on its release); the edit area has its own.
-constexpr int kRightCtrlArmedWord = 3;
-
-void SetArmed(WinId win, bool armed) { WinSetData(win, kRightCtrlArmedWord, armed ? 1 : 0); }
-bool IsArmed(WinId win) { return WinGetData(win, kRightCtrlArmedWord) != 0; }
-
-char Signal(const std::string& name) { return name.empty() ? '\0' : name[0]; }
 
 long Previous(WindowProc Session::*proc, WinId win, Msg& msg) {
   Session* s = SessionFromWindow(win);
@@ -37,12 +25,6 @@ long Previous(WindowProc Session::*proc, WinId win, Msg& msg) {
 }
 
 long Default(WinId win, Msg& msg) { return Previous(&Session::commandFieldProc, win, msg); }
-
-std::string FieldText(Session* s) {
-  std::string text = ComboGetText(s->commandField);
-  if (text.size() > static_cast<std::size_t>(kCmdFieldTextMax)) text.resize(kCmdFieldTextMax);
-  return text;
-}
 
 // The rows from the first on that show a line.
 int FilledRows(Session* s, Task* t) {
@@ -59,21 +41,15 @@ void ToEditArea(Session* s, Task* t, int row, int col) {
   WinSetFocus(s->editWindow);
 }
 
-void Enter(Session* s, Task* t, const Msg& m) {
-  std::string text = FieldText(s);
-  bool idle = text.empty() && !TaskGetFirstPendingLineCmd(t) && !TaskIsInsertionOpen(t);
-  EnterAction action = EditEnterAction(s->winStyleEnter, idle, Signal(s->enterKeyName), Signal(s->newlineKeyName),
-                                       IsKeypadEnter(m) != 0, (m.mods & ModCtrl) != 0);
-  if (action == EnterAction::Submit) CmdFieldSubmit(s->commandField, t, text);
+// An Enter key or the release of the right-hand Ctrl key: the field's text
+// submitted, or the cursor to the edit area.
+void Act(Session* s, Task* t, EnterAction action) {
+  if (action == EnterAction::Submit) CmdFieldSubmit(s->commandField, t, CommandFieldText(s, kFieldEnterTextMax));
   if (action == EnterAction::NewLine) ToEditArea(s, t, 1, 1);
 }
 
 long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
-  if (!s->winStyleEnter && IsRightCtrl(m)) {
-    SetArmed(win, true);
-    return 0;
-  }
-  SetArmed(win, false);
+  if (RightCtrlKeyDown(win, s, m)) return 0;
   const bool shift = (m.mods & ModShift) != 0, ctrl = (m.mods & ModCtrl) != 0;
   if (int fn = KeyFunctionNumber(m.key); fn >= 1 && fn <= 12) {
     FunctionKeyPress(s, m.key, m.mods);
@@ -100,26 +76,17 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
       return 0;
     case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", 1); return 0;
     case Key::Enter:
-    case Key::KeypadEnter: Enter(s, t, m); return 0;
+    case Key::KeypadEnter: Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s, kFieldEnterTextMax), m)); return 0;
     default: break;
   }
   return Default(win, m);
 }
 
-// The right-hand Ctrl key acts on its release, and only when no other key
-// came between.
 long KeyUp(WinId win, Session* s, Task* t, Msg& m) {
-  if (!IsRightCtrl(m) || !IsArmed(win)) return Default(win, m);
-  SetArmed(win, false);
-  if (Signal(s->enterKeyName) == 'R') {
-    CmdFieldSubmit(s->commandField, t, FieldText(s));
-    return 0;
-  }
-  if (Signal(s->newlineKeyName) == 'R') {
-    ToEditArea(s, t, 1, 1);
-    return 0;
-  }
-  return Default(win, m);
+  EnterAction action = EnterAction::Nothing;
+  if (!RightCtrlKeyUp(win, s, m, &action) || action == EnterAction::Nothing) return Default(win, m);
+  Act(s, t, action);
+  return 0;
 }
 
 long Char(WinId win, Session* s, Task* t, Msg& m) {
@@ -179,7 +146,7 @@ long CmdFieldProc(WinId win, Msg& m) {
 long EnterButtonProc(WinId win, Msg& m) {
   if (m.kind != MsgKind::MouseDown || m.button != 1) return Previous(&Session::enterButtonProc, win, m);
   Session* s = SessionFromWindow(win);
-  if (Task* t = s ? SessionGetCurrentTask(s) : nullptr) CmdFieldSubmit(s->commandField, t, FieldText(s));
+  if (Task* t = s ? SessionGetCurrentTask(s) : nullptr) CmdFieldSubmit(s->commandField, t, CommandFieldText(s, kFieldEnterTextMax));
   return 0;
 }
 
@@ -191,23 +158,5 @@ long CloseButtonProc(WinId win, Msg& m) {
 }
 
 void CmdFieldSubmit(WinId field, Task* task, std::string_view text) {
-  Session* s = SessionFromWindow(field);
-  if (!s || !task) return;
-  if (text.empty()) {
-    ProcessEnter(task);
-    EditServePending(s);
-    return;
-  }
-  if (text.front() == '&') {
-    std::string command(text.substr(1));
-    HistoryAdd(s, command);
-    EditExecuteCommandId(s, kIdTypedCommand, command);
-    return;
-  }
-  std::string command(text);
-  HistoryAdd(s, command);
-  // The field is emptied before the command runs, so that what the command
-  // puts there (RETRIEVE) stays.
-  HistoryFillCombo(s, s->commandField);
-  EditExecuteCommandId(s, kIdTypedCommand, command);
+  SubmitFieldText(SessionFromWindow(field), task, text, EmptyFieldText::ProcessEnter);
 }

@@ -10,16 +10,11 @@
 
 struct Task;
 
-// Characters of the field a submitted command takes.
-inline constexpr int kCmdFieldTextMax = 254;
-
 long CmdFieldProc(WinId win, Msg& msg);
 long EnterButtonProc(WinId win, Msg& msg);
 long CloseButtonProc(WinId win, Msg& msg);
 
-// Submits the field's text for the task: an empty text is ENTER alone; a
-// text beginning with '&' runs without the '&' and stays in the field, so it
-// can be run again; any other text is cleared from the field. What runs is
-// recorded in the command history. field is the command combo box or its
-// edit control.
+// Submits the field's text for the task (SubmitFieldText, commandids.h): an
+// empty text is ENTER alone, the cursor staying in the field. field is the
+// command combo box or its edit control.
 void CmdFieldSubmit(WinId field, Task* task, std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "core/history.h"
 #include "core/session.h"
+#include "core/taskwindows.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
 #include "editor/editcmd.h"
@@ -82,16 +83,7 @@ void RunId(Session* s, Task* t, int id, std::string_view text, unsigned mods) {
     if (fieldUsed) ComboSetText(s->commandField, "");
     ExecuteEditCommand(s, command);
   } else if (id == kIdEnterKey) {
-    std::string field = CommandFieldText(s);
-    if (field.empty()) {
-      EnterKeyAction(t);
-    } else {
-      // Cleared before it runs, so that what the command puts in the field
-      // (RETRIEVE) stays there.
-      HistoryAdd(s, field);
-      ComboSetText(s->commandField, "");
-      RunTypedCommand(s, t, field);
-    }
+    SubmitFieldText(s, t, CommandFieldText(s), EmptyFieldText::EnterKey);
   } else if (id >= kIdPopupFirst && id <= kIdPopupLast) {
     EditRunPopupEntry(s, id - (kIdPopupFirst - 1));
   } else if (id == kIdTypedCommand) {
@@ -144,22 +136,33 @@ void EditServePending(Session* s) {
   }
 }
 
-void RunFieldCommand(WinId field, Task* task, std::string_view text) {
-  Session* s = SessionFromWindow(field);
+void SubmitFieldText(Session* s, Task* task, std::string_view text, EmptyFieldText empty) {
   if (!s) return;
   if (text.empty()) {
-    WinPostCommand(s->editWindow, kIdEnterKey);
+    switch (empty) {
+      case EmptyFieldText::ProcessEnter:
+        if (!task) break;
+        ProcessEnter(task);
+        EditServePending(s);
+        break;
+      case EmptyFieldText::PostEnterKey: WinPostCommand(s->editWindow, kIdEnterKey); break;
+      case EmptyFieldText::EnterKey:
+        if (task) EnterKeyAction(task);
+        break;
+    }
     return;
   }
-  std::string command;
-  if (text.front() == '&') {
-    command = std::string(text.substr(1));
-  } else {
-    command = std::string(text);
-    ComboSetText(field, "");
-  }
+  const bool keep = text.front() == '&';
+  const std::string command(keep ? text.substr(1) : text);
   HistoryAdd(s, command);
+  // The field is emptied before the command runs, so that what the command
+  // puts there (RETRIEVE) stays.
+  if (!keep) HistoryFillCombo(s, s->commandField);
   if (task) EditExecuteCommandId(s, kIdTypedCommand, command);
+}
+
+void RunFieldCommand(WinId field, Task* task, std::string_view text) {
+  SubmitFieldText(SessionFromWindow(field), task, text, EmptyFieldText::PostEnterKey);
 }
 
 void EditRunPopupEntry(Session* s, int n) {
@@ -167,9 +170,9 @@ void EditRunPopupEntry(Session* s, int n) {
   if (!command.empty()) ExecuteEditCommand(s, std::string(command));
 }
 
-std::string CommandFieldText(Session* s) {
+std::string CommandFieldText(Session* s, int limit) {
   std::string text = ComboGetText(s->commandField);
-  if (text.size() > static_cast<size_t>(kFieldTextMax)) text.resize(kFieldTextMax);
+  if (text.size() > static_cast<size_t>(limit)) text.resize(limit);
   return text;
 }
 

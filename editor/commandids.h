@@ -25,7 +25,10 @@ inline constexpr int kIdRight = 170;
 inline constexpr int kIdUp = 183;
 inline constexpr int kIdPopupFirst = 241, kIdPopupLast = 252;
 inline constexpr int kIdTypedCommand = 342;
-inline constexpr int kFieldTextMax = 256;  // characters of the command field a command takes
+// Characters of the command field a command takes: Enter in the field and
+// the Enter button read 254, the edit area and the Ctrl keys 256.
+inline constexpr int kFieldTextMax = 256;
+inline constexpr int kFieldEnterTextMax = 254;
 
 // The fixed command text of an id from 104 to 185 ("" for an id without one).
 // UP, DOWN, LEFT and RIGHT take their amount from EditScrollCommand.
@@ -37,14 +40,24 @@ std::string EditScrollCommand(int id, bool byOne, std::string_view fieldText, bo
 
 // Runs the repaint and the caret placement the current task asked for.
 void EditServePending(Session* s);
-// Runs the command field's text from the edit area: an empty text is the
-// ENTER key; a text beginning with '&' runs without it and stays in the
-// field, any other is cleared from the field; the text is recorded in the
-// command history.
+// What an empty command-field text does when it is submitted.
+enum class EmptyFieldText {
+  ProcessEnter,  // ENTER for the task at once; the cursor stays in the field
+  PostEnterKey,  // command id 128 is posted to the edit window
+  EnterKey,      // the ENTER key's action at once (id 128 itself)
+};
+// Submits the command field's text for the task: an empty text as `empty`
+// says; a text beginning with '&' runs without it and stays in the field, so
+// that it can be run again; any other text is cleared from the field, whose
+// list is filled again from the command history. What runs is recorded in
+// the history, and runs only when there is a task.
+void SubmitFieldText(Session* s, Task* task, std::string_view text, EmptyFieldText empty);
+// The command field's text submitted from the edit area (an empty text posts
+// the ENTER key).
 void RunFieldCommand(WinId field, Task* task, std::string_view text);
 // Runs the value of "ZEDIT.POPUP.<n>" as an edit command, when it has one.
 void EditRunPopupEntry(Session* s, int n);
-// The text of the session's command field, at most kFieldTextMax characters.
-std::string CommandFieldText(Session* s);
+// The text of the session's command field, at most `limit` characters.
+std::string CommandFieldText(Session* s, int limit = kFieldTextMax);
 // Posts a command id to a window with the modifier keys of the key that sent it.
 void EditPostId(WinId win, int id, std::string_view text, unsigned mods);

@@ -1,8 +1,7 @@
-#include "core/text.h"
 #include "editor/ctrlkeys.h"
 
-
 #include "core/message.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "editor/commandids.h"
 #include "platform/editfield.h"

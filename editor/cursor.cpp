@@ -1,4 +1,3 @@
-#include "core/text.h"
 #include "editor/cursor.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "core/mainwnd.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
@@ -22,16 +22,6 @@
 #include "platform/scrollbar.h"
 
 namespace {
-
-
-bool IsType(const Line* line, LineType type) { return line && line->type == type; }
-
-int Cols(Task* t) {
-  Session* s = TaskGetSession(t);
-  return s ? std::max(s->visibleCols, 0) : 0;
-}
-
-int DataColumn(Task* t) { return t->leftOffset + t->cursorCol - t->prefixWidth; }
 
 void Caret(Task* t) { t->caretPending = 1; }
 
@@ -81,7 +71,7 @@ void StepLeftWithin(Task* t, int mode) {
 }
 
 void StepRightWithin(Task* t, int mode) {
-  int last = Cols(t);
+  int last = CursorVisibleCols(t);
   if (t->cursorCol > t->prefixWidth && t->cursorCol >= last) {
     if (t->leftOffset + last - t->prefixWidth >= TaskGetMaxRecLen(t)) return;
     CursorEdgeStepRight(t);
@@ -99,7 +89,7 @@ void StepsOnLine(Task* t, int count, int mode, Step step) {
 
 // To data column d of the cursor's line, one step per column.
 void StepsToDataColumn(Task* t, int d, int mode) {
-  int from = DataColumn(t);
+  int from = TaskGetCursorColumn(t);
   if (d > from) StepsOnLine(t, d - from, mode, StepRightWithin);
   if (d < from) StepsOnLine(t, from - d, mode, StepLeftWithin);
 }
@@ -143,7 +133,7 @@ int LengthForEnd(Task* t, const Line* line) {
 
 void EndOfVisibleText(Task* t, const Line* line, int length) {
   int first = t->leftOffset + 1;
-  int last = std::min(length, t->leftOffset + Cols(t) - t->prefixWidth);
+  int last = std::min(length, t->leftOffset + CursorVisibleCols(t) - t->prefixWidth);
   int target = first;
   for (int c = last; c >= first; --c) {
     if (line->text[c - 1] != ' ') {
@@ -185,6 +175,11 @@ int VerticalThumb(Task* t) {
 
 // ---------------------------------------------------------------------------
 // Shared with scrolling
+
+int CursorVisibleCols(Task* task) {
+  Session* s = TaskGetSession(task);
+  return s ? std::max(s->visibleCols, 0) : 0;
+}
 
 Line* CursorNextRowLine(const Line* line) {
   Line* l = LineNext(line);
@@ -243,13 +238,13 @@ void CursorUp(Task* task, int mode) {
   if (!task) return;
   CursorClearFindWrap(task);
   Line* line = TaskGetCursorLine(task);
-  if (IsType(line, LineType::TopOfFile)) {
+  if (LineGetType(line) == LineType::TopOfFile) {
     if (mode == kSelectModeNone) CursorToCommand(task);
     return;
   }
   if (mode != kSelectModeNone && LineIsData(line) && line->number == 1) return;
   const bool hex = TaskIsHexMode(task);
-  const bool fromBottom = IsType(line, LineType::BottomOfFile);
+  const bool fromBottom = LineGetType(line) == LineType::BottomOfFile;
   const bool hadSelection = TaskHasSelection(task);
   SelectionBeforeStep(task, mode, !hex && !fromBottom);
   if (task->cursorRow == 1) {
@@ -265,12 +260,12 @@ void CursorDown(Task* task, int mode) {
   if (!task) return;
   CursorClearFindWrap(task);
   Line* line = TaskGetCursorLine(task);
-  if (IsType(line, LineType::BottomOfFile)) {
+  if (LineGetType(line) == LineType::BottomOfFile) {
     if (mode == kSelectModeNone) CursorToCommand(task);
     return;
   }
   const bool hex = TaskIsHexMode(task);
-  const bool fromTop = IsType(line, LineType::TopOfFile);
+  const bool fromTop = LineGetType(line) == LineType::TopOfFile;
   const bool hadSelection = TaskHasSelection(task);
   SelectionBeforeStep(task, mode, !hex && !fromTop);
   const int last = TaskFrameRows(task);
@@ -297,13 +292,13 @@ void CursorLeft(Task* task, int mode) {
       task->cursorCol = p;
     } else {
       CursorUp(task, mode);
-      if (task->cursorRow >= 1) task->cursorCol = Cols(task);
+      if (task->cursorRow >= 1) task->cursorCol = CursorVisibleCols(task);
       FieldbarRefresh(task);
     }
   } else if (col == 1) {
     if (mode != kSelectModeNone) return;
     CursorUp(task, mode);
-    if (task->cursorRow >= 1) task->cursorCol = Cols(task);
+    if (task->cursorRow >= 1) task->cursorCol = CursorVisibleCols(task);
   } else {
     task->cursorCol = col - 1;
   }
@@ -315,12 +310,12 @@ void CursorRight(Task* task, int mode) {
   Line* line = TaskGetCursorLine(task);
   if (!line) return;
   const int p = task->prefixWidth;
-  const int last = Cols(task);
+  const int last = CursorVisibleCols(task);
   const bool extend = SelectsHorizontally(task, line, mode);
   SelectionBeforeStep(task, mode, task->cursorCol > p);
   if (task->cursorCol > p && task->cursorCol >= last) {
     task->cursorCol = last;
-    if (DataColumn(task) < TaskGetMaxRecLen(task) && TaskIsCursorHScroll(task)) {
+    if (TaskGetCursorColumn(task) < TaskGetMaxRecLen(task) && TaskIsCursorHScroll(task)) {
       CursorEdgeStepRight(task);
     } else if (mode == kSelectModeNone) {
       CursorDown(task, kSelectModeNone);
@@ -390,7 +385,7 @@ void CursorEdgeStepLeft(Task* task) {
 
 void CursorEdgeStepRight(Task* task) {
   if (!task) return;
-  const int last = Cols(task);
+  const int last = CursorVisibleCols(task);
   if (task->leftOffset + last - task->prefixWidth < TaskGetMaxRecLen(task)) {
     task->cursorCol = last;
     ++task->leftOffset;
@@ -412,7 +407,7 @@ void CursorWordRight(Task* task, int mode) {
     Caret(task);
     return;
   }
-  const int d = DataColumn(task);
+  const int d = TaskGetCursorColumn(task);
   const int length = line->length;
   if (d >= length) {
     if (!LineIsData(CursorNextRowLine(line))) return;
@@ -441,7 +436,7 @@ void CursorWordLeft(Task* task, int mode) {
     }
     return;
   }
-  const int d = DataColumn(task);
+  const int d = TaskGetCursorColumn(task);
   const int length = line->length;
   if (d > length + 1) {
     StepsToDataColumn(task, length + 1, mode);
@@ -514,8 +509,9 @@ void CursorToCommand(Task* task) {
   task->cursorCol = 0;
   TaskSetFocusPane(task, kFocusPaneCommand);
   Caret(task);
+  // A quiet session runs without its windows taking part.
   Session* s = TaskGetSession(task);
-  if (s && s->commandField) WinSetFocus(s->commandField);
+  if (s && !s->quiet && s->commandField) WinSetFocus(s->commandField);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,11 +520,11 @@ void CursorToCommand(Task* task) {
 void TabForward(Task* task) {
   if (!task || task->cursorRow < 1) return;
   Line* line = TaskGetCursorLine(task);
-  if (IsType(line, LineType::TopOfFile)) {
+  if (LineGetType(line) == LineType::TopOfFile) {
     ToNextLineStart(task);
     return;
   }
-  if (IsType(line, LineType::BottomOfFile)) {
+  if (LineGetType(line) == LineType::BottomOfFile) {
     CursorToCommand(task);
     return;
   }
@@ -545,7 +541,7 @@ void TabForward(Task* task) {
     }
     return;
   }
-  const int d = DataColumn(task);
+  const int d = TaskGetCursorColumn(task);
   for (int stop : stops) {
     if (stop > d) {
       StepsToDataColumn(task, stop, kSelectModeNone);
@@ -559,7 +555,7 @@ void TabForward(Task* task) {
 void TabBackward(Task* task) {
   if (!task || task->cursorRow < 1) return;
   Line* line = TaskGetCursorLine(task);
-  if (IsType(line, LineType::TopOfFile)) {
+  if (LineGetType(line) == LineType::TopOfFile) {
     CursorToCommand(task);
     return;
   }
@@ -581,7 +577,7 @@ void TabBackward(Task* task) {
   if (col <= 1) {
     CursorUp(task, kSelectModeNone);
     if (task->cursorRow < 1) return;
-    task->cursorCol = Cols(task);
+    task->cursorCol = CursorVisibleCols(task);
     if (task->cursorCol > 1) TabBackward(task);
     return;
   }
@@ -590,7 +586,7 @@ void TabBackward(Task* task) {
     Caret(task);
     return;
   }
-  const int d = DataColumn(task);
+  const int d = TaskGetCursorColumn(task);
   int target = 0;
   for (int stop : stops) {
     if (stop < d) target = stop;
@@ -641,7 +637,7 @@ void EnterKeyAction(Task* task) {
   Line* line = TaskGetCursorLine(task);
   task->cursorCol = p + 1;
   if (LineIsData(line) && line->length > 0 && line->length > task->leftOffset) {
-    const int last = std::min(line->length, task->leftOffset + Cols(task) - p);
+    const int last = std::min(line->length, task->leftOffset + CursorVisibleCols(task) - p);
     int found = 0;
     for (int c = task->leftOffset + 1; c <= last && !found; ++c) {
       if (line->text[c - 1] != ' ') found = c;

@@ -63,6 +63,9 @@ void CaretUpdate(Session* s);
 // ---------------------------------------------------------------------------
 // Shared with scrolling.
 
+// The columns of the edit area, prefix included (0 without a session).
+int CursorVisibleCols(Task* task);
+
 // The line the screen shows after (before) the line: hidden lines, and the
 // hex rows of a hidden line, are passed over. Null at the end (start).
 Line* CursorNextRowLine(const Line* line);

@@ -1,6 +1,4 @@
-#include "core/text.h"
 #include "editor/editcmd.h"
-#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +9,7 @@
 #include "core/layout.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/change.h"
@@ -42,11 +41,7 @@ constexpr std::string_view kNotInEdit = "Not in file EDIT, command ignored.";
 
 void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
 
-
-
 // A line that takes a row of the screen.
-bool Shown(const Line* line) { return LineIsVisible(line) && !LineIsHexRow(line); }
-
 // One command of the table as its handler gets it.
 struct EditCall {
   Session* s;
@@ -422,8 +417,7 @@ void EditCommandNotAvailable(Session* s, std::string_view command) {
 void EditPlaceCursorAtColumn(Session* s, int column) {
   Task* task = SessionGetCurrentTask(s);
   if (!task || column < 1) return;
-  int prefix = std::atoi(std::string(VarGetValue(s, TaskIsBrowse(task) ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT")).c_str());
-  TaskSetCursorCol(task, prefix + column);
+  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + column);
   TaskSetCursorRow(task, 1);
   TaskSetFocusPane(task, kFocusPaneEdit);
   TaskSetCaretPending(task, 1);
@@ -448,7 +442,7 @@ void BottomCommand(Task* task) {
   Line* top = TaskGetLastLine(task);
   for (int i = 1; top && i < rows; ++i) {
     Line* prev = LinePrev(top);
-    while (prev && !Shown(prev)) prev = LinePrev(prev);
+    while (prev && !LineIsShown(prev)) prev = LinePrev(prev);
     if (!prev) break;
     top = prev;
   }

@@ -26,12 +26,10 @@
 
 namespace {
 
-// The edit window keeps in this word whether the right-hand Ctrl key went
-// down with no other key since (it acts on its release).
+// The window word that keeps whether the right-hand Ctrl key is armed.
 constexpr int kRightCtrlArmedWord = 3;
 
 void SetArmed(WinId win, bool armed) { WinSetData(win, kRightCtrlArmedWord, armed ? 1 : 0); }
-bool IsArmed(WinId win) { return WinGetData(win, kRightCtrlArmedWord) != 0; }
 
 char Signal(const std::string& name) { return name.empty() ? '\0' : name[0]; }
 
@@ -149,8 +147,7 @@ void Home(Session* s, Task* t) {
     int number = 0, column = 0;
     if (line && LineGetType(line) == LineType::Data) {
       number = LineGetNumber(line);
-      int col = TaskGetCursorCol(t), prefix = TaskGetPrefixWidth(t);
-      if (col > prefix) column = col + TaskGetLeftOffset(t) - prefix;
+      if (TaskGetCursorCol(t) > TaskGetPrefixWidth(t)) column = TaskGetCursorColumn(t);
     }
     TaskSetLastCursorLineNumber(t, number);
     TaskSetLastCursorColumn(t, column);
@@ -170,21 +167,15 @@ void PopupAtCursor(WinId win, Task* t) {
   WinPost(win, std::move(press));
 }
 
-void Enter(WinId win, Session* s, Task* t, const Msg& m) {
-  std::string field = CommandFieldText(s);
-  bool idle = field.empty() && !TaskGetFirstPendingLineCmd(t) && !TaskIsInsertionOpen(t);
-  EnterAction action = EditEnterAction(s->winStyleEnter, idle, Signal(s->enterKeyName), Signal(s->newlineKeyName),
-                                       IsKeypadEnter(m) != 0, (m.mods & ModCtrl) != 0);
-  if (action == EnterAction::Submit) RunFieldCommand(s->commandField, t, field);
+// An Enter key or the release of the right-hand Ctrl key: the command
+// field's text submitted, or a new line.
+void Act(WinId win, Session* s, Task* t, EnterAction action) {
+  if (action == EnterAction::Submit) RunFieldCommand(s->commandField, t, CommandFieldText(s));
   if (action == EnterAction::NewLine) EditPostId(win, kIdNewLine, {}, 0);
 }
 
 long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
-  if (!s->winStyleEnter && IsRightCtrl(m)) {
-    SetArmed(win, true);
-    return 0;
-  }
-  SetArmed(win, false);
+  if (RightCtrlKeyDown(win, s, m)) return 0;
   int fn = KeyFunctionNumber(m.key);
   if (fn >= 1 && fn <= 12) {
     FunctionKeyPress(s, m.key, m.mods);
@@ -217,24 +208,18 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     case Key::Enter:
     case Key::KeypadEnter:
       if (!t) break;
-      Enter(win, s, t, m);
+      Act(win, s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m));
       return 0;
     default: break;
   }
   return WinDefaultProc(win, m);
 }
 
-// The right-hand Ctrl key acts on its release, and only when no other key
-// came between (so Ctrl+letter made with it never fires).
+// A Ctrl+letter made with the right-hand Ctrl key disarms it: the release does nothing.
 long KeyUp(WinId win, Session* s, Task* t, Msg& m) {
-  if (!IsRightCtrl(m) || !IsArmed(win)) return WinDefaultProc(win, m);
-  SetArmed(win, false);
-  if (!t) return 0;
-  if (Signal(s->enterKeyName) == 'R') {
-    RunFieldCommand(s->commandField, t, CommandFieldText(s));
-    return 0;
-  }
-  if (Signal(s->newlineKeyName) == 'R') EditPostId(win, kIdNewLine, {}, 0);
+  EnterAction action = EnterAction::Nothing;
+  if (!RightCtrlKeyUp(win, s, m, &action)) return WinDefaultProc(win, m);
+  if (t) Act(win, s, t, action);
   return 0;
 }
 
@@ -432,4 +417,25 @@ EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, cha
   // A carriage return set to the main Enter key is given by the keypad's too.
   if (newlineSignal == key || (key == 'N' && newlineSignal == 'E')) return EnterAction::NewLine;
   return EnterAction::Nothing;
+}
+
+EnterAction EditEnterKeyAction(const Session* s, Task* task, std::string_view fieldText, const Msg& msg) {
+  const bool idle = fieldText.empty() && !TaskGetFirstPendingLineCmd(task) && !TaskIsInsertionOpen(task);
+  return EditEnterAction(s->winStyleEnter, idle, Signal(s->enterKeyName), Signal(s->newlineKeyName),
+                         IsKeypadEnter(msg) != 0, (msg.mods & ModCtrl) != 0);
+}
+
+bool RightCtrlKeyDown(WinId win, const Session* s, const Msg& msg) {
+  const bool arm = !s->winStyleEnter && IsRightCtrl(msg);
+  SetArmed(win, arm);
+  return arm;
+}
+
+bool RightCtrlKeyUp(WinId win, const Session* s, const Msg& msg, EnterAction* action) {
+  if (!IsRightCtrl(msg) || WinGetData(win, kRightCtrlArmedWord) == 0) return false;
+  SetArmed(win, false);
+  *action = Signal(s->enterKeyName) == 'R'     ? EnterAction::Submit
+            : Signal(s->newlineKeyName) == 'R' ? EnterAction::NewLine
+                                               : EnterAction::Nothing;
+  return true;
 }

@@ -5,6 +5,8 @@
 // routines.
 #pragma once
 
+#include <string_view>
+
 #include "platform/window.h"
 
 struct Session;
@@ -42,3 +44,18 @@ EditKeyId EditKeyCommandId(Key key, unsigned mods);
 enum class EnterAction { Nothing, Submit, NewLine };
 EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
                             bool ctrl);
+
+// What an Enter key message does for the task while the command field holds
+// fieldText: idle when the field is empty, no line command is pending and no
+// continuous insert is open; the signals are the session's.
+EnterAction EditEnterKeyAction(const Session* s, Task* task, std::string_view fieldText, const Msg& msg);
+
+// The right-hand Ctrl key acts on its release, and only when no other key
+// came between: the edit area and the command field each keep in a word of
+// their own window whether it went down with no other key since.
+// A key going down: true when it is the right-hand Ctrl, which is then armed
+// (3270-style Enter only); any other key disarms it.
+bool RightCtrlKeyDown(WinId win, const Session* s, const Msg& msg);
+// A key coming up: true when it is the armed right-hand Ctrl, which is
+// disarmed; *action is what its release does by the session's signals.
+bool RightCtrlKeyUp(WinId win, const Session* s, const Msg& msg, EnterAction* action);

@@ -13,8 +13,6 @@
 
 namespace {
 
-
-
 std::string_view MaskOf(Task* task) {
   const FileProfile* p = TaskGetFileProfile(task);
   return p ? std::string_view(p->MaskLine) : std::string_view();
@@ -51,14 +49,8 @@ void CloseTypingStep(Task* task) {
 void ShowNewHexLine(Task* task, Line* line) {
   if (Line* after = LineNext(line)) TaskInsertHexRows(task, after);
   TaskFrameRebuild(task);
-  while (!TaskRowOfLine(task, line)) {
-    Line* top = TaskGetTopLine(task);
-    Line* next = top ? LineNext(top) : nullptr;
-    while (next && (!LineIsVisible(next) || LineIsHexRow(next))) next = LineNext(next);
-    if (!next) break;
-    TaskSetTopLine(task, next);
-  }
-  if (int row = TaskRowOfLine(task, line)) TaskSetCursorRow(task, row);
+  TaskScrollLineIntoFrame(task, line);
+  TaskCursorRowTo(task, line);
   TaskSetCaretPending(task, 1);
 }
 

@@ -262,15 +262,8 @@ void CheckSequenceNumbers(Task* task) {
   for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line && valid;
        line = LineNext(line)) {
     if (line->type != LineType::Data || line->length < end) continue;
-    long long value = 0;
-    for (int c = start - 1; c < end && valid; ++c) {
-      char ch = line->text[c];
-      if (ch < '0' || ch > '9')
-        valid = false;
-      else
-        value = value * 10 + (ch - '0');
-    }
-    if (valid && value <= last) valid = false;
+    const long long value = SeqNumberInField(line, start - 1, end - start + 1);
+    valid = value > last;  // a field with anything but digits reads as -1
     last = value;
   }
   if (valid) return;

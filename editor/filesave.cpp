@@ -1,4 +1,3 @@
-#include "core/text.h"
 #include "editor/filesave.h"
 
 #include <algorithm>
@@ -36,7 +35,6 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 // The system's reason for a failure, as a paragraph of its own after the message.
 std::string Reason(int err) { return err != 0 ? "\n\n" + std::string(std::strerror(err)) : std::string(); }
-
 
 // The bytes written after each RECFM V record for a terminator name.
 std::string TerminatorBytes(std::string_view name) {
@@ -394,29 +392,20 @@ int SaveAsCommand(Task* task, std::string_view operand) {
   TaskFileClose(task);
   RecentFileSetOpen(s->registry, task->path, false);
 
-  task->path = path;
-  std::size_t slash = path.rfind('/');
-  task->directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  task->displayName = slash == std::string::npos ? path : path.substr(slash + 1);
+  TaskSetPath(task, path);
   if (!task->file) task->file = new TaskFile;
   f = task->file;
   f->savedTime = 0;
   f->identity = target.value_or(FileIdentity{});
-  task->browse = 0;
+  TaskSetBrowse(task, 0);
   task->saveEnabled = 1;
-  task->prefixWidth = TextLeadingNumber(VarGetValue(s, "ZLCMDCOLS.EDIT"));
 
   int rc = SaveTask(task, 0);
 
   task->caretPending = 1;
   task->repaintPending = 1;
   SessionRefreshTitle(s);
-  RecentFileAdd(s->registry, path);
-  RecentFileSetOpen(s->registry, path, true);
-  if (s->started) {
-    RecentFileMenuBuild(s);
-    RegistryBroadcastWindowMenu(s->registry);
-  }
+  TaskNoteRecentFile(task, true);
   VarSetDsn(s, path);
   return rc;
 }

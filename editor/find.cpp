@@ -11,6 +11,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/cursor.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/findparse.h"
@@ -21,7 +22,6 @@
 namespace {
 
 
-bool IsPlaceholder(const Line* line) { return line->type == LineType::Excluded; }
 // Hidden by exclusion (HEX rows belong to the line above them and are never hidden themselves).
 bool IsHidden(const Line* line) { return !line->visible && !LineIsHexRow(line); }
 
@@ -39,27 +39,6 @@ bool FindsBlanks(const FindOperands* f) {
   if (f->Blank1) return true;
   if (!f->Picture1 || f->Len1 <= 0) return false;
   return std::all_of(f->String1, f->String1 + f->Len1, [](char c) { return c == '=' || c == '-' || c == ' '; });
-}
-
-bool FilterPasses(const FindOperands* f, const Line* line) {
-  if (f->LineFilter == kFindExcludedOnly) return !line->visible;
-  if (f->LineFilter == kFindShownOnly) return line->visible;
-  return true;
-}
-
-bool Matches(const FindOperands* f, const char* t) {
-  const int n = f->Len1;
-  if (f->Picture1) {
-    for (int i = 0; i < n; ++i) {
-      if (!PictureCharMatches(t[i], f->String1[i])) return false;
-    }
-    return true;
-  }
-  if (f->Exact1) return std::memcmp(t, f->String1, static_cast<std::size_t>(n)) == 0;
-  for (int i = 0; i < n; ++i) {
-    if (t[i] != f->Lower1[i] && t[i] != f->Upper1[i]) return false;
-  }
-  return true;
 }
 
 // PREFIX, SUFFIX and WORD look at the bytes around a hit at column hit.
@@ -153,14 +132,14 @@ int ScanLine(Task* task, const FindOperands* f, Line* line, int col, bool backwa
       int c = candidates.From(p - 1);
       if (c < 0) return 0;
       const int hit = c + 1;
-      if (Matches(f, t + c) && KindAllows(f, t, line->length, hit, false)) return hit;
+      if (FindStringMatches(f, t + c) && KindAllows(f, t, line->length, hit, false)) return hit;
       p = hit + 1;
     }
     return 0;
   }
   for (int hit = std::min(col, limit); hit >= colStart; --hit) {
     if (hit + n - 1 > limit) continue;
-    if (Matches(f, t + hit - 1) && KindAllows(f, t, line->length, hit, true)) return hit;
+    if (FindStringMatches(f, t + hit - 1) && KindAllows(f, t, line->length, hit, true)) return hit;
   }
   return 0;
 }
@@ -179,11 +158,7 @@ std::string ColumnsText(const FindOperands* f) {
 // cursor starts at the top of the file.
 void GoTop(Task* task) {
   TaskSetTopLine(task, TaskGetFirstLine(task));
-  task->cursorRow = 0;
-  task->cursorCol = 0;
-  task->focusPane = kFocusPaneCommand;
-  Session* s = SessionOf(task);
-  if (s && !s->quiet && WinExists(s->commandField)) WinSetFocus(s->commandField);
+  CursorToCommand(task);
   task->repaintPending = 1;
 }
 
@@ -191,7 +166,7 @@ void GoTop(Task* task) {
 // placeholder above it.
 Line* PlaceholderOf(Line* line) {
   Line* p = LinePrev(line);
-  while (p && !IsPlaceholder(p)) p = LinePrev(p);
+  while (p && !LineIsPlaceholder(p)) p = LinePrev(p);
   return p;
 }
 
@@ -301,7 +276,7 @@ int Execute(Task* task) {
       LineMessage(task, f->Occurrence == kFindNext ? "RFIND at bottom of data, target string not found."
                                                    : "RFIND at top of data, target string not found.");
     } else {
-      LineMessage(task, "Target string not found between columns " + ColumnsText(f));
+      LineMessage(task, FindNotFoundText(f));
     }
   }
   task->findStringCount = hits;
@@ -329,6 +304,18 @@ void FindCommandBegin(Task* task, int kind, bool clearRepeat) {
     task->rchangeRepeat = task->rchangeWrapArmed = 0;
     FindState().RepeatAsChange = 0;
   }
+}
+
+FindScreenPlace FindRepeatBegin(Task* task, int kind) {
+  FindState().CurrentSearchKind = kind;
+  FindScreenPlace place = FindRememberScreen(task);
+  TaskLoadAll(task);
+  if (kind == kSearchRChange)
+    task->rchangeRepeat = 1;
+  else
+    task->rfindRepeat = 1;
+  if (task->rfindWrapArmed || task->rchangeWrapArmed) FindWrapAround(task);
+  return place;
 }
 
 void FindCommandEnd(Task* task) {
@@ -379,12 +366,7 @@ void FindWrapAround(Task* task) {
 
 void RFindCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  FindState().CurrentSearchKind = kSearchRFind;
-  FindScreenPlace place = FindRememberScreen(task);
-  TaskLoadAll(task);
-  task->rfindRepeat = 1;
-  if (task->rfindWrapArmed || task->rchangeWrapArmed) FindWrapAround(task);
-
+  FindScreenPlace place = FindRepeatBegin(task, kSearchRFind);
   int hits = 0;
   bool ran = false;
   if (operand.empty()) {
@@ -494,7 +476,7 @@ void ExcludeCommand(Task* task, std::string_view operand) {
           if (!f->Quiet) {
             Line* above = LinePrev(firstHit);
             while (above && LineIsHexRow(above)) above = LinePrev(above);
-            if (above && IsPlaceholder(above)) {
+            if (above && LineIsPlaceholder(above)) {
               TaskSetTopLine(task, above);
               task->cursorRow = 1;
               task->cursorCol = 1;
@@ -520,13 +502,13 @@ void FlipCommand(Task* task) {
   if (!task) return;
   Line* top = TaskGetTopLine(task);
   Line* remembered = top;
-  if (top && IsPlaceholder(top)) {
+  if (top && LineIsPlaceholder(top)) {
     Line* l = LineNext(top);
     while (l && !(LineIsData(l) && !l->visible)) l = LineNext(l);
     remembered = l ? l : top;
   }
   const bool rememberedData = remembered && LineIsData(remembered);
-  if (remembered == top && top && IsPlaceholder(top)) remembered = nullptr;  // goes with the rebuild
+  if (remembered == top && top && LineIsPlaceholder(top)) remembered = nullptr;  // goes with the rebuild
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
     if (LineIsData(l)) l->visible = l->visible ? 0 : 1;
   }
@@ -588,7 +570,7 @@ FindStart FindStartPosition(Task* task, FindOperands* f, bool prevTakesCursorCol
   FindStart start;
   start.line = line;
   if (task->cursorCol > task->prefixWidth)
-    start.col = task->cursorCol - task->prefixWidth + task->leftOffset;
+    start.col = TaskGetCursorColumn(task);
   else
     start.col = prevTakesCursorColumn && f->Occurrence == kFindPrev ? task->cursorCol : 1;
   return start;
@@ -611,7 +593,7 @@ void FindScanLines(Task* task, FindOperands* f, Line* start, int startCol, Line*
   Line* line = start;
   int col = startCol;
   while (line) {
-    if (LineIsData(line) && FilterPasses(f, line)) {
+    if (LineIsData(line) && FindFilterPasses(f, line)) {
       if (int hit = ScanLine(task, f, line, col, backward)) {
         *hitLine = line;
         *hitCol = hit;
@@ -633,7 +615,32 @@ void FindScanLines(Task* task, FindOperands* f, Line* start, int startCol, Line*
 
 int FindMatchesAt(const FindOperands* f, const Line* line, int col) {
   if (!line || !line->text || col < 1 || f->Len1 <= 0 || col + f->Len1 - 1 > line->length) return 0;
-  return Matches(f, line->text + col - 1) ? 1 : 0;
+  return FindStringMatches(f, line->text + col - 1) ? 1 : 0;
+}
+
+bool FindStringMatches(const FindOperands* f, const char* t) {
+  const int n = f->Len1;
+  if (f->Picture1) {
+    for (int i = 0; i < n; ++i) {
+      if (!PictureCharMatches(t[i], f->String1[i])) return false;
+    }
+    return true;
+  }
+  if (f->Exact1) return std::memcmp(t, f->String1, static_cast<std::size_t>(n)) == 0;
+  for (int i = 0; i < n; ++i) {
+    if (t[i] != f->Lower1[i] && t[i] != f->Upper1[i]) return false;
+  }
+  return true;
+}
+
+bool FindFilterPasses(const FindOperands* f, const Line* line) {
+  if (f->LineFilter == kFindExcludedOnly) return !line->visible;
+  if (f->LineFilter == kFindShownOnly) return line->visible;
+  return true;
+}
+
+std::string FindNotFoundText(const FindOperands* f) {
+  return "Target string not found between columns " + ColumnsText(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -741,9 +748,7 @@ FindScreenPlace FindRememberScreen(Task* task) {
 
 void FindRestoreScreen(Task* task, const FindScreenPlace& place) {
   if (place.row <= 0) {
-    task->focusPane = kFocusPaneCommand;
-    Session* s = SessionOf(task);
-    if (s && !s->quiet && WinExists(s->commandField)) WinSetFocus(s->commandField);
+    CursorToCommand(task);
   } else {
     FindFocusEditArea(task);
   }
@@ -770,7 +775,7 @@ void RebuildExcludedPlaceholders(Task* task) {
   Line* top = TaskGetTopLine(task);
   Line* keep = top;
   Line* runMember = nullptr;
-  if (top && IsPlaceholder(top)) {
+  if (top && LineIsPlaceholder(top)) {
     keep = nullptr;
     Line* first = LineNext(top);
     Line* above = LinePrev(top);
@@ -779,7 +784,7 @@ void RebuildExcludedPlaceholders(Task* task) {
     } else if (above && IsHidden(above)) {
       runMember = above;
     } else {
-      while (above && (IsPlaceholder(above) || IsHidden(above) || LineIsHexRow(above))) above = LinePrev(above);
+      while (above && (LineIsPlaceholder(above) || IsHidden(above) || LineIsHexRow(above))) above = LinePrev(above);
       keep = above ? above : TaskGetFirstLine(task);
     }
   } else if (top && IsHidden(top)) {
@@ -795,7 +800,7 @@ void RebuildExcludedPlaceholders(Task* task) {
 
   for (Line* l = TaskGetFirstLine(task); l;) {
     Line* next = LineNext(l);
-    if (IsPlaceholder(l)) TaskDeleteLine(task, l, 1, 1, 1);
+    if (LineIsPlaceholder(l)) TaskDeleteLine(task, l, 1, 1, 1);
     l = next;
   }
   for (Line* l = TaskGetFirstLine(task); l;) {
@@ -867,12 +872,7 @@ void TaskUnpadLines(Task* task) {
 // ---------------------------------------------------------------------------
 // Labels
 
-int LineFollows(const Line* a, const Line* b) {
-  for (const Line* l = a; l; l = LineNext(l)) {
-    if (l == b) return 1;
-  }
-  return 0;
-}
+int LineFollows(const Line* a, const Line* b) { return LineIsAtOrAfter(a, b) ? 1 : 0; }
 
 int LineMatchesLabel(Task* task, const Line* line, std::string_view label) {
   if (!line || label.empty()) return 0;

@@ -3,6 +3,7 @@
 // placeholder lines that stand for runs of excluded lines; DUPLINES.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 struct Task;
@@ -69,6 +70,12 @@ void FindCommandEnd(Task* task);
 void FindWrapAround(Task* task);
 // 1 when string 1 of the record matches the line's text at the column.
 int FindMatchesAt(const FindOperands* ops, const Line* line, int col);
+// String 1 matches the record's Len1 bytes from text on.
+bool FindStringMatches(const FindOperands* ops, const char* text);
+// The line passes the record's X/NX filter.
+bool FindFilterPasses(const FindOperands* ops, const Line* line);
+// "Target string not found between columns c1 and c2".
+std::string FindNotFoundText(const FindOperands* ops);
 void FindFocusEditArea(Task* task);
 // The screen before a repetition, put back when it finds nothing.
 struct FindScreenPlace {
@@ -77,5 +84,10 @@ struct FindScreenPlace {
 };
 FindScreenPlace FindRememberScreen(Task* task);
 void FindRestoreScreen(Task* task, const FindScreenPlace& place);
+// Entering RFIND (kSearchRFind) or RCHANGE (kSearchRChange), beside
+// FindCommandBegin: the search kind, the whole file loaded, the repetition
+// marked, and the wrap made when the last repetition failed. The screen as
+// it was before, for FindRestoreScreen.
+FindScreenPlace FindRepeatBegin(Task* task, int kind);
 // The line's colours as they are without hits.
 void FindRecolourLine(Task* task, Line* line);

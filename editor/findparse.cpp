@@ -1,4 +1,3 @@
-#include "core/text.h"
 #include "editor/findparse.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "core/charset.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "editor/fileprofile.h"
 #include "editor/find.h"
 #include "editor/line.h"
@@ -389,7 +389,7 @@ void Parser::Finish() {
     }
     (k == 0 ? line1 : line2) = line;
   }
-  if (line1 && line2 && !LineFollows(line1, line2)) {
+  if (line1 && line2 && !LineIsAtOrAfter(line1, line2)) {
     char first[kFindLabelMax + 1];
     std::memcpy(first, f_.Label1, sizeof first);
     std::memcpy(f_.Label1, f_.Label2, sizeof first);

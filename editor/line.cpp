@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -43,13 +44,6 @@ void ShowBox(Task* task, std::string_view text) { ShowMessage(SessionOf(task), t
 void Recolour(Task* task, Line* line) {
   (void)task;
   (void)line;
-}
-
-// After an edit has moved the text around, the blanks at its end are no longer
-// the record's own: all of them go, whatever the line held before padding.
-void TrimAfterEdit(Task* task, Line* line) {
-  line->unpaddedLength = 0;
-  LineTrimForVariable(task, line);
 }
 
 bool Blank(const Line* line, int column) { return line->text[column - 1] == ' '; }
@@ -152,7 +146,7 @@ void DataShift(Task* task, Line* line, int n, bool left) {
       DataShiftRightPass(line, b, n);
     if (n == before) break;
   }
-  if (padded) TrimAfterEdit(task, line);
+  if (padded) LineTrimTrailing(task, line);
   Recolour(task, line);
   if (n > 0) {
     line->error = 1;
@@ -197,12 +191,29 @@ long long FieldNumber(const Line* line, int start, int width) {
 bool HoldsNumber(Line* line, int start, int width) {
   if (!line || line->type != LineType::Data) return false;
   if (line->numberChecked) return true;
-  if (line->length < start + width) return false;
-  for (int i = start; i < start + width; ++i) {
-    if (line->text[i] < '0' || line->text[i] > '9') return false;
-  }
+  if (SeqNumberInField(line, start, width) < 0) return false;
   line->numberChecked = 1;
   return true;
+}
+
+// The number for a line between previous and next; -1 for a field outside the
+// widths that are written.
+long long SeqNumberValueBetween(Task* task, Line* previous, Line* next, int start, int width) {
+  if (width < 4 || width > 8 || start < 0) return -1;
+  const FileProfile* p = ProfileOf(task);
+  long long increment = p ? p->NumberIncrement : 0;
+  if (!HoldsNumber(previous, start, width)) return p ? p->NumberStart : 0;
+  long long before = FieldNumber(previous, start, width);
+  Line* after = next;
+  while (after && !HoldsNumber(after, start, width)) after = LineNext(after);
+  if (!after) return before + increment;
+  long long limit = FieldNumber(after, start, width);
+  long long gap = limit - before;
+  if (gap <= 0) return before + increment;
+  if (gap > 100) return before + 100;
+  if (gap > 10) return before + 10;
+  if (gap > 1) return before + 1;
+  return limit;
 }
 
 }  // namespace
@@ -333,6 +344,19 @@ void LineTrimForVariable(Task* task, Line* line) {
   while (line->length > keep && line->text[line->length - 1] == ' ') --line->length;
 }
 
+void LineTrimTrailing(Task* task, Line* line) {
+  if (!line) return;
+  line->unpaddedLength = 0;
+  LineTrimForVariable(task, line);
+}
+
+int LineReplaceText(Task* task, Line* line, std::string_view text) {
+  if (LineGrow(task, line, static_cast<int>(text.size())) != 0) return -1;
+  if (!text.empty()) std::memcpy(line->text, text.data(), text.size());
+  line->length = static_cast<int>(text.size());
+  return 0;
+}
+
 void LineJournalChange(Task* task, Line* line) {
   if (!task || !line || line->type != LineType::Data || line->touched) return;
   // The task's own journal decides: UNDO OFF in another task leaves this one's on.
@@ -359,7 +383,7 @@ void LineColShiftLeft(Task* task, Line* line, int n) {
   char* t = line->text;
   std::memmove(t + b.left - 1, t + b.left - 1 + n, static_cast<std::size_t>(width - n));
   std::memset(t + end - n, ' ', static_cast<std::size_t>(n));
-  TrimAfterEdit(task, line);
+  LineTrimTrailing(task, line);
   Recolour(task, line);
 }
 
@@ -375,7 +399,7 @@ void LineColShiftRight(Task* task, Line* line, int n) {
   char* t = line->text;
   std::memmove(t + b.left - 1 + n, t + b.left - 1, static_cast<std::size_t>(width - n));
   std::memset(t + b.left - 1, ' ', static_cast<std::size_t>(n));
-  TrimAfterEdit(task, line);
+  LineTrimTrailing(task, line);
   Recolour(task, line);
 }
 
@@ -458,10 +482,8 @@ int LineJoin(Task* task, Line* first, Line* second) {
     joined.append(a.substr(static_cast<std::size_t>(b.right)));
   }
   LineJournalChange(task, first);
-  if (LineGrow(task, first, static_cast<int>(joined.size())) != 0) return -1;
-  std::memcpy(first->text, joined.data(), joined.size());
-  first->length = static_cast<int>(joined.size());
-  TrimAfterEdit(task, first);
+  if (LineReplaceText(task, first, joined) != 0) return -1;
+  LineTrimTrailing(task, first);
   Recolour(task, first);
 
   // What is left of the second line: nothing, or only its number field, goes;
@@ -480,47 +502,35 @@ int LineJoin(Task* task, Line* first, Line* second) {
     LinePad(task, second, b.right);
     int end = std::min(b.right, second->length);
     if (end >= b.left) std::memset(second->text + b.left - 1, ' ', static_cast<std::size_t>(end - b.left + 1));
-    TrimAfterEdit(task, second);
+    LineTrimTrailing(task, second);
     Recolour(task, second);
   }
   return 0;
 }
 
 std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width) {
-  if (width < 4 || width > 8 || start < 0) return "";
-  const FileProfile* p = ProfileOf(task);
-  long long increment = p ? p->NumberIncrement : 0;
-  long long value;
-  if (HoldsNumber(previous, start, width)) {
-    long long before = FieldNumber(previous, start, width);
-    Line* after = next;
-    while (after && !HoldsNumber(after, start, width)) after = LineNext(after);
-    if (after) {
-      long long limit = FieldNumber(after, start, width);
-      long long gap = limit - before;
-      if (gap <= 0)
-        value = before + increment;
-      else if (gap > 100)
-        value = before + 100;
-      else if (gap > 10)
-        value = before + 10;
-      else if (gap > 1)
-        value = before + 1;
-      else
-        value = limit;
-    } else {
-      value = before + increment;
-    }
-  } else {
-    value = p ? p->NumberStart : 0;
-  }
-  // A number that does not fit the field is not written at all: cutting its
-  // digits would give a wrong number.
-  long long fieldMax = 1;
-  for (int i = 0; i < width; ++i) fieldMax *= 10;
-  if (value < 0 || value >= fieldMax) return "";
+  return SeqNumberText(SeqNumberValueBetween(task, previous, next, start, width), width);
+}
+
+std::string SeqNumberText(long long value, int width) {
+  if (width < 4 || width > 8 || value < 0) return "";
   std::string text = std::to_string(value);
+  if (text.size() > static_cast<std::size_t>(width)) return "";
   return std::string(static_cast<std::size_t>(width) - text.size(), '0') + text;
+}
+
+long long SeqNumberInField(const Line* line, int start, int width) {
+  if (!line || start < 0 || width < 1 || line->length < start + width) return -1;
+  constexpr long long kMost = std::numeric_limits<long long>::max();
+  long long value = 0;
+  for (int i = start; i < start + width; ++i) {
+    const char c = line->text[i];
+    if (c < '0' || c > '9') return -1;
+    const int digit = c - '0';
+    // A field wider than any number is read as the largest one.
+    value = value > (kMost - digit) / 10 ? kMost : value * 10 + digit;
+  }
+  return value;
 }
 
 void LineAssignSeqNumber(Task* task, Line* line) {
@@ -531,7 +541,8 @@ void LineAssignSeqNumber(Task* task, Line* line) {
   while (line && line->type == LineType::Data) {
     Line* previous = PrevDataLine(line);
     Line* next = NextDataLine(line);
-    std::string text = SeqNumberBetween(task, previous, next, start, width);
+    const long long value = SeqNumberValueBetween(task, previous, next, start, width);
+    const std::string text = SeqNumberText(value, width);
     if (text.empty()) return;
     LineJournalChange(task, line);
     LinePad(task, line, start + width);
@@ -540,9 +551,8 @@ void LineAssignSeqNumber(Task* task, Line* line) {
     line->numberChecked = 1;
     Recolour(task, line);
     if (!next) return;
-    long long written = std::stoll(text);
     long long following = next->length < start + width ? 0 : FieldNumber(next, start, width);
-    if (following > written) return;
+    if (following > value) return;
     line = next;  // its number is pushed on
   }
 }
@@ -561,6 +571,35 @@ void ExcludedLineText(Task* task, Line* line, int width, int count) {
   }
   std::memcpy(line->text, text.data(), text.size());
   line->length = static_cast<int>(text.size());
+}
+
+// ---------------------------------------------------------------------------
+// Neighbours and ranges
+
+Line* LineFirstShownAfter(const Line* line) {
+  Line* l = LineNext(line);
+  while (l && !LineIsShown(l)) l = LineNext(l);
+  return l;
+}
+
+Line* LineShownAtOrBefore(Line* line) {
+  while (line && !LineIsShown(line)) line = LinePrev(line);
+  return line;
+}
+
+bool LineInRange(const Line* x, const Line* first, const Line* last) {
+  if (!x || !first) return false;
+  for (const Line* l = first; l; l = LineNext(l)) {
+    if (l == x) return true;
+    if (!last || l == last) break;
+  }
+  return false;
+}
+
+bool LineIsAtOrAfter(const Line* a, const Line* b) {
+  for (const Line* l = a; l; l = LineNext(l))
+    if (l == b) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,19 @@ inline bool LineIsHexRow(const Line* line) {
   return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
 }
 inline bool LineIsData(const Line* line) { return line && line->type == LineType::Data; }
+// The line that stands for a run of excluded lines.
+inline bool LineIsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }
+// A line the screen can show by itself (HEX rows go with the line above them).
+inline bool LineIsShown(const Line* line) { return line && line->visible && !LineIsHexRow(line); }
+// The next shown line after the line; null when none follows.
+Line* LineFirstShownAfter(const Line* line);
+// The line itself when it is shown, else the nearest shown line before it.
+Line* LineShownAtOrBefore(Line* line);
+// x is first, or lies between first and last along the links (last null:
+// first only).
+bool LineInRange(const Line* x, const Line* first, const Line* last);
+// b is a, or is reached from a along the links.
+bool LineIsAtOrAfter(const Line* a, const Line* b);
 
 // ---------------------------------------------------------------------------
 // Life cycle
@@ -94,6 +107,12 @@ void LinePad(Task* task, Line* line, int length);
 // For a data line of a RECFM V task: takes the trailing blanks off and clears
 // the padded mark. Blanks the line had before it was padded are kept.
 void LineTrimForVariable(Task* task, Line* line);
+// The same after an edit that moved the text around: the blanks at its end are
+// no longer the record's own, so all of them go.
+void LineTrimTrailing(Task* task, Line* line);
+// Makes the text the line's, growing its buffer when needed (the attributes
+// stay). 0, or -1 when the buffer could not be had (the line is unchanged).
+int LineReplaceText(Task* task, Line* line, std::string_view text);
 
 // Before the first change of a data line since its touched mark was cleared:
 // with UNDO enabled, marks it touched, journals it and counts the change.
@@ -125,6 +144,14 @@ void LineAssignSeqNumber(Task* task, Line* line);
 // next; "" for a width outside 4 to 8 or a number too wide for the field.
 // start is the 0-based first column of the field.
 std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width);
+// The number as a sequence-number field of width digits with leading zeros;
+// "" for a width outside 4 to 8 or a number that does not fit (cutting its
+// digits would give a wrong number).
+std::string SeqNumberText(long long value, int width);
+// The number in the field of width columns from the 0-based column start;
+// -1 when the line is shorter than the field or the field holds anything but
+// digits.
+long long SeqNumberInField(const Line* line, int start, int width);
 // Makes the line the placeholder text of count excluded lines, centred in
 // dashes over width columns (at most 256).
 void ExcludedLineText(Task* task, Line* line, int width, int count);

@@ -29,29 +29,10 @@ constexpr int kSelectColumns = 64000;
 
 PendingLineCommand* NextEntry(const PendingLineCommand* e) { return static_cast<PendingLineCommand*>(e->links.next); }
 
-bool IsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }
-bool Shown(const Line* line) { return line->visible && !LineIsHexRow(line); }
-bool IsCobolNumbering(int type) { return type == kNumberCobol || type == kNumberCobStd; }
-
-Line* FirstShownAfter(const Line* line) {
-  Line* l = LineNext(line);
-  while (l && !Shown(l)) l = LineNext(l);
-  return l;
-}
-
-Line* ShownAtOrBefore(Line* line) {
-  while (line && !Shown(line)) line = LinePrev(line);
-  return line;
-}
-
 void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
 
 void BlankArea(Line* line) {
   if (line) LineSetCommand(line, "");
-}
-
-void CursorRowTo(Task* task, const Line* line) {
-  if (int row = TaskRowOfLine(task, line)) TaskSetCursorRow(task, row);
 }
 
 // Messages name lines by their ordinals, which earlier commands of the same
@@ -67,52 +48,36 @@ int Ordinal(Task* task, const Line* line) {
 struct KindInfo {
   std::string_view single;  // the one-line form
   std::string_view block;   // the block form, as messages name a pending kind
-  int countIndex;           // Task::blockCounts index of its amount, -1 when none
   int (*handler)(Task*);
 };
 
-constexpr int kShiftLeftCount = static_cast<int>(BlockCount::ColShiftLeft);
-constexpr int kShiftRightCount = static_cast<int>(BlockCount::ColShiftRight);
-constexpr int kDataLeftCount = static_cast<int>(BlockCount::DataShiftLeft);
-constexpr int kDataRightCount = static_cast<int>(BlockCount::DataShiftRight);
 constexpr int kACount = static_cast<int>(BlockCount::A);
 constexpr int kBCount = static_cast<int>(BlockCount::B);
-constexpr int kRepeatCount = static_cast<int>(BlockCount::Repeat);
 
-// By BlockKind; the order is the order in which pending kinds are checked.
+// By BlockKind (the amounts by kBlockCountOf); the order is the order in which
+// pending kinds are checked.
 const std::array<KindInfo, kBlockKinds> kKinds{{
-    {"", "", -1, nullptr},  // the destinations A and B
-    {"(", "((", kShiftLeftCount, LineCmdColShiftLeft},
-    {")", "))", kShiftRightCount, LineCmdColShiftRight},
-    {"<", "<<", kDataLeftCount, LineCmdDataShiftLeft},
-    {">", ">>", kDataRightCount, LineCmdDataShiftRight},
-    {"C", "CC", -1, LineCmdCopyBlock},
-    {"D", "DD", -1, LineCmdDeleteBlock},
-    {"LC", "LCC", -1, LineCmdLowerBlock},
-    {"MD", "MDD", -1, LineCmdMakeDataBlock},
-    {"M", "MM", -1, LineCmdMoveBlock},
-    {"O", "OO", -1, LineCmdOverlayBlock},
-    {"R", "RR", kRepeatCount, LineCmdRepeatBlock},
-    {"UC", "UCC", -1, LineCmdUpperBlock},
-    {"X", "XX", -1, LineCmdExcludeBlock},
-    {"Z", "ZZ", -1, LineCmdSelectBlock},
+    {"", "", nullptr},  // the destinations A and B
+    {"(", "((", LineCmdColShiftLeft},
+    {")", "))", LineCmdColShiftRight},
+    {"<", "<<", LineCmdDataShiftLeft},
+    {">", ">>", LineCmdDataShiftRight},
+    {"C", "CC", LineCmdCopyBlock},
+    {"D", "DD", LineCmdDeleteBlock},
+    {"LC", "LCC", LineCmdLowerBlock},
+    {"MD", "MDD", LineCmdMakeDataBlock},
+    {"M", "MM", LineCmdMoveBlock},
+    {"O", "OO", LineCmdOverlayBlock},
+    {"R", "RR", LineCmdRepeatBlock},
+    {"UC", "UCC", LineCmdUpperBlock},
+    {"X", "XX", LineCmdExcludeBlock},
+    {"Z", "ZZ", LineCmdSelectBlock},
 }};
 
 const KindInfo& Info(BlockKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 BlockEnds& Ends(Task* task, BlockKind kind) { return task->blockEnds[static_cast<std::size_t>(kind)]; }
 BlockEnds& Destinations(Task* task) { return Ends(task, BlockKind::Destination); }
 bool Complete(Task* task, BlockKind kind) { return Ends(task, kind).first && Ends(task, kind).second; }
-
-void ClearKind(Task* task, BlockKind kind) {
-  Ends(task, kind) = BlockEnds{};
-  if (int c = Info(kind).countIndex; c >= 0) task->blockCounts[c] = 0;
-}
-
-void ClearDestinations(Task* task) {
-  Destinations(task) = BlockEnds{};
-  task->blockCounts[kACount] = 0;
-  task->blockCounts[kBCount] = 0;
-}
 
 // The pending kinds whose ends the checks look at, in the order they are checked.
 constexpr BlockKind kPendingKinds[] = {
@@ -184,10 +149,10 @@ bool TakeBlock(Task* task, BlockKind kind, Range& range) {
   if (!Complete(task, kind)) return false;
   range.first = Ends(task, kind).first;
   range.last = Ends(task, kind).second;
-  int c = Info(kind).countIndex;
+  int c = BlockCountIndex(kind);
   range.amount = c >= 0 ? task->blockCounts[c] : 0;
   if (range.amount <= 0) range.amount = DefaultAmount(task, kind);
-  ClearKind(task, kind);
+  TaskClearBlock(task, kind);
   BlankArea(range.first);
   BlankArea(range.last);
   return true;
@@ -219,15 +184,15 @@ int RunCopyOrMove(Task* task, BlockKind kind, void (*exec)(Task*, Line*, Line*, 
     BlankArea(Ends(task, kind).first);
     BlankArea(Ends(task, kind).second);
     CreateReplaceRun(task, task->createReplaceFile, task->createReplaceMode);
-    ClearKind(task, kind);
+    TaskClearBlock(task, kind);
     return 0;
   }
   BlockEnds& d = Destinations(task);
   if (d.first || d.second) {
     Line* command = d.first ? d.first : d.second;
-    Line* destination = d.first ? FirstShownAfter(d.first) : d.second;
+    Line* destination = d.first ? LineFirstShownAfter(d.first) : d.second;
     int n = std::max(task->blockCounts[d.first ? kACount : kBCount], 1);
-    ClearDestinations(task);
+    TaskClearBlock(task, BlockKind::Destination);
     BlankArea(command);
     Range r;
     TakeBlock(task, kind, r);
@@ -275,7 +240,7 @@ void FinishTask(Task* task) {
   RebuildExcludedPlaceholders(task);
   // The rebuilding forgets remembered lines that were placeholders.
   Line* top = task->repositionTop;
-  Line* cursor = ShownAtOrBefore(task->repositionCursor);
+  Line* cursor = LineShownAtOrBefore(task->repositionCursor);
   task->repositionTop = nullptr;
   task->repositionCursor = nullptr;
   if (top) TaskSetTopLine(task, top);
@@ -299,12 +264,12 @@ void PositionAfterExclude(Task* task, Line* xLine, const Line* topBefore) {
   Line* found = nullptr;
   if (topBefore == xLine) {
     for (Line* l = top; l && !found; l = LinePrev(l))
-      if (Shown(l) && !IsPlaceholder(l)) found = l;
+      if (LineIsShown(l) && !LineIsPlaceholder(l)) found = l;
   } else {
     for (Line* l = top; l && !found; l = LineNext(l))
-      if (Shown(l) && !IsPlaceholder(l)) found = l;
+      if (LineIsShown(l) && !LineIsPlaceholder(l)) found = l;
   }
-  if (found) RepositionPending(task, found, IsPlaceholder(xLine) ? LineNext(xLine) : xLine);
+  if (found) RepositionPending(task, found, LineIsPlaceholder(xLine) ? LineNext(xLine) : xLine);
 }
 
 // ---------------------------------------------------------------------------
@@ -318,7 +283,7 @@ int RunSingle(Task* task, PendingLineCommand* e, BlockKind kind, Line* last) {
   if (LineCmdCheckOverlap(task, line, last, e->name)) return -1;
   Accept(e);
   Ends(task, kind) = BlockEnds{line, last};
-  if (int c = Info(kind).countIndex; c >= 0) task->blockCounts[c] = e->count;
+  if (int c = BlockCountIndex(kind); c >= 0) task->blockCounts[c] = e->count;
   return Info(kind).handler(task);
 }
 
@@ -367,7 +332,7 @@ int SpecialLine(Task* task, PendingLineCommand* e, LineCmdCode code) {
   TaskSetModified(task, modified);
   TaskSetCursorCol(task, 1);
   TaskFrameRebuild(task);
-  CursorRowTo(task, special);
+  TaskCursorRowTo(task, special);
   TaskSetRepaintPending(task, 1);
   return 0;
 }
@@ -414,12 +379,12 @@ int DestinationCommand(Task* task, PendingLineCommand* e, LineCmdCode code) {
     BlankArea(line);
     LineSetCommand(before, "A");
     e->line = line = before;
-    CursorRowTo(task, line);
+    TaskCursorRowTo(task, line);
   }
   Accept(e);
   if (e->count == 0) e->count = 1;
   if (after && !LineNext(line)) TaskLoadAll(task);
-  Line* destination = after ? FirstShownAfter(line) : line;
+  Line* destination = after ? LineFirstShownAfter(line) : line;
   for (BlockKind kind : {BlockKind::Copy, BlockKind::Move}) {
     if (!Complete(task, kind)) continue;
     BlankArea(line);
@@ -446,7 +411,7 @@ int ShowLines(Task* task, PendingLineCommand* e, LineCmdCode code) {
   Line* line = e->line;
   if (LineCmdCheckOverlap(task, line, line, e->name)) return -1;
   if (e->count == 0) e->count = 1;
-  if (!IsPlaceholder(line)) {
+  if (!LineIsPlaceholder(line)) {
     Box(task, code == LineCmdCode::First  ? "FIRST only allowed on excluded line."
               : code == LineCmdCode::Last ? "LAST only allowed on excluded line."
                                           : "S line command only allowed on exclude line.");
@@ -460,12 +425,12 @@ int ShowLines(Task* task, PendingLineCommand* e, LineCmdCode code) {
     return 0;
   }
   std::vector<Line*> hidden;
-  for (Line* l = LineNext(line); l && !Shown(l); l = LineNext(l))
+  for (Line* l = LineNext(line); l && !LineIsShown(l); l = LineNext(l))
     if (!LineIsHexRow(l)) hidden.push_back(l);
   const std::size_t n = std::min(hidden.size(), static_cast<std::size_t>(e->count));
   const std::size_t from = code == LineCmdCode::First ? 0 : hidden.size() - n;
   for (std::size_t i = from; i < from + n; ++i) hidden[i]->visible = 1;
-  RepositionPending(task, IsPlaceholder(top) ? nullptr : top, n ? hidden[from] : nullptr);
+  RepositionPending(task, LineIsPlaceholder(top) ? nullptr : top, n ? hidden[from] : nullptr);
   return 0;
 }
 
@@ -484,7 +449,7 @@ int Insert(Task* task, PendingLineCommand* e) {
   Accept(e);
   if (e->count == 0) e->count = 1;
   BlankArea(line);
-  CursorRowTo(task, line);
+  TaskCursorRowTo(task, line);
   Line* last = nullptr;
   if (Line* first = LineCmdInsertLines(task, line, e->count, &last)) {
     task->insertFirst = first;
@@ -516,7 +481,7 @@ int TextEntry(Task* task, PendingLineCommand* e) {
     Box(task, "TE width insufficient, TE ignored.");
     return -1;
   }
-  if (!IsCobolNumbering(type)) TaskSetLeftOffset(task, 0);
+  if (!NumberTypeIsCobol(type)) TaskSetLeftOffset(task, 0);
   BlankArea(line);
   if (Line* added = LineExecInsert(task, line, 1)) {
     task->insertFirst = added;
@@ -701,23 +666,6 @@ void PendingLineCmdAdd(Task* task, Line* line) {
   ListAppend(&task->pendingLineCmds, entry);
 }
 
-bool LineIsAtOrAfter(const Line* a, const Line* b) {
-  for (const Line* l = a; l; l = LineNext(l))
-    if (l == b) return true;
-  return false;
-}
-
-bool LineInRange(const Line* x, const Line* first, const Line* last) {
-  if (!x || !first) return false;
-  if (x == first) return true;
-  if (!last) return false;
-  for (const Line* l = LineNext(first); l; l = LineNext(l)) {
-    if (l == x) return true;
-    if (l == last) break;
-  }
-  return false;
-}
-
 // ---------------------------------------------------------------------------
 // The pass
 
@@ -727,7 +675,7 @@ int ProcessLineCommands(Task* task) {
   if (hex) {
     Line* cursorLine = CursorDataLine(task);
     TaskHexRowsOff(task);
-    CursorRowTo(task, cursorLine);
+    TaskCursorRowTo(task, cursorLine);
   }
 
   ReadAreas(task);
@@ -784,14 +732,8 @@ int ProcessLineCommands(Task* task) {
     Line* cursorLine = TaskGetCursorLine(task);
     TaskHexRowsOn(task);
     TaskFrameRebuild(task);
-    for (int guard = 0; cursorLine && !TaskRowOfLine(task, cursorLine) && guard < TaskGetLineCount(task); ++guard) {
-      Line* top = TaskGetTopLine(task);
-      Line* next = LineNext(top);
-      while (next && !Shown(next)) next = LineNext(next);
-      if (!next) break;
-      TaskSetTopLine(task, next);
-    }
-    CursorRowTo(task, cursorLine);
+    TaskScrollLineIntoFrame(task, cursorLine);
+    TaskCursorRowTo(task, cursorLine);
   }
 
   if (count > 0) {
@@ -931,7 +873,8 @@ int PairBlockLineCommand(Task* task, PendingLineCommand* e, BlockKind kind, int*
   const std::string blockName(info.block);
   BlockEnds& ends = Ends(task, kind);
   Line* line = e->line;
-  int* amount = info.countIndex >= 0 ? &task->blockCounts[info.countIndex] : nullptr;
+  const int countIndex = BlockCountIndex(kind);
+  int* amount = countIndex >= 0 ? &task->blockCounts[countIndex] : nullptr;
 
   if (ends.first && ends.second) {
     Box(task, blockName + " line block already pending, do RESET or clear one of the " + blockName +
@@ -1101,7 +1044,7 @@ Line* LineCmdCountEnd(Task* task, PendingLineCommand* entry) {
   TaskLoadAll(task);
   Line* end = entry->line;
   for (int i = 1; i < std::max(entry->count, 1); ++i) {
-    Line* next = FirstShownAfter(end);
+    Line* next = LineFirstShownAfter(end);
     if (!next || next->type == LineType::BottomOfFile) break;
     end = next;
   }
@@ -1151,7 +1094,7 @@ int LineCmdOverlayBlock(Task* task) {
   // The source lines keep what is written in their areas.
   Line* sourceFirst = Ends(task, source).first;
   Line* sourceLast = Ends(task, source).second;
-  ClearKind(task, source);
+  TaskClearBlock(task, source);
   int incomplete = LineExecOverlay(task, target.first, target.last, sourceFirst, sourceLast);
   if (source == BlockKind::Move) {
     if (incomplete == 0)
@@ -1196,7 +1139,7 @@ Line* LineCmdInsertLines(Task* task, Line* line, int n, Line** lastOut) {
   const FileProfile* p = TaskGetFileProfile(task);
   if (first && p && !p->MaskLine.empty()) {
     std::string text = p->MaskLine;
-    if (IsCobolNumbering(p->NumberType) && p->NumberAuto != kNumberAutoNone) {
+    if (NumberTypeIsCobol(p->NumberType) && p->NumberAuto != kNumberAutoNone) {
       // The number columns are not typed over; the rest of the mask is.
       const auto end = static_cast<std::size_t>(std::max(p->NumberColEnd, 0));
       text = text.size() > end ? std::string(end, ' ') + text.substr(end) : std::string();

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "editor/line.h"
 #include "editor/task.h"
 
 struct Session;
-struct Line;
 
 inline constexpr int kLineCmdCountMax = 99999;
 inline constexpr int kColsRulerMax = 9999;
@@ -157,9 +157,3 @@ int PendingLineCmdAny(Task* task);
 // or destination, and is entered in the pending list unless it is there
 // already or its area is blank.
 void PendingLineCmdAdd(Task* task, Line* line);
-
-// x is first, or lies between first and last along the links (last null:
-// first only).
-bool LineInRange(const Line* x, const Line* first, const Line* last);
-// b is a, or is reached from a along the links.
-bool LineIsAtOrAfter(const Line* a, const Line* b);

@@ -96,10 +96,9 @@ int NumberLines(Task* task) {
   if (written) {
     long long lines = 0;
     for (Line* line = FirstLine(task); line; line = LineNext(line)) lines += line->type == LineType::Data;
-    long long fieldMax = 1;
-    for (int i = 0; i < width; ++i) fieldMax *= 10;
     long long last = p->NumberStart + (lines - 1) * static_cast<long long>(p->NumberIncrement);
-    if (lines > 0 && (last >= fieldMax || p->NumberStart < 0)) {
+    auto fits = [width](long long value) { return !SeqNumberText(value, width).empty(); };
+    if (lines > 0 && (!fits(last) || !fits(p->NumberStart))) {
       ShowBox(task, "Line number " + std::to_string(last) + " does not fit in columns " + std::to_string(start) +
                         " to " + std::to_string(end) + ", lines not numbered.");
       return -1;
@@ -107,13 +106,11 @@ int NumberLines(Task* task) {
   }
 
   long long value = p->NumberStart;
-  std::string digits;
   for (Line* line = FirstLine(task); line; line = LineNext(line)) {
     if (line->type != LineType::Data) continue;
     if (line->length < end) LinePad(task, line, end);
-    if (written && line->length >= end) {
-      digits = std::to_string(value);
-      digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    const std::string digits = written ? SeqNumberText(value, width) : std::string();
+    if (!digits.empty() && line->length >= end) {
       std::memcpy(line->text + start - 1, digits.data(), static_cast<std::size_t>(width));
       line->numberChecked = 1;
     }
@@ -123,6 +120,8 @@ int NumberLines(Task* task) {
   task->modified = 1;
   return 0;
 }
+
+bool NumberTypeIsCobol(int type) { return type == kNumberCobol || type == kNumberCobStd; }
 
 void UnnumberLines(Task* task, std::string_view operand) {
   if (!task || !task->profile) return;

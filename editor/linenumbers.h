@@ -22,3 +22,5 @@ int NumberLines(Task* task);
 // UNNUMBER [COB | COBOL | STD | STANDARD | COB+STD | OTHER]: blanks the
 // profile's number columns of every line that reaches them, then NUMBER OFF.
 void UnnumberLines(Task* task, std::string_view operand);
+// COBOL and COB+STD numbering keep the sequence area in columns 1 to 6.
+bool NumberTypeIsCobol(int type);

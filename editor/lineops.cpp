@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,26 +11,20 @@
 #include "editor/fileprofile.h"
 #include "editor/find.h"
 #include "editor/line.h"
+#include "editor/linenumbers.h"
 #include "editor/task.h"
 #include "editor/undo.h"
 
 namespace {
 
-
-bool IsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }
-// A line the screen can show by itself (hex rows go with the line above them).
-bool Shown(const Line* line) { return line->visible && !LineIsHexRow(line); }
-
 void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
-
-bool IsCobolNumbering(int type) { return type == kNumberCobol || type == kNumberCobStd; }
 
 // The real last line of a range: a placeholder at its end stands for the
 // hidden lines after it.
 Line* RangeEnd(Line* last) {
-  if (!IsPlaceholder(last)) return last;
+  if (!LineIsPlaceholder(last)) return last;
   Line* end = last;
-  for (Line* l = LineNext(last); l && !Shown(l); l = LineNext(l)) end = l;
+  for (Line* l = LineNext(last); l && !LineIsShown(l); l = LineNext(l)) end = l;
   return end;
 }
 
@@ -44,14 +37,6 @@ std::vector<Line*> RangeLines(Line* first, Line* last) {
     if (l == end) break;
   }
   return lines;
-}
-
-bool InRange(const Line* x, Line* first, const Line* end) {
-  for (Line* l = first; l; l = LineNext(l)) {
-    if (l == x) return true;
-    if (l == end) break;
-  }
-  return false;
 }
 
 // New data lines take the sequence number between their neighbours when the
@@ -69,37 +54,11 @@ Line* CopyLine(Task* task, const Line* line) {
   return copy;
 }
 
-void ScrollDownOne(Task* task) {
-  Line* top = TaskGetTopLine(task);
-  Line* next = LineNext(top);
-  while (next && !Shown(next)) next = LineNext(next);
-  if (next) TaskSetTopLine(task, next);
-}
-
-void CursorRowTo(Task* task, const Line* line) {
-  if (int row = TaskRowOfLine(task, line)) TaskSetCursorRow(task, row);
-}
-
 // A line the placeholders' rebuilding may replace is remembered by the first
 // hidden line it stands for; afterwards the new placeholder of that run is
 // the nearest shown line before it.
-Line* StableAnchor(Line* line) { return IsPlaceholder(line) && LineNext(line) && !LineNext(line)->visible ? LineNext(line) : line; }
-Line* ShownAtOrBefore(Line* line) {
-  while (line && !Shown(line)) line = LinePrev(line);
-  return line;
-}
-
-void ReplaceText(Task* task, Line* line, const std::string& text) {
-  if (LineGrow(task, line, static_cast<int>(text.size())) != 0) return;
-  if (!text.empty()) std::memcpy(line->text, text.data(), text.size());
-  line->length = static_cast<int>(text.size());
-}
-
-// Every trailing blank goes, those the record had before padding included.
-void TrimTrailing(Task* task, Line* line) {
-  line->padded = 0;
-  line->unpaddedLength = 0;
-  LineTrimForVariable(task, line);
+Line* StableAnchor(Line* line) {
+  return LineIsPlaceholder(line) && LineNext(line) && !LineNext(line)->visible ? LineNext(line) : line;
 }
 
 template <typename F>
@@ -117,36 +76,43 @@ void ChangeEachDataLine(Task* task, Line* first, Line* last, F f) {
   TaskIncUndoLevel(task);
 }
 
+// n copies of the data lines and placeholders of the block before the line
+// `before`; the first copy, or null.
+Line* InsertCopies(Task* task, const std::vector<Line*>& block, Line* before, int n) {
+  Line* firstCopy = nullptr;
+  for (int i = 0; i < n; ++i) {
+    for (Line* l : block) {
+      if (!LineIsData(l) && !LineIsPlaceholder(l)) continue;
+      Line* copy = CopyLine(task, l);
+      if (!copy) break;
+      TaskInsertLineBefore(task, before, copy);
+      NumberBetween(task, copy);
+      if (!firstCopy) firstCopy = copy;
+    }
+  }
+  return firstCopy;
+}
+
 // Repeat without closing the undo step, so that TS can make one step of the
 // copy and the change of the split line. The first copy, or null.
 Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
-  int row = TaskRowOfLine(task, last);
+  // The copies go right below the block: a block off the screen comes to its
+  // top, one ending on the last row moves up for the first copy.
+  const int row = TaskRowOfLine(task, last);
   if (row == 0) {
     TaskSetTopLine(task, last);
     TaskSetCursorRow(task, 1);
-  } else if (row == TaskVisibleRows(task)) {
-    ScrollDownOne(task);
   }
   Line* after = LineNext(RangeEnd(last));
   if (!after) {
     Box(task, "Can't replicate Bottom of File line.");
     return nullptr;
   }
-  std::vector<Line*> block = RangeLines(first, last);
-  Line* firstCopy = nullptr;
-  for (int i = 0; i < n; ++i) {
-    for (Line* l : block) {
-      if (!LineIsData(l) && !IsPlaceholder(l)) continue;
-      Line* copy = CopyLine(task, l);
-      if (!copy) break;
-      TaskInsertLineBefore(task, after, copy);
-      NumberBetween(task, copy);
-      if (!firstCopy) firstCopy = copy;
-    }
-  }
+  Line* firstCopy = InsertCopies(task, RangeLines(first, last), after, n);
   TaskSetCursorCol(task, 1);
   TaskFrameRebuild(task);
-  CursorRowTo(task, firstCopy);
+  if (row != 0) TaskScrollLineIntoFrame(task, firstCopy);
+  TaskCursorRowTo(task, firstCopy);
   TaskSetRepaintPending(task, 1);
   return firstCopy;
 }
@@ -179,9 +145,9 @@ void CursorToFirstNonBlank(Task* task) {
   if (!task) return;
   const int type = TaskGetNumberType(task);
   const int offset = TaskGetLeftOffset(task);
-  int column = IsCobolNumbering(type) ? std::max(offset, 6) : offset;
+  int column = NumberTypeIsCobol(type) ? std::max(offset, 6) : offset;
   Line* cursorLine = TaskGetCursorLine(task);
-  Line* above = cursorLine ? ShownAtOrBefore(LinePrev(cursorLine)) : nullptr;
+  Line* above = cursorLine ? LineShownAtOrBefore(LinePrev(cursorLine)) : nullptr;
   if (LineIsData(above)) {
     int limit = above->length;
     if (type == kNumberStandard || type == kNumberCobStd) limit = std::min(limit, 72);
@@ -226,7 +192,6 @@ void LineExecDataShiftRight(Task* task, Line* first, Line* last, int n) {
 
 void LineExecMakeData(Task* task, Line* first, Line* last) {
   if (!task || !first || !last) return;
-  Session* s = TaskGetSession(task);
   bool refused = false;
   for (Line* l : RangeLines(first, last)) {
     if (l->type == LineType::Note || l->type == LineType::Cols) {
@@ -238,7 +203,9 @@ void LineExecMakeData(Task* task, Line* first, Line* last) {
       TaskSetModified(task, 1);
       NumberBetween(task, l);
       TaskSetRenumberPending(task, 1);
-      if (s && s->undoEnabled) UndoRecordInsert(task, l);
+      // The task's own journal decides (it does nothing without one): UNDO
+      // OFF in another task leaves this one's on.
+      UndoRecordInsert(task, l);
     } else if (!refused) {
       refused = true;
       Box(task, "Only NOTE and COLS lines can be converted to data.");
@@ -259,13 +226,13 @@ void LineExecDeleteRange(Task* task, Line* first, Line* last) {
   Line* before = LinePrev(first);
   Line* after = LineNext(RangeEnd(last));
   // Hidden lines on both sides come together under one placeholder.
-  const bool merge = before && !before->visible && IsPlaceholder(after) && !LineHasCommand(after);
+  const bool merge = before && !before->visible && LineIsPlaceholder(after) && !LineHasCommand(after);
   Line* cursorAnchor = merge ? StableAnchor(after) : after;
   for (Line* l : RangeLines(first, last)) TaskDeleteLine(task, l, 1, 1, 1);
   if (merge) RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
   TaskSetRepaintPending(task, 1);
-  Line* target = cursorAnchor ? ShownAtOrBefore(cursorAnchor) : TaskGetLastLine(task);
+  Line* target = cursorAnchor ? LineShownAtOrBefore(cursorAnchor) : TaskGetLastLine(task);
   if (TaskGetCursorRow(task) >= 1) {
     if (int row = TaskRowOfLine(task, target)) {
       TaskSetCursorRow(task, row);
@@ -278,27 +245,16 @@ void LineExecDeleteRange(Task* task, Line* first, Line* last) {
 void LineExecCopy(Task* task, Line* first, Line* last, Line* destination, int n) {
   if (!task || !first || !last) return;
   Line* end = RangeEnd(last);
-  if (destination != first && InRange(destination, first, end)) {
+  if (destination != first && LineInRange(destination, first, end)) {
     Box(task, "C/CC invalid destination.");
     return;
   }
   const int destinationRow = TaskRowOfLine(task, destination);
-  std::vector<Line*> block = RangeLines(first, last);
-  Line* firstCopy = nullptr;
-  for (int i = 0; i < n; ++i) {
-    for (Line* l : block) {
-      if (!LineIsData(l) && !IsPlaceholder(l)) continue;
-      Line* copy = CopyLine(task, l);
-      if (!copy) break;
-      TaskInsertLineBefore(task, destination, copy);
-      NumberBetween(task, copy);
-      if (!firstCopy) firstCopy = copy;
-    }
-  }
+  Line* firstCopy = InsertCopies(task, RangeLines(first, last), destination, n);
   if (firstCopy && destinationRow < 2) TaskSetTopLine(task, firstCopy);
   TaskFrameRebuild(task);
   TaskSetCursorCol(task, 1);
-  CursorRowTo(task, firstCopy);
+  TaskCursorRowTo(task, firstCopy);
   TaskSetRepaintPending(task, 1);
   TaskSetCaretPending(task, 1);
   TaskIncUndoLevel(task);
@@ -307,20 +263,20 @@ void LineExecCopy(Task* task, Line* first, Line* last, Line* destination, int n)
 void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n) {
   if (!task || !first || !last) return;
   Line* end = RangeEnd(last);
-  if (InRange(destination, first, end)) {
+  if (LineInRange(destination, first, end)) {
     Box(task, "M/MM invalid destination.");
     return;
   }
   n = std::max(n, 1);
   const int destinationRow = TaskRowOfLine(task, destination);
   Line* before = LinePrev(first);
-  const bool rebuild = before && !before->visible && IsPlaceholder(LineNext(end));
+  const bool rebuild = before && !before->visible && LineIsPlaceholder(LineNext(end));
 
   // While UNDO keeps a journal, the journal keeps a deleted data line: the
   // move then goes on with a copy of it.
   std::vector<Line*> held;
   for (Line* l : RangeLines(first, last)) {
-    if (!LineIsData(l) && !IsPlaceholder(l)) continue;
+    if (!LineIsData(l) && !LineIsPlaceholder(l)) continue;
     Line* keep = l;
     if (LineIsData(l) && UndoIsEnabled(task)) {
       keep = CopyLine(task, l);
@@ -346,7 +302,7 @@ void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n)
   if (rebuild) RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
   if (firstInserted) {
-    CursorRowTo(task, ShownAtOrBefore(cursorAnchor));
+    TaskCursorRowTo(task, LineShownAtOrBefore(cursorAnchor));
     TaskSetCursorCol(task, 1);
   }
   TaskSetRepaintPending(task, 1);
@@ -356,7 +312,7 @@ void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n)
 int LineExecOverlay(Task* task, Line* targetFirst, Line* targetLast, Line* sourceFirst, Line* sourceLast) {
   if (!task || !targetFirst || !targetLast || !sourceFirst || !sourceLast) return 1;
   auto dataLines = [](Line* first, Line* last) {
-    if (IsPlaceholder(first) && first != last) first = LineNext(first);
+    if (LineIsPlaceholder(first) && first != last) first = LineNext(first);
     std::vector<Line*> lines;
     ForDataLines(first, last, [&](Line* l) { lines.push_back(l); });
     return lines;
@@ -390,10 +346,10 @@ Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
     Box(task, "Can't insert below this line.");
     return nullptr;
   }
-  if (TaskVisibleRows(task) > 0 && TaskRowOfLine(task, line) == TaskVisibleRows(task)) ScrollDownOne(task);
+  // A line on the last row moves up for the first new line.
+  const bool lastRow = TaskVisibleRows(task) > 0 && TaskRowOfLine(task, line) == TaskVisibleRows(task);
   if (!LineNext(line)) LoadNextChunk(task);
-  Line* before = LineNext(line);
-  while (before && !Shown(before)) before = LineNext(before);
+  Line* before = LineFirstShownAfter(line);
   Line* first = nullptr;
   Line* last = nullptr;
   for (int i = 0; i < n; ++i) {
@@ -406,6 +362,7 @@ Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
     last = l;
   }
   TaskFrameRebuild(task);
+  if (lastRow) TaskScrollLineIntoFrame(task, first);
   if (int row = TaskRowOfLine(task, first)) {
     TaskSetCursorRow(task, row);
     CursorToFirstNonBlank(task);
@@ -430,7 +387,7 @@ void LineExecJoin(Task* task, Line* line) {
   }
   LineJoin(task, line, next);
   TaskFrameRebuild(task);
-  CursorRowTo(task, line);
+  TaskCursorRowTo(task, line);
   TaskSetRepaintPending(task, 1);
   TaskIncUndoLevel(task);
 }
@@ -467,7 +424,7 @@ void LineExecSplit(Task* task, Line* line, int column) {
   auto blank = [](std::string& text, int from, int to) {
     for (int c = from; c <= to && c <= static_cast<int>(text.size()); ++c) text[c - 1] = ' ';
   };
-  if (!IsCobolNumbering(type)) blank(tail, 1, left - 1);
+  if (!NumberTypeIsCobol(type)) blank(tail, 1, left - 1);
   if (right != TaskGetMaxRecLen(task))
     blank(head, column, right);
   else
@@ -486,10 +443,10 @@ void LineExecSplit(Task* task, Line* line, int column) {
   field.resize(static_cast<std::size_t>(width), ' ');
   tail.replace(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(width), field);
 
-  ReplaceText(task, line, head);
-  ReplaceText(task, copy, tail);
-  TrimTrailing(task, line);
-  TrimTrailing(task, copy);
+  LineReplaceText(task, line, head);
+  LineReplaceText(task, copy, tail);
+  LineTrimTrailing(task, line);
+  LineTrimTrailing(task, copy);
   TaskSetCursorCol(task, left + TaskGetPrefixWidth(task) + indent - TaskGetLeftOffset(task));
   TaskSetRepaintPending(task, 1);
   TaskSetCaretPending(task, 1);
@@ -499,7 +456,7 @@ void LineExecSplit(Task* task, Line* line, int column) {
 Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
   if (!task || !placeholder) return nullptr;
   std::vector<Line*> block;
-  for (Line* l = LineNext(placeholder); l && !Shown(l); l = LineNext(l))
+  for (Line* l = LineNext(placeholder); l && !LineIsShown(l); l = LineNext(l))
     if (!LineIsHexRow(l)) block.push_back(l);
   Line* firstShown = nullptr;
   auto show = [&](Line* l) {

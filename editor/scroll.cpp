@@ -1,4 +1,3 @@
-#include "core/text.h"
 #include "editor/scroll.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "editor/commandids.h"
 #include "editor/cursor.h"
@@ -30,12 +30,6 @@ struct Amount {
 constexpr int kAmountTextMax = 15;
 constexpr long long kAmountNumberMax = 1000000000;
 
-bool IsType(const Line* line, LineType type) { return line && line->type == type; }
-
-int Cols(Task* t) {
-  Session* s = TaskGetSession(t);
-  return s ? std::max(s->visibleCols, 0) : 0;
-}
 // Screen rows of a line with its hex rows (1 outside HEX display).
 int Group(Task* t) { return TaskIsHexMode(t) ? TaskGetHexRows(t) + 1 : 1; }
 
@@ -146,7 +140,8 @@ void LinesDown(Task* t, long long k) {
 // UP CSR: the cursor's line becomes the last line on the screen.
 void UpCursor(Task* t) {
   const int rows = TaskVisibleRows(t);
-  if (IsType(TaskGetTopLine(t), LineType::TopOfFile) && IsType(CursorOrTopLine(t), LineType::BottomOfFile)) {
+  if (LineGetType(TaskGetTopLine(t)) == LineType::TopOfFile &&
+      LineGetType(CursorOrTopLine(t)) == LineType::BottomOfFile) {
     // The whole file is on the screen.
     if (t->cursorRow > 0) t->cursorRow = 1;
     CursorKeepFocus(t);
@@ -185,7 +180,7 @@ void DownCursor(Task* t) {
 void Vertical(Task* t, std::string_view operand, bool up) {
   if (!t) return;
   CursorClearFindWrap(t);
-  if (IsType(CursorOrTopLine(t), up ? LineType::TopOfFile : LineType::BottomOfFile)) return;
+  if (LineGetType(CursorOrTopLine(t)) == (up ? LineType::TopOfFile : LineType::BottomOfFile)) return;
   if (!up) LoadNextChunk(t);
   const Amount a = ReadAmount(t, operand, "ZSCROLL.VERT");
   switch (a.kind) {
@@ -227,7 +222,7 @@ void Horizontal(Task* t, std::string_view operand, bool left) {
   }
   const int p = t->prefixWidth;
   const int maxRecLen = TaskGetMaxRecLen(t);
-  const long long width = std::max(std::min(Cols(t) - p, maxRecLen), 1);
+  const long long width = std::max(std::min(CursorVisibleCols(t) - p, maxRecLen), 1);
   const bool onScreen = t->cursorRow >= 1;
   const int c = onScreen ? std::max(t->cursorCol, 1) : 1;
   long long k = 0;
@@ -302,13 +297,13 @@ void AutoScrollSelection(WinId editWindow, Task* task, int x, int y, unsigned mo
   Session* s = TaskGetSession(task);
   if (!s) return;
   for (;;) {
-    const int cols = Cols(task), rows = TaskVisibleRows(task), p = task->prefixWidth;
+    const int cols = CursorVisibleCols(task), rows = TaskVisibleRows(task), p = task->prefixWidth;
     const int maxRecLen = TaskGetMaxRecLen(task);
     Line* line = TaskGetCursorLine(task);
-    if (y < task->lastMouseY && IsType(line, LineType::TopOfFile)) return;
-    if (y > task->lastMouseY && IsType(line, LineType::BottomOfFile)) return;
+    if (y < task->lastMouseY && LineGetType(line) == LineType::TopOfFile) return;
+    if (y > task->lastMouseY && LineGetType(line) == LineType::BottomOfFile) return;
     if (x < 0 || x >= cols || y < 0 || y >= rows) return;
-    auto dataColumn = [&] { return task->cursorCol > p ? task->leftOffset + task->cursorCol - p : 0; };
+    auto dataColumn = [&] { return task->cursorCol > p ? TaskGetCursorColumn(task) : 0; };
     const int d = dataColumn();
     if (d > maxRecLen + 1) return;
     const int mode = (mods & ModCtrl) ? kSelectModeBlock : d < 1 ? kSelectModeWholeLine : kSelectModeStream;
@@ -329,10 +324,10 @@ void AutoScrollSelection(WinId editWindow, Task* task, int x, int y, unsigned mo
     }
     if (y == 0 && y < task->lastMouseY) {
       edge = true;
-      if (!IsType(TaskGetCursorLine(task), LineType::TopOfFile)) CursorUp(task, mode);
+      if (LineGetType(TaskGetCursorLine(task)) != LineType::TopOfFile) CursorUp(task, mode);
     } else if (y == rows - 1 && y > task->lastMouseY) {
       edge = true;
-      if (!IsType(TaskGetCursorLine(task), LineType::BottomOfFile)) CursorDown(task, mode);
+      if (LineGetType(TaskGetCursorLine(task)) != LineType::BottomOfFile) CursorDown(task, mode);
     }
     if (edge) {
       // Repeat while the mouse rests there: each pass moves, so the file's
@@ -348,11 +343,11 @@ void AutoScrollSelection(WinId editWindow, Task* task, int x, int y, unsigned mo
     }
     const int row = y + 1;
     if (y > task->lastMouseY) {
-      for (int n = row - task->cursorRow; n > 0 && !IsType(TaskGetCursorLine(task), LineType::BottomOfFile); --n)
+      for (int n = row - task->cursorRow; n > 0 && LineGetType(TaskGetCursorLine(task)) != LineType::BottomOfFile; --n)
         CursorDown(task, mode);
       task->lastMouseY = y;
     } else if (y < task->lastMouseY) {
-      for (int n = task->cursorRow - row; n > 0 && !IsType(TaskGetCursorLine(task), LineType::TopOfFile); --n)
+      for (int n = task->cursorRow - row; n > 0 && LineGetType(TaskGetCursorLine(task)) != LineType::TopOfFile; --n)
         CursorUp(task, mode);
       task->lastMouseY = y;
     }

@@ -37,9 +37,6 @@ static_assert(offsetof(RecordBuffer, links) == 0);
 
 namespace {
 
-
-
-// The visible rows of the session, at most the rows a task keeps.
 // After a line left the task, nothing of the task may still point at it.
 void DropLineReferences(Task* task, Line* line, Line* next) {
   for (Line*& row : task->rows) {
@@ -56,17 +53,6 @@ void DropLineReferences(Task* task, Line* line, Line* next) {
   if (task->selStartLine && task->selStartLine == task->selEndLine) {
     task->selStartLine = task->selEndLine = nullptr;
     task->selMode = kSelNone;
-  }
-}
-
-int CountIndexOf(int kind) {
-  switch (static_cast<BlockKind>(kind)) {
-    case BlockKind::ColShiftLeft: return static_cast<int>(BlockCount::ColShiftLeft);
-    case BlockKind::ColShiftRight: return static_cast<int>(BlockCount::ColShiftRight);
-    case BlockKind::DataShiftLeft: return static_cast<int>(BlockCount::DataShiftLeft);
-    case BlockKind::DataShiftRight: return static_cast<int>(BlockCount::DataShiftRight);
-    case BlockKind::Repeat: return static_cast<int>(BlockCount::Repeat);
-    default: return -1;
   }
 }
 
@@ -151,6 +137,32 @@ bool ConfirmUnsavable(Task* task, bool prompt) {
 // ---------------------------------------------------------------------------
 // Creation and end
 
+void TaskSetPath(Task* task, std::string_view path) {
+  if (!task) return;
+  task->path = std::string(path);
+  const std::size_t slash = task->path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  task->directory = task->path.substr(0, name);
+  task->displayName = task->path.substr(name);
+}
+
+void TaskSetBrowse(Task* task, int browse) {
+  if (!task) return;
+  task->browse = browse ? 1 : 0;
+  task->prefixWidth = TextLeadingNumber(VarGetValue(task->session, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
+}
+
+void TaskNoteRecentFile(Task* task, bool open) {
+  Session* s = task ? task->session : nullptr;
+  if (!s) return;
+  if (open) RecentFileAdd(s->registry, task->path);
+  RecentFileSetOpen(s->registry, task->path, open);
+  if (s->started) {
+    RecentFileMenuBuild(s);
+    RegistryBroadcastWindowMenu(s->registry);
+  }
+}
+
 Task* CreateTask(Session* s, std::string_view path, int browse) {
   if (!s) return nullptr;
   auto* task = new (std::nothrow) Task{};
@@ -160,17 +172,11 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   task->showEorType = VarIsTrue(s, "ZSHOWEORTYPE");
   task->writeLock = VarIsTrue(s, "ZEDITWRITELOCK");
 
-  task->path = std::string(path);
-  std::size_t slash = task->path.rfind('/');
-  if (slash != std::string::npos) {
-    task->directory = task->path.substr(0, slash + 1);
-    task->displayName = task->path.substr(slash + 1);
-  }
+  TaskSetPath(task, path);
 
   SessionPushTask(s, task);
   const bool quiet = s->quiet;
-  task->browse = browse ? 1 : 0;
-  task->prefixWidth = TextLeadingNumber(VarGetValue(s, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
+  TaskSetBrowse(task, browse);
   if (!quiet && s->undoEnabled) UndoPoolCreate(task);
   task->linePool = FixedMemPoolCreate("LINE", sizeof(Line));
   task->profile = ReadFileProfile(s, ResolveProfileName(s, task->path));
@@ -187,14 +193,7 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
     LayoutMainWindow(s);
     task->repaintPending = 1;
     SessionRefreshTitle(s);
-    if (!UnderHelpDirectory(s, task->path)) {
-      RecentFileAdd(s->registry, task->path);
-      RecentFileSetOpen(s->registry, task->path, true);
-      if (s->started) {
-        RecentFileMenuBuild(s);
-        RegistryBroadcastWindowMenu(s->registry);
-      }
-    }
+    if (!UnderHelpDirectory(s, task->path)) TaskNoteRecentFile(task, true);
   }
 
   std::string macro(VarGetValue(s, "ZIMACRO"));
@@ -295,13 +294,7 @@ int EndTask(Task* task) {
 void DestroyTask(Task* task) {
   if (!task) return;
   Session* s = task->session;
-  if (s && !s->quiet) {
-    RecentFileSetOpen(s->registry, task->path, false);
-    if (s->started) {
-      RecentFileMenuBuild(s);
-      RegistryBroadcastWindowMenu(s->registry);
-    }
-  }
+  if (s && !s->quiet) TaskNoteRecentFile(task, false);
   FileProfileFree(s, task->profile);
   task->profile = nullptr;
   UndoJournalClear(task);  // frees the deleted lines the journal keeps
@@ -361,6 +354,34 @@ void TaskSetTopLine(Task* task, Line* line) {
   TaskFrameRebuild(task);
 }
 
+namespace {
+
+// The rows a shown line takes: its own and those of the HEX rows after it.
+int RowsOfShownLine(const Line* line) {
+  int rows = 1;
+  for (Line* l = LineNext(line); LineIsHexRow(l); l = LineNext(l)) ++rows;
+  return rows;
+}
+
+}  // namespace
+
+void TaskScrollLineIntoFrame(Task* task, Line* line) {
+  if (!task || !LineIsShown(line) || TaskRowOfLine(task, line)) return;
+  const int frame = TaskFrameRows(task);
+  if (frame < 1) return;
+  // The top goes back from the line while the rows down to the line's own
+  // still fit: the highest top that shows the line, as stepping down one line
+  // at a time would find it.
+  Line* top = line;
+  int rows = 1;
+  for (Line* l = LineShownAtOrBefore(LinePrev(line)); l; l = LineShownAtOrBefore(LinePrev(l))) {
+    rows += RowsOfShownLine(l);
+    if (rows > frame) break;
+    top = l;
+  }
+  TaskSetTopLine(task, top);
+}
+
 int TaskLineInFrame(Task* task, const Line* line) {
   if (!task || !line) return 0;
   int n = TaskFrameRows(task);
@@ -400,6 +421,10 @@ void TaskFrameShiftDown(Task* task) {
   if (v < 1) return;
   std::copy_backward(task->rows.begin(), task->rows.begin() + v - 1, task->rows.begin() + v);
   task->rows[0] = nullptr;
+}
+
+void TaskCursorRowTo(Task* task, const Line* line) {
+  if (int row = TaskRowOfLine(task, line)) task->cursorRow = row;
 }
 
 void TaskCursorToLine(Task* task, Line* line) {
@@ -484,15 +509,19 @@ void TaskForgetLine(Task* task, Line* line) {
     }
   }
   for (int k = 0; k < kBlockKinds; ++k) {
-    BlockEnds& ends = task->blockEnds[k];
-    if (ends.first != line && ends.second != line) continue;
-    ends = BlockEnds{};
-    if (static_cast<BlockKind>(k) == BlockKind::Destination) {
-      task->blockCounts[static_cast<int>(BlockCount::A)] = 0;
-      task->blockCounts[static_cast<int>(BlockCount::B)] = 0;
-    } else if (int c = CountIndexOf(k); c >= 0) {
-      task->blockCounts[c] = 0;
-    }
+    const BlockEnds& ends = task->blockEnds[k];
+    if (ends.first == line || ends.second == line) TaskClearBlock(task, static_cast<BlockKind>(k));
+  }
+}
+
+void TaskClearBlock(Task* task, BlockKind kind) {
+  if (!task) return;
+  task->blockEnds[static_cast<std::size_t>(kind)] = BlockEnds{};
+  if (kind == BlockKind::Destination) {
+    task->blockCounts[static_cast<int>(BlockCount::A)] = 0;
+    task->blockCounts[static_cast<int>(BlockCount::B)] = 0;
+  } else if (int c = BlockCountIndex(kind); c >= 0) {
+    task->blockCounts[c] = 0;
   }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,22 @@ inline constexpr int kBlockKinds = 15;
 // The counts typed with some of them, by their index in Task::blockCounts.
 enum class BlockCount : int { ColShiftLeft = 0, ColShiftRight, DataShiftLeft, DataShiftRight, A, B, Repeat };
 inline constexpr int kBlockCounts = 7;
+
+// By BlockKind: the Task::blockCounts index of the amount a kind takes, -1 for
+// the kinds without one. The destinations keep two, A's and B's.
+inline constexpr std::array<int, kBlockKinds> kBlockCountOf{
+    -1,
+    static_cast<int>(BlockCount::ColShiftLeft),
+    static_cast<int>(BlockCount::ColShiftRight),
+    static_cast<int>(BlockCount::DataShiftLeft),
+    static_cast<int>(BlockCount::DataShiftRight),
+    -1, -1, -1, -1, -1, -1,  // Copy, Delete, Lower, MakeData, Move, Overlay
+    static_cast<int>(BlockCount::Repeat),
+    -1, -1, -1,  // Upper, Exclude, Select
+};
+inline constexpr int BlockCountIndex(BlockKind kind) { return kBlockCountOf[static_cast<std::size_t>(kind)]; }
+static_assert(BlockCountIndex(BlockKind::Repeat) == static_cast<int>(BlockCount::Repeat) &&
+              BlockCountIndex(BlockKind::Select) == -1);
 
 struct BlockEnds {
   Line* first = nullptr;
@@ -179,6 +196,16 @@ struct Task {
 // ---------------------------------------------------------------------------
 // Creation and end
 
+// The task's file becomes the path: its directory is the path up to and
+// including its last '/', its display name the rest (the whole path when it
+// has no '/').
+void TaskSetPath(Task* task, std::string_view path);
+// A browse task shows ZLCMDCOLS.BROWSE columns of prefix, an edit task
+// ZLCMDCOLS.EDIT.
+void TaskSetBrowse(Task* task, int browse);
+// The recent-file list notes the task's file open (adding it to the list) or
+// closed, and the menus that show the list are built again.
+void TaskNoteRecentFile(Task* task, bool open);
 // Creates, loads and shows a task for the file; it becomes the session's
 // current task. Null when the file could not be opened or loaded (the reason
 // was shown) or when the initial macro ended the task.
@@ -207,6 +234,10 @@ int TaskVisibleRows(const Task* task);
 int TaskFrameRows(const Task* task);
 void TaskFrameRebuild(Task* task);
 void TaskSetTopLine(Task* task, Line* line);
+// When no row shows the line, the frame moves so that the line is as low as
+// it fits (where scrolling down to it stops), with one rebuild; nothing for a
+// line on a row already or for a hidden line.
+void TaskScrollLineIntoFrame(Task* task, Line* line);
 int TaskLineInFrame(Task* task, const Line* line);
 // The visible row (1-based) that shows the line, 0 when none does.
 int TaskRowOfLine(Task* task, const Line* line);
@@ -214,6 +245,8 @@ Line* TaskGetLastFrameLine(Task* task);
 void TaskFrameShiftUp(Task* task);
 void TaskFrameShiftDown(Task* task);
 void TaskCursorToLine(Task* task, Line* line);
+// The cursor goes to the row that shows the line; nothing when none does.
+void TaskCursorRowTo(Task* task, const Line* line);
 Line* TaskGetCursorLine(Task* task);
 int TaskGetCursorColumn(Task* task);
 int TaskColsForPixels(Task* task, int pixels);
@@ -240,6 +273,9 @@ int TaskHasSelection(Task* task);
 void TaskForgetLine(Task* task, Line* line);
 // Clears each single block end that is the line, keeping the other end.
 void TaskForgetBlockEnd(Task* task, Line* line);
+// Forgets both ends of the kind and the amount typed with it (for the
+// destinations: A, B and both their counts).
+void TaskClearBlock(Task* task, BlockKind kind);
 void TaskIncChangeCount(Task* task);
 void TaskIncUndoLevel(Task* task);
 

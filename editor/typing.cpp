@@ -29,8 +29,6 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, 1); }
 
-
-
 bool IsModifiable(const Line* line) {
   switch (line->type) {
     case LineType::Data:
@@ -40,8 +38,6 @@ bool IsModifiable(const Line* line) {
     default: return false;
   }
 }
-
-int DataColumn(Task* t) { return t->leftOffset + t->cursorCol - t->prefixWidth; }
 
 bool CheckModifiable(Task* t, const Line* line) {
   if (line && IsModifiable(line)) return true;
@@ -173,7 +169,7 @@ int TypeOnHexRow(Task* t, Line* line, int ch) {
     Box(t, "HEXIN cursor must on text line.");
     return -1;
   }
-  const int d = DataColumn(t);
+  const int d = TaskGetCursorColumn(t);
   char pair[2] = {static_cast<char>(ch), OtherNibble(t, data, d, false)};
   if (!high) {
     pair[0] = OtherNibble(t, data, d, true);
@@ -262,20 +258,53 @@ bool TypingFieldOf(Task* task, int d, TypingField* field) {
   return true;
 }
 
-int LineOvertypeChars(Task* task, Line* line, const char* chars, int d, int count) {
-  if (!task || !line || d < 1 || !CheckModifiable(task, line)) return -1;
-  if (count <= 0) return 0;
+int TypingEditField(Task* task, const Line* line, int d, bool insert, TypingField* field) {
+  if (line->type != LineType::Data || !TypingFieldOf(task, d, field)) return 0;
+  if (d >= field->start && d <= field->end) return 1;
+  Box(task, insert ? "Not allowed to insert chars in line number field, use overtype."
+                   : "Not allowed to delete chars in the line number field, use overtype.");
+  return -1;
+}
+
+bool TypingOvertypeAllowed(Task* task, int d, int count) {
   const FileProfile* p = TaskGetFileProfile(task);
   const int last = d + count - 1;
   if (p && p->NumberType != kNumberNone && p->NumberAuto != kNumberAutoNone && p->NumberColStart >= 1 &&
       d <= p->NumberColEnd && last >= p->NumberColStart) {
     Box(task, "Not allowed to overtype line number field when NUMAUTO is on.");
-    return -1;
+    return false;
   }
   if (last > TaskGetMaxRecLen(task)) {
     Box(task, "Overtype string would exceed maximum record length.");
+    return false;
+  }
+  return true;
+}
+
+int TypingTrailingBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return static_cast<int>(last == std::string_view::npos ? text.size() : text.size() - 1 - last);
+}
+
+int TypingInsertExcess(Task* task, std::string_view text, int count) {
+  const int excess = static_cast<int>(text.size()) + count - TaskGetMaxRecLen(task);
+  if (excess <= 0) return 0;
+  if (text.empty() || TypingTrailingBlanks(text) < excess) {
+    Box(task, "Insert would exceed maximum record length.");
     return -1;
   }
+  return excess;
+}
+
+void TypingFieldFull(Task* task) {
+  Box(task, "Insert would exceed maximum record length or overrun line number field.");
+}
+
+int LineOvertypeChars(Task* task, Line* line, const char* chars, int d, int count) {
+  if (!task || !line || d < 1 || !CheckModifiable(task, line)) return -1;
+  if (count <= 0) return 0;
+  if (!TypingOvertypeAllowed(task, d, count)) return -1;
+  const int last = d + count - 1;
   BeginChange(task, line);
   if (line->length < last) LinePad(task, line, last);
   if (line->length < last) return -1;  // no memory for the longer text
@@ -288,16 +317,12 @@ int LineInsertChars(Task* task, Line* line, const char* chars, int d, int count)
   if (!task || !line || d < 1 || !CheckModifiable(task, line)) return -1;
   if (count <= 0) return 0;
   TypingField f;
-  if (line->type == LineType::Data && TypingFieldOf(task, d, &f)) {
-    if (d < f.start || d > f.end) {
-      Box(task, "Not allowed to insert chars in line number field, use overtype.");
-      return -1;
-    }
+  if (int inField = TypingEditField(task, line, d, true, &f)) {
+    if (inField < 0) return -1;
     BeginChange(task, line);
     LinePad(task, line, f.end);
     if (line->length < f.end) return -1;
-    int room = 0;
-    for (int c = f.end; c >= d && line->text[c - 1] == ' '; --c) ++room;
+    int room = TypingTrailingBlanks(std::string_view(line->text + d - 1, static_cast<std::size_t>(f.end - d + 1)));
     int col = d, inserted = 0;
     for (; inserted < count && room > 0; ++inserted, ++col, --room) {
       std::memmove(line->text + col, line->text + col - 1, static_cast<std::size_t>(f.end - col));
@@ -305,24 +330,16 @@ int LineInsertChars(Task* task, Line* line, const char* chars, int d, int count)
     }
     if (inserted > 0) EndChange(task, line, true);
     if (inserted < count) {
-      Box(task, "Insert would exceed maximum record length or overrun line number field.");
+      TypingFieldFull(task);
       return -1;
     }
     return 0;
   }
   if (d > line->length) return LineOvertypeChars(task, line, chars, d, count);
-  const int maxRecLen = TaskGetMaxRecLen(task);
-  int excess = line->length + count - maxRecLen;
-  if (excess > 0) {
-    int trailing = 0;
-    while (trailing < line->length && line->text[line->length - 1 - trailing] == ' ') ++trailing;
-    if (line->length == 0 || trailing < excess) {
-      Box(task, "Insert would exceed maximum record length.");
-      return -1;
-    }
-  }
+  const int excess = TypingInsertExcess(task, LineView(line), count);
+  if (excess < 0) return -1;
   BeginChange(task, line);
-  if (excess > 0) line->length -= excess;
+  line->length -= excess;
   if (!Grow(task, line, line->length + count)) return -1;
   std::memmove(line->text + d - 1 + count, line->text + d - 1, static_cast<std::size_t>(line->length - d + 1));
   std::memcpy(line->text + d - 1, chars, static_cast<std::size_t>(count));
@@ -335,11 +352,8 @@ int LineDeleteChars(Task* task, Line* line, int d, int count) {
   if (!task || !line || d < 1 || !CheckModifiable(task, line)) return -1;
   if (count <= 0) return 0;
   TypingField f;
-  if (line->type == LineType::Data && TypingFieldOf(task, d, &f)) {
-    if (d < f.start || d > f.end) {
-      Box(task, "Not allowed to delete chars in the line number field, use overtype.");
-      return -1;
-    }
+  if (int inField = TypingEditField(task, line, d, false, &f)) {
+    if (inField < 0) return -1;
     const int n = std::min(count, f.end - d + 1);
     BeginChange(task, line);
     LinePad(task, line, f.end);
@@ -385,7 +399,7 @@ int EditTypeChar(Task* task, int ch) {
     line = TaskGetCursorLine(task);
     if (!line) return -1;
   }
-  const int d = DataColumn(task);
+  const int d = TaskGetCursorColumn(task);
   if (task->textEntryBound != 0 && d > task->textEntryBound) return WrapWord(task, line, ch);
   const char c = static_cast<char>(ch);
   Session* s = TaskGetSession(task);
@@ -504,7 +518,7 @@ void DeleteAtCursor(Task* task) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   } else {
-    LineDeleteChars(task, line, DataColumn(task), 1);
+    LineDeleteChars(task, line, TaskGetCursorColumn(task), 1);
   }
   RepaintCursorRows(task);
 }
@@ -522,7 +536,7 @@ void DelEolCommand(Task* task) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   } else {
-    const int d = DataColumn(task);
+    const int d = TaskGetCursorColumn(task);
     if (d <= line->length) LineDeleteChars(task, line, d, line->length - d + 1);
   }
   RepaintCursorRows(task);

@@ -43,6 +43,25 @@ struct TypingField {
 };
 bool TypingFieldOf(Task* task, int column, TypingField* field);
 
+// The checks the primitives share with editing commands that build a line's
+// new text elsewhere (CHANGE):
+// - the field an insertion (insert) or deletion at the column keeps to: 1
+//   with the field, 0 when the line is edited plainly (no fields, or not a
+//   data line), -1 after the message when the column lies outside the field;
+int TypingEditField(Task* task, const Line* line, int column, bool insert, TypingField* field);
+// - an overtyping of count characters at the column: false after the message
+//   when it would cover the number field under NUMAUTO or pass the maximum
+//   record length;
+bool TypingOvertypeAllowed(Task* task, int column, int count);
+// - a plain insertion of count characters into the text: how many of its
+//   trailing blanks go to keep it within the maximum record length (0 when it
+//   fits), -1 after the message when they are too few;
+int TypingInsertExcess(Task* task, std::string_view text, int count);
+// - an insertion into a field that has fewer blanks at its end than it needs.
+void TypingFieldFull(Task* task);
+// The blanks at the end of the text.
+int TypingTrailingBlanks(std::string_view text);
+
 // Typed characters follow the current task's code page: the session's IBM-PC
 // flag, which turns typed ISO 8859 characters into IBM-PC ones, is set from
 // the task whose lines are typed on.

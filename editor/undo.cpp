@@ -1,6 +1,7 @@
 #include "core/text.h"
 #include "editor/undo.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <new>
@@ -25,8 +26,6 @@ namespace {
 
 constexpr std::string_view kEmptyMessage = "UNDO journal empty or UNDO is disabled.";
 constexpr std::string_view kInvalidMessage = "UNDO: invalid parameter";
-
-
 
 UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); }
 
@@ -60,13 +59,6 @@ void Push(Task* task, UndoEntry* entry) { SListPush(&task->undoJournal, entry); 
 bool TrimsPadding(Task* task, const Line* line) {
   const FileProfile* p = TaskGetFileProfile(task);
   return line->padded && TaskGetRecfm(task) == 'V' && p && p->BOOLstripblanks;
-}
-
-// The data column of the cursor (column 1 when it is in the prefix area).
-int CursorDataColumn(Task* task) {
-  int column = task->cursorCol - task->prefixWidth;
-  if (column < 1) column = 1;
-  return column + task->leftOffset;
 }
 
 // The journal's own undoing goes through the task's line-list edits, which
@@ -221,7 +213,9 @@ void UndoRecordChange(Task* task, Line* line) {
     return;
   }
   entry->aux = copy;
-  entry->dataColumn = CursorDataColumn(task);
+  // The data column of the cursor; the first one shown while it is in the
+  // prefix area.
+  entry->dataColumn = std::max(TaskGetCursorColumn(task), task->leftOffset + 1);
   Push(task, entry);
 }
 

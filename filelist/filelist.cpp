@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/frames.h"
+#include "core/interp.h"
 #include "core/message.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/task.h"
@@ -21,12 +23,6 @@ static_assert(std::is_standard_layout_v<DIRLISTENTRY>);
 static_assert(std::is_standard_layout_v<FileListView>);
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -78,15 +74,11 @@ bool ReadAll(std::FILE* f, std::string& out) {
   return !std::ferror(f);
 }
 
-FileListView* CurrentView(const Session* s) {
-  return s ? static_cast<FileListView*>(ListFirst(&s->fileListViews)) : nullptr;
-}
-
 void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 
 // The file-list services that act on the current view do nothing without one.
 void OnCurrentView(Session* s) {
-  if (CurrentView(s)) FileListNotAvailable(s);
+  if (SessionGetFileList(s)) FileListNotAvailable(s);
 }
 
 }  // namespace
@@ -170,19 +162,6 @@ std::string FindFileOnPath(Session* s, std::string_view pathVariable, std::strin
 
 namespace {
 
-// The directory a relative name is taken in: the shown task's, the shown
-// list's, else the process's current directory.
-std::string OpenBaseDirectory(Session* s) {
-  DLGSTACKFRAME* top = SessionGetTopFrame(s);
-  std::string directory;
-  if (FrameKindIs(top, "task")) {
-    directory = VarGetValue(s, "ZDSNPATH");
-  } else if (FrameKindIs(top, "filelist")) {
-    if (FileListView* view = CurrentView(s); view && view->dirList) directory = view->dirList->baseDirectory;
-  }
-  return directory.empty() ? OsCurrentDirectory() : directory;
-}
-
 int OpenFileForEdit(Session* s, std::string_view path, int browse) {
   std::string full;
   std::string_view shortName = path;
@@ -190,7 +169,7 @@ int OpenFileForEdit(Session* s, std::string_view path, int browse) {
     full = std::string(path);
     shortName = path.substr(path.rfind('/') + 1);
   } else {
-    full = OpenBaseDirectory(s);
+    full = CommandBaseDirectory(s);
     if (!full.ends_with('/')) full += '/';
     full += path;
   }
@@ -205,7 +184,7 @@ int OpenFileForEdit(Session* s, std::string_view path, int browse) {
     if (SessionGetTopFrame(s) == frame) FramePop(s);
     return -1;
   }
-  if (FileListView* view = CurrentView(s); view && view->dirList) {
+  if (FileListView* view = SessionGetFileList(s); view && view->dirList) {
     if (DIRLISTENTRY* entry = FileListFindEntry(s, full)) {
       entry->action = browse ? kDirActionBrowsed : kDirActionEdited;
       view->actionsDirty = true;
@@ -291,7 +270,7 @@ void DirListSortByName(ListHeader* list, char direction) {
 int DirListSort(Session* s, DirList* list, std::string_view order) {
   if (!list || list->cancelled) return 0;
   static constexpr std::string_view kFields[] = {"NAME", "EXT", "SIZE", "DATE", "ATTR", "ACTION", "PATH"};
-  std::string text = Upper(order);
+  std::string text = TextUpper(order);
   std::string field;
   char direction = 'A';
   size_t i = 0;
@@ -407,14 +386,14 @@ void FileListDestroy(FileListView* view) {
 }
 
 void FileListUpdateActionTexts(Session* s) {
-  FileListView* view = CurrentView(s);
+  FileListView* view = SessionGetFileList(s);
   if (view && view->actionsDirty) FileListNotAvailable(s);
 }
 
 void FileListRedraw(Session* s) { OnCurrentView(s); }
 
 DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath) {
-  FileListView* view = CurrentView(s);
+  FileListView* view = SessionGetFileList(s);
   if (!view || !view->dirList) return nullptr;
   const DirList* list = view->dirList;
   for (const ListHeader* l : {&list->directories, &list->files}) {
@@ -436,7 +415,7 @@ void FileListFormatEntryDate(FileListView* view, DirList*, DIRLISTENTRY*, std::s
 }
 
 void FileListNoteNewFile(Session* s, std::string_view path, int) {
-  FileListView* view = CurrentView(s);
+  FileListView* view = SessionGetFileList(s);
   if (!view || !view->dirList || VarGetValue(s, "ZFLIST.AUTOREFRESH") != "TRUE") return;
   if (path.starts_with(view->dirList->baseDirectory)) FileListNotAvailable(s);
 }

@@ -15,19 +15,10 @@ Kind KindOf(WinId win) {
   return cls == kCheckBoxClass ? Kind::Check : cls == kRadioClass ? Kind::Radio : Kind::Push;
 }
 
-// The radio buttons of the group that win belongs to: from the nearest sibling
-// at or before it that starts a group up to the next one that does.
+// The radio buttons of the group that win belongs to.
 std::vector<WinId> RadioGroup(WinId win) {
-  std::vector<WinId> siblings = WinChildren(WinParent(win));
-  auto at = std::find(siblings.begin(), siblings.end(), win);
-  if (at == siblings.end()) return {win};
-  auto first = at;
-  while (first != siblings.begin() && !(WinStyle(*first) & WsGroup)) --first;
-  std::vector<WinId> group;
-  for (auto it = first; it != siblings.end(); ++it) {
-    if (it != first && (WinStyle(*it) & WsGroup)) break;
-    if (WinClassName(*it) == kRadioClass) group.push_back(*it);
-  }
+  std::vector<WinId> group = ControlGroup(win);
+  std::erase_if(group, [](WinId c) { return WinClassName(c) != kRadioClass; });
   return group;
 }
 

@@ -71,6 +71,17 @@ long ControlForward(WinId win, Msg& m) {
   return WinSend(parent, copy);
 }
 
+std::vector<WinId> ControlGroup(WinId win) {
+  std::vector<WinId> siblings = WinChildren(WinParent(win));
+  auto at = std::find(siblings.begin(), siblings.end(), win);
+  if (at == siblings.end()) return {};
+  auto first = at;
+  while (first != siblings.begin() && !(WinStyle(*first) & WsGroup)) --first;
+  auto last = at + 1;
+  while (last != siblings.end() && !(WinStyle(*last) & WsGroup)) ++last;
+  return {first, last};
+}
+
 void ControlNotify(WinId win, long code) {
   WinId parent = WinParent(win);
   if (!parent) return;

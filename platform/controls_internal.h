@@ -42,6 +42,11 @@ void ControlFreeModel(WinId win) {
   WinSetModel(win, nullptr);
 }
 
+// The controls of the group that holds `win` among its siblings: from the
+// nearest one at or before it that starts a group (WsGroup) up to the next one
+// that does. Empty when win is no child.
+std::vector<WinId> ControlGroup(WinId win);
+
 // A byte of the display code page in capitals or small letters (ASCII and the
 // Latin-1 letters the code page has); other bytes are returned unchanged.
 unsigned char ControlCaseMap(unsigned char byte, bool upper);

@@ -25,9 +25,7 @@ DialogModel* ModelOf(WinId dlg) { return ControlModel<DialogModel>(dlg, kDialogC
 
 bool IsClass(WinId win, std::string_view cls) { return WinClassName(win) == cls; }
 
-bool IsButtonLike(WinId win) {
-  return IsClass(win, kButtonClass) || IsClass(win, kCheckBoxClass) || IsClass(win, kRadioClass);
-}
+bool IsButtonLike(WinId win) { return ButtonGetModel(win) != nullptr; }
 
 bool CanFocus(WinId win) {
   return WinIsVisible(win) && WinIsEnabled(win) && !IsClass(win, kStaticClass) && !IsClass(win, kGroupBoxClass) &&
@@ -43,22 +41,10 @@ void FocusControl(WinId win) {
   if (edit) EditSetSel(edit, 0, -1);
 }
 
-// The controls of the group that holds `win`: from the nearest control at or
-// before it that starts a group up to the next one that does.
-std::vector<WinId> GroupOf(const std::vector<WinId>& controls, WinId win) {
-  auto at = std::find(controls.begin(), controls.end(), win);
-  if (at == controls.end()) return {};
-  auto first = at;
-  while (first != controls.begin() && !(WinStyle(*first) & WsGroup)) --first;
-  auto last = at + 1;
-  while (last != controls.end() && !(WinStyle(*last) & WsGroup)) ++last;
-  return {first, last};
-}
-
 // In a group of radio buttons the checked one is where the keyboard stops.
-WinId CheckedRadioOf(const std::vector<WinId>& controls, WinId win) {
+WinId CheckedRadioOf(WinId win) {
   if (!IsClass(win, kRadioClass)) return win;
-  for (WinId c : GroupOf(controls, win)) {
+  for (WinId c : ControlGroup(win)) {
     if (IsClass(c, kRadioClass) && ButtonGetCheck(c) && CanFocus(c)) return c;
   }
   return win;
@@ -76,10 +62,10 @@ void Tab(WinId dlg, bool back) {
     if (!IsTabStop(c)) continue;
     // Within one radio group Tab leaves the group rather than visiting its other buttons.
     if (IsClass(c, kRadioClass) && IsClass(current, kRadioClass)) {
-      std::vector<WinId> group = GroupOf(controls, current);
+      std::vector<WinId> group = ControlGroup(current);
       if (std::find(group.begin(), group.end(), c) != group.end()) continue;
     }
-    FocusControl(CheckedRadioOf(controls, c));
+    FocusControl(CheckedRadioOf(c));
     return;
   }
 }
@@ -87,7 +73,7 @@ void Tab(WinId dlg, bool back) {
 // Up and Left, Down and Right between the buttons of a group.
 void Arrow(WinId dlg, bool back) {
   WinId current = DialogFocusControl(dlg);
-  std::vector<WinId> group = GroupOf(WinChildren(dlg), current);
+  std::vector<WinId> group = ControlGroup(current);
   int n = static_cast<int>(group.size());
   int at = static_cast<int>(std::find(group.begin(), group.end(), current) - group.begin());
   for (int i = 1; i < n; ++i) {

@@ -13,17 +13,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 65536;
 
-FileIdentity IdentityOf(const struct stat& sb) {
-  FileIdentity id;
-  id.device = static_cast<std::uint64_t>(sb.st_dev);
-  id.inode = static_cast<std::uint64_t>(sb.st_ino);
-  id.size = static_cast<std::uint64_t>(sb.st_size);
-  id.mtimeNs = static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
-  return id;
-}
-
-bool Usable(std::string_view path) { return !path.empty() && path.find('\0') == std::string_view::npos; }
-
 // The directory part of a path ("." when it has none) and the name after it.
 void SplitPath(const std::string& path, std::string& directory, std::string& name) {
   std::size_t slash = path.rfind('/');
@@ -46,10 +35,10 @@ mode_t NewFileMode() {
 }  // namespace
 
 std::optional<FileIdentity> FileIdentityAt(std::string_view path) {
-  if (!Usable(path)) return std::nullopt;
+  if (!PathUsable(path)) return std::nullopt;
   struct stat sb {};
   if (stat(std::string(path).c_str(), &sb) != 0) return std::nullopt;
-  return IdentityOf(sb);
+  return FileIdentityOf(sb);
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
@@ -58,7 +47,7 @@ bool FileReplacement::Begin(std::string_view path) {
   Abandon();
   error_ = 0;
   identity_ = {};
-  if (!Usable(path)) {
+  if (!PathUsable(path)) {
     errno = ENOENT;
     return false;
   }
@@ -152,7 +141,7 @@ bool FileReplacement::Commit() {
     return false;
   }
   temp_.clear();
-  identity_ = IdentityOf(written);
+  identity_ = FileIdentityOf(written);
   // The rename itself lives in the directory: sync it too, where that is possible.
   std::string directory, name;
   SplitPath(target_, directory, name);

@@ -9,8 +9,19 @@
 #include <string>
 #include <utility>
 
+FileIdentity FileIdentityOf(const struct stat& sb) {
+  FileIdentity id;
+  id.device = static_cast<std::uint64_t>(sb.st_dev);
+  id.inode = static_cast<std::uint64_t>(sb.st_ino);
+  id.size = static_cast<std::uint64_t>(sb.st_size);
+  id.mtimeNs = static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+  return id;
+}
+
+bool PathUsable(std::string_view path) { return !path.empty() && path.find('\0') == std::string_view::npos; }
+
 PathProbe PathProbeFor(std::string_view path) {
-  if (path.empty() || path.find('\0') != std::string_view::npos) return PathProbe::Unreachable;
+  if (!PathUsable(path)) return PathProbe::Unreachable;
   struct stat sb {};
   if (stat(std::string(path).c_str(), &sb) == 0) return PathProbe::Present;
   return errno == ENOENT ? PathProbe::Missing : PathProbe::Unreachable;
@@ -32,7 +43,7 @@ HeldFile::~HeldFile() { Close(); }
 
 bool HeldFile::Open(std::string_view path, HeldFileMode mode, bool lock) {
   Close();
-  if (path.empty() || path.find('\0') != std::string_view::npos) {
+  if (!PathUsable(path)) {
     errno = ENOENT;
     return false;
   }
@@ -98,14 +109,9 @@ std::ptrdiff_t HeldFile::ReadFull(void* data, std::size_t size) {
 }
 
 FileIdentity HeldFile::Identity() const {
-  FileIdentity id;
   struct stat sb {};
-  if (fd_ < 0 || fstat(fd_, &sb) != 0) return id;
-  id.device = static_cast<std::uint64_t>(sb.st_dev);
-  id.inode = static_cast<std::uint64_t>(sb.st_ino);
-  id.size = static_cast<std::uint64_t>(sb.st_size);
-  id.mtimeNs = static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
-  return id;
+  if (fd_ < 0 || fstat(fd_, &sb) != 0) return {};
+  return FileIdentityOf(sb);
 }
 
 void HeldFile::Close() {

@@ -17,6 +17,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+struct stat;
+// The identity a file's status describes.
+FileIdentity FileIdentityOf(const struct stat& sb);
+
+// Whether a path can be handed to the system at all: not empty and holding no
+// NUL byte, which would cut the name short.
+bool PathUsable(std::string_view path);
+
 // Whether a path names something: missing means the system said there is no
 // such file; unreachable is any other failure (no permission on a directory
 // of the path, a loop of links, a path too long).

@@ -30,17 +30,10 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
   return lines;
 }
 
-// What Esc (a close of the box) answers; a Yes/No box has no such answer.
-struct BoxData {
-  bool closable;
-  MsgBoxResult onClose;
-};
-
+// A Yes/No box has no answer for Esc (a close of the box): it ignores the close.
+// The others end as the dialog does on a close, with the answer that changes nothing.
 long MsgBoxProc(WinId dlg, Msg& m) {
-  if (m.kind != MsgKind::Close) return 0;
-  auto* data = static_cast<BoxData*>(DialogData(dlg));
-  if (data->closable) DialogEnd(dlg, static_cast<int>(data->onClose));
-  return 1;
+  return m.kind == MsgKind::Close && !*static_cast<const bool*>(DialogData(dlg));
 }
 
 // Texts of the box are bytes of the display code page; the controls draw UTF-8.
@@ -55,22 +48,17 @@ std::string ToUtf8(std::string_view bytes) {
 MsgBoxResult MessageBoxRun(WinId owner, std::string_view text, std::string_view caption, MsgBoxButtons buttons,
                            MsgBoxIcon) {
   std::vector<std::pair<MsgBoxResult, std::string>> specs;
-  BoxData data{true, MsgBoxResult::Cancel};
   switch (buttons) {
-    case MsgBoxButtons::Ok:
-      specs = {{MsgBoxResult::Ok, "&OK"}};
-      data.onClose = MsgBoxResult::Ok;
-      break;
+    case MsgBoxButtons::Ok: specs = {{MsgBoxResult::Ok, "&OK"}}; break;
     case MsgBoxButtons::OkCancel: specs = {{MsgBoxResult::Ok, "&OK"}, {MsgBoxResult::Cancel, "&Cancel"}}; break;
-    case MsgBoxButtons::YesNo:
-      specs = {{MsgBoxResult::Yes, "&Yes"}, {MsgBoxResult::No, "&No"}};
-      data = {false, MsgBoxResult::No};
-      break;
+    case MsgBoxButtons::YesNo: specs = {{MsgBoxResult::Yes, "&Yes"}, {MsgBoxResult::No, "&No"}}; break;
     case MsgBoxButtons::YesNoCancel:
       specs = {{MsgBoxResult::Yes, "&Yes"}, {MsgBoxResult::No, "&No"}, {MsgBoxResult::Cancel, "&Cancel"}};
       break;
   }
-  // Without a screen nobody can answer: take the answer that changes nothing.
+  // Without a screen nobody can answer, and a closed box did not: take the answer
+  // that changes nothing (the Cancel button's id is DialogCancel: it answers the same).
+  static_assert(static_cast<int>(MsgBoxResult::Cancel) == DialogCancel);
   MsgBoxResult unanswered = buttons == MsgBoxButtons::Ok ? MsgBoxResult::Ok
                             : buttons == MsgBoxButtons::YesNo ? MsgBoxResult::No
                                                                : MsgBoxResult::Cancel;
@@ -100,9 +88,8 @@ MsgBoxResult MessageBoxRun(WinId owner, std::string_view text, std::string_view 
     t.items.push_back({std::string(kButtonClass), specs[i].second, style, (col + static_cast<int>(i) * 12 + 1) * 4,
                        (rows - 1) * 8 - 4, 10 * 4, 8, static_cast<int>(specs[i].first)});
   }
-  WinId focusBefore = WinGetFocus();
-  int r = DialogRun(owner, t, MsgBoxProc, &data);
-  if (WinExists(focusBefore)) WinSetFocus(focusBefore);
-  if (r == DialogFailed || r == DialogCancel) return r == DialogCancel && data.closable ? data.onClose : unanswered;
+  bool closable = buttons != MsgBoxButtons::YesNo;
+  int r = DialogRun(owner, t, MsgBoxProc, &closable);
+  if (r == DialogFailed || r == DialogCancel) return unanswered;
   return static_cast<MsgBoxResult>(r);
 }

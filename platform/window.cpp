@@ -238,17 +238,20 @@ Rect PaintWindow(Window* w) {
   return clip;
 }
 
-// Paints in painting order. Pending areas are kept as bounding boxes, so a
-// window can paint over more than was asked of the windows above it: they are
-// painted again where it did.
-void PaintPending() {
-  if (!g || !g->backend) return;
-  auto order = PaintOrderAll();
+// Paints the windows in the order given (painting order). Pending areas are
+// kept as bounding boxes, so a window can paint over more than was asked of the
+// windows above it: they are painted again where it did.
+void PaintInOrder(const std::vector<Window*>& order) {
   for (size_t i = 0; i < order.size(); ++i) {
     if (order[i]->invalid.Empty()) continue;
     Rect painted = PaintWindow(order[i]);
     if (!painted.Empty()) InvalidateScreenFrom(i + 1, order, painted);
   }
+}
+
+void PaintPending() {
+  if (!g || !g->backend) return;
+  PaintInOrder(PaintOrderAll());
 }
 
 CaretState CurrentCaret() {
@@ -1153,11 +1156,7 @@ void WinUpdate(WinId win) {
   if (!w || !g->backend) return;
   std::vector<Window*> order;
   PaintOrder(win, order);
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i]->invalid.Empty()) continue;
-    Rect painted = PaintWindow(order[i]);
-    if (!painted.Empty()) InvalidateScreenFrom(i + 1, order, painted);
-  }
+  PaintInOrder(order);
   Present();
 }
 

@@ -111,18 +111,31 @@ bool KeyCode(int code, std::string_view name, unsigned mods, FunctionKeyScheme s
   return false;
 }
 
+// The keys whose code is a control character: Tab, Enter, Esc and Backspace
+// (as Backspace or as Delete); Key::None for any other code.
+Key ControlCodeKey(int code) {
+  switch (code) {
+    case 9: return Key::Tab;
+    case 13: return Key::Enter;
+    case 27: return Key::Escape;
+    case 8:
+    case 127: return Key::Backspace;
+    default: return Key::None;
+  }
+}
+
+// A character that can be typed: no control code, surrogate or code past Unicode.
+bool Typeable(char32_t ch) {
+  return ch >= 32 && ch != 127 && !(ch >= 0x80 && ch < 0xA0) && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+}
+
 bool Character(char32_t ch, bool alt, InputEvent& ev) {
   unsigned altMod = alt ? unsigned{ModAlt} : 0u;
-  switch (ch) {
-    case 27: return MakeKey(Key::Escape, altMod, ev);
-    case 13:
-    case 10: return MakeKey(Key::Enter, altMod, ev);
-    case 9: return MakeKey(Key::Tab, altMod, ev);
-    case 8:
-    case 127: return MakeKey(Key::Backspace, altMod, ev);
-    case 0:  // Ctrl+Space
-      return alt ? MakeKey(Key::Space, ModCtrl | ModAlt, ev) : MakeChar(U' ', ModCtrl, ev);
-    default: break;
+  // A line feed as a keystroke is Enter too (Ctrl+J, or Enter in some modes).
+  Key control = ch == 10 ? Key::Enter : ControlCodeKey(static_cast<int>(ch));
+  if (control != Key::None) return MakeKey(control, altMod, ev);
+  if (ch == 0) {  // Ctrl+Space
+    return alt ? MakeKey(Key::Space, ModCtrl | ModAlt, ev) : MakeChar(U' ', ModCtrl, ev);
   }
   if (ch < 32) {
     // Ctrl+letter arrives as its control code, which the layer takes as a
@@ -131,7 +144,7 @@ bool Character(char32_t ch, bool alt, InputEvent& ev) {
     if (ch <= 26) return MakeKey(KeyLetter(static_cast<char>('A' + ch - 1)), ModCtrl | ModAlt, ev);
     return false;
   }
-  if ((ch >= 0x80 && ch < 0xA0) || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  if (!Typeable(ch)) return false;
   if (!alt) return MakeChar(ch, 0, ev);
   // Alt+key: a key for the menus and accelerators, never a character to type.
   if (ch >= 'a' && ch <= 'z') return MakeKey(KeyLetter(static_cast<char>(ch - 'a' + 'A')), ModAlt, ev);
@@ -176,7 +189,6 @@ bool LetterKey(char last, unsigned mods, InputEvent& ev) {
     default: return false;
   }
 }
-
 
 // A control sequence taken apart: "[?1;2:3u" has the marker '?', the fields
 // {1} and {2, 3} and the last byte 'u'. An empty field or subfield reads as 0.
@@ -243,10 +255,6 @@ void AddKey(Key key, unsigned mods, bool release, std::vector<InputEvent>& out) 
   MakeKey(key, mods, ev);
   if (release) ev.kind = InputEvent::Kind::KeyUp;
   out.push_back(ev);
-}
-
-bool Typeable(char32_t ch) {
-  return ch >= 32 && ch != 127 && !(ch >= 0x80 && ch < 0xA0) && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
 }
 
 // A key that types a character, reported with its modifiers: as the legacy
@@ -325,12 +333,11 @@ void KittyKey(const Sequence& q, std::vector<InputEvent>& out) {
   int code = q.At(0);
   unsigned mods = XtermModifiers(q.At(1));
   bool release = IsRelease(q);
+  if (Key control = ControlCodeKey(code); control != Key::None) {
+    AddKey(control, mods, release, out);
+    return;
+  }
   switch (code) {
-    case 9: AddKey(Key::Tab, mods, release, out); return;
-    case 13: AddKey(Key::Enter, mods, release, out); return;
-    case 27: AddKey(Key::Escape, mods, release, out); return;
-    case 8:
-    case 127: AddKey(Key::Backspace, mods, release, out); return;
     case kKittyKeypadEnter: AddKey(Key::KeypadEnter, mods, release, out); return;
     case kKittyLeftCtrl: AddKey(Key::Control, mods | ModCtrl, release, out); return;
     case kKittyRightCtrl: AddKey(Key::Control, mods | ModCtrl | ModRightCtrl, release, out); return;
@@ -361,13 +368,10 @@ void KittyKey(const Sequence& q, std::vector<InputEvent>& out) {
 void OtherKey(const Sequence& q, std::vector<InputEvent>& out) {
   unsigned mods = XtermModifiers(q.At(1));
   int code = q.At(2);
-  switch (code) {
-    case 9: AddKey(Key::Tab, mods, false, out); return;
-    case 13: AddKey(Key::Enter, mods, false, out); return;
-    case 27: AddKey(Key::Escape, mods, false, out); return;
-    case 8:
-    case 127: AddKey(Key::Backspace, mods, false, out); return;
-    default: TextKey(static_cast<char32_t>(code), 0, mods, nullptr, out); return;
+  if (Key control = ControlCodeKey(code); control != Key::None) {
+    AddKey(control, mods, false, out);
+  } else {
+    TextKey(static_cast<char32_t>(code), 0, mods, nullptr, out);
   }
 }
 
@@ -421,13 +425,6 @@ std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq) {
       break;
   }
   return out;
-}
-
-bool TerminalTranslateSequence(std::string_view seq, InputEvent& ev) {
-  std::vector<InputEvent> events = TerminalSequenceEvents(seq);
-  if (events.size() != 1) return false;
-  ev = events.front();
-  return true;
 }
 
 TerminalReply TerminalParseReply(std::string_view seq) {

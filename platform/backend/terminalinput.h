@@ -34,8 +34,6 @@ bool TerminalTranslateKey(int code, bool isKeyCode, std::string_view name, bool 
 // Every event a sequence stands for, in order (a kitty report can carry more
 // than one typed character); none when it means nothing to the editor.
 std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq);
-// The one event of a sequence that stands for a single one.
-bool TerminalTranslateSequence(std::string_view seq, InputEvent& ev);
 
 // What the terminal answered to the questions it is asked at start (without
 // the ESC): its kitty keyboard flags ("[?0u"), which only a terminal that has

@@ -192,6 +192,28 @@ TEST_F(FrameStack, PushOverATaskHidesTheTaskPane) {
   EXPECT_TRUE(WinRect(s.clientWindow).Empty());
 }
 
+// Without a frame to spare nothing is pushed, nothing hidden and nothing popped.
+TEST_F(FrameStack, ShowingTheTopAgainWithoutAFrameToSpareChangesNothing) {
+  s.clientWindow = WinCreate(kStaticClass, "", WsChild | WsVisible, {1, 0, 23, 80}, s.mainWindow);
+  FramePush(&s, "dialog", "FIND");
+  FramePush(&s, "task", "a.txt");
+  FIXEDMEMPOOL* pool = s.framePool;
+  FIXEDMEMPOOL exhausted{};  // hands out nothing, as a pool out of memory does
+  s.framePool = &exhausted;
+  EXPECT_EQ(FrameShowTopAgain(&s), -1);
+  EXPECT_EQ(FramePush(&s, "dialog", "CHANGE"), -1);
+  s.framePool = pool;
+  EXPECT_EQ(Depth(), 2);
+  EXPECT_STREQ(SessionGetTopFrame(&s)->kind, "task");
+  EXPECT_FALSE(WinRect(s.clientWindow).Empty());
+  EXPECT_TRUE(PostedCommands().empty());
+
+  FrameDrop(&s);  // a dialog on top is asked for again when there is a frame
+  EXPECT_EQ(FrameShowTopAgain(&s), 0);
+  EXPECT_EQ(PostedCommands(), Texts{"DIALOG FIND"});
+  EXPECT_EQ(Depth(), 1);
+}
+
 TEST_F(FrameStack, FocusGoesToWhatTheTopFrameShows) {
   WinId dialogWindow = WinCreate(kStaticClass, "", WsChild | WsVisible, {2, 2, 5, 20}, s.mainWindow);
   WinId listField = WinCreate(kStaticClass, "", WsChild | WsVisible, {3, 2, 1, 20}, s.mainWindow);

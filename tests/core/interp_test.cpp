@@ -234,6 +234,21 @@ TEST_F(InterpTest, UnknownVerbsRunAsMacros) {
   EXPECT_STREQ(SessionGetTopFrame(s)->argument, "KEYS");
 }
 
+// When no frame can be had to show the top frame afresh, the frame shown
+// stays on the stack.
+TEST_F(InterpTest, AMacroWithoutAFrameToSpareLeavesTheShownFrame) {
+  FramePush(s, "dialog", "KEYS");
+  FIXEDMEMPOOL* pool = s->framePool;
+  FIXEDMEMPOOL exhausted{};  // hands out nothing, as a pool out of memory does
+  s->framePool = &exhausted;
+  Run("mymac");
+  s->framePool = pool;
+  ASSERT_NE(SessionGetTopFrame(s), nullptr);
+  EXPECT_STREQ(SessionGetTopFrame(s)->argument, "KEYS");
+  EXPECT_EQ(SListCount(&s->frameStack), 1);
+  EXPECT_EQ(Posted(), "");
+}
+
 TEST_F(InterpTest, AliasesWorkForEveryCaseOfTyping) {
   AliasNew(s, &s->cmdAliasList, "BK BACKUP");
   Run("bk always");
@@ -562,35 +577,71 @@ TEST(InterpRetrieve, FillsTheFileListCommandFieldFromTheHistory) {
   LayerTerm();
 }
 
+// A session with a main window, whose File menu holds a recent file as item 290.
+class InterpRecentFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto b = std::make_unique<HeadlessBackend>(25, 80);
+    backend = b.get();
+    LayerInit(std::move(b));
+    WinRegisterClass({"RecentTest", WinDefaultProc, 7, false});
+    s.varStore = VarStoreCreate();
+    VarSetValue(&s, "ZCOD", "FALSE");
+    s.mainWindow = WinCreate("RecentTest", "", 0, {0, 0, 25, 80});
+    SessionMarkWindow(s.mainWindow, &s);
+    g_shown.clear();
+    MessageSetObserver(Record);
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    VarStoreDestroy(s.varStore);
+    LayerTerm();
+    if (!top.empty()) std::filesystem::remove_all(top);
+  }
+  // Picks the recent file of that path from the menu.
+  void Pick(const std::string& path) {
+    Menu* bar = MenuCreate();
+    MenuAppend(MenuAppendSubmenu(bar, "&File"), 290, "&1 " + path);
+    WinSetMenu(s.mainWindow, bar);
+    RecentFilePick(s.mainWindow, 290);
+  }
+
+  Session s;
+  HeadlessBackend* backend = nullptr;
+  std::filesystem::path top = MakeTempDir("kov-recent-");
+};
+
 // A recent file runs "edit" with its path: a name holding ';' and quotes
 // names that file (here a directory, so the path shows in ZFLIST.PATH) and
 // nothing after the ';' runs.
-TEST(InterpRecentFile, APathWithSemicolonsAndQuotesOpensThatPathOnly) {
-  const std::filesystem::path tricky =
-      MakeTempDir("kov-recent-") / "a;backup never 'b'";
+TEST_F(InterpRecentFile, APathWithSemicolonsAndQuotesOpensThatPathOnly) {
+  const std::filesystem::path tricky = top / "a;backup never 'b'";
   std::filesystem::create_directories(tricky);
-  LayerInit(std::make_unique<HeadlessBackend>(25, 80));
-  WinRegisterClass({"RecentTest", WinDefaultProc, 7, false});
-  Session s;
-  s.varStore = VarStoreCreate();
-  VarSetValue(&s, "ZCOD", "FALSE");
   VarSetValue(&s, "ZBACKUP", "FILEPROF");
-  s.mainWindow = WinCreate("RecentTest", "", 0, {0, 0, 25, 80});
-  SessionMarkWindow(s.mainWindow, &s);
-  Menu* bar = MenuCreate();
-  MenuAppend(MenuAppendSubmenu(bar, "&File"), 290, "&1 " + tricky.string());
-  WinSetMenu(s.mainWindow, bar);
 
-  RecentFilePick(s.mainWindow, 290);
+  Pick(tricky.string());
   EXPECT_EQ(VarGetValue(&s, "ZFLIST.PATH"), tricky.string());
   EXPECT_EQ(VarGetValue(&s, "ZBACKUP"), "FILEPROF");
   Msg m;
   ASSERT_TRUE(WinPeek(m, s.mainWindow, MsgKind::Command, true));
   EXPECT_EQ(m.text, "FILELIST NEW");
+}
 
-  VarStoreDestroy(s.varStore);
-  LayerTerm();
-  std::filesystem::remove_all(tricky.parent_path());
+// A recent path is opened as it stands: one longer than a command text still
+// names its directory.
+TEST_F(InterpRecentFile, APathLongerThanACommandOpensThatPath) {
+  std::filesystem::path longPath = top;
+  while (longPath.string().size() <= kCommandTextMax + 100) longPath /= std::string(200, 'd');
+  std::filesystem::create_directories(longPath);
+  InputEvent escape;  // answers a message box, should one come
+  escape.kind = InputEvent::Kind::Key;
+  escape.key = Key::Escape;
+  backend->Push(escape);
+
+  Pick(longPath.string());
+  EXPECT_TRUE(g_shown.empty()) << g_shown.front().text;
+  EXPECT_EQ(VarGetValue(&s, "ZFLIST.PATH"), longPath.string());
+  EXPECT_EQ(VarGetValue(&s, "ZBROWSE"), "FALSE");
 }
 
 }  // namespace

@@ -27,18 +27,11 @@ class ChangeTest : public TaskFixture {
     TaskFixture::TearDown();
   }
 
+  // Unmodified, so that a test sees whether CHANGE modified it.
   Task* OpenLines(const Strings& lines, const std::string& profileLines = "") {
-    Profile(profileLines);
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\n";
-    Task* task = Open(File("f.txt", bytes));
+    Task* task = TaskFixture::OpenLines(lines, profileLines);
     if (task) TaskSetModified(task, 0);
     return task;
-  }
-  static Strings Messages() {
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
-    return out;
   }
   static std::vector<int> Changed(Task* task) {
     std::vector<int> out;
@@ -219,6 +212,15 @@ TEST_F(ChangeTest, NumberedLinesChangeWithinTheirField) {
   EXPECT_EQ(Texts(task), (Strings{"abcd" + std::string(68, ' ') + number}));
   ChangeCommand(task, "abcd a FIRST");
   EXPECT_EQ(Texts(task), (Strings{"a" + std::string(71, ' ') + number}));
+}
+
+TEST_F(ChangeTest, ANumberFieldPastTheRecordLengthKeepsChangesInTheRecord) {
+  // Records of 20 bytes; the STANDARD number field (73 to 80) lies past them.
+  Profile("Recfm=Fixed\nMaxRecLen=20\nNumberType=STANDARD\nNumberAuto=None\n");
+  Task* task = Open(File("f.dat", "abcd" + std::string(16, ' ')));
+  ASSERT_NE(task, nullptr);
+  ChangeCommand(task, "ab ''");
+  EXPECT_EQ(Texts(task), (Strings{"cd" + std::string(18, ' ')}));
 }
 
 TEST_F(ChangeTest, CapsUpperCasesTheChangedLines) {

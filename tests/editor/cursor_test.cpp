@@ -23,13 +23,10 @@ class CursorTest : public TaskFixture {
     s->visibleCols = 40;
   }
 
+  // With the focus in the edit area.
   Task* OpenLines(const Strings& lines, const std::string& profile = "") {
-    Profile(profile);
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\n";
-    Task* task = Open(File("f.txt", bytes));
+    Task* task = TaskFixture::OpenLines(lines, profile);
     if (task) TaskSetFocusPane(task, kFocusPaneEdit);
-    ShownMessages().clear();
     return task;
   }
   Task* OpenNumbered(int count, const std::string& profile = "") {

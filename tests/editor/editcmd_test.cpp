@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/backend/backend.h"
 #include "platform/window.h"
 #include "tests/editor/task_fixture.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -138,23 +137,11 @@ class EditCmdTest : public TaskFixture {
     return SessionGetCurrentTask(s);
   }
 
+  // The messages the command showed.
   Strings Exec(std::string_view text) {
     ShownMessages().clear();
     ExecuteEditCommand(s, text);
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
-    return out;
-  }
-
-  std::string ProfileFile() {
-    std::ifstream in(dir / "profiles" / "T.fp");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  static std::string NotAvailable(const std::string& command) {
-    return "Edit command '" + command + "' is not available in this version yet.";
+    return Messages();
   }
 };
 
@@ -343,10 +330,7 @@ TEST_F(EditCmdTest, NumberAndSaveStacked) {
   Task* t = Edit("a.t", "one\ntwo\n");
   ASSERT_TRUE(t);
   EXPECT_EQ(Exec("NUMBER COBOL;SAVE"), Strings{"File saved"});
-  std::ifstream in(dir / "a.t", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "000100\n000200\n");
+  EXPECT_EQ(ReadAll(dir / "a.t"), "000100\n000200\n");
   EXPECT_FALSE(TaskIsModified(t));
 }
 

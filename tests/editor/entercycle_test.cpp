@@ -3,8 +3,6 @@
 // and the pending line commands run.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,19 +75,6 @@ class EnterCycleTest : public TaskFixture {
   }
 
   void CursorOn(Task* t, Line* line) { TaskSetCursorRow(t, TaskRowOfLine(t, line)); }
-
-  std::string ProfileFile() {
-    std::ifstream in(dir / "profiles" / "T.fp");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  Strings Messages() {
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
-    return out;
-  }
 };
 
 TEST_F(EnterCycleTest, TheBndsLineRunsBounds) {

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "task_fixture.h"
 
@@ -18,8 +16,6 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class FileLoad : public TaskFixture {};
-
-std::string Rep(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 TEST_F(FileLoad, RecordTerminators) {
   struct Case {
@@ -57,8 +53,8 @@ TEST_F(FileLoad, RecordTerminators) {
 // A CR LF whose two bytes come in two reads is one terminator.
 TEST_F(FileLoad, CrLfSplitAcrossReads) {
   Profile("MaxRecLen=64000\n");
-  std::string first = Rep('a', 40000);
-  std::string second = Rep('b', kLoadReadBuffer - 1 - (40000 + 1));
+  std::string first(40000, 'a');
+  std::string second(kLoadReadBuffer - 1 - (40000 + 1), 'b');
   std::string bytes = first + "\n" + second + "\r\nC\r";
   ASSERT_EQ(bytes[kLoadReadBuffer - 1], '\r');
   ASSERT_EQ(bytes[kLoadReadBuffer], '\n');
@@ -83,8 +79,8 @@ TEST_F(FileLoad, EndOfFileCharacter) {
 }
 
 TEST_F(FileLoad, LongRecords) {
-  const std::string x100 = Rep('x', 100);
-  const std::string y200 = Rep('y', 200);
+  const std::string x100(100, 'x');
+  const std::string y200(200, 'y');
   struct Case {
     const char* name;
     std::string profile;
@@ -95,38 +91,34 @@ TEST_F(FileLoad, LongRecords) {
     std::vector<ShownMessage> messages;
   };
   const std::string folded1 = "Long rec folded at max rec len: 1 times";
+  const std::string path = (dir / "t.txt").string();
+  const std::string increased = "File '" + path +
+                                "' has record which exceeds 'MaxRecordLength'.\n\nIncreased 'MaxRecordLength' "
+                                "to 100 in file profile T.";
   const Case cases[] = {
-      {"fold", "", "T", x100 + "\nB", {Rep('x', 80), Rep('x', 20), "B"}, {1, 2, 3}, {{folded1, 0}}},
-      {"COBOL fold", "NumberType=COBOL\nOffset=6\n", "COB", x100, {Rep('x', 80), "      " + Rep('x', 20)}, {1, 2},
+      {"fold", "", "T", x100 + "\nB", {std::string(80, 'x'), std::string(20, 'x'), "B"}, {1, 2, 3}, {{folded1, 0}}},
+      {"COBOL fold", "NumberType=COBOL\nOffset=6\n", "COB", x100, {std::string(80, 'x'), "      " + std::string(20, 'x')}, {1, 2},
        {{folded1, 0}}},
       // Nothing of a long COBOL record is dropped: each continuation holds 74 characters.
       {"COBOL fold of 200", "NumberType=COBOL\nOffset=6\n", "CBL", y200,
-       {Rep('y', 80), "      " + Rep('y', 74), "      " + Rep('y', 46)}, {1, 2, 3},
+       {std::string(80, 'y'), "      " + std::string(74, 'y'), "      " + std::string(46, 'y')}, {1, 2, 3},
        {{"Long rec folded at max rec len: 2 times", 0}}},
-      {"truncate", "BOOLtruncate=TRUE\n", "T", x100 + "\n" + x100, {Rep('x', 80), Rep('x', 80)}, {1, 2},
+      {"truncate", "BOOLtruncate=TRUE\n", "T", x100 + "\n" + x100, {std::string(80, 'x'), std::string(80, 'x')}, {1, 2},
        {{"Long rec truncated at max rec len: 2 times", 0}}},
       {"increase", "BOOLautoincreasereclen=TRUE\nBOOLautoincreasenotify=FALSE\n", "T", x100 + "\nB", {x100, "B"},
        {1, 2}, {}},
       {"increase and tell", "BOOLautoincreasereclen=TRUE\nBOOLautoincreasenotify=TRUE\n", "T", "B\n" + x100,
-       {"B", x100}, {1, 2}, {}},
+       {"B", x100}, {1, 2}, {{increased, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShownMessages().clear();
     Profile(c.profile, c.profileName);
-    std::string path = File("t.txt", c.bytes);
-    Task* task = Open(path);
+    Task* task = Open(File("t.txt", c.bytes));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(Texts(task), c.lines);
     EXPECT_EQ(Ordinals(task), c.ordinals);
-    std::vector<ShownMessage> expected = c.messages;
-    if (std::string(c.name) == "increase and tell") {
-      expected.push_back({"File '" + path +
-                              "' has record which exceeds 'MaxRecordLength'.\n\nIncreased 'MaxRecordLength' to 100 "
-                              "in file profile T.",
-                          1});
-    }
-    EXPECT_EQ(ShownMessages(), expected);
+    EXPECT_EQ(ShownMessages(), c.messages);
     DestroyTask(task);
   }
 }
@@ -135,15 +127,12 @@ TEST_F(FileLoad, LongRecords) {
 // when it stood at the old length.
 TEST_F(FileLoad, IncreasedRecordLengthIsWrittenToTheProfile) {
   Profile("BOOLautoincreasereclen=TRUE\nBounds=1,80\n");
-  Task* task = Open(File("t.txt", Rep('x', 120) + "\n" + Rep('x', 90)));
+  Task* task = Open(File("t.txt", std::string(120, 'x') + "\n" + std::string(90, 'x')));
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetMaxRecLen(task), 120);
   EXPECT_EQ(TaskGetBoundsRight(task), 120);
-  std::ifstream in(dir / "profiles" / "T.fp");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("MaxRecLen=120"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("Bounds=1,120"), std::string::npos) << text.str();
+  EXPECT_NE(ProfileFile().find("MaxRecLen=120"), std::string::npos) << ProfileFile();
+  EXPECT_NE(ProfileFile().find("Bounds=1,120"), std::string::npos) << ProfileFile();
 }
 
 TEST_F(FileLoad, TabExpansionAndBlanks) {
@@ -154,13 +143,13 @@ TEST_F(FileLoad, TabExpansionAndBlanks) {
     std::vector<ShownMessage> messages;
   };
   const Case cases[] = {
-      {"TabsIn=8\n", "\tx", {Rep(' ', 8) + "x"}, {}},
-      {"TabsIn=4\n", "ab\tc\td\n\t\te", {"ab  c   d", Rep(' ', 8) + "e"}, {}},
+      {"TabsIn=8\n", "\tx", {std::string(8, ' ') + "x"}, {}},
+      {"TabsIn=4\n", "ab\tc\td\n\t\te", {"ab  c   d", std::string(8, ' ') + "e"}, {}},
       {"TabsIn=0\n", "a\tb", {"a\tb"}, {}},
       // Expanded past the record length, the record is folded like any long record.
-      {"TabsIn=8\nMaxRecLen=10\n", "\t\tabc", {Rep(' ', 10), "      abc"},
+      {"TabsIn=8\nMaxRecLen=10\n", "\t\tabc", {std::string(10, ' '), "      abc"},
        {{"Long rec folded at max rec len: 1 times", 0}}},
-      {"TabsIn=8\nMaxRecLen=10\nBOOLtruncate=TRUE\n", "\t\tabc", {Rep(' ', 10)},
+      {"TabsIn=8\nMaxRecLen=10\nBOOLtruncate=TRUE\n", "\t\tabc", {std::string(10, ' ')},
        {{"Long rec truncated at max rec len: 1 times", 0}}},
       {"BOOLstripblanks=TRUE\n", "ab  \n   \nc", {"ab", "", "c"}, {}},
       {"BOOLstripblanks=TRUE\nTabsIn=4\n", "a\t\n", {"a"}, {}},
@@ -193,18 +182,18 @@ TEST_F(FileLoad, PaddedLinesAreMarked) {
 // the next record, which the user is told of as of a fold.
 TEST_F(FileLoad, RecordsOfTheLongestLength) {
   Profile("MaxRecLen=64000\n");
-  Task* task = Open(File("t.txt", Rep('x', 64005) + "\n" + Rep('y', 64000) + "\nz"));
+  Task* task = Open(File("t.txt", std::string(64005, 'x') + "\n" + std::string(64000, 'y') + "\nz"));
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(Texts(task), (Strings{Rep('x', 64000), Rep('x', 5), Rep('y', 64000), "z"}));
+  EXPECT_EQ(Texts(task), (Strings{std::string(64000, 'x'), std::string(5, 'x'), std::string(64000, 'y'), "z"}));
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Long rec folded at max rec len: 1 times", 0}}));
 }
 
 TEST_F(FileLoad, FixedRecords) {
   Profile("Recfm=Fixed\n");
-  std::string bytes = Rep('a', 78) + "\r\n" + Rep('b', 80) + "0123456789";
+  std::string bytes = std::string(78, 'a') + "\r\n" + std::string(80, 'b') + "0123456789";
   Task* task = Open(File("t.dat", bytes));
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(Texts(task), (Strings{Rep('a', 78) + "\r\n", Rep('b', 80), "0123456789" + Rep(' ', 70)}));
+  EXPECT_EQ(Texts(task), (Strings{std::string(78, 'a') + "\r\n", std::string(80, 'b'), "0123456789" + std::string(70, ' ')}));
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Last rec short, padded to max rec len", 0}}));
   DestroyTask(task);
 
@@ -461,7 +450,7 @@ TEST_F(FileLoad, CapsAuto) {
 
 TEST_F(FileLoad, SequenceNumbersAreChecked) {
   const std::string profile = "NumberType=STANDARD\nNumberAuto=Incr\n";
-  const std::string pad = Rep(' ', 72);
+  const std::string pad(72, ' ');
   struct Case {
     std::string bytes;
     bool valid;
@@ -486,10 +475,7 @@ TEST_F(FileLoad, SequenceNumbersAreChecked) {
                 (std::vector<ShownMessage>{
                     {"Line numbers not valid, File Profile T, NumberType STANDARD, NumberAuto INCR changed to NONE",
                      0}}));
-      std::ifstream in(dir / "profiles" / "T.fp");
-      std::stringstream text;
-      text << in.rdbuf();
-      EXPECT_EQ(text.str().find("NumberAuto=Incr"), std::string::npos) << text.str();
+      EXPECT_EQ(ProfileFile().find("NumberAuto=Incr"), std::string::npos) << ProfileFile();
     }
     DestroyTask(task);
   }
@@ -500,16 +486,16 @@ TEST_F(FileLoad, SettingsTakenAtOpen) {
   // scrolled to the profile's offset.
   VarSetValue(s, "ZMAXRECLEN", "132");
   Profile("NumberType=COBOL\nOffset=6\n", "COB");
-  Task* task = Open(File("t.cob", Rep('x', 100)));
+  Task* task = Open(File("t.cob", std::string(100, 'x')));
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetMaxRecLen(task), 132);
-  EXPECT_EQ(Texts(task), (Strings{Rep('x', 100)}));
+  EXPECT_EQ(Texts(task), (Strings{std::string(100, 'x')}));
   EXPECT_EQ(TaskGetLeftOffset(task), 6);
   DestroyTask(task);
 
   // Without a profile file the built-in values apply, and the override too.
   VarSetValue(s, "ZPROFILE", "");
-  task = Open(File("t.none", Rep('x', 100)));
+  task = Open(File("t.none", std::string(100, 'x')));
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetMaxRecLen(task), 132);
   EXPECT_EQ(Texts(task).size(), 1u);

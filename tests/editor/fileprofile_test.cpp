@@ -1,7 +1,6 @@
 #include "editor/fileprofile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,8 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace fs = std::filesystem;
 
@@ -22,11 +23,6 @@ namespace {
 std::vector<std::string> g_boxes;
 void Record(std::string_view text, int popup) {
   if (popup) g_boxes.emplace_back(text);
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFile(const fs::path& p, const std::string& text) {
@@ -38,9 +34,8 @@ void WriteFile(const fs::path& p, const std::string& text) {
 class FileProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/kovfpXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    root = templ;
+    root = MakeTempDir("kov-fp-");
+    ASSERT_FALSE(root.empty());
     fs::create_directories(root / "user");
     fs::create_directories(root / "inst");
     s->varStore = VarStoreCreate();
@@ -200,10 +195,10 @@ TEST_F(FileProfileTest, InvalidValueStopsTheReading) {
   EXPECT_EQ(p->tabStops[1], 20);
   EXPECT_EQ(p->tabStops[2], 0);
 
-  std::string before = ReadFile(root / "inst" / "T.fp");
+  std::string before = ReadAll(root / "inst" / "T.fp");
   EXPECT_EQ(WriteFileProfile(s, p, 1), 0);
   EXPECT_FALSE(fs::exists(root / "user" / "T.fp"));
-  EXPECT_EQ(ReadFile(root / "inst" / "T.fp"), before);
+  EXPECT_EQ(ReadAll(root / "inst" / "T.fp"), before);
   EXPECT_EQ(WriteFileProfile(s, p, 0), 0);  // the profile dialogs still write it
   EXPECT_TRUE(fs::exists(root / "user" / "T.fp"));
 }
@@ -328,7 +323,7 @@ FileProfile FullVariableProfile() {
 TEST_F(FileProfileTest, WriteInTheFormatsOrderAndReadBack) {
   FileProfile p = FullVariableProfile();
   ASSERT_EQ(WriteFileProfile(s, &p, 1), 0);
-  EXPECT_EQ(ReadFile(root / "user" / "RT.fp"),
+  EXPECT_EQ(ReadAll(root / "user" / "RT.fp"),
             "Recfm=Variable\n"
             "NewFileRecordTerminator=CR\n"
             "MaxRecLen=133\n"
@@ -380,7 +375,7 @@ TEST_F(FileProfileTest, FixedProfileLeavesOutTheVariableLines) {
   p.tabStops.fill(0);
   p.BOOLlock = 1;
   ASSERT_EQ(WriteFileProfile(s, &p, 0), 0);
-  EXPECT_EQ(ReadFile(root / "user" / "RT.fp"),
+  EXPECT_EQ(ReadAll(root / "user" / "RT.fp"),
             "Recfm=Fixed\n"
             "MaxRecLen=133\n"
             "Offset=6\n"
@@ -406,7 +401,7 @@ TEST_F(FileProfileTest, WhatIsNotWritten) {
   p.MaskLine = "it's";
   ASSERT_EQ(WriteFileProfile(s, &p, 0), 0);
   EXPECT_EQ(g_boxes, std::vector<std::string>{"Can not write mask line with embedded quote."});
-  std::string text = ReadFile(root / "user" / "RT.fp");
+  std::string text = ReadAll(root / "user" / "RT.fp");
   EXPECT_EQ(text.find("MaskLine"), std::string::npos);
   EXPECT_NE(text.find("BackupPath=/var/bak\n"), std::string::npos);  // the other lines are written
 
@@ -511,7 +506,7 @@ TEST_F(FileProfileTest, ShippedProfilesAreInTheWrittenForm) {
     FileProfile* p = Read(name);
     EXPECT_FALSE(p->readIncomplete) << name;
     EXPECT_EQ(WriteFileProfile(s, p, 0), 0);
-    EXPECT_EQ(ReadFile(root / "user" / file), ReadFile(shipped / file)) << name;
+    EXPECT_EQ(ReadAll(root / "user" / file), ReadAll(shipped / file)) << name;
     fs::remove(root / "user" / file);
   }
   EXPECT_TRUE(g_boxes.empty());

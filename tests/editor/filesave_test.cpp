@@ -15,12 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "core/mainwnd.h"
 #include "editor/linenumbers.h"
-#include "platform/backend/headless.h"
 #include "platform/heldfile.h"
 #include "platform/window.h"
 #include "task_fixture.h"
@@ -30,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
-
-std::string Rep(char c, std::size_t n) { return std::string(n, c); }
 
 // The names in the directory other than the profiles: what a save leaves behind.
 Strings Entries(const fs::path& dir) {
@@ -51,17 +46,19 @@ int KillFrom(std::int64_t written, std::size_t) {
   return 0;
 }
 
-class FileSave : public TaskFixture {
+// Base is TaskFixture, or ScreenTaskFixture where a question is answered.
+template <class Base>
+class SaveFixture : public Base {
  protected:
   void TearDown() override {
     SaveSetWriteHook(nullptr);
     g_failFrom = -1;
-    TaskFixture::TearDown();
+    Base::TearDown();
   }
 
   // A task on the bytes, marked modified as if edited.
   Task* Loaded(const std::string& bytes, const std::string& name = "t.txt") {
-    Task* task = Open(File(name, bytes));
+    Task* task = this->Open(this->File(name, bytes));
     if (task) TaskSetModified(task, 1);
     return task;
   }
@@ -77,6 +74,8 @@ class FileSave : public TaskFixture {
     LineSetText(task, TaskGetDataLine(task, n), text.data(), static_cast<int>(text.size()));
   }
 };
+
+class FileSave : public SaveFixture<TaskFixture> {};
 
 // What is loaded is written back in the same form. Files that mix their
 // terminators, or whose last record has none, come back with the first
@@ -600,7 +599,7 @@ TEST_F(FileSave, AutomaticFullNumbering) {
   Task* task = Loaded("A\nB\n");
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(SaveTask(task, 0), 0);
-  EXPECT_EQ(ReadAll(dir / "t.txt"), "A" + Rep(' ', 71) + "00000100\nB" + Rep(' ', 71) + "00000200\n");
+  EXPECT_EQ(ReadAll(dir / "t.txt"), "A" + std::string(71, ' ') + "00000100\nB" + std::string(71, ' ') + "00000200\n");
 }
 
 // The exit macro runs before the save; while it does, neither END nor a second
@@ -745,42 +744,13 @@ TEST_F(FileSave, SaveAsRefusals) {
   EXPECT_EQ(TaskGetPath(task), path);
 }
 
-HeadlessBackend* g_backend = nullptr;
-
-// With a screen every message is a box: each is answered with Esc as it is shown.
-void RecordAndAnswer(std::string_view text, int popup) {
-  ShownMessages().push_back({std::string(text), popup});
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::Key;
-  ev.key = Key::Escape;
-  g_backend->Push(ev);
-}
-
 // With a screen the question can be answered: OK replaces the file that is
 // there, once the new one is complete.
-class SaveAsAnswered : public FileSave {
+class SaveAsAnswered : public SaveFixture<ScreenTaskFixture> {
  protected:
   void SetUp() override {
-    FileSave::SetUp();
-    auto b = std::make_unique<HeadlessBackend>(25, 80);
-    g_backend = b.get();
-    LayerInit(std::move(b));
-    MessageSetObserver(RecordAndAnswer);
-    WinRegisterClass({"SaveAsTestMain", WinDefaultProc, 7, false});
-    s->mainWindow = WinCreate("SaveAsTestMain", "", WsScreen | WsVisible, {0, 0, 25, 80});
-    SessionMarkWindow(s->mainWindow, s);
-  }
-  void TearDown() override {
-    FileSave::TearDown();
-    LayerTerm();
-    g_backend = nullptr;
-  }
-  // Queues the answer to the next question.
-  static void Answer(char letter) {
-    InputEvent ev;
-    ev.kind = InputEvent::Kind::Char;
-    ev.ch = static_cast<char32_t>(letter);
-    g_backend->Push(ev);
+    SaveFixture::SetUp();
+    OpenMainWindow();
   }
 };
 

@@ -28,13 +28,6 @@ class FindTest : public TaskFixture {
     TaskFixture::TearDown();
   }
 
-  Task* OpenLines(const Strings& lines, const std::string& profileLines = "") {
-    Profile(profileLines);
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\n";
-    return Open(File("f.txt", bytes));
-  }
-
   // The numbers (1-based) of the data lines that carry a find mark.
   static std::vector<int> Marked(Task* task) {
     std::vector<int> out;
@@ -73,11 +66,6 @@ class FindTest : public TaskFixture {
       if (l == line) break;
     }
     return {n, TaskGetCursorColumn(task)};
-  }
-  static Strings Messages() {
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
-    return out;
   }
 };
 

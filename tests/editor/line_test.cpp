@@ -1,56 +1,38 @@
 #include "editor/line.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/lists.h"
-#include "core/mempool.h"
-#include "core/message.h"
-#include "core/session.h"
-#include "core/textbuf.h"
-#include "core/varstore.h"
 #include "editor/fileprofile.h"
 #include "editor/task.h"
 #include "editor/undo.h"
-#include "platform/os.h"
-#include "tests/support/tempdir.h"
+#include "task_fixture.h"
 
 namespace {
-
-std::vector<std::string> g_boxes;
-void Record(std::string_view text, int popup) {
-  if (popup) g_boxes.emplace_back(text);
-}
 
 std::string Text(const Line* line) { return std::string(LineView(line)); }
 
 // A real task on a new file, its line list emptied so that every test sees
 // only the lines it adds.
-class LineTest : public ::testing::Test {
+class LineTest : public TaskFixture {
  protected:
   void SetUp() override {
-    s->varStore = VarStoreCreate();
-    dir = MakeTempDir("kov-line-");
-    task = CreateTask(s, (dir / "lines.txt").string(), 0);  // no profile path: the built-in values
+    TaskFixture::SetUp();
+    task = Open((dir / "lines.txt").string());
     ASSERT_NE(task, nullptr);
     TaskSetTopLine(task, nullptr);
     while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
     profile = TaskGetFileProfile(task);
-    g_boxes.clear();
-    MessageSetObserver(Record);
+    ShownMessages().clear();
   }
-  void TearDown() override {
-    MessageSetObserver(nullptr);
-    DestroyTask(task);
-    TextBufMgrDestroy(s);
-    VarStoreDestroy(s->varStore);
-    delete s;
-    std::filesystem::remove_all(dir);
+
+  // The texts of the message boxes shown; the message line is left out.
+  static std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const ShownMessage& m : ShownMessages())
+      if (m.popup) out.push_back(m.text);
+    return out;
   }
 
   void SetBounds(int left, int right) {
@@ -65,8 +47,6 @@ class LineTest : public ::testing::Test {
     return line;
   }
 
-  Session* s = new Session{};
-  std::filesystem::path dir;
   Task* task = nullptr;
   FileProfile* profile = nullptr;
 };
@@ -250,13 +230,13 @@ TEST_F(LineTest, DataShifts) {
   for (const Case& c : cases) {
     SetBounds(c.left, c.right);
     TaskSetShiftIncompleteShown(task, 0);
-    g_boxes.clear();
+    ShownMessages().clear();
     Line* line = Add(c.text);
     if (c.dir == '<') LineDataShiftLeft(task, line, c.n);
     else LineDataShiftRight(task, line, c.n);
     EXPECT_EQ(Text(line), c.result) << c.text << " " << c.dir << c.n;
     EXPECT_EQ(LineIsError(line), !c.complete) << c.text;
-    EXPECT_EQ(g_boxes, c.complete ? std::vector<std::string>{} : std::vector<std::string>{"Data shift incomplete."})
+    EXPECT_EQ(Boxes(), c.complete ? std::vector<std::string>{} : std::vector<std::string>{"Data shift incomplete."})
         << c.text;
   }
 }
@@ -267,11 +247,11 @@ TEST_F(LineTest, IncompleteDataShiftIsToldOncePerBlock) {
   Line* b = Add("klmnopqrst");
   LineDataShiftRight(task, a, 1);
   LineDataShiftRight(task, b, 1);
-  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_TRUE(LineIsError(a) && LineIsError(b));
   TaskSetShiftIncompleteShown(task, 0);  // the executor's next block
   LineDataShiftLeft(task, a, 1);
-  EXPECT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(LineTest, Overlay) {
@@ -296,7 +276,7 @@ TEST_F(LineTest, Overlay) {
     EXPECT_EQ(LineOverlay(task, target, source), c.rc) << c.target;
     EXPECT_EQ(Text(target), c.result) << c.target;
   }
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 
   // A source that does not reach the left bound is refused, said once per process.
   SetBounds(5, 10);
@@ -304,7 +284,7 @@ TEST_F(LineTest, Overlay) {
   Line* source = Add("xyz");
   EXPECT_EQ(LineOverlay(task, target, source), -1);
   EXPECT_EQ(LineOverlay(task, target, source), -1);
-  EXPECT_EQ(g_boxes, std::vector<std::string>{"Overlay text is not within current bounds, command ignored."});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Overlay text is not within current bounds, command ignored."});
   EXPECT_EQ(Text(target), "ab");
   EXPECT_FALSE(LineIsPadded(target));
 }
@@ -327,12 +307,12 @@ TEST_F(LineTest, JoinRefusalsChangeNothing) {
   };
   for (const Case& c : cases) {
     SetBounds(c.left, c.right);
-    g_boxes.clear();
+    ShownMessages().clear();
     Line* first = Add(c.first);
     Line* second = Add(c.second);
     LineSetCommand(second, c.command);
     EXPECT_EQ(LineJoin(task, first, second), -1) << c.message;
-    EXPECT_EQ(g_boxes, std::vector<std::string>{c.message});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
     EXPECT_EQ(Text(first), c.first);
     EXPECT_EQ(Text(second), c.second);
   }
@@ -372,7 +352,7 @@ TEST_F(LineTest, Join) {
       EXPECT_EQ(task->lines.count, lines - 1) << c.first;
     }
   }
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 class SeqNumberTest : public LineTest {

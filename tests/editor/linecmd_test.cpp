@@ -41,15 +41,6 @@ class LineCmdTest : public TaskFixture {
     s->visibleCols = 80;
   }
 
-  Task* OpenLines(const Strings& lines, const std::string& profile = "", int browse = 0) {
-    Profile(profile);
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\n";
-    Task* task = Open(File("f.txt", bytes), browse);
-    ShownMessages().clear();
-    return task;
-  }
-
   // Types the commands of one ENTER and runs the pass.
   static int Enter(Task* task, const std::vector<Typed>& typed) {
     for (const Typed& t : typed) {
@@ -79,12 +70,6 @@ class LineCmdTest : public TaskFixture {
         default: break;
       }
     }
-    return out;
-  }
-
-  static Strings Messages() {
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
     return out;
   }
 };

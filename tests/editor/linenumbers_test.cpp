@@ -2,16 +2,11 @@
 // numbers written into the lines, and what UNNUMBER clears.
 #include "editor/linenumbers.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "task_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::string Rep(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 class LineNumbers : public TaskFixture {
  protected:
@@ -23,12 +18,6 @@ class LineNumbers : public TaskFixture {
     if (task) ShownMessages().clear();
     return task;
   }
-  std::string ProfileFile() {
-    std::ifstream in(dir / "profiles" / "T.fp", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 };
 
 TEST_F(LineNumbers, NumberSetsTheProfileAndNumbersTheLines) {
@@ -37,13 +26,13 @@ TEST_F(LineNumbers, NumberSetsTheProfileAndNumbersTheLines) {
     int type, autoMode, colStart, colEnd, left, right, offset;
     Strings lines;
   };
-  const std::string blanks = Rep(' ', 72);
+  const std::string blanks(72, ' ');
   const Case cases[] = {
       {"COBOL", kNumberCobol, kNumberAutoIncr, 1, 6, 7, 80, 6, {"000100ghijtext", "000200"}},
       {"cob", kNumberCobol, kNumberAutoIncr, 1, 6, 7, 80, 6, {"000100ghijtext", "000200"}},
       {"ON COBOL", kNumberCobol, kNumberAutoIncr, 1, 6, 7, 80, 6, {"000100ghijtext", "000200"}},
       {"  on   std", kNumberStandard, kNumberAutoIncr, 73, 80, 1, 72, 0,
-       {"abcdefghijtext" + Rep(' ', 58) + "00000100", blanks + "00000200"}},
+       {"abcdefghijtext" + std::string(58, ' ') + "00000100", blanks + "00000200"}},
       {"COB+STD", kNumberCobStd, kNumberAutoIncr, 1, 6, 7, 72, 6, {"000100ghijtext", "000200"}},
   };
   for (const Case& c : cases) {
@@ -128,7 +117,7 @@ TEST_F(LineNumbers, NumberLines) {
   };
   const Case cases[] = {
       {"a short line is padded to the last column", "NumberType=STANDARD\n", "0123456789\n", 0,
-       {"0123456789" + Rep(' ', 62) + "00000100"}},
+       {"0123456789" + std::string(62, ' ') + "00000100"}},
       {"start and increment", "NumberType=COBOL\nNumberStart=5\nNumberIncrement=10\n", "aaaaaaa\nbbbbbbb\nc\n", 0,
        {"000005a", "000015b", "000025"}},
       {"the last number just fits", "NumberType=COBOL\nNumberStart=999899\nNumberIncrement=100\n", "a\nb\n", 0,
@@ -159,8 +148,8 @@ TEST_F(LineNumbers, NumberLines) {
 // that reach them, and turns numbering off.
 TEST_F(LineNumbers, Unnumber) {
   const std::string standard = "NumberType=STANDARD\n";
-  const std::string numbered = Rep('x', 72) + "00000100\nshort\n";
-  const Strings cleared = {Rep('x', 72) + Rep(' ', 8), "short"};
+  const std::string numbered = std::string(72, 'x') + "00000100\nshort\n";
+  const Strings cleared = {std::string(72, 'x') + std::string(8, ' '), "short"};
   const std::string done = "Columns 73 to 80 cleared, line numbers now OFF for file type T.";
   struct Case {
     const char* operand;
@@ -173,14 +162,14 @@ TEST_F(LineNumbers, Unnumber) {
       {"", standard, cleared, {{done, 1}}, kNumberNone},
       {"COBOL", standard, cleared, {{done, 1}}, kNumberNone},  // the profile's columns, not 1 to 6
       {"other", standard, cleared, {{done, 1}}, kNumberNone},
-      {"COBOL ", standard, {Rep('x', 72) + "00000100", "short"},
+      {"COBOL ", standard, {std::string(72, 'x') + "00000100", "short"},
        {{"Unknown line number type, unnumber command ignored.", 1}}, kNumberStandard},
       {"",
        "",
-       {Rep('x', 72) + "00000100", "short"},
+       {std::string(72, 'x') + "00000100", "short"},
        {{"Line numbering is currently off, specify line number type or set line numbering on in File Profile.", 1}},
        kNumberNone},
-      {"STD", "", {Rep('x', 72) + "00000100", "short"}, {}, kNumberNone},  // no columns to clear
+      {"STD", "", {std::string(72, 'x') + "00000100", "short"}, {}, kNumberNone},  // no columns to clear
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.operand) + " on " + c.profile);

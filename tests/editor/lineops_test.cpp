@@ -23,15 +23,6 @@ class LineOpsTest : public TaskFixture {
     s->visibleCols = 80;
   }
 
-  Task* OpenLines(const Strings& lines, const std::string& profile = "") {
-    Profile(profile);
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\n";
-    Task* task = Open(File("f.txt", bytes));
-    ShownMessages().clear();
-    return task;
-  }
-
   static void CursorOn(Task* task, Line* line) {
     TaskSetCursorRow(task, TaskRowOfLine(task, line));
     TaskSetCursorCol(task, 1);
@@ -40,12 +31,6 @@ class LineOpsTest : public TaskFixture {
   static void Type(Task* task, Line* line, const std::string& command) {
     LineSetCommand(line, command);
     PendingLineCmdAdd(task, line);
-  }
-
-  static Strings Messages() {
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
-    return out;
   }
 };
 
@@ -218,6 +203,29 @@ TEST_F(LineOpsUndoTest, MovedLinesKeepTheirLabels) {
   ProcessLineCommands(task);
   ASSERT_EQ(Texts(task), (Strings{"b", "c", "a"}));
   EXPECT_EQ(LineLabelIs(TaskGetDataLine(task, 3), ".X"), 1);
+}
+
+// UNDO OFF in another task leaves this task's journal on: MD is still one
+// step here, and undoing it makes the line the COLS line again.
+TEST_F(LineOpsUndoTest, MakeDataIsUndoneAfterUndoOffInAnotherTask) {
+  Task* task = OpenLines({"a", "b"});
+  ASSERT_NE(task, nullptr);
+  Type(task, TaskGetDataLine(task, 1), "COLS");
+  ProcessLineCommands(task);
+  Line* cols = LineNext(TaskGetFirstLine(task));
+  ASSERT_EQ(LineGetType(cols), LineType::Cols);
+
+  Task* other = Open(File("g.txt", "x\n"));
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(UndoCommand(other, "OFF"), 0);
+  ASSERT_TRUE(UndoIsEnabled(task));
+
+  Type(task, cols, "MD");
+  ProcessLineCommands(task);
+  ASSERT_EQ(LineGetType(cols), LineType::Data);
+  EXPECT_EQ(UndoLevel(task), 0);
+  EXPECT_EQ(LineGetType(cols), LineType::Cols);
+  EXPECT_EQ(Texts(task), (Strings{"a", "b"}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "editor/paint.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,27 +36,13 @@ struct Colors {
 std::ostream& operator<<(std::ostream& os, const Colors& c) { return os << "(" << c.fg << "," << c.bg << ")"; }
 Colors Kind(int kind) { return {kPairs[kind][0], kPairs[kind][1]}; }
 
-HeadlessBackend* g_backend = nullptr;
-
-// Without a message line every message is a box: each is recorded and
-// answered with Esc.
-void RecordAndAnswer(std::string_view text, int popup) {
-  ShownMessages().push_back({std::string(text), popup});
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::Key;
-  ev.key = Key::Escape;
-  g_backend->Push(ev);
-}
-
 // A session on a headless screen whose edit window is the whole screen.
-class PaintTest : public TaskFixture {
+class PaintTest : public ScreenTaskFixture {
  protected:
+  PaintTest() : ScreenTaskFixture(kRows, kCols) {}
+
   void SetUp() override {
-    TaskFixture::SetUp();
-    auto b = std::make_unique<HeadlessBackend>(kRows, kCols);
-    backend = g_backend = b.get();
-    LayerInit(std::move(b));
-    MessageSetObserver(RecordAndAnswer);
+    ScreenTaskFixture::SetUp();
     ProcessSetSession(s);
     WinRegisterClass({"KOVEdit", EditWndProc, ClrWhite, true});
     s->editWindow = WinCreate("KOVEdit", "", WsVisible, {0, 0, kRows, kCols});
@@ -73,8 +58,7 @@ class PaintTest : public TaskFixture {
   }
   void TearDown() override {
     WinDestroy(s->editWindow);  // its procedure reads the session, which goes first
-    TaskFixture::TearDown();
-    LayerTerm();
+    ScreenTaskFixture::TearDown();
     ProcessSetSession(nullptr);
   }
 
@@ -103,8 +87,6 @@ class PaintTest : public TaskFixture {
     return {c.fg, c.bg};
   }
   static Line* DataLine(Task* t, int n) { return TaskGetDataLine(t, n); }
-
-  HeadlessBackend* backend = nullptr;
 };
 
 TEST_F(PaintTest, RowsShowNumbersSpecialLinesAndTheRowsBelowTheFile) {

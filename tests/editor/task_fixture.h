@@ -1,5 +1,6 @@
 // A session with a variable store, its file profiles in a temporary
-// directory, and helpers that write files and open them as tasks.
+// directory, and helpers that write files and open them as tasks; with
+// ScreenTaskFixture, on a headless screen whose message boxes are answered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,11 @@
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "platform/backend/headless.h"
 #include "platform/os.h"
+#include "platform/window.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 struct ShownMessage {
   std::string text;
@@ -84,6 +89,27 @@ class TaskFixture : public ::testing::Test {
 
   Task* Open(const std::string& path, int browse = 0) { return CreateTask(s, path, browse); }
 
+  // The lines, each ending in LF, as the file f.txt opened with the profile T
+  // of the given lines; what opening showed is cleared.
+  Task* OpenLines(const std::vector<std::string>& lines, const std::string& profile = "", int browse = 0) {
+    Profile(profile);
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\n";
+    Task* task = Open(File("f.txt", bytes), browse);
+    ShownMessages().clear();
+    return task;
+  }
+
+  // The texts of the messages shown, in order.
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
+    return out;
+  }
+
+  // The profile T as it is on disk.
+  std::string ProfileFile() const { return ReadAll(dir / "profiles" / "T.fp"); }
+
   // The texts of the task's data lines, in order.
   static std::vector<std::string> Texts(Task* task) {
     std::vector<std::string> out;
@@ -105,4 +131,67 @@ class TaskFixture : public ::testing::Test {
 
   Session* s = new Session{};
   std::filesystem::path dir;
+};
+
+// The same on a headless screen of the given size. Without a message line
+// every message is a box: each is recorded and answered with Esc as it is
+// shown, unless Answer queued another answer ahead of it.
+class ScreenTaskFixture : public TaskFixture {
+ protected:
+  explicit ScreenTaskFixture(int rows = 25, int cols = 80) : rows_(rows), cols_(cols) {}
+
+  void SetUp() override {
+    TaskFixture::SetUp();
+    auto b = std::make_unique<HeadlessBackend>(rows_, cols_);
+    backend = Screen() = b.get();
+    LayerInit(std::move(b));
+    MessageSetObserver(RecordAndAnswer);
+  }
+  void TearDown() override {
+    TaskFixture::TearDown();
+    LayerTerm();
+    backend = Screen() = nullptr;
+  }
+
+  // A main window over the whole screen, as the program has (it owns the
+  // message boxes and carries the task's title).
+  void OpenMainWindow() {
+    WinRegisterClass({"TestMain", WinDefaultProc, 7, false});
+    s->mainWindow = WinCreate("TestMain", "", WsScreen | WsVisible, {0, 0, rows_, cols_});
+    SessionMarkWindow(s->mainWindow, s);
+  }
+
+  // Queues the answer to the next question: a mnemonic letter, or 0 for Esc.
+  static void Answer(char letter) {
+    InputEvent ev;
+    if (letter == 0) {
+      ev.kind = InputEvent::Kind::Key;
+      ev.key = Key::Escape;
+    } else {
+      ev.kind = InputEvent::Kind::Char;
+      ev.ch = static_cast<char32_t>(letter);
+    }
+    Screen()->Push(ev);
+  }
+  // Takes every answer that no box read; true when there was one.
+  static bool AnswerUnread() {
+    bool unread = false;
+    for (Msg m; WinPeek(m, 0, MsgKind::Char, true) || WinPeek(m, 0, MsgKind::KeyDown, true);) unread = true;
+    return unread;
+  }
+
+  HeadlessBackend* backend = nullptr;
+
+ private:
+  // The observer has no fixture to ask: the screen of the running test.
+  static HeadlessBackend*& Screen() {
+    static HeadlessBackend* screen = nullptr;
+    return screen;
+  }
+  static void RecordAndAnswer(std::string_view text, int popup) {
+    Record(text, popup);
+    Answer(0);
+  }
+
+  int rows_, cols_;
 };

@@ -5,12 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string_view>
 
 #include "core/mainwnd.h"
 #include "core/registry.h"
-#include "platform/backend/headless.h"
 #include "platform/window.h"
 #include "task_fixture.h"
 
@@ -18,58 +16,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-HeadlessBackend* g_backend = nullptr;
-
-void PushEscape() {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::Key;
-  ev.key = Key::Escape;
-  g_backend->Push(ev);
-}
-
-// Every message is a box here (there is no message line): each is answered
-// with Esc, queued as it is shown.
-void RecordAndAnswer(std::string_view text, int popup) {
-  ShownMessages().push_back({std::string(text), popup});
-  PushEscape();
-}
-
 // With a screen and a main window, so that message boxes can be answered.
-class TaskTest : public TaskFixture {
+class TaskTest : public ScreenTaskFixture {
  protected:
   void SetUp() override {
-    TaskFixture::SetUp();
-    auto b = std::make_unique<HeadlessBackend>(25, 80);
-    g_backend = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"TaskTestMain", WinDefaultProc, 7, false});
-    s->mainWindow = WinCreate("TaskTestMain", "", WsScreen | WsVisible, {0, 0, 25, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    MessageSetObserver(RecordAndAnswer);
+    ScreenTaskFixture::SetUp();
+    OpenMainWindow();
     Profile("");
-  }
-  void TearDown() override {
-    TaskFixture::TearDown();
-    LayerTerm();
-    g_backend = nullptr;
-  }
-
-  // Queues the answer to the next question: a mnemonic letter, or Esc.
-  static void Answer(char letter) {
-    if (letter == 0) {
-      PushEscape();
-      return;
-    }
-    InputEvent ev;
-    ev.kind = InputEvent::Kind::Char;
-    ev.ch = static_cast<char32_t>(letter);
-    g_backend->Push(ev);
-  }
-  // Takes every answer that no box read; true when there was one.
-  static bool AnswerUnread() {
-    bool unread = false;
-    for (Msg m; WinPeek(m, 0, MsgKind::Char, true) || WinPeek(m, 0, MsgKind::KeyDown, true);) unread = true;
-    return unread;
   }
 
   // Opens the file as the EDIT command does: on a "task" frame of its own.
@@ -166,16 +119,24 @@ TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
 }
 
 TEST_F(TaskTest, DisplayFontWarning) {
+  const std::string terminalWithIso =
+      "Edit font 'Terminal' and display charset ASCII-ISO8859 are not compatible.\nCan not display char codes "
+      "outside range 20-127 correctly.\n\nRecommend change to Edit font 'Courier' (or equivalent).\nOr change File "
+      "Profile 'T' field 'CharacterSet' to display charset ASCII-IBMPC.";
+  const std::string courierWithIbmPc =
+      "Edit font 'Courier' and display charset ASCII-IBMPC are not compatible.\nCan not display char codes "
+      "outside range 20-127 correctly.\n\nRecommend change to Edit font 'Terminal' (or equivalent).\nOr change File "
+      "Profile 'T' field 'CharacterSet' to display charset ASCII-ISO8859.";
   struct Case {
     const char* font;
     const char* display;
-    bool warned;
+    std::vector<ShownMessage> messages;
   };
   const Case cases[] = {
-      {"Terminal,9", "ASCII-ISO8859", true},
-      {"Courier,10", "ASCII-ISO8859", false},
-      {"Courier,10", "ASCII-IBMPC", true},
-      {"Terminal", "ASCII-IBMPC", false},
+      {"Terminal,9", "ASCII-ISO8859", {{terminalWithIso, 1}}},
+      {"Courier,10", "ASCII-ISO8859", {}},
+      {"Courier,10", "ASCII-IBMPC", {{courierWithIbmPc, 1}}},
+      {"Terminal", "ASCII-IBMPC", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.font) + " " + c.display);
@@ -184,21 +145,7 @@ TEST_F(TaskTest, DisplayFontWarning) {
     Profile(std::string("CharsetDisplay=") + c.display + "\n");
     Task* task = Open(File("t.txt", "x"));
     ASSERT_NE(task, nullptr);
-    std::vector<ShownMessage> expected;
-    if (c.warned && std::string(c.display) == "ASCII-ISO8859") {
-      expected.push_back({"Edit font 'Terminal' and display charset ASCII-ISO8859 are not compatible.\nCan not "
-                          "display char codes outside range 20-127 correctly.\n\nRecommend change to Edit font "
-                          "'Courier' (or equivalent).\nOr change File Profile 'T' field 'CharacterSet' to "
-                          "display charset ASCII-IBMPC.",
-                          1});
-    } else if (c.warned) {
-      expected.push_back({"Edit font 'Courier' and display charset ASCII-IBMPC are not compatible.\nCan not "
-                          "display char codes outside range 20-127 correctly.\n\nRecommend change to Edit font "
-                          "'Terminal' (or equivalent).\nOr change File Profile 'T' field 'CharacterSet' to "
-                          "display charset ASCII-ISO8859.",
-                          1});
-    }
-    EXPECT_EQ(ShownMessages(), expected);
+    EXPECT_EQ(ShownMessages(), c.messages);
     DestroyTask(task);
   }
 }

@@ -65,12 +65,6 @@ class TypingTest : public TaskFixture {
     }
     return n;
   }
-
-  static Strings Messages() {
-    Strings out;
-    for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
-    return out;
-  }
 };
 
 struct TypeCase {

@@ -5,8 +5,13 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "editor/change.h"
+#include "editor/findparse.h"
+#include "editor/linecmd.h"
+#include "editor/lineops.h"
 #include "task_fixture.h"
 
 namespace {
@@ -21,6 +26,11 @@ class UndoTest : public TaskFixture {
     s->undoEnabled = true;
     s->visibleRows = 10;
     Profile("");
+    FindState() = FindSearchState{};
+  }
+  void TearDown() override {
+    FindState() = FindSearchState{};
+    TaskFixture::TearDown();
   }
 
   Task* OpenText(const std::string& bytes, const std::string& name = "f.txt") {
@@ -63,10 +73,13 @@ class UndoTest : public TaskFixture {
 
   static Line* Data(Task* task, int n) { return TaskGetDataLine(task, n); }
 
-  static std::string Messages() {
-    std::string out;
-    for (const ShownMessage& m : ShownMessages()) out += m.text + "|";
-    return out;
+  // Types the line commands on the data lines and runs them, as one ENTER does.
+  static void LineCommands(Task* task, const std::vector<std::pair<int, std::string>>& typed) {
+    for (const auto& [n, command] : typed) {
+      LineSetCommand(Data(task, n), command);
+      PendingLineCmdAdd(task, Data(task, n));
+    }
+    ProcessLineCommands(task);
   }
 };
 
@@ -93,7 +106,7 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
   struct Step {
     const char* name;
     std::function<void()> run;
-    bool closesOwnLevel = false;  // ENTER raises the level itself
+    Strings told = {};  // the messages the command shows
   };
   const std::vector<Step> steps = {
       {"typing on three lines",
@@ -102,89 +115,37 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
          Type(task, Data(task, 2), 7, "TWO!");
          Type(task, Data(task, 3), 13, "extended");
          Enter(task);
-       },
-       true},
-      {"D", [&] { TaskDeleteLine(task, Data(task, 4), 1, 1, 0); }},
-      {"DD", [&] { TaskDeleteLine(task, Data(task, 4), 2, 1, 0); }},
-      {"I", [&] {
-         Line* line = Insert(task, Data(task, 2), "");
-         LineSetInsertPending(line, 1);
        }},
+      {"D", [&] { LineCommands(task, {{4, "D"}}); }},
+      {"DD", [&] { LineCommands(task, {{4, "DD"}, {5, "DD"}}); }},
+      {"I", [&] { LineCommands(task, {{1, "I"}}); }},
       {"typing on the inserted line",
        [&] {
          Type(task, Data(task, 2), 1, "inserted");
          Enter(task);
-       },
-       true},
-      {"CC before the first line",
-       [&] {
-         Line* first = Data(task, 1);
-         Line* a = LineCopy(task, Data(task, 3));
-         Line* b = LineCopy(task, Data(task, 4));
-         TaskInsertLineBefore(task, first, a);
-         TaskInsertLineBefore(task, first, b);
        }},
-      {"MM to the end",
-       [&] {
-         // With a journal the taken-out lines stay with it; copies move.
-         Line* bottom = TaskGetLastLine(task);
-         std::vector<Line*> held;
-         for (int n = 0; n < 2; ++n) {
-           Line* line = Data(task, 1);
-           held.push_back(LineCopy(task, line));
-           TaskDeleteLine(task, line, 1, 0, 1);
-         }
-         for (Line* line : held) TaskInsertLineBefore(task, bottom, line);
-       }},
-      {"R", [&] {
-         Line* line = Data(task, 2);
-         TaskInsertLineBefore(task, LineNext(line), LineCopy(task, line));
-       }},
-      {"overlay of the shortest line by the longest",
-       [&] {
-         Line* shortest = nullptr;
-         Line* longest = nullptr;
-         for (Line* l = Data(task, 1); LineGetType(l) == LineType::Data; l = LineNext(l)) {
-           if (!shortest || LineGetLength(l) < LineGetLength(shortest)) shortest = l;
-           if (!longest || LineGetLength(l) > LineGetLength(longest)) longest = l;
-         }
-         LineOverlay(task, shortest, longest);
-       }},
-      {"column and data shifts",
-       [&] {
-         for (int n = 1; n <= 3; ++n) LineColShiftRight(task, Data(task, n), 2);
-         LineDataShiftLeft(task, Data(task, 4), 3);
-       }},
-      {"TJ", [&] { ASSERT_EQ(LineJoin(task, Data(task, 5), Data(task, 6)), 0); }},
+      {"CC before the first line", [&] { LineCommands(task, {{3, "CC"}, {4, "CC"}, {1, "B"}}); }},
+      {"MM to the end", [&] { LineCommands(task, {{1, "MM"}, {2, "MM"}, {9, "A"}}); }},
+      {"R", [&] { LineCommands(task, {{2, "R"}}); }},
+      {"O of the shortest line by the longest", [&] { LineCommands(task, {{2, "O"}, {5, "C"}}); }},
+      {"column shift", [&] { LineExecColShiftRight(task, Data(task, 1), Data(task, 3), 2); }},
+      {"data shift", [&] { LineExecDataShiftLeft(task, Data(task, 4), Data(task, 4), 3); },
+       {"Data shift incomplete."}},
+      {"TJ", [&] { LineCommands(task, {{5, "TJ"}}); }},
       {"TS at column 5",
        [&] {
-         Line* line = Data(task, 5);
-         std::string rest(LineView(line).substr(4));
-         LineJournalChange(task, line);
-         LineSetLength(line, 4);
-         Insert(task, LineNext(line), rest);
+         TaskSetCursorRow(task, TaskRowOfLine(task, Data(task, 5)));
+         LineCommands(task, {{5, "TS5"}});
        }},
-      {"CHANGE a xy ALL",
-       [&] {
-         for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-           if (LineGetType(l) != LineType::Data || LineView(l).find('a') == std::string_view::npos) continue;
-           LineSetTouched(l, 0);
-           LineJournalChange(task, l);
-           std::string text(LineView(l));
-           for (std::size_t at = text.find('a'); at != std::string::npos; at = text.find('a', at + 2))
-             text.replace(at, 1, "xy");
-           LineSetText(task, l, text.data(), static_cast<int>(text.size()));
-         }
-       }},
+      {"CHANGE a xy ALL", [&] { ChangeCommand(task, "a xy ALL"); }, {"Changed 11 occurrences in 8 lines"}},
       {"MD on a COLS line",
        [&] {
-         Line* cols = LineNew(task, "----+----1", 10);
-         LineSetType(cols, LineType::Cols);
-         TaskInsertLineBefore(task, Data(task, 2), cols);
-         TaskIncUndoLevel(task);
-         LineSetWasCols(cols, 1);
-         LineSetType(cols, LineType::Data);
-         UndoRecordInsert(task, cols);
+         LineCommands(task, {{2, "COLS"}});
+         Line* cols = LinePrev(Data(task, 2));
+         ASSERT_EQ(LineGetType(cols), LineType::Cols);
+         LineSetCommand(cols, "MD");
+         PendingLineCmdAdd(task, cols);
+         ProcessLineCommands(task);
        }},
   };
 
@@ -192,11 +153,12 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
   for (const Step& step : steps) {
     Enter(task);  // each command comes after an ENTER, which clears the marks of the last one
     before.push_back(Bytes(task));
+    ShownMessages().clear();
     step.run();
-    if (!step.closesOwnLevel) TaskIncUndoLevel(task);
     ASSERT_NE(Bytes(task), before.back()) << step.name;
+    EXPECT_EQ(Messages(), step.told) << step.name;
   }
-  ShownMessages().clear();  // the data shift could not be done whole
+  ShownMessages().clear();
 
   for (std::size_t i = steps.size(); i-- > 0;) {
     ASSERT_EQ(UndoCommand(task, ""), 0) << steps[i].name;
@@ -205,7 +167,7 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
   EXPECT_EQ(Bytes(task), kOriginal);
   EXPECT_EQ(CountOfType(task, LineType::Cols), 1);  // MD taken back: a COLS line again
   EXPECT_EQ(JournalSize(task), 0);
-  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(Messages(), Strings{});
 
   EXPECT_EQ(UndoCommand(task, ""), -1);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"UNDO journal empty or UNDO is disabled.", 1}}));
@@ -224,17 +186,17 @@ TEST_F(UndoTest, CountsAllAndInvalidOperands) {
     const char* operand;
     const char* texts;  // the data lines after the command, joined
     int result;
-    const char* messages;
+    Strings messages;
   };
   const Case cases[] = {
-      {"", "cd", 0, ""},
-      {" 2 ", "bcd", 0, ""},
-      {"5", "abcd", 0, ""},  // two levels more than there are: silent
-      {"all", "abcd", 0, ""},
-      {"0", "d", 0, ""},
-      {"1x", "cd", 0, ""},  // the leading digits count
-      {"clear", "d", 0, ""},
-      {"BACK", "d", -1, "UNDO: invalid parameter|"},
+      {"", "cd", 0, {}},
+      {" 2 ", "bcd", 0, {}},
+      {"5", "abcd", 0, {}},  // two levels more than there are: silent
+      {"all", "abcd", 0, {}},
+      {"0", "d", 0, {}},
+      {"1x", "cd", 0, {}},  // the leading digits count
+      {"clear", "d", 0, {}},
+      {"BACK", "d", -1, {"UNDO: invalid parameter"}},
   };
   for (const Case& c : cases) {
     UndoJournalReset(task);
@@ -260,9 +222,9 @@ TEST_F(UndoTest, CountsAllAndInvalidOperands) {
   ShownMessages().clear();
   EXPECT_EQ(UndoCommand(task, "3"), 0);
   EXPECT_EQ(UndoCommand(task, "ALL"), 0);
-  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(Messages(), Strings{});
   EXPECT_EQ(UndoCommand(task, ""), -1);
-  EXPECT_EQ(Messages(), "UNDO journal empty or UNDO is disabled.|");
+  EXPECT_EQ(Messages(), Strings{"UNDO journal empty or UNDO is disabled."});
 }
 
 // A deleted line belongs to the journal until its entry goes; without a
@@ -346,13 +308,13 @@ TEST_F(UndoTest, WithoutATaskOnlyTheSessionFlagChanges) {
     bool enabledBefore, enabledAfter;
     const char* zundo;
     int result;
-    const char* messages;
+    Strings messages;
   };
   const Case cases[] = {
-      {"OFF", true, false, "FALSE", 0, ""},     {"on", false, true, "TRUE", 0, ""},
-      {"TOGGLE", true, false, "FALSE", 0, ""},  {"toggle", false, true, "TRUE", 0, ""},
-      {"", true, true, "-", 0, ""},             {"all", false, false, "-", 0, ""},
-      {"bad", true, true, "-", -1, "UNDO: invalid parameter|"},
+      {"OFF", true, false, "FALSE", 0, {}},     {"on", false, true, "TRUE", 0, {}},
+      {"TOGGLE", true, false, "FALSE", 0, {}},  {"toggle", false, true, "TRUE", 0, {}},
+      {"", true, true, "-", 0, {}},             {"all", false, false, "-", 0, {}},
+      {"bad", true, true, "-", -1, {"UNDO: invalid parameter"}},
   };
   for (const Case& c : cases) {
     s->undoEnabled = c.enabledBefore;

@@ -204,9 +204,10 @@ TEST(TerminalKeys, SequencesNcursesDidNotKnow) {
       {"Xa", false, Key::None, 0},
   };
   for (const Case& c : cases) {
-    InputEvent ev;
-    ASSERT_EQ(TerminalTranslateSequence(c.seq, ev), c.translated) << c.seq;
+    std::vector<InputEvent> events = TerminalSequenceEvents(c.seq);
+    ASSERT_EQ(events.size(), c.translated ? 1u : 0u) << c.seq;
     if (!c.translated) continue;
+    const InputEvent& ev = events.front();
     EXPECT_EQ(ev.kind, Kind::Key) << c.seq;
     EXPECT_EQ(ev.key, c.key) << c.seq;
     EXPECT_EQ(ev.mods, c.mods) << c.seq;

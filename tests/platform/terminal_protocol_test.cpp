@@ -163,11 +163,6 @@ TEST(TerminalSequences, MalformedAndForeignSequencesAreDropped) {
       "[1;5;7A",
   };
   for (const char* seq : dropped) EXPECT_TRUE(TerminalSequenceEvents(seq).empty()) << seq;
-  // The single-event form takes only what stands for one event.
-  InputEvent ev;
-  EXPECT_TRUE(TerminalTranslateSequence("[13;5u", ev));
-  EXPECT_EQ(ev.key, Key::Enter);
-  EXPECT_FALSE(TerminalTranslateSequence("[97;;101:769u", ev));
 }
 
 TEST(TerminalReplies, WhichKeyboardTheTerminalHas) {

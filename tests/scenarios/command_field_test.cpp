@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/session.h"
@@ -39,15 +38,8 @@ class CommandField : public ::testing::Test {
   static Task* CurrentTask() { return S() ? SessionGetCurrentTask(S()) : nullptr; }
   // The command bar's row, from the field to the buttons.
   std::string FieldRow() const { return kov.Row(2); }
-  // The screen column of a text on that row (the row is UTF-8).
-  int ColumnOf(const std::string& text) const {
-    std::string row = FieldRow();
-    std::size_t at = row.find(text);
-    if (at == std::string::npos) return -1;
-    int col = 0;
-    for (std::size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
-    return col;
-  }
+  // The screen column of a text on that row.
+  int ColumnOf(const std::string& text) const { return CellColumn(FieldRow(), text); }
 
   KovDriver kov;
   fs::path file;

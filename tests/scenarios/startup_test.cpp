@@ -41,10 +41,8 @@ TEST(Startup, PlacementAndProfileSurviveToTheNextRun) {
   kov.Start({}, 25, 80);
   kov.Keys("<A-f>x");
   ASSERT_EQ(kov.WaitExit(), 0);
-  std::ifstream in(kov.InstallDir() / "bin" / "kovlepos.txt");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // In a terminal the window is the screen: what is stored is its size in cells.
-  EXPECT_EQ(text, "X_POS=0\nY_POS=0\nX_EXTENT=80\nY_EXTENT=25\nMAXIMIZED=FALSE");
+  EXPECT_EQ(ReadAll(kov.InstallDir() / "bin" / "kovlepos.txt"), "X_POS=0\nY_POS=0\nX_EXTENT=80\nY_EXTENT=25\nMAXIMIZED=FALSE");
 }
 
 TEST(Startup, FileExitWithTheMouse) {

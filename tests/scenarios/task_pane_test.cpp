@@ -14,21 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string NotAvailable(const std::string& command) {
-  return "Edit command '" + command + "' is not available in this version yet.";
-}
-
-// Where a toolbar glyph stands on the toolbar's row (UTF-8 aware).
-int GlyphColumn(const std::string& row, const std::string& glyph) {
-  size_t at = row.find(glyph);
-  if (at == std::string::npos) return -1;
-  int col = 0;
-  for (size_t i = 0; i < at; ++i) {
-    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
-  }
-  return col;
-}
-
 class TaskPane : public ::testing::Test {
  protected:
   void Open(int rows = 25, int cols = 80, const std::string& text = "first\nsecond\n") {
@@ -48,7 +33,7 @@ TEST_F(TaskPane, WithoutAFileThePaneIsHidden) {
 TEST_F(TaskPane, AFileShowsTheToolbarTheCommandBarAndTheScrollBars) {
   Open();
   EXPECT_EQ(kov.Row(1).substr(0, 3), " + ");
-  EXPECT_NE(GlyphColumn(kov.Row(1), "8<"), -1);
+  EXPECT_NE(CellColumn(kov.Row(1), "8<"), -1);
   EXPECT_EQ(kov.Row(2).substr(0, 8), "Command ");
   EXPECT_EQ(kov.Row(2).substr(kov.Row(2).size() - 10), "[Enter][x]");
   // The text rows end in the vertical bar, the horizontal bar lies below them.
@@ -78,7 +63,7 @@ TEST_F(TaskPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
                  {"a→b", "The Change dialog is not available in this version yet.", true},
                  {"{}", "Running user commands is not available in this version yet.", true}};
   for (const Case& c : buttons) {
-    int col = GlyphColumn(kov.Row(1), c.glyph);
+    int col = CellColumn(kov.Row(1), c.glyph);
     ASSERT_GE(col, 0) << c.glyph;
     EXPECT_FALSE(Contains(kov.ScreenText(), c.shown)) << c.glyph;
     kov.Click(1, col);

@@ -1,13 +1,13 @@
 #include "tests/support/driver.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <map>
 
 #include "core/startup.h"
+#include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -104,8 +104,7 @@ std::vector<InputEvent> KeyNotationParse(const std::string& keys) {
 }
 
 KovDriver::KovDriver() {
-  char tmpl[] = "/tmp/kovtest.XXXXXX";
-  root_ = mkdtemp(tmpl);
+  root_ = MakeTempDir("kovtest.");
   install_ = root_ / "kov";
   home_ = root_ / "home";
   fs::create_directories(home_);

@@ -1,5 +1,6 @@
 // Small text helpers the tests share: a substring test for screens and
-// messages, and a file's bytes as they are on disk.
+// messages, a file's bytes as they are on disk, the screen column of a text
+// in a row, and the message of an edit command not yet available.
 #pragma once
 
 #include <filesystem>
@@ -16,4 +17,18 @@ inline std::string ReadAll(const std::filesystem::path& p) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The screen column (0-based) where the text first stands in the row, each
+// UTF-8 character taking one cell; -1 when it is not there.
+inline int CellColumn(const std::string& row, const std::string& text) {
+  const std::size_t at = row.find(text);
+  if (at == std::string::npos) return -1;
+  int col = 0;
+  for (std::size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+  return col;
+}
+
+inline std::string NotAvailable(const std::string& command) {
+  return "Edit command '" + command + "' is not available in this version yet.";
 }

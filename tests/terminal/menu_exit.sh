@@ -4,8 +4,7 @@
 # shell gets its screen back.
 source "$(dirname "$0")/terminal.bash" "$1"
 
-tmux -S "$sock" new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
-  "sh -c '\"$prog\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+start_program
 
 wait_for "File  Edit  Search  Utility  Options  Window  Help" 10
 exit_by_menu

@@ -6,8 +6,7 @@ source "$(dirname "$0")/terminal.bash" "$1"
 
 printf 'first line\ncaf\xe9 au lait\nthird\n' > "$work/shown.txt"
 
-tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
-  "sh -c '\"$prog\" \"$work/shown.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+start_program "$work/shown.txt"
 
 row_after() {  # the row below the one holding the text
   screen | grep -A1 -F -- "$1" | sed -n 2p

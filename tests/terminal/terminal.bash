@@ -1,7 +1,7 @@
 # What the real-terminal tests share: sourced with the program's path as $1.
 # Sets prog, work (a fresh directory, removed on exit), sock (the tmux server)
 # and KOVLE45 (a copy of the installation tree the program may write in), and
-# gives screen, wait_for, fail and exit_by_menu.
+# gives start_program, screen, wait_for, fail and exit_by_menu.
 set -euo pipefail
 prog="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
@@ -15,6 +15,14 @@ mkdir -p "$work/kov"
 cp -r "$tree/." "$work/kov/"
 export KOVLE45="$work/kov"
 
+# Starts the program in a 100x30 terminal, on the file when one is given; the
+# session's command line writes its exit status to $work/status.
+start_program() {
+  local file=""
+  [ $# -gt 0 ] && file=" \"$1\""
+  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
+    "sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+}
 screen() { tmux -S "$sock" capture-pane -p; }
 wait_for() {  # text, seconds
   for _ in $(seq 1 $(( $2 * 10 ))); do

@@ -7,8 +7,7 @@ source "$(dirname "$0")/terminal.bash" "$1"
 
 printf 'alpha beta\nsecond\n' > "$work/typed.txt"
 
-tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
-  "sh -c '\"$prog\" \"$work/typed.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+start_program "$work/typed.txt"
 
 keys() { tmux -S "$sock" send-keys "$@"; sleep 0.3; }
 
