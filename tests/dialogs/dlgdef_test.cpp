@@ -336,8 +336,8 @@ TEST(DlgDefParse, ReadingFaults) {
       {"OBJ { COLOR=1,16 }", "COLOR, background must be in range 0..15", 2},
       {"OBJ { COLOR=3,3 }", "COLOR, FG must be different than BG", 2},
       {"OBJ { COLOR=0 }", "COLOR, FG must be different than BG", 2},
-      {"OBJ {\n TYPE=STATIC ROW=1\n\n COL=1 TEXT=A WIDTH=3 }", "WIDTH not allowed on object type STATIC, CHECKBOX, or SEPARATOR",
-       5},
+      // The fault gives the line it was found on.
+      {"OBJ {\n TYPE=BUTTON ROW=1\n\n COL=1 TEXT=A MODIFIABLE=NO }", "MODIFIABLE only valid for COMBO", 5},
       // The first fault stops the reading: the second object is never looked at.
       {"OBJ { TYPE=x }\nOBJ { TYPE=y }", "invalid value, TYPE=X", 2},
   };
