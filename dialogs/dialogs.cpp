@@ -54,9 +54,7 @@ void DlgCacheDrop(Session* s, std::string_view name) {
     auto* def = static_cast<DLGDEF*>(p);
     if (!SameIgnoringCase(def->name, name)) continue;
     ListRemove(&cache->definitions, def);
-    if (cache->current == def) cache->current = nullptr;
-    if (def->window && WinExists(def->window)) WinDestroy(def->window);
-    delete def;
+    DlgFree(s, def);
     return;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "core/lists.h"
 #include "core/session.h"
+#include "dialogs/dlgdef.h"
 #include "platform/window.h"
 
 struct DirList;
@@ -42,15 +43,6 @@ enum : int {
 // variables. For now it reports that the dialog is not available and returns
 // kDlgFailed.
 int DlgShow(Session* s, std::string_view name);
-
-// One parsed dialog definition, as far as the rest of the program reads it.
-struct DLGDEF {
-  ListLinks links;      // in the cache's list of definitions
-  WinId window = 0;     // the dialog's window while it runs, else 0
-  int width = 0;        // size of the dialog in dialog units
-  int height = 0;
-  std::string name;     // in capitals
-};
 
 // The per-session cache of parsed definitions, kept in Session::dialog and
 // created by the first dialog run.
@@ -167,6 +159,13 @@ constexpr int DlgUnitsToPixelsX(int units, int base) {
 }
 constexpr int DlgUnitsToPixelsY(int units, int base) {
   return static_cast<int>((static_cast<long long>(units) * base + 4) / 8);
+}
+// And back: pixels of such a font to dialog units, half a unit rounded up.
+constexpr int DlgPixelsToUnitsX(int pixels, int base) {
+  return static_cast<int>((4LL * pixels + base / 2) / base);
+}
+constexpr int DlgPixelsToUnitsY(int pixels, int base) {
+  return static_cast<int>((8LL * pixels + base / 2) / base);
 }
 
 // Splits "face,size,style" at its first two commas. Missing parts are empty;
