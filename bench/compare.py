@@ -328,14 +328,14 @@ def ratio(a, b):
 
 
 def report(names, sizes, samples, runs, loads, out):
-    lines = ["| | " + " | ".join(names) + "".join(" | kov45l/%s" % n for n in names if n != "kov45l") + " |",
-             "|---" * (1 + len(names) + sum(1 for n in names if n != "kov45l")) + "|"]
+    peers = [n for n in names if n != "kov45l"] if "kov45l" in names else []
+    lines = ["| | " + " | ".join(names + ["kov45l/" + n for n in peers]) + " |",
+             "|---" * (1 + len(names) + len(peers)) + "|"]
     for key, label, kind in MEASURES:
         for n in sizes:
             med = {e: median_or_failure(samples[(e, n, key)]) for e in names}
             cells = [show(med[e], kind, n * RECORD) for e in names]
-            if "kov45l" in names:
-                cells += [ratio(med["kov45l"], med[e]) for e in names if e != "kov45l"]
+            cells += [ratio(med["kov45l"], med[e]) for e in peers]
             lines.append("| %s, %s | %s |" % (label, size_name(n), " | ".join(cells)))
     print("Medians of %d runs in tmux 120x40, files of 80-byte records; memory is VmRSS, and × the file's size."
           % runs, file=out)
