@@ -1,10 +1,14 @@
 // What the benchmark programs share: a scratch directory holding the files
-// they load and the profiles to load them with, and a session that loads them.
-// Every .cpp here is a program of its own, so what they share lives in this header.
+// they load and the profiles to load them with, a session that loads them, and
+// a child process to load them in. Every .cpp here is a program of its own, so
+// what they share lives in this header.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,3 +75,55 @@ struct BenchSession {
   BenchSession(const BenchSession&) = delete;
   BenchSession& operator=(const BenchSession&) = delete;
 };
+
+// What a child process reports back: the seconds it timed, a count to check
+// (lines, hits) and the resident memory it added, in kB.
+struct ChildResult {
+  double seconds = -1;
+  long count = -1;
+  long residentKb = -1;
+};
+
+// Runs work(result) in a child process of its own, so that no memory this
+// process allocated and freed before (the pools keep what they are given)
+// serves it: every load meets fresh memory, as in a program just started.
+// The child ends with _exit (nothing of the parent, such as its BenchDir, is
+// destroyed twice). False when the child failed or reported nothing.
+template <class Work>
+bool RunInChild(Work work, ChildResult& result) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    ChildResult r;
+    work(r);
+    ssize_t written = write(fds[1], &r, sizeof r);
+    _exit(written == sizeof r ? 0 : 1);
+  }
+  close(fds[1]);
+  ssize_t got = read(fds[0], &result, sizeof result);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return got == sizeof result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The resident memory of this process (VmRSS), in kB; -1 when unknown.
+inline long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}

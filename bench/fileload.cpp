@@ -2,11 +2,14 @@
 // LF terminators and in record format F.
 //
 //  - a full load, beside `vim -u NONE -c q` on the same file (run on a
-//    pseudo-terminal, as vim expects one), which it should not be slower than;
+//    pseudo-terminal, as vim expects one), which it should not be slower than,
+//    with the resident memory it adds, which should stay within 1.5 times the
+//    size of the file;
 //  - the first chunk of a virtual load, which should take a few milliseconds
-//    whatever the size of the file;
-//  - the resident memory after a full load (measured in a child process of its
-//    own), which should stay within three times the size of the file.
+//    whatever the size of the file.
+//
+// Every load runs in a fresh child process: a load that reused the memory an
+// earlier one freed would not cost what it costs a user.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -14,10 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench/benchfiles.h"
@@ -52,77 +52,46 @@ Files& TheFiles() {
   return files;
 }
 
+// One load in a process of its own (see RunInChild): the time CreateTask takes
+// and the resident memory the load adds.
+bool LoadInChild(const char* profile, const std::string& path, bool virtualLoad, ChildResult& result) {
+  return RunInChild(
+      [&](ChildResult& r) {
+        long before = ResidentKb();
+        BenchSession b(TheFiles().dir, profile, virtualLoad, true);
+        auto start = std::chrono::steady_clock::now();
+        Task* task = CreateTask(&b.s, path, 0);
+        r.seconds = SecondsSince(start);
+        if (!task) return;
+        r.count = TaskGetLineCount(task);
+        r.residentKb = ResidentKb() - before;
+      },
+      result);
+}
+
 void Load(benchmark::State& state, const char* profile, const std::string& path, bool virtualLoad) {
-  BenchSession b(TheFiles().dir, profile, virtualLoad, true);
+  ChildResult r;
   for (auto _ : state) {
-    Task* task = CreateTask(&b.s, path, 0);
-    if (!task) {
+    if (!LoadInChild(profile, path, virtualLoad, r) || r.count < 0) {
       state.SkipWithError("the file did not load");
       return;
     }
-    state.PauseTiming();
-    benchmark::DoNotOptimize(TaskGetLineCount(task));
-    DestroyTask(task);
-    state.ResumeTiming();
+    state.SetIterationTime(r.seconds);
   }
-  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+  const double size = static_cast<double>(fs::file_size(path));
+  state.counters["file_MB"] = size / 1e6;
+  if (!virtualLoad) {
+    // The memory of the last load; every load starts from the same fresh process.
+    const double added = static_cast<double>(r.residentKb) * 1024.0;
+    state.counters["resident_MB"] = added / 1e6;
+    state.counters["times_file"] = added / size;
+  }
 }
 
 void BM_FullLoadVariableLF(benchmark::State& state) { Load(state, "BV", TheFiles().variable, false); }
 void BM_FullLoadFixed(benchmark::State& state) { Load(state, "BF", TheFiles().fixed, false); }
 void BM_FirstChunkVariableLF(benchmark::State& state) { Load(state, "BV", TheFiles().variable, true); }
 void BM_FirstChunkFixed(benchmark::State& state) { Load(state, "BF", TheFiles().fixed, true); }
-
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
-  }
-  return -1;
-}
-
-// The resident memory a full load adds, measured in a fresh child process so
-// that nothing earlier in this process counts.
-void Resident(benchmark::State& state, const char* profile, const std::string& path) {
-  for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("pipe");
-      return;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      long before = StatusKb("VmRSS:");
-      long after = -1;
-      {
-        BenchSession b(TheFiles().dir, profile, false, true);
-        if (CreateTask(&b.s, path, 0)) after = StatusKb("VmRSS:");
-      }
-      long result[2] = {before, after};
-      ssize_t written = write(fds[1], result, sizeof result);
-      _exit(written == sizeof result ? 0 : 1);
-    }
-    close(fds[1]);
-    long result[2] = {-1, -1};
-    ssize_t got = read(fds[0], result, sizeof result);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (got != sizeof result || result[1] < 0) {
-      state.SkipWithError("the child did not load the file");
-      return;
-    }
-    double added = static_cast<double>(result[1] - result[0]) * 1024.0;
-    double size = static_cast<double>(fs::file_size(path));
-    state.counters["resident_MB"] = added / 1e6;
-    state.counters["times_file"] = added / size;
-  }
-}
-
-void BM_ResidentVariableLF(benchmark::State& state) { Resident(state, "BV", TheFiles().variable); }
-void BM_ResidentFixed(benchmark::State& state) { Resident(state, "BF", TheFiles().fixed); }
 
 // vim on a pseudo-terminal (without one it waits before it starts).
 void BM_VimLoad(benchmark::State& state) {
@@ -166,11 +135,8 @@ void BM_VimLoad(benchmark::State& state) {
 
 }  // namespace
 
-// The memory is measured first, while no load has filled the pools of this process.
-BENCHMARK(BM_ResidentVariableLF)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ResidentFixed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_FullLoadVariableLF)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FullLoadVariableLF)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_VimLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_FullLoadFixed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_FirstChunkVariableLF)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(BM_FirstChunkFixed)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_FullLoadFixed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FirstChunkVariableLF)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_FirstChunkFixed)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
