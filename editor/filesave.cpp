@@ -212,15 +212,14 @@ void TabsCompress(std::string& out, std::string_view in, int width) {
     if (in[i] == ' ') {
       std::size_t k = 0;
       while (k < w && i + k < in.size() && in[i + k] == ' ') ++k;
-      if (k >= 2) {
-        // The blanks up to the last tab position the run reaches.
-        std::size_t m = (column + k) / w * w - column;
-        if (m >= 2) {
-          out.push_back('\t');
-          i += m;
-          column += m;
-          continue;
-        }
+      // The blanks up to the tab position the run reaches, when it reaches
+      // one and they are two or more.
+      std::size_t stop = (column + k) / w * w;
+      if (stop >= column + 2) {
+        out.push_back('\t');
+        i += stop - column;
+        column = stop;
+        continue;
       }
     }
     out.push_back(in[i]);

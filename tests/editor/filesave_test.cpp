@@ -162,6 +162,8 @@ TEST_F(FileSave, BlankCompression) {
       {" x", 4, " x"},
       {"a       b", 8, "a\tb"},
       {"a  b", 1, "a  b"},  // width 1: a run never gains by a TAB
+      {"a  b", 4, "a  b"},  // a run that reaches no tab position
+      {"a  b  c  d   e", 4, "a  b  c  d\t e"},  // the blank after the stop stays
       {"", 4, ""},
   };
   for (const Case& c : cases) {
