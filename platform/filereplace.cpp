@@ -362,7 +362,9 @@ bool FileReplacement::Commit() {
 bool FileReplacement::WriteInPlace(struct stat& written) {
   std::string kept;
   if (!backupKept_) {
-    const std::string base = target_ + ".kovkeep-" + std::to_string(getpid());
+    std::string directory, name;
+    SplitPath(target_, directory, name);
+    const std::string base = directory + "/" + name.substr(0, NAME_MAX - 32) + ".kovkeep-" + std::to_string(getpid());
     bool copied = false;
     for (int n = 1; n <= kNameTries && !copied; ++n) {
       kept = n == 1 ? base : base + "-" + std::to_string(n);

@@ -112,13 +112,18 @@ TEST_F(Replace, AnInPlaceWriteChecksTheFileIsStillTheSame) {
   EXPECT_EQ(Entries(), (Names{"other", "t.txt"}));
 }
 
-// The longest name a file can have still gets temporary files, and they are
-// recognised as its own when left behind.
+// The longest name a file can have still gets temporary files and a kept
+// copy, and its temporary files are recognised as its own when left behind.
 TEST_F(Replace, LongNames) {
   const std::string name(NAME_MAX, 'n');
   const std::string path = File(name, "old");
   ASSERT_TRUE(ReplaceFileContents(path, "new"));
   EXPECT_EQ(ReadAll(path), "new");
+  // Written in place, with the copy kept meanwhile named after it.
+  fs::create_hard_link(path, dir / "other");
+  ASSERT_TRUE(ReplaceFileContents(path, "in place"));
+  EXPECT_EQ(ReadAll(dir / "other"), "in place");
+  fs::remove(dir / "other");
 
   pid_t gone = fork();
   ASSERT_GE(gone, 0);
