@@ -4,15 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/message.h"
+#include "platform/filereplace.h"
 #include "platform/os.h"
 
 namespace {
@@ -27,93 +24,27 @@ std::optional<std::string> SysPath(std::string_view path) {
 // would take as another.
 OsFileStatus Status(std::string_view path) { return SysPath(path) ? OsStat(path) : OsFileStatus{}; }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool CopyContent(int in, int out) {
-  auto buffer = std::make_unique<char[]>(65536);
-  for (;;) {
-    ssize_t n = read(in, buffer.get(), 65536);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(n))) return false;
-  }
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Puts the finished temporary file at the destination: over an existing one,
-// or only where none exists.
-bool PutInPlace(const std::string& temp, const std::string& destination, bool replace) {
-  if (replace) return rename(temp.c_str(), destination.c_str()) == 0;
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system that cannot refuse atomically.
-  struct stat st {};
-  if (lstat(destination.c_str(), &st) == 0) return false;
-  return rename(temp.c_str(), destination.c_str()) == 0;
-}
-
-bool CopyFile(const std::string& source, std::string destination, bool overwrite) {
-  Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+bool CopyFile(const std::string& source, const std::string& destination, bool overwrite) {
+  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
   struct stat from {};
-  if (in.get() < 0 || fstat(in.get(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
-
+  bool ok = fstat(in, &from) == 0 && S_ISREG(from.st_mode);
   struct stat to {};
-  if (stat(destination.c_str(), &to) == 0) {
-    // Replacing a file by itself would lose it.
-    if (!overwrite || S_ISDIR(to.st_mode) || (to.st_dev == from.st_dev && to.st_ino == from.st_ino)) return false;
-    // Writing over a read-only file is refused, whoever asks.
-    if (access(destination.c_str(), W_OK) != 0 || (to.st_mode & 0222) == 0) return false;
-    // Through a symbolic link to the file it names; the link stays.
-    char real[PATH_MAX];
-    if (!realpath(destination.c_str(), real)) return false;
-    destination = real;
+  if (ok && stat(destination.c_str(), &to) == 0) {
+    // Replacing a file by itself would lose it; writing over a read-only
+    // file is refused, whoever asks.
+    ok = overwrite && !S_ISDIR(to.st_mode) && !(to.st_dev == from.st_dev && to.st_ino == from.st_ino) &&
+         access(destination.c_str(), W_OK) == 0 && (to.st_mode & 0222) != 0;
   }
-
-  std::string temp = DirectoryOf(destination) + "/.kovcopy.XXXXXX";
-  if (temp.size() > kOsPathMax) return false;
-  Fd out(mkostemp(temp.data(), O_CLOEXEC));
-  if (out.get() < 0) return false;
-  const struct timespec times[2] = {from.st_atim, from.st_mtim};
-  bool ok = CopyContent(in.get(), out.get()) && fchmod(out.get(), from.st_mode & 0777) == 0 &&
-            futimens(out.get(), times) == 0 && fsync(out.get()) == 0;
-  ok = out.Close() && ok;
-  if (ok && PutInPlace(temp, destination, overwrite)) return true;
-  unlink(temp.c_str());
-  return false;
+  if (ok) {
+    FileReplacement copy;
+    ReplaceOptions options;
+    options.mayReplace = overwrite;
+    options.like = from;
+    ok = copy.Begin(destination, options) && copy.WriteFrom(in) && copy.Commit();
+  }
+  close(in);
+  return ok;
 }
 
 }  // namespace

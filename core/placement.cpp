@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "core/session.h"
+#include "platform/filereplace.h"
 #include "platform/os.h"
 
 namespace {
@@ -110,5 +111,5 @@ void PlacementFileWrite(Session* s) {
   if (path.empty()) return;
   Placement p{PlacementGetX(r), PlacementGetY(r), PlacementGetWidth(r), PlacementGetHeight(r),
               PlacementGetMaximized(r)};
-  OsWriteFileAtomic(path, PlacementFormat(p));
+  ReplaceFileContents(path, PlacementFormat(p), FileAccess::Private);
 }

@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "platform/filereplace.h"
 #include "platform/os.h"
 
 namespace {
@@ -185,7 +186,7 @@ int ProfileWrite(Session* s) {
   // After DEFAULTS the file is emptied, so that the next start takes every
   // built-in default.
   std::string text = s->profileSave ? ProfileText(s) : std::string();
-  if (!OsWriteFileAtomic(path, text)) {
+  if (!ReplaceFileContents(path, text, FileAccess::Private)) {
     ShowMessage(s, "Unable to open file profile '" + path + "' for WRITE.", 1);
     return -1;
   }

@@ -16,6 +16,7 @@
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "platform/filereplace.h"
 
 namespace {
 
@@ -361,12 +362,15 @@ int OpenTaskFile(Task* task) {
   TaskFile* f = task->file;
   const std::string& path = task->path;
 
+  RemoveStaleTemporaries(path);
   bool empty = false;
   switch (PathProbeFor(path)) {
     case PathProbe::Missing:
       task->newFile = 1;
       empty = true;
       break;
+    case PathProbe::DanglingLink:
+      return Fail(task, Quoted(path) + " is a symbolic link to a file that does not exist.");
     case PathProbe::Unreachable: return Fail(task, Quoted(path) + " access denied.");
     case PathProbe::Present:
       if (!OS_file_readable(s, path)) return Fail(task, Quoted(path) + " access denied.");
@@ -376,10 +380,12 @@ int OpenTaskFile(Task* task) {
 
   if (empty) {
     if (task->browse) return Fail(task, "Unable to BROWSE, " + Quoted(path) + " does not exist or has length 0.");
-    // An existing empty file without write permission cannot take the text
-    // either (the superuser's open would succeed; the permission bits decide).
-    if ((!task->newFile && !OS_file_writable(s, path)) ||
-        !f->stream.Open(path, HeldFileMode::CreateReadWrite, true))
+    // A new file is made by the first save, at this name: here only its
+    // directory must take it. An existing empty file without write permission
+    // cannot take the text either (the superuser's open would succeed; the
+    // permission bits decide).
+    if (task->newFile ? !(PathIsDirectory(s, task->directory) && OS_file_writable(s, task->directory))
+                      : !(OS_file_writable(s, path) && f->stream.Open(path, HeldFileMode::ReadWrite, true)))
       return Fail(task, "Unable to open new file " + Quoted(path) + ".");
     task->saveEnabled = 1;
     f->identity = f->stream.Identity();

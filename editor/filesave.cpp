@@ -98,26 +98,30 @@ std::string BackupDirectory(Task* task) {
   return task->profile->BackupPath;
 }
 
-// Copies the file to its backup before it is replaced. The file itself stays
-// where it is until the new one takes its place, so a save that fails later
-// leaves both. 0, or -1 after the refusal was shown.
-int MakeBackup(Task* task) {
-  Session* s = task->session;
+// Keeps the file being replaced as its backup: the old file itself where it
+// can be, else a copy; either way put at the backup's name by renaming, so a
+// link or file planted there is replaced, never written through. The file
+// itself keeps its name until the new one takes its place, so a save that
+// fails later leaves both. 0, or -1 after the refusal was shown.
+int MakeBackup(Task* task, FileReplacement& file) {
   const std::string& path = task->path;
   std::string directory = BackupDirectory(task);
   if (directory.empty()) {
-    if (OS_file_copy(s, path, path + ".bak", 1) != 0)
-      return Refuse(task, "Unable to rename modified file to '" + path + ".bak' for backup, use SAVEAS to save.", 1);
+    if (!file.KeepBackup(path + ".bak"))
+      return Refuse(task,
+                    "Unable to rename modified file to '" + path + ".bak' for backup, use SAVEAS to save." +
+                        Reason(errno),
+                    1);
     return 0;
   }
   if (!directory.ends_with('/')) directory += '/';
   if (directory == task->directory)
     return Refuse(task, "Can not backup modified file, backup path is same as current path, use SAVEAS to save.", 1);
   std::string backup = directory + task->displayName;
-  if (OS_file_copy(s, path, backup, 1) != 0)
+  if (!file.KeepBackup(backup))
     return Refuse(task,
                   "Unable to copy modified file " + Quoted(path) + " to " + Quoted(backup) +
-                      " for backup, use SAVEAS to save.",
+                      " for backup, use SAVEAS to save." + Reason(errno),
                   1);
   return 0;
 }
@@ -212,15 +216,14 @@ void TabsCompress(std::string& out, std::string_view in, int width) {
     if (in[i] == ' ') {
       std::size_t k = 0;
       while (k < w && i + k < in.size() && in[i + k] == ' ') ++k;
-      if (k >= 2) {
-        // The blanks up to the last tab position the run reaches.
-        std::size_t m = (column + k) / w * w - column;
-        if (m >= 2) {
-          out.push_back('\t');
-          i += m;
-          column += m;
-          continue;
-        }
+      // The blanks up to the tab position the run reaches, when it reaches
+      // one and they are two or more.
+      std::size_t stop = (column + k) / w * w;
+      if (stop >= column + 2) {
+        out.push_back('\t');
+        i += stop - column;
+        column = stop;
+        continue;
       }
     }
     out.push_back(in[i]);
@@ -275,15 +278,15 @@ int SaveTask(Task* task, int ending) {
       (errno == EWOULDBLOCK || errno == EAGAIN))
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save.", 1);
 
-  std::string_view backup = VarGetValue(s, "ZBACKUP");
-  if ((backup == "ALWAYS" || (backup == "FILEPROF" && p->BOOLbackup)) && now && now->size > 0 &&
-      !PathIsDirectory(s, path) && MakeBackup(task) != 0)
-    return -1;
-
   SaveFile out;
   out.terminator = TerminatorBytes(f->terminator.empty() ? p->NewFileRecordTerminator : f->terminator);
   if (!out.file.Begin(path))
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), 1);
+
+  std::string_view backup = VarGetValue(s, "ZBACKUP");
+  if ((backup == "ALWAYS" || (backup == "FILEPROF" && p->BOOLbackup)) && now && now->size > 0 &&
+      !PathIsDirectory(s, path) && MakeBackup(task, out.file) != 0)
+    return -1;
 
   if (p->NumberAuto == kNumberAutoFull && p->NumberType != kNumberNone) NumberLines(task);
 
@@ -308,9 +311,14 @@ int SaveTask(Task* task, int ending) {
   f->savedTime = f->identity.mtimeNs / 1000000000;
   if (!task->quietSave) ShowMessage(s, "File saved", 0);
 
-  // The old file was replaced: a hold on it holds nothing any more.
+  // A file replaced by renaming is another file: a hold on the old one holds
+  // nothing any more. One written in place is still held.
   int result = 0;
-  if (ending == 0 && task->writeLock) {
+  const FileIdentity held = f->stream.Identity();
+  const bool stillHeld = f->stream.IsOpen() && held.device == f->identity.device && held.inode == f->identity.inode;
+  if (ending != 0 || !task->writeLock) {
+    f->stream.Close();
+  } else if (!stillHeld) {
     HeldFile again;
     if (again.Open(path, HeldFileMode::ReadWrite, true)) {
       f->stream = std::move(again);
@@ -319,8 +327,6 @@ int SaveTask(Task* task, int ending) {
       ShowMessage(s, "Unable to re-open " + Quoted(path) + " for write after SAVE.", 1);
       result = -1;
     }
-  } else {
-    f->stream.Close();
   }
   if (result == 0) {
     task->modified = 0;

@@ -6,13 +6,15 @@
 // exactly MaxRecLen bytes; EBCDIC files translated back; blanks compressed
 // into TABs with TabsOut; the end-of-file character with BOOLeofwrite). It
 // runs the exit macro first, refuses to write over a file that another
-// program changed since it was loaded or last saved, and makes the backup the
-// settings ask for (a copy named <file>.bak, or a copy in a backup directory).
+// program changed since it was loaded or last saved, and keeps the backup the
+// settings ask for (named <file>.bak, or in a backup directory): the old file
+// itself where the file system allows, else a copy.
 //
-// The file is replaced as a whole: the new contents are written and synced
-// beside it and then renamed over it, so that a failure (a full disk, a kill)
-// leaves the old file as it was. Only then is the file reported saved and the
-// task's modified flag cleared.
+// The file is replaced as a whole (FileReplacement): the new contents are
+// written and synced beside it and then renamed over it, so that a failure (a
+// full disk, a kill) leaves the old file as it was; a file with other links or
+// an owner a new file could not keep is written in place after a synced copy.
+// Only then is the file reported saved and the task's modified flag cleared.
 #pragma once
 
 #include <cstddef>

@@ -276,10 +276,6 @@ int EndTask(Task* task) {
   }
 
   TaskFileClose(task);
-  if (task->newFile && OS_file_exists(s, task->path) && !PathIsDirectory(s, task->path) &&
-      OS_file_size(s, task->path) == 0) {
-    OS_file_delete(s, task->path);  // a new file that was never filled leaves nothing behind
-  }
   if (task->newFileSaved) FileListNoteNewFile(s, task->path, 0);
   const bool quiet = s->quiet;
   DestroyTask(task);

@@ -16,6 +16,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/task.h"
+#include "platform/filereplace.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -115,7 +116,7 @@ bool PathFile::Close() {
     std::string content;
     ok = ok && ReadAll(file_, content);
     Reset();
-    return ok && OsWriteFileAtomic(path_, content);
+    return ok && ReplaceFileContents(path_, content);
   }
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;

@@ -1,17 +1,21 @@
 #include "platform/filereplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace {
 
 constexpr std::size_t kBufferSize = 65536;
+constexpr std::string_view kTempTag = ".kovsave-";
+constexpr int kNameTries = 100;
 
 // The directory part of a path ("." when it has none) and the name after it.
 void SplitPath(const std::string& path, std::string& directory, std::string& name) {
@@ -25,11 +29,140 @@ void SplitPath(const std::string& path, std::string& directory, std::string& nam
   }
 }
 
+// The file a path leads to: a symbolic link is followed, so that the link
+// stays and the file it names gets the new contents. A link to nothing is
+// taken as it is.
+std::string Resolved(std::string_view path) {
+  std::string target(path);
+  struct stat sb {};
+  if (lstat(target.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode)) {
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  return target;
+}
+
+// The start of the names of a file's temporary files: its own name tells a
+// user what a file left behind belongs to, cut where the whole name would be
+// too long (the process id and the random part take at most 17 characters).
+std::string TempPrefix(const std::string& name) {
+  const std::size_t room = NAME_MAX - 1 - kTempTag.size() - 17;
+  return "." + name.substr(0, room) + std::string(kTempTag);
+}
+
+std::string TempPath(const std::string& directory, const std::string& name) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string path = directory + "/" + TempPrefix(name) + std::to_string(getpid()) + "-";
+  for (int i = 0; i < 6; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
+  return path;
+}
+
+// Makes a new temporary file for the name: its descriptor, or -1 with errno set.
+int OpenTemp(const std::string& directory, const std::string& name, std::string& path) {
+  for (int tries = 0; tries < kNameTries; ++tries) {
+    path = TempPath(directory, name);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Gives the file a second name, a temporary one for the name: false with errno set.
+bool LinkTemp(const std::string& file, const std::string& directory, const std::string& name, std::string& path) {
+  for (int tries = 0; tries < kNameTries; ++tries) {
+    path = TempPath(directory, name);
+    if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), 0) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// The process id a temporary name of the prefix carries, 0 when the name is
+// not one of them.
+pid_t TempOwner(std::string_view entry, const std::string& prefix) {
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  std::size_t dash = entry.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || entry.size() != dash + 7) return 0;
+  pid_t pid = 0;
+  for (char c : entry.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+void RemoveStaleIn(const std::string& directory, const std::string& name) {
+  DIR* d = opendir(directory.c_str());
+  if (!d) return;
+  const std::string prefix = TempPrefix(name);
+  while (dirent* e = readdir(d)) {
+    pid_t pid = TempOwner(e->d_name, prefix);
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    // Only this user's own files: another's are not this process's to judge.
+    struct stat sb {};
+    if (fstatat(dirfd(d), e->d_name, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode) &&
+        sb.st_uid == geteuid())
+      unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+}
+
+// Whether the open file is still the one of the status, not one put at its
+// name since.
+bool SameFile(int fd, const struct stat& old) {
+  struct stat now {};
+  return fstat(fd, &now) == 0 && now.st_dev == old.st_dev && now.st_ino == old.st_ino;
+}
+
 // The permission bits a newly made file gets from this process.
 mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// A rename or a link lives in its directory: sync that too, where possible.
+void SyncDirectoryOf(const std::string& path) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    [[maybe_unused]] int ignored = fsync(fd);
+    close(fd);
+  }
+}
+
+// Puts the finished temporary file at the target: over what is there, or
+// only where nothing is.
+bool PutInPlace(const std::string& temp, const std::string& target, bool mayReplace) {
+  if (mayReplace) return rename(temp.c_str(), target.c_str()) == 0;
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot refuse atomically.
+  struct stat sb {};
+  if (lstat(target.c_str(), &sb) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(temp.c_str(), target.c_str()) == 0;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -41,55 +174,64 @@ std::optional<FileIdentity> FileIdentityAt(std::string_view path) {
   return FileIdentityOf(sb);
 }
 
+void RemoveStaleTemporaries(std::string_view path) {
+  if (!PathUsable(path)) return;
+  std::string directory, name;
+  SplitPath(Resolved(path), directory, name);
+  RemoveStaleIn(directory, name);
+}
+
 FileReplacement::~FileReplacement() { Abandon(); }
 
-bool FileReplacement::Begin(std::string_view path) {
+bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options) {
   Abandon();
   error_ = 0;
   identity_ = {};
+  options_ = options;
+  old_.reset();
+  inPlace_ = false;
+  backupKept_ = false;
   if (!PathUsable(path)) {
     errno = ENOENT;
     return false;
   }
-  target_ = std::string(path);
+  target_ = options.at == ReplaceAt::File ? Resolved(path) : std::string(path);
   struct stat sb {};
-  if (lstat(target_.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode)) {
-    // Replacing the link itself would cut it off from the file it names.
-    if (char* real = realpath(target_.c_str(), nullptr)) {
-      target_ = real;
-      std::free(real);
-    }
-  }
+  if (lstat(target_.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) old_ = sb;
+
   std::string directory, name;
   SplitPath(target_, directory, name);
-  // The file's own name in the temporary one tells a user what a file left
-  // behind by a crash belongs to.
-  std::string temp = directory + "/." + name + ".kovsave-XXXXXX";
-  if (name.size() + 16 > NAME_MAX) temp = directory + "/.kovsave-XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  RemoveStaleIn(directory, name);
+  int fd = OpenTemp(directory, name, temp_);
+  if (fd < 0) {
+    temp_.clear();
+    return false;
+  }
   fd_ = fd;
-  temp_ = temp;
   buffer_.clear();
   buffer_.reserve(kBufferSize);
+
+  // A new inode would cut the file off from its other names, or change its
+  // owner or group where this user cannot give those to a file.
+  if (old_ && options.at == ReplaceAt::File) {
+    struct stat mine {};
+    if (old_->st_nlink > 1) {
+      inPlace_ = true;
+    } else if (fstat(fd_, &mine) == 0 && (mine.st_uid != old_->st_uid || mine.st_gid != old_->st_gid)) {
+      inPlace_ = fchown(fd_, old_->st_uid, old_->st_gid) != 0;
+    }
+  }
   return true;
 }
 
 bool FileReplacement::Fail(int err) {
   if (error_ == 0) error_ = err != 0 ? err : EIO;
+  errno = error_;
   return false;
 }
 
 bool FileReplacement::Flush() {
-  const char* p = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    ssize_t n = write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) return Fail(errno);
   buffer_.clear();
   return true;
 }
@@ -108,47 +250,163 @@ bool FileReplacement::Write(const char* data, std::size_t size) {
   return true;
 }
 
-bool FileReplacement::Commit() {
-  if (fd_ < 0 && error_ == 0) Fail(EBADF);
-  bool ok = error_ == 0 && Flush();
-  if (ok) {
-    mode_t mode = NewFileMode();
-    struct stat old {};
-    if (stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-      mode = old.st_mode & 07777;
-      // Keeping the owner needs privileges; keeping the group often does not.
-      // Either way the contents are what matters, so a refusal is no failure.
-      if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd_, old.st_uid, old.st_gid) != 0) {
-        [[maybe_unused]] int ignored = fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-      }
-    }
-    // After fchown, which clears the set-id bits.
-    if (fchmod(fd_, mode) != 0) ok = Fail(errno);
+bool FileReplacement::WriteFrom(int fd) {
+  char chunk[kBufferSize];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(errno);
+    if (n == 0) return error_ == 0;
+    if (!Write(chunk, static_cast<std::size_t>(n))) return false;
   }
-  if (ok && fsync(fd_) != 0) ok = Fail(errno);
+}
+
+// A synced copy of the file being replaced, renamed into place at the path.
+bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
+  int in = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return false;
+  if (!SameFile(in, *old_)) {
+    close(in);
+    errno = EBUSY;
+    return false;
+  }
+  FileReplacement copy;
+  ReplaceOptions options;
+  options.at = ReplaceAt::Name;
+  options.mayReplace = mayReplace;
+  options.like = old_;
+  bool ok = copy.Begin(path, options) && copy.WriteFrom(in) && copy.Commit();
+  int err = errno;
+  close(in);
+  errno = err;
+  return ok;
+}
+
+bool FileReplacement::KeepBackup(std::string_view backupPath) {
+  if (fd_ < 0) return Fail(EBADF);
+  if (!old_) return true;
+  if (!PathUsable(backupPath)) {
+    errno = ENOENT;
+    return false;
+  }
+  const std::string backup(backupPath);
+  std::string directory, name;
+  SplitPath(backup, directory, name);
+  RemoveStaleIn(directory, name);
+  if (!inPlace_) {
+    // The old file itself: it leaves its name only when the new one is renamed over it.
+    std::string link;
+    if (LinkTemp(target_, directory, name, link)) {
+      bool ok = rename(link.c_str(), backup.c_str()) == 0;
+      int err = errno;
+      // Gone after the rename, unless the backup already was this very file.
+      unlink(link.c_str());
+      if (!ok) {
+        errno = err;
+        return false;
+      }
+      SyncDirectoryOf(backup);
+      backupKept_ = true;
+      return true;
+    }
+    // Another file system, or one without hard links: a copy then.
+  }
+  if (!CopyOldTo(backup, true)) return false;
+  backupKept_ = true;
+  return true;
+}
+
+bool FileReplacement::Commit() {
+  if (fd_ < 0) Fail(EBADF);
+  bool ok = error_ == 0 && Flush();
   struct stat written {};
-  if (ok && fstat(fd_, &written) != 0) ok = Fail(errno);
-  if (fd_ >= 0) {
+  if (ok && inPlace_) {
+    ok = WriteInPlace(written);
+  } else if (ok) {
+    mode_t mode = NewFileMode();
+    if (options_.like) {
+      mode = options_.like->st_mode & 07777;
+    } else if (options_.access == FileAccess::Private) {
+      mode = 0600;
+    } else if (old_) {
+      mode = old_->st_mode & 07777;  // after fchown, which clears the set-id bits
+    }
+    if (fchmod(fd_, mode) != 0) ok = Fail(errno);
+    if (ok && options_.like) {
+      const struct timespec times[2] = {options_.like->st_atim, options_.like->st_mtim};
+      if (futimens(fd_, times) != 0) ok = Fail(errno);
+    }
+    if (ok && fsync(fd_) != 0) ok = Fail(errno);
+    if (ok && fstat(fd_, &written) != 0) ok = Fail(errno);
     int rc = close(fd_);
     fd_ = -1;
     if (ok && rc != 0) ok = Fail(errno);
+    if (ok && !PutInPlace(temp_, target_, options_.mayReplace)) ok = Fail(errno);
+    if (ok) {
+      temp_.clear();
+      SyncDirectoryOf(target_);
+    }
   }
-  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
   if (!ok) {
     int err = error_;
     Abandon();
     errno = err;
     return false;
   }
-  temp_.clear();
   identity_ = FileIdentityOf(written);
-  // The rename itself lives in the directory: sync it too, where that is possible.
-  std::string directory, name;
-  SplitPath(target_, directory, name);
-  int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    [[maybe_unused]] int ignored = fsync(dirFd);
-    close(dirFd);
+  return true;
+}
+
+// Writes the contents of the temporary file over the old file's own, after a
+// complete copy of the old contents is kept.
+bool FileReplacement::WriteInPlace(struct stat& written) {
+  std::string kept;
+  if (!backupKept_) {
+    std::string directory, name;
+    SplitPath(target_, directory, name);
+    const std::string base = directory + "/" + name.substr(0, NAME_MAX - 32) + ".kovkeep-" + std::to_string(getpid());
+    bool copied = false;
+    for (int n = 1; n <= kNameTries && !copied; ++n) {
+      kept = n == 1 ? base : base + "-" + std::to_string(n);
+      copied = CopyOldTo(kept, false);
+      if (!copied && errno != EEXIST) return Fail(errno);
+    }
+    if (!copied) return Fail(EEXIST);
+  }
+  struct stat size {};
+  if (fstat(fd_, &size) != 0 || lseek(fd_, 0, SEEK_SET) != 0) return Fail(errno);
+  int out = open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (out < 0) return Fail(errno);
+  bool ok = SameFile(out, *old_);
+  if (!ok) errno = EBUSY;
+  char chunk[kBufferSize];
+  while (ok) {
+    ssize_t n = read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(out, chunk, static_cast<std::size_t>(n));
+  }
+  ok = ok && ftruncate(out, size.st_size) == 0;
+  if (ok && options_.like) {
+    const struct timespec times[2] = {options_.like->st_atim, options_.like->st_mtim};
+    ok = fchmod(out, options_.like->st_mode & 07777) == 0 && futimens(out, times) == 0;
+  } else if (ok && options_.access == FileAccess::Private) {
+    ok = fchmod(out, 0600) == 0;
+  }
+  ok = ok && fsync(out) == 0 && fstat(out, &written) == 0;
+  int err = errno;
+  if (close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) return Fail(err);
+  Abandon();
+  if (!kept.empty()) {
+    unlink(kept.c_str());
+    SyncDirectoryOf(kept);
   }
   return true;
 }
@@ -159,4 +417,11 @@ void FileReplacement::Abandon() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
   buffer_.clear();
+}
+
+bool ReplaceFileContents(std::string_view path, std::string_view content, FileAccess access) {
+  FileReplacement file;
+  ReplaceOptions options;
+  options.access = access;
+  return file.Begin(path, options) && file.Write(content.data(), content.size()) && file.Commit();
 }

@@ -23,8 +23,10 @@ bool PathUsable(std::string_view path) { return !path.empty() && path.find('\0')
 PathProbe PathProbeFor(std::string_view path) {
   if (!PathUsable(path)) return PathProbe::Unreachable;
   struct stat sb {};
-  if (stat(std::string(path).c_str(), &sb) == 0) return PathProbe::Present;
-  return errno == ENOENT ? PathProbe::Missing : PathProbe::Unreachable;
+  const std::string p(path);
+  if (stat(p.c_str(), &sb) == 0) return PathProbe::Present;
+  if (errno != ENOENT) return PathProbe::Unreachable;
+  return lstat(p.c_str(), &sb) == 0 ? PathProbe::DanglingLink : PathProbe::Missing;
 }
 
 HeldFile::HeldFile(HeldFile&& other) noexcept
@@ -51,7 +53,6 @@ bool HeldFile::Open(std::string_view path, HeldFileMode mode, bool lock) {
   switch (mode) {
     case HeldFileMode::Read: flags |= O_RDONLY; break;
     case HeldFileMode::ReadWrite: flags |= O_RDWR; break;
-    case HeldFileMode::CreateReadWrite: flags |= O_RDWR | O_CREAT; break;
   }
   int fd;
   do {

@@ -26,15 +26,15 @@ FileIdentity FileIdentityOf(const struct stat& sb);
 bool PathUsable(std::string_view path);
 
 // Whether a path names something: missing means the system said there is no
-// such file; unreachable is any other failure (no permission on a directory
-// of the path, a loop of links, a path too long).
-enum class PathProbe { Missing, Present, Unreachable };
+// such file; a dangling link is a symbolic link to nothing; unreachable is any
+// other failure (no permission on a directory of the path, a loop of links, a
+// path too long).
+enum class PathProbe { Missing, DanglingLink, Present, Unreachable };
 PathProbe PathProbeFor(std::string_view path);
 
 enum class HeldFileMode {
-  Read,             // the file must exist
-  ReadWrite,        // the file must exist
-  CreateReadWrite,  // made when missing, never emptied
+  Read,       // the file must exist
+  ReadWrite,  // the file must exist
 };
 
 class HeldFile {

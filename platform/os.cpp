@@ -80,51 +80,6 @@ std::string OsPathFindCase(std::string_view path) {
   return out;
 }
 
-bool OsWriteFileAtomic(const std::string& path, std::string_view content) {
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  const char* p = content.data();
-  size_t left = content.size();
-  while (ok && left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  // Keep the mode of the file we replace; new files get the usual 0644 less the umask.
-  struct stat old {};
-  if (ok) {
-    if (stat(path.c_str(), &old) == 0) {
-      ok = fchmod(fd, old.st_mode & 07777) == 0;
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      ok = fchmod(fd, 0644 & ~mask) == 0;
-    }
-  }
-  if (ok) ok = fsync(fd) == 0;
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    unlink(tmp.c_str());
-    errno = saved;
-  }
-  return ok;
-}
-
 std::int64_t OsClockMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

@@ -29,11 +29,6 @@ OsFileStatus OsStat(std::string_view path);
 // written (so the result can name a file to be created).
 std::string OsPathFindCase(std::string_view path);
 
-// Writes a file the program keeps for itself: a temporary file in the same
-// directory, every write checked, flushed, synced and renamed into place.
-// False (with errno set) when any step failed; the old file is then untouched.
-bool OsWriteFileAtomic(const std::string& path, std::string_view content);
-
 // Milliseconds of a monotonic clock.
 std::int64_t OsClockMs();
 void OsSleepMs(int ms);

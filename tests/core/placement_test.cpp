@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "core/placement.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -58,6 +63,29 @@ TEST(Placement, DefaultIsCentredAndTheRegistryWins) {
   Placement q = PlacementLoad(&s, 800, 600);
   EXPECT_EQ(q.x, 5);
   EXPECT_EQ(q.width, 70);
+}
+
+// The placement is the user's own: written 0600, an older file made so too.
+TEST(Placement, TheFileIsPrivate) {
+  const std::filesystem::path dir = MakeTempDir("kov-place-");
+  ASSERT_FALSE(dir.empty());
+  std::filesystem::create_directory(dir / "bin");
+  Session s;
+  SessionRegistry r;
+  s.registry = &r;
+  std::snprintf(r.block->installDir, sizeof r.block->installDir, "%s", dir.c_str());
+  const std::string path = (dir / "bin" / "kovlepos.txt").string();
+  ASSERT_EQ(PlacementFilePath(&s), path);
+  PlacementStore(&s, 5, 6, 70, 20, false);
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    if (existed) std::filesystem::permissions(path, std::filesystem::perms(0644));
+    PlacementFileWrite(&s);
+    struct stat sb {};
+    ASSERT_EQ(stat(path.c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 07777, 0600u);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -299,6 +299,18 @@ TEST_F(ProfileTest, UnwritableProfileIsReportedAndFails) {
             "Unable to open file profile '" + (home / "profiles" / "kovle.prf").string() + "' for WRITE.");
 }
 
+// The history and the recent files are the user's own: written 0600, an older
+// readable file made so too.
+TEST_F(ProfileTest, TheProfileIsPrivate) {
+  const fs::path path = home / "profiles" / "kovle.prf";
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    if (existed) fs::permissions(path, fs::perms(0644));
+    ASSERT_EQ(ProfileWrite(&s), 0);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+  }
+}
+
 TEST_F(ProfileTest, ProfileDirectoryIsFoundWithoutRegardToCase) {
   fs::remove(home / "profiles");
   fs::create_directory(home / "PROFILES");

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "editor/filesave.h"
 #include "task_fixture.h"
 
 namespace {
@@ -350,8 +351,10 @@ TEST_F(FileLoad, OpenFailures) {
       {d + "/sub", 1, "'" + d + "/sub' exists but unable to open for BROWSE."},
       {d + "/nodir/new.txt", 0, "Unable to open new file '" + d + "/nodir/new.txt'."},
       {File("emptyro.txt", ""), 0, "Unable to open new file '" + d + "/emptyro.txt'."},
+      {d + "/dangling.txt", 0, "'" + d + "/dangling.txt' is a symbolic link to a file that does not exist."},
   };
   std::filesystem::permissions(d + "/emptyro.txt", std::filesystem::perms::owner_read);
+  std::filesystem::create_symlink(d + "/target.txt", d + "/dangling.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ShownMessages().clear();
@@ -359,14 +362,31 @@ TEST_F(FileLoad, OpenFailures) {
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{c.message, 1}}));
     EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
   }
+  EXPECT_FALSE(std::filesystem::exists(d + "/target.txt"));  // nothing made through the link
 }
 
+// A new file is made only by its first save: a task ended without one leaves
+// nothing behind, and a saved one stays, empty or not.
 TEST_F(FileLoad, NewAndEmptyFilesOpenForEdit) {
+  s->quiet = true;
   Profile("");
   const std::string path = (dir / "new.txt").string();
   Task* task = Open(path);
   ASSERT_NE(task, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(path));  // made at once
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(EndTask(task), 1);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  task = Open(path);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(EndTask(task), 1);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  std::filesystem::remove(path);
+  ShownMessages().clear();
+
+  task = Open(path);
+  ASSERT_NE(task, nullptr);
   EXPECT_TRUE(TaskIsNewFile(task));
   EXPECT_TRUE(TaskIsSaveEnabled(task));
   EXPECT_TRUE(Texts(task).empty());

@@ -5,6 +5,7 @@
 #include "editor/filesave.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -162,6 +163,8 @@ TEST_F(FileSave, BlankCompression) {
       {" x", 4, " x"},
       {"a       b", 8, "a\tb"},
       {"a  b", 1, "a  b"},  // width 1: a run never gains by a TAB
+      {"a  b", 4, "a  b"},  // a run that reaches no tab position
+      {"a  b  c  d   e", 4, "a  b  c  d\t e"},  // the blank after the stop stays
       {"", 4, ""},
   };
   for (const Case& c : cases) {
@@ -394,8 +397,10 @@ TEST_F(FileSave, TheSystemRefusingWritesFailsTheSave) {
 }
 
 // Killed in the middle of a save, at a chosen point and at random ones: the
-// file is the old one or a new one, never a mix.
+// file is the old one or a new one, never a mix, and its backup is always a
+// whole earlier version. What the killed saves left behind goes with the next.
 TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
+  VarSetValue(s, "ZBACKUP", "ALWAYS");
   Profile("");
   std::string old;
   for (int i = 0; i < 100000; ++i) old += "old record number " + std::to_string(100000 + i) + "\n";
@@ -426,6 +431,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_TRUE(ReadAll(path) == old);  // no diff of a large file
+  EXPECT_TRUE(ReadAll(path + ".bak") == old);
 
   const std::string first = expected('n'), second = expected('m');
   for (int delayMs : {5, 20, 45, 80}) {
@@ -446,11 +452,18 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
     std::string now = ReadAll(path);
     EXPECT_TRUE(now == old || now == first || now == second) << "after " << delayMs << " ms: " << now.size();
+    std::string backup = ReadAll(path + ".bak");
+    EXPECT_TRUE(backup == old || backup == first || backup == second) << "after " << delayMs << " ms";
   }
+  TaskGetFile(task)->identity = FileIdentityAt(path).value_or(FileIdentity{});
+  const std::string last = ReadAll(path);
+  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_TRUE(ReadAll(path + ".bak") == last);
+  EXPECT_EQ(Entries(dir), (Strings{"t.txt", "t.txt.bak"}));
 }
 
-// Backups are copies: beside the file as <name>.bak, or in the directory the
-// settings name for the file's directory, or in the profile's BackupPath.
+// Backups go beside the file as <name>.bak, or into the directory the settings
+// name for the file's directory, or into the profile's BackupPath.
 TEST_F(FileSave, Backups) {
   fs::create_directories(dir / "bk");
   fs::create_directories(dir / "mapped");
@@ -510,6 +523,166 @@ TEST_F(FileSave, Backups) {
   DestroyTask(task);
 }
 
+// The old file itself becomes the backup: its inode, contents, mode and time.
+// Whatever is planted at the backup's name (a link to another file) is
+// replaced, never written through; across file systems the backup is a copy.
+TEST_F(FileSave, TheBackupIsTheOldFileAndNeverFollowsALink) {
+  VarSetValue(s, "ZBACKUP", "ALWAYS");
+  Profile("");
+  const std::string path = File("t.txt", "old\n");
+  const std::string victim = File("victim", "not to be touched\n");
+  fs::create_symlink(victim, path + ".bak");
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  SetText(task, 1, "new");
+  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(ReadAll(path), "new\n");
+  EXPECT_EQ(ReadAll(victim), "not to be touched\n");
+  EXPECT_FALSE(fs::is_symlink(path + ".bak"));
+  EXPECT_EQ(ReadAll(path + ".bak"), "old\n");
+  struct stat backup {};
+  ASSERT_EQ(stat((path + ".bak").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_ino, before.st_ino);
+  EXPECT_EQ(backup.st_nlink, 1u);
+  EXPECT_EQ(Entries(dir), (Strings{"t.txt", "t.txt.bak", "victim"}));
+  DestroyTask(task);
+
+  // A backup directory on another file system: a copy, with the old mode and time.
+  const fs::path other = MakeTempDir("/dev/shm/kov-backup-");
+  struct stat here {}, there {};
+  if (other.empty() || stat(other.c_str(), &there) != 0 || stat(dir.c_str(), &here) != 0 ||
+      here.st_dev == there.st_dev) {
+    if (!other.empty()) fs::remove_all(other);
+    GTEST_SKIP() << "no second file system for the backup";
+  }
+  const std::string otherVictim = (other / "victim").string();
+  std::ofstream(otherVictim) << "not to be touched\n";
+  fs::create_symlink(otherVictim, other / "t.txt");
+  Profile("BackupPath=" + other.string() + "\n");
+  fs::permissions(path, fs::perms(0640));
+  struct timespec times[2] = {{0, UTIME_NOW}, {1234567890, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  task = Open(path);
+  ASSERT_NE(task, nullptr);
+  SetText(task, 1, "newer");
+  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(ReadAll(path), "newer\n");
+  EXPECT_EQ(ReadAll(otherVictim), "not to be touched\n");
+  EXPECT_FALSE(fs::is_symlink(other / "t.txt"));
+  EXPECT_EQ(ReadAll(other / "t.txt"), "new\n");
+  ASSERT_EQ(stat((other / "t.txt").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_mode & 07777, 0640u);
+  EXPECT_EQ(backup.st_mtime, 1234567890);
+  EXPECT_EQ(Entries(other), (Strings{"t.txt", "victim"}));
+  fs::remove_all(other);
+}
+
+// A file with other links is written in place, so that every name shows the
+// new text; the backup is then a copy. Without a backup asked for, the copy
+// kept while the file is written goes again.
+TEST_F(FileSave, AFileWithOtherLinksIsWrittenInPlace) {
+  Profile("");
+  for (const char* zbackup : {"ALWAYS", "NEVER"}) {
+    SCOPED_TRACE(zbackup);
+    VarSetValue(s, "ZBACKUP", zbackup);
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "profiles") fs::remove(e.path());
+    const std::string path = File("t.txt", "old\n");
+    fs::create_hard_link(path, dir / "other.txt");
+    fs::permissions(path, fs::perms(0604));
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    Task* task = Open(path);
+    ASSERT_NE(task, nullptr);
+    SetText(task, 1, "new text");
+    EXPECT_EQ(SaveTask(task, 0), 0) << ::testing::PrintToString(ShownMessages());
+    EXPECT_EQ(ReadAll(path), "new text\n");
+    EXPECT_EQ(ReadAll(dir / "other.txt"), "new text\n");
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(TaskGetFile(task)->identity, FileIdentityAt(path));
+    if (std::string(zbackup) == "ALWAYS") {
+      EXPECT_EQ(ReadAll(path + ".bak"), "old\n");
+      EXPECT_EQ(Entries(dir), (Strings{"other.txt", "t.txt", "t.txt.bak"}));
+    } else {
+      EXPECT_EQ(Entries(dir), (Strings{"other.txt", "t.txt"}));
+    }
+    // Saved again: still the same file, nothing refused.
+    SetText(task, 1, "again");
+    TaskSetModified(task, 1);
+    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(ReadAll(dir / "other.txt"), "again\n");
+    DestroyTask(task);
+  }
+}
+
+// A file this user may write but could not give a new file's owner: written
+// in place, so that it keeps its owner. Only the superuser can set the scene.
+TEST_F(FileSave, AFileOfAnotherOwnerKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a file away";
+  VarSetValue(s, "ZBACKUP", "NEVER");
+  Profile("");
+  const std::string path = File("t.txt", "old\n");
+  constexpr uid_t kOwner = 65534;
+  constexpr uid_t kUser = 54321;
+  ASSERT_EQ(chown(path.c_str(), kOwner, kOwner), 0);
+  fs::permissions(path, fs::perms(0666));
+  fs::permissions(dir, fs::perms(0777));
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  SetText(task, 1, "written by another user");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kUser) != 0 || setuid(kUser) != 0) _exit(2);
+    _exit(SaveTask(task, 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(ReadAll(path), "written by another user\n");
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, kOwner);
+  EXPECT_EQ(after.st_gid, kOwner);
+  EXPECT_EQ(Entries(dir), Strings{"t.txt"});
+}
+
+// The temporary files of saves killed in processes that are gone are removed
+// by the next open or save of that file; those of live processes and of other
+// files stay.
+TEST_F(FileSave, TemporariesOfDeadSavesAreRemoved) {
+  Profile("");
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = ".t.txt.kovsave-" + std::to_string(gone) + "-AbC123";
+  const std::string live = ".t.txt.kovsave-1-AbC123";
+  const std::string other = ".u.txt.kovsave-" + std::to_string(gone) + "-AbC123";
+  const std::string alike = ".t.txt.kovsave-" + std::to_string(gone) + "-AbC123.txt";
+  for (const std::string& name : {dead, live, other, alike}) File(name, "left behind");
+  Strings kept = {live, alike, other, "t.txt"};
+  std::sort(kept.begin(), kept.end());
+
+  Task* task = Loaded("old\n");
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Entries(dir), kept);  // by the open
+  File(dead, "left behind");
+  SetText(task, 1, "new");
+  EXPECT_EQ(SaveTask(task, 0), 0);  // by the save
+  EXPECT_EQ(Entries(dir), kept);
+}
+
 TEST_F(FileSave, ABackupThatCannotBeMadeStopsTheSave) {
   VarSetValue(s, "ZBACKUP", "ALWAYS");
   const std::string path = (dir / "t.txt").string();
@@ -522,8 +695,8 @@ TEST_F(FileSave, ABackupThatCannotBeMadeStopsTheSave) {
       {"BackupPath=" + dir.string() + "\n",
        {{"Can not backup modified file, backup path is same as current path, use SAVEAS to save.", 1}}},
       {"BackupPath=" + missing + "\n",
-       {{"OS_file_copy: unable to copy '" + path + "'", 1},
-        {"Unable to copy modified file '" + path + "' to '" + missing + "/t.txt' for backup, use SAVEAS to save.",
+       {{"Unable to copy modified file '" + path + "' to '" + missing +
+             "/t.txt' for backup, use SAVEAS to save.\n\nNo such file or directory",
          1}}},
   };
   for (const Case& c : cases) {
@@ -548,7 +721,9 @@ TEST_F(FileSave, ABackupThatCannotBeMadeStopsTheSave) {
   EXPECT_EQ(SaveTask(task, 0), -1);
   ASSERT_FALSE(ShownMessages().empty());
   EXPECT_EQ(ShownMessages().back(),
-            (ShownMessage{"Unable to rename modified file to '" + path + ".bak' for backup, use SAVEAS to save.", 1}));
+            (ShownMessage{"Unable to rename modified file to '" + path +
+                              ".bak' for backup, use SAVEAS to save.\n\nIs a directory",
+                          1}));
   EXPECT_EQ(ReadAll(path), "old\n");
 }
 

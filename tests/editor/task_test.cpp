@@ -159,18 +159,18 @@ TEST_F(TaskTest, EndingAnUnchangedTask) {
   EXPECT_EQ(SessionGetTopFrame(s), nullptr);  // its frame went with it
   EXPECT_TRUE(std::filesystem::exists(kept));
 
-  // A new file that was never filled leaves nothing behind; one that got
-  // content meanwhile stays.
+  // A new file is made by its first save only: ended unsaved, it leaves
+  // nothing behind; a file another program made meanwhile stays, empty too.
   const std::string fresh = (dir / "fresh.txt").string();
   task = OpenOnFrame(fresh);
   ASSERT_NE(task, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_FALSE(std::filesystem::exists(fresh));
   EXPECT_EQ(EndTask(task), 1);
   EXPECT_FALSE(std::filesystem::exists(fresh));
 
   task = OpenOnFrame(fresh);
   ASSERT_NE(task, nullptr);
-  std::ofstream(fresh) << "content";
+  std::ofstream{fresh};
   EXPECT_EQ(EndTask(task), 1);
   EXPECT_TRUE(std::filesystem::exists(fresh));
   EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});

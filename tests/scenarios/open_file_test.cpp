@@ -27,11 +27,11 @@ TEST(OpenFile, AFileOnTheCommandLineBecomesTheCurrentTask) {
   EXPECT_EQ(ReadAll(file), "first\r\nsecond\r\n");  // untouched
 }
 
-TEST(OpenFile, ANewFileIsMadeAtOnceAndGoesAgainWhenLeftEmpty) {
+TEST(OpenFile, ANewFileIsMadeOnlyBySave) {
   KovDriver kov;
   fs::path file = kov.HomeDir() / "new.txt";
   kov.Start({file.string()});
-  EXPECT_TRUE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(kov.Backend().Title(), "new.txt (" + kov.HomeDir().string() + ")");
   kov.Close();
   EXPECT_EQ(kov.WaitExit(), 0);

@@ -1,0 +1,137 @@
+// Replacing files: what is at the name, private files, the in-place write's
+// check that the file is still the one it began with, and temporary names
+// that stay within the system's limit.
+#include "platform/filereplace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/tempdir.h"
+#include "tests/support/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class Replace : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string File(const std::string& name, const std::string& bytes) {
+    std::ofstream((dir / name).string(), std::ios::binary) << bytes;
+    return (dir / name).string();
+  }
+  Names Entries() const {
+    Names out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static bool Replaced(const std::string& path, const std::string& text, const ReplaceOptions& options) {
+    FileReplacement file;
+    return file.Begin(path, options) && file.Write(text.data(), text.size()) && file.Commit();
+  }
+
+  fs::path dir = MakeTempDir("kov-replace-");
+};
+
+// A link at the name: followed to the file it names, or replaced itself; a
+// name where something already is, even a link to nothing, is refused when
+// asked to be.
+TEST_F(Replace, WhatIsAtTheName) {
+  const std::string target = File("target", "old");
+  fs::create_symlink(target, dir / "link");
+  fs::create_symlink(dir / "nothing", dir / "dangling");
+  ReplaceOptions follow, name, fresh;
+  name.at = ReplaceAt::Name;
+  fresh.mayReplace = false;
+
+  ASSERT_TRUE(Replaced((dir / "link").string(), "through", follow));
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadAll(target), "through");
+
+  ASSERT_TRUE(Replaced((dir / "link").string(), "instead", name));
+  EXPECT_FALSE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadAll(dir / "link"), "instead");
+  EXPECT_EQ(ReadAll(target), "through");
+
+  for (const char* taken : {"target", "dangling"}) {
+    SCOPED_TRACE(taken);
+    EXPECT_FALSE(Replaced((dir / taken).string(), "refused", fresh));
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_FALSE(fs::exists(dir / "nothing"));
+  ASSERT_TRUE(Replaced((dir / "new").string(), "made", fresh));
+  EXPECT_EQ(ReadAll(dir / "new"), "made");
+  EXPECT_EQ(Entries(), (Names{"dangling", "link", "new", "target"}));
+}
+
+TEST_F(Replace, PrivateFilesAreTheUsersOnly) {
+  const std::string path = (dir / "mine").string();
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    if (existed) fs::permissions(path, fs::perms(0664));
+    ASSERT_TRUE(ReplaceFileContents(path, "history", FileAccess::Private));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+  }
+  // Other files keep their mode.
+  ASSERT_TRUE(ReplaceFileContents(path, "shared"));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+  fs::permissions(path, fs::perms(0644));
+  ASSERT_TRUE(ReplaceFileContents(path, "shared"));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+}
+
+// A file written in place (it has a second link) that another program
+// replaced meanwhile is not written: the file now at the name stays as it is,
+// and nothing is left behind.
+TEST_F(Replace, AnInPlaceWriteChecksTheFileIsStillTheSame) {
+  const std::string path = File("t.txt", "old");
+  fs::create_hard_link(path, dir / "other");
+  FileReplacement file;
+  ASSERT_TRUE(file.Begin(path));
+  EXPECT_TRUE(file.InPlace());
+  ASSERT_TRUE(file.Write("new", 3));
+  File("theirs", "theirs");
+  fs::rename(dir / "theirs", path);
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.Error(), EBUSY);
+  EXPECT_EQ(ReadAll(path), "theirs");
+  EXPECT_EQ(ReadAll(dir / "other"), "old");
+  EXPECT_EQ(Entries(), (Names{"other", "t.txt"}));
+}
+
+// The longest name a file can have still gets temporary files and a kept
+// copy, and its temporary files are recognised as its own when left behind.
+TEST_F(Replace, LongNames) {
+  const std::string name(NAME_MAX, 'n');
+  const std::string path = File(name, "old");
+  ASSERT_TRUE(ReplaceFileContents(path, "new"));
+  EXPECT_EQ(ReadAll(path), "new");
+  // Written in place, with the copy kept meanwhile named after it.
+  fs::create_hard_link(path, dir / "other");
+  ASSERT_TRUE(ReplaceFileContents(path, "in place"));
+  EXPECT_EQ(ReadAll(dir / "other"), "in place");
+  fs::remove(dir / "other");
+
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  File("." + name.substr(0, NAME_MAX - 27) + ".kovsave-" + std::to_string(gone) + "-abcdef", "left behind");
+  RemoveStaleTemporaries(path);
+  EXPECT_EQ(Entries(), Names{name});
+}
+
+}  // namespace
