@@ -8,7 +8,7 @@
 #include "core/mempool.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "core/mainwnd.h"
 #include "core/text.h"
 #include "core/textbuf.h"
 #include "core/title.h"

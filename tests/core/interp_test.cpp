@@ -16,6 +16,7 @@
 #include "core/cmdtable.h"
 #include "core/frames.h"
 #include "core/history.h"
+#include "app/mainwnd.h"
 #include "core/mainwnd.h"
 #include "core/mempool.h"
 #include "core/message.h"

@@ -11,6 +11,7 @@
 #include "core/frames.h"
 #include "core/lists.h"
 #include "core/layout.h"
+#include "app/mainwnd.h"
 #include "core/mainwnd.h"
 #include "core/mempool.h"
 #include "core/message.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/cmdline.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/backend/terminal.h"
 
 int main(int argc, char** argv) {
