@@ -8,7 +8,8 @@
 
 #include "core/frames.h"
 #include "core/interp.h"
-#include "core/layout.h"
+#include "editor/fileopen.h"
+#include "editor/layout.h"
 #include "core/pfkeys.h"
 #include "core/placement.h"
 #include "core/registry.h"
@@ -22,6 +23,7 @@
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "editor/taskframe.h"
 #include "filelist/filelist.h"
 #include "platform/menu.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/cmdline.h"
+#include "app/cmdline.h"
 #include "core/frames.h"
 #include "app/mainwnd.h"
 #include "core/mainwnd.h"
@@ -12,7 +12,7 @@
 #include "core/profile.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "core/taskwindows.h"
+#include "editor/taskwindows.h"
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/layout.h"
+#include "editor/layout.h"
+#include "core/message.h"
 #include "core/session.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
@@ -52,4 +53,9 @@ void StatusLineUpdate(Session* s) {
   in.showTerminator = !marks.terminator.empty();
   in.terminator = marks.terminator;
   if (s->statusWindow) WinSetText(s->statusWindow, StatusLineFormat(in));
+}
+
+// The kind callers pass (1 or 2) makes no difference.
+int TaskMessage(Task* task, std::string_view text, int popup, int /*kind*/) {
+  return ShowMessage(TaskGetSession(task), text, popup);
 }

@@ -1,10 +1,17 @@
-// The status line of the task pane: the columns shown, the cursor's line and
-// column, the task count and the marks of the current task.
+// The message and status lines of the task pane: a task's messages, and the
+// columns shown, the cursor's line and column, the task count and the marks
+// of the current task.
 #pragma once
 
 #include <string>
 
+#include <string_view>
+
 struct Session;
+struct Task;
+
+// A message about a task, as ShowMessage shows it for the task's session.
+int TaskMessage(Task* task, std::string_view text, int popup, int kind);
 
 // Shows the current task's state; without a task it is left alone.
 void StatusLineUpdate(Session* s);

@@ -75,11 +75,18 @@ std::string FindFileOnPath(Session* s, std::string_view pathVariable, std::strin
 // ---------------------------------------------------------------------------
 // Opening files and file lists
 
-// Opens a file for edit (browse): 0 when it was opened (a new task became
-// current, or a new session was started for it), -1 when it was not (the reason
-// has been reported).
-int FileOpenEdit(Session* s, std::string_view path);
-int FileOpenBrowse(Session* s, std::string_view path);
+// The directory in which a macro named without a path is looked for: the
+// listed directory when a file list is shown, the edited file's directory when
+// a task exists, else the last directory of the open dialog (ZCOD) or of the
+// current file list, else the process's current directory.
+std::string CommandDefaultDirectory(Session* s);
+
+// The directory a relative file name is taken in: the shown file list's
+// directory, the shown task's directory, or the process's current directory.
+std::string CommandBaseDirectory(Session* s);
+// The full path an EDIT, BROWSE or OPEN operand names, resolved against
+// CommandBaseDirectory.
+std::string CommandOperandPath(Session* s, std::string_view operands);
 
 // NEW: asks for the name of a new file and opens it for edit.
 void FileNew(Session* s);
@@ -262,3 +269,8 @@ void DlgProjNewShow(Session* s);     // PROJNEW
 void DlgProjOpenShow(Session* s);    // PROJOPEN
 void DlgUserCmdShow(Session* s);     // USERCMD
 void DlgUserCmd2Show(Session* s);    // USERCMD2
+
+// 1 when `other` is a list other than `list` whose files include one named like
+// the entry, ignoring case; else 0. Lists of configuration files use it to show
+// a name only from the first directory of a search path that holds it.
+int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry);

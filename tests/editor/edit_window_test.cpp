@@ -10,7 +10,7 @@
 
 #include "core/frames.h"
 #include "core/lists.h"
-#include "core/layout.h"
+#include "editor/layout.h"
 #include "app/mainwnd.h"
 #include "core/mainwnd.h"
 #include "core/mempool.h"
@@ -18,7 +18,7 @@
 #include "core/pfkeys.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "core/taskwindows.h"
+#include "editor/taskwindows.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "editor/cmdfield.h"
