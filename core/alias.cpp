@@ -2,7 +2,6 @@
 
 #include "core/mempool.h"
 #include "core/text.h"
-#include "dialogs/dialogs.h"
 
 AliasNode* AliasNew(Session*, SListHeader* list, std::string_view text) {
   if (!list || text.empty()) return nullptr;
@@ -40,8 +39,3 @@ void AliasListFree(Session* s, SListHeader* list) {
   while (auto* n = static_cast<AliasNode*>(ListFirst(list))) AliasDelete(s, list, n);
   *list = SListHeader{};
 }
-
-void DlgAliasCmdShow(Session* s) { DlgNotAvailable(s, "ALIASCMD"); }
-void DlgAEditCmdShow(Session* s) { DlgNotAvailable(s, "AEDITCMD"); }
-void DlgAliasPrfShow(Session* s) { DlgNotAvailable(s, "ALIASPRF"); }
-void DlgAEditPrfShow(Session* s) { DlgNotAvailable(s, "AEDITPRF"); }

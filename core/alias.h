@@ -30,10 +30,3 @@ void AliasDelete(Session* s, SListHeader* list, AliasNode* node);
 AliasNode* AliasFind(Session* s, const SListHeader* list, std::string_view verb);
 // Frees every node of a list and leaves it empty.
 void AliasListFree(Session* s, SListHeader* list);
-
-// The dialogs that list and edit the aliases. The dialog engine is not in this
-// version yet: each tells the user so.
-void DlgAliasCmdShow(Session* s);  // ALIASCMD
-void DlgAEditCmdShow(Session* s);  // AEDITCMD
-void DlgAliasPrfShow(Session* s);  // ALIASPRF
-void DlgAEditPrfShow(Session* s);  // AEDITPRF

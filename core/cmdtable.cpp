@@ -1,10 +1,10 @@
 // The global command table and the lookup every interpreter uses.
 #include "core/cmdtable.h"
 
+#include <vector>
+
 #include "core/alias.h"
 #include "core/session.h"
-#include "editor/edittable.h"
-#include "filelist/filelist.h"
 
 constexpr CommandTableEntry GlobalCommandTable[kGlobalCommandRows + 1] = {
     {"ABOUT", 1, 1},         {"ALIASCMD", 2, 1},      {"ALIASPRF", 3, 1},    {"BACKUP", 4, 1},
@@ -24,6 +24,11 @@ constexpr CommandTableEntry GlobalCommandTable[kGlobalCommandRows + 1] = {
 };
 
 namespace {
+
+std::vector<const CommandTableEntry*>& Tables() {
+  static std::vector<const CommandTableEntry*> tables;
+  return tables;
+}
 
 int FindRow(const CommandTableEntry* table, std::string_view word) {
   if (word.empty()) return -1;
@@ -52,9 +57,15 @@ int LookupCommand(Session* s, const CommandTableEntry* table, std::string_view w
   return row;
 }
 
+bool CommandTableRegister(const CommandTableEntry* table) {
+  Tables().push_back(table);
+  return true;
+}
+
 int IsPrimaryCommand(Session* s, std::string_view word) {
   if (LookupCommand(s, GlobalCommandTable, word) >= 0) return 1;
-  if (LookupCommand(s, EditCommandTable, word) >= 0) return 1;
-  if (LookupCommand(s, FileListCommandTable, word) >= 0) return 1;
+  for (const CommandTableEntry* table : Tables()) {
+    if (LookupCommand(s, table, word) >= 0) return 1;
+  }
   return 0;
 }

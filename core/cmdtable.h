@@ -38,6 +38,12 @@ inline constexpr int kCommandVerbMax = 31;
 // replaced by the command of the session's command alias of that name.
 int LookupCommand(Session* s, const CommandTableEntry* table, std::string_view word);
 
+// Registers another interpreter's table for IsPrimaryCommand; the subsystem
+// that owns the table registers it from its own file, at namespace scope:
+//   [[maybe_unused]] const bool kRegistered = CommandTableRegister(EditCommandTable);
+bool CommandTableRegister(const CommandTableEntry* table);
+
 // 1 when the word (in upper case) is a command or a command alias of the
-// global, the edit or the file-list interpreter, else 0.
+// global interpreter or of a registered one (the edit and the file-list
+// interpreters), else 0.
 int IsPrimaryCommand(Session* s, std::string_view word);

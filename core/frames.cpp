@@ -3,19 +3,15 @@
 #include <array>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "core/layout.h"
 #include "core/mempool.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "core/mainwnd.h"
 #include "core/text.h"
 #include "core/textbuf.h"
 #include "core/title.h"
-#include "core/varstore.h"
-#include "dialogs/dialogs.h"
-#include "editor/task.h"
-#include "filelist/filelist.h"
 #include "platform/menu.h"
 
 namespace {
@@ -26,74 +22,22 @@ void ShowIdle(Session* s) {
   WinSetFocus(s->mainWindow);
 }
 
-void ShowFileList(Session* s) {
-  FileListView* view = SessionGetFileList(s);
-  if (!view) return;
-  if (!view->recursive && view->refreshNeeded) {
-    FileListCommand(s, "REFRESH");
-    return;
-  }
-  FileListUpdateActionTexts(s);
-  FileListRedraw(s);
-  WinMove(view->window, Rect{0, 0, view->height, view->width});
-  WinSetFocus(view->commandField);
+std::vector<FrameKind>& Kinds() {
+  static std::vector<FrameKind> kinds;
+  return kinds;
 }
 
-void ShowTask(Session* s) {
-  Task* task = SessionGetCurrentTask(s);
-  if (!task) return;
-  LayoutMainWindow(s);
-  WinSetFocus(TaskGetFocusPane(task) == kFocusPaneEdit ? s->editWindow : s->commandField);
-  TaskSetCaretPending(task, 1);
-  SessionRefreshTitle(s);
-  if (!s->quiet) VarSetDsn(s, TaskGetPath(task));
+const FrameKind* KindOf(const DLGSTACKFRAME* frame) { return frame ? FrameKindFind(frame->kind) : nullptr; }
+
+void HideTop(Session* s) {
+  const FrameKind* kind = KindOf(SessionGetTopFrame(s));
+  if (kind && kind->hide) kind->hide(s);
 }
 
-}  // namespace
-
-DLGSTACKFRAME* SessionGetTopFrame(const Session* s) { return static_cast<DLGSTACKFRAME*>(s->frameStack.head); }
-
-DLGSTACKFRAME* SessionGetPrevFrame(const Session* s) {
-  DLGSTACKFRAME* top = SessionGetTopFrame(s);
-  return top ? static_cast<DLGSTACKFRAME*>(top->link.next) : nullptr;
-}
-
-int FramePush(Session* s, std::string_view kind, std::string_view argument) {
-  if (!s->framePool) s->framePool = FixedMemPoolCreate("DLGSTACKFRAME", sizeof(DLGSTACKFRAME));
-  void* element = FixedMemPoolAlloc(s->framePool);
-  // Without a frame the top frame stays, and so stays shown.
-  if (!element) return -1;
-  if (DLGSTACKFRAME* top = SessionGetTopFrame(s)) {
-    if (FrameKindIs(top, "filelist")) {
-      if (FileListView* view = SessionGetFileList(s)) WinMove(view->window, Rect{});
-    } else if (FrameKindIs(top, "task")) {
-      LayoutHideClient(s);
-    }
-  }
-  auto* frame = new (element) DLGSTACKFRAME{};
-  CopyToField(frame->kind, kind);
-  CopyToField(frame->argument, argument);
-  SListPush(&s->frameStack, frame);
-  return 0;
-}
-
-int FrameShowTopAgain(Session* s) {
-  if (FramePush(s, "dummy", "dummy") != 0) return -1;
-  return FramePop(s);
-}
-
-void FrameDrop(Session* s) {
-  if (void* frame = SListPop(&s->frameStack)) FixedMemPoolFree(frame);
-}
-
-void FrameClearAll(Session* s) {
-  while (s->frameStack.head) FrameDrop(s);
-  s->frameStack = SListHeader{};
-}
-
-int FramePop(Session* s) {
-  if (s->started) MenuSeparatorDraw(s);
-  FrameDrop(s);
+// Shows what the top frame shows. On an empty stack the main window idles
+// with the key legend as its title, or closes when the command line opened
+// what has now ended (unless -H was given).
+void ShowTop(Session* s) {
   DLGSTACKFRAME* top = SessionGetTopFrame(s);
   if (!top) {
     if (!s->startedWithArgs) {
@@ -109,16 +53,71 @@ int FramePop(Session* s) {
       MenuSeparatorDraw(s);
       ShowIdle(s);
     }
-    return 0;
+    return;
   }
-  if (FrameKindIs(top, "dialog")) {
-    // The dialog opens again when the loop delivers this, after the caller's reply has finished.
-    WinPostCommand(s->mainWindow, 0, "DIALOG " + std::string(top->argument));
-  } else if (FrameKindIs(top, "filelist")) {
-    ShowFileList(s);
-  } else if (FrameKindIs(top, "task")) {
-    ShowTask(s);
+  const FrameKind* kind = KindOf(top);
+  if (kind && kind->show) kind->show(s, *top);
+}
+
+}  // namespace
+
+bool FrameKindRegister(const FrameKind& kind) {
+  for (FrameKind& k : Kinds()) {
+    if (k.kind == kind.kind) {
+      k = kind;
+      return true;
+    }
   }
+  Kinds().push_back(kind);
+  return true;
+}
+
+const FrameKind* FrameKindFind(std::string_view kind) {
+  for (const FrameKind& k : Kinds()) {
+    if (k.kind == kind) return &k;
+  }
+  return nullptr;
+}
+
+DLGSTACKFRAME* SessionGetTopFrame(const Session* s) { return static_cast<DLGSTACKFRAME*>(s->frameStack.head); }
+
+DLGSTACKFRAME* SessionGetPrevFrame(const Session* s) {
+  DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  return top ? static_cast<DLGSTACKFRAME*>(top->link.next) : nullptr;
+}
+
+int FramePush(Session* s, std::string_view kind, std::string_view argument) {
+  if (!s->framePool) s->framePool = FixedMemPoolCreate("DLGSTACKFRAME", sizeof(DLGSTACKFRAME));
+  void* element = FixedMemPoolAlloc(s->framePool);
+  // Without a frame the top frame stays, and so stays shown.
+  if (!element) return -1;
+  HideTop(s);
+  auto* frame = new (element) DLGSTACKFRAME{};
+  CopyToField(frame->kind, kind);
+  CopyToField(frame->argument, argument);
+  SListPush(&s->frameStack, frame);
+  return 0;
+}
+
+void FrameShowTopAgain(Session* s) {
+  HideTop(s);
+  if (s->started) MenuSeparatorDraw(s);
+  ShowTop(s);
+}
+
+void FrameDrop(Session* s) {
+  if (void* frame = SListPop(&s->frameStack)) FixedMemPoolFree(frame);
+}
+
+void FrameClearAll(Session* s) {
+  while (s->frameStack.head) FrameDrop(s);
+  s->frameStack = SListHeader{};
+}
+
+int FramePop(Session* s) {
+  if (s->started) MenuSeparatorDraw(s);
+  FrameDrop(s);
+  ShowTop(s);
   return 0;
 }
 
@@ -126,19 +125,20 @@ void FrameRestoreFocus(Session* s) {
   DLGSTACKFRAME* top = SessionGetTopFrame(s);
   if (!top) {
     WinSetFocus(s->mainWindow);
-  } else if (FrameKindIs(top, "dialog")) {
-    DLGCACHE* cache = DlgCacheOf(s);
-    if (cache && cache->current) WinSetFocus(cache->current->window);
-  } else if (FrameKindIs(top, "filelist")) {
-    if (FileListView* view = SessionGetFileList(s)) WinSetFocus(view->commandField);
-  } else if (FrameKindIs(top, "task")) {
-    Task* task = SessionGetCurrentTask(s);
-    if (!task) {
-      WinSetFocus(s->mainWindow);
-    } else {
-      WinSetFocus(TaskGetFocusPane(task) == kFocusPaneEdit ? s->clientWindow : s->commandField);
-    }
+    return;
   }
+  const FrameKind* kind = KindOf(top);
+  if (kind && kind->focus) kind->focus(s);
+}
+
+void FrameEndTop(Session* s) {
+  DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  if (!top) {
+    SessionClose(s);
+    return;
+  }
+  const FrameKind* kind = KindOf(top);
+  if (kind && kind->end) kind->end(s);
 }
 
 void SessionPushTask(Session* s, Task* task) { SListPush(&s->taskList, task); }
@@ -147,13 +147,6 @@ void SessionPushFileList(Session* s, FileListView* view) { ListInsertHead(&s->fi
 FileListView* SessionPopFileList(Session* s) { return static_cast<FileListView*>(ListPopHead(&s->fileListViews)); }
 FileListView* SessionGetFileList(const Session* s) {
   return s ? static_cast<FileListView*>(s->fileListViews.head) : nullptr;
-}
-
-int SessionIsFileProfileInUse(Session* s, std::string_view profileName) {
-  for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {
-    if (TaskFileProfileName(static_cast<Task*>(t)) == profileName) return 1;
-  }
-  return 0;
 }
 
 void SessionClose(Session* s) {

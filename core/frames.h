@@ -11,8 +11,9 @@ struct Session;
 struct Task;
 struct FileListView;
 
-// One frame. The kind is "dialog", "filelist", "task" or "dummy"; the argument
-// is the dialog's name for a dialog frame, a label for the others.
+// One frame. The kind names a registered FrameKind ("dialog", "filelist",
+// "task"); the argument is the dialog's name for a dialog frame, a label for
+// the others. A frame of a kind nobody registered shows nothing.
 inline constexpr int kFrameTextMax = 15;
 struct DLGSTACKFRAME {
   SListLink link;  // the frame below
@@ -23,6 +24,27 @@ struct DLGSTACKFRAME {
 inline bool FrameKindIs(const DLGSTACKFRAME* frame, std::string_view kind) {
   return frame && std::string_view(frame->kind) == kind;
 }
+
+// What the frames of one kind do. Each member may be null (nothing to do).
+//   show:  the frame is on top again (popped to, or shown afresh)
+//   hide:  another frame is pushed over it
+//   focus: the focus goes to what it shows
+//   end:   END was given while it is on top
+struct FrameKind {
+  std::string_view kind;
+  void (*show)(Session* s, const DLGSTACKFRAME& frame);
+  void (*hide)(Session* s);
+  void (*focus)(Session* s);
+  void (*end)(Session* s);
+};
+// Registers a kind of frame; a later registration of the same kind replaces
+// the earlier one. The subsystem that pushes frames of a kind registers it
+// from its own file, at namespace scope, as the program loads:
+//   [[maybe_unused]] const bool kRegistered = FrameKindRegister({"task", ShowTask, HideTask, FocusTask, EndCurrentTask});
+// (the libraries above core are linked whole, so such a file needs no caller).
+bool FrameKindRegister(const FrameKind& kind);
+// The registered kind of that name, or null.
+const FrameKind* FrameKindFind(std::string_view kind);
 
 // The top frame, and the one below it; null when there is none.
 DLGSTACKFRAME* SessionGetTopFrame(const Session* s);
@@ -36,17 +58,17 @@ int FramePush(Session* s, std::string_view kind, std::string_view argument);
 // stack the main window idles with the key legend as its title, or closes
 // when the command line opened what has now ended (unless -H was given).
 int FramePop(Session* s);
-// Shows again what the top frame shows, as a pop does, by pushing a "dummy"
-// frame and popping it at once: after a macro or a user command that may have
-// covered it. When no frame could be had nothing is popped, since the pop
-// would take the real top frame. 0, or -1 when no frame could be had.
-int FrameShowTopAgain(Session* s);
+// Hides what the top frame shows and shows it again, as a push and a pop
+// would: after a macro or a user command that may have covered it.
+void FrameShowTopAgain(Session* s);
 // Drops the top frame without showing anything.
 void FrameDrop(Session* s);
 // Drops every frame.
 void FrameClearAll(Session* s);
-// Gives the focus to what the top frame shows.
+// Gives the focus to what the top frame shows; without a frame, to the main window.
 void FrameRestoreFocus(Session* s);
+// END on what the top frame shows; without a frame the session closes.
+void FrameEndTop(Session* s);
 
 // The task list (the current task first) and the file-list views (the current
 // first; none without a session).
@@ -55,8 +77,6 @@ Task* SessionPopTask(Session* s);
 void SessionPushFileList(Session* s, FileListView* view);
 FileListView* SessionPopFileList(Session* s);
 FileListView* SessionGetFileList(const Session* s);
-// 1 when a task uses the file profile of exactly that name (case counts), else 0.
-int SessionIsFileProfileInUse(Session* s, std::string_view profileName);
 
 // Releases the frames and the text buffers and asks the main window to close.
 // While tasks remain their lines still use the text buffers: then only the

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "core/alias.h"
 #include "core/cmdtable.h"
@@ -20,22 +21,9 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "dialogs/dialogs.h"
-#include "editor/editcmd.h"
-#include "editor/task.h"
-#include "filelist/filelist.h"
-#include "macro/macro.h"
 #include "platform/os.h"
 
 namespace {
-
-bool TopFrameIs(const Session* s, std::string_view kind) { return FrameKindIs(SessionGetTopFrame(s), kind); }
-
-// The directory of the current file list, "" when there is no listing.
-std::string FileListDirectory(const Session* s) {
-  const FileListView* view = SessionGetFileList(s);
-  return view && view->dirList ? view->dirList->baseDirectory : std::string();
-}
 
 // Commands whose work is not in this version yet.
 void CommandNotAvailable(Session* s, std::string_view name) {
@@ -43,61 +31,12 @@ void CommandNotAvailable(Session* s, std::string_view name) {
 }
 
 // The open dialog of the session's choice: the common one (ZCOD) or the file-list one.
-void OpenDialog(Session* s) {
+void OpenDialog(Session* s, const PrimaryCommand&) {
   if (VarIsTrue(s, "ZCOD")) {
-    FileOpenCod(s);
+    GlobalCommandRun(s, GlobalCmd::FileOpenCod, {});
   } else {
-    DlgFlstOpenShow(s);
+    DialogRun(s, "FLSTOPEN");
   }
-}
-
-// Where the first wildcard of a path is; npos for a path without one.
-std::size_t WildcardAt(std::string_view path) { return path.find_first_of("*?"); }
-
-// OPEN of a full path: a directory, or a directory and a pattern. 0, or -1
-// after a message when the path names neither.
-int OpenList(Session* s, const std::string& path) {
-  std::string directory, pattern;
-  std::size_t wild = WildcardAt(path);
-  if (wild != std::string::npos) {
-    std::size_t slash = path.rfind('/', wild);
-    std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
-    directory = path.substr(0, cut);
-    pattern = path.substr(cut);
-  } else if (PathIsDirectory(s, path)) {
-    directory = path;
-    pattern = "*.*";
-  } else {
-    ShowMessage(s, "OPEN parameter must specify directory, use EDIT or BROWSE for files.", 1);
-    return -1;
-  }
-  if (VarIsTrue(s, "ZCOD")) {
-    VarSetValue(s, "ZLAST.COD.PATH", directory);
-    VarSetValue(s, "ZLAST.COD.NAME", pattern);
-    FileOpenCod(s);
-  } else {
-    VarSetValue(s, "ZFLIST.PATH", directory);
-    VarSetValue(s, "ZFLIST.TYPE", pattern);
-    WinPostCommand(s->mainWindow, 0, "FILELIST NEW");
-  }
-  return 0;
-}
-
-void OpenCommand(Session* s, const PrimaryCommand& c) {
-  if (c.operands.empty()) {
-    OpenDialog(s);
-    return;
-  }
-  OpenList(s, CommandOperandPath(s, c.operands));
-}
-
-void BrowseOrEdit(Session* s, const PrimaryCommand& c, bool browse) {
-  if (c.operands.empty()) {
-    VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
-    OpenDialog(s);
-    return;
-  }
-  OpenPath(s, CommandOperandPath(s, c.operands), browse);
 }
 
 // Commands that act on other sessions or arrange windows need cooperation.
@@ -117,45 +56,14 @@ void BackupCommand(Session* s, const PrimaryCommand& c) {
   }
 }
 
-void CloseAllCommand(Session* s, std::string_view name) {
-  if (s->registry && CooperationOn(s, name)) RegistryCloseAll(s->registry);
+void CloseAllCommand(Session* s, const PrimaryCommand& c) {
+  if (s->registry && CooperationOn(s, c.name)) RegistryCloseAll(s->registry);
 }
 
-void EndCommand(Session* s) {
-  DLGSTACKFRAME* top = SessionGetTopFrame(s);
-  if (!top) {
-    SessionClose(s);
-  } else if (FrameKindIs(top, "task")) {
-    if (Task* task = SessionGetCurrentTask(s)) EndTask(task);
-  } else if (FrameKindIs(top, "filelist")) {
-    FileListEnd(s);
-  }
-}
-
-void ExitCommand(Session* s) {
+void ExitCommand(Session* s, const PrimaryCommand&) {
   Msg close;
   close.kind = MsgKind::Close;
   WinPost(s->mainWindow, std::move(close));
-}
-
-void FileListSubCommand(Session* s, const PrimaryCommand& c) {
-  if (c.word2 == "NEW") {
-    FileListCreate(s, 1);
-  } else if (c.word2 == "OPEN") {
-    FileListRunLineCommands(s);
-  } else if (c.word2 == "RESIZE") {
-    FileListLayout(s);
-    FileListLayoutColumns(s);
-    FileListSetTitle(s);
-    if (TopFrameIs(s, "filelist")) {
-      FileListPlaceControls(s);
-      FileListPlaceHeaders(s);
-      FileListFocusCommand(s);
-      FileListInvalidate(s);
-    }
-  } else if (c.word2 == "SHOW") {
-    FileListShowAll(s);
-  }
 }
 
 // The option-number shortcuts: straight to a file list, as the numbered menus
@@ -201,203 +109,142 @@ void FunctionCommand(Session* s, const PrimaryCommand& c) {
   }
 }
 
-void RetrieveCommand(Session* s, const PrimaryCommand& c) {
-  WinId field = 0;
-  if (TopFrameIs(s, "task")) {
-    field = s->commandField;
-  } else if (TopFrameIs(s, "filelist")) {
-    if (const FileListView* view = SessionGetFileList(s)) field = view->commandField;
-  }
-  if (!field) {
-    ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", 1);
-    return;
-  }
-  std::string text = c.word2 == "BACK" ? HistoryNewer(s) : HistoryOlder(s);
-  // The task's command field is a combo box: its text lives in its edit child.
-  if (WinClassName(field) == kComboBoxClass) {
-    ComboSetText(field, text);
-    if (WinId edit = ComboGetEdit(field)) field = edit;
-  } else {
-    WinSetText(field, text);
-  }
-  WinSetFocus(field);
+void DialogCommand(Session* s, const PrimaryCommand& c) {
+  DialogRun(s, c.word2);
 }
 
-void DialogCommand(Session* s, const PrimaryCommand& c) {
-  const DialogName* d = DialogNameFind(c.word2);
-  if (!d) return;
+// Commands that open a dialog, by the dialog's name.
+struct CommandDialog {
+  const char* command;
+  const char* dialog;
+};
+constexpr CommandDialog kDialogCommands[] = {
+    {"ABOUT", "ABOUT"},       {"ALIASCMD", "ALIASCMD"},   {"ALIASPRF", "ALIASPRF"},     {"COLORS", "COLORS"},
+    {"COMPARE", "COMPARE"},   {"COMPAREDIR", "COMPDIR"},  {"CONVERT", "CONVERT1"},      {"DIALOGTEST", "DLGTEST"},
+    {"DRIVELIST", "DRIVLIST"}, {"FILESCAN", "FILESCAN"},  {"FILTERS", "FILTERS"},       {"FLISTOPTIONS", "FLISTOPT"},
+    {"GENOPTIONS", "GENOPT"}, {"KEYS", "KEYS"},           {"MULTILIST", "MULTOPEN"},    {"PATHS", "PATHS"},
+    {"PRINTSETUP", "PRNSETUP"}, {"PRINTSTYLE", "PRNSTYLE"}, {"PROFILES", "FPTYPE"},     {"PROJECTLIST", "PROJOPEN"},
+    {"REDIT", "RECENT"},
+};
+
+void ShowDialogOfCommand(Session* s, const PrimaryCommand& c) {
+  for (const CommandDialog& d : kDialogCommands) {
+    if (c.name == d.command) DialogRun(s, d.dialog);
+  }
+}
+
+void NotAvailable(Session* s, const PrimaryCommand& c) { CommandNotAvailable(s, c.name); }
+
+// Splitting and arranging windows: not in this version, and only ever with cooperation.
+void WindowArrangement(Session* s, const PrimaryCommand& c) {
+  if (CooperationOn(s, c.name)) CommandNotAvailable(s, c.name);
+}
+
+void SwapCommand(Session* s, const PrimaryCommand& c) {
+  if (!CooperationOn(s, c.name)) return;
+  if (RegistrySessionCount(s->registry) < 2) {
+    ShowMessage(s, "No other sessions.", 1);
+  } else {
+    SessionSwapNext(s->registry, s->mainWindow);
+  }
+}
+
+void SwapBackCommand(Session* s, const PrimaryCommand& c) {
+  if (CooperationOn(s, c.name)) SessionSwapPrev(s->registry, s->mainWindow);
+}
+
+struct Handlers {
+  std::array<GlobalCommandHandler, kGlobalCommandRows + 1> byId{};  // indexed by id
+  GlobalCommandHandler other = nullptr;
+};
+Handlers& Registered() {
+  static Handlers handlers;
+  return handlers;
+}
+
+std::vector<DialogName>& Dialogs() {
+  static std::vector<DialogName> dialogs;
+  return dialogs;
+}
+
+// The commands whose work is the interpreter's own.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (GlobalCmd id : {GlobalCmd::About, GlobalCmd::AliasCmd, GlobalCmd::AliasPrf, GlobalCmd::Colors,
+                       GlobalCmd::Compare, GlobalCmd::CompareDir, GlobalCmd::Convert, GlobalCmd::DialogTest,
+                       GlobalCmd::DriveList, GlobalCmd::FileScan, GlobalCmd::Filters, GlobalCmd::FlistOptions,
+                       GlobalCmd::GenOptions, GlobalCmd::Keys, GlobalCmd::MultiList, GlobalCmd::Paths,
+                       GlobalCmd::PrintSetup, GlobalCmd::PrintStyle, GlobalCmd::Profiles, GlobalCmd::ProjectList,
+                       GlobalCmd::Redit}) {
+    GlobalCommandRegister(id, ShowDialogOfCommand);
+  }
+  for (GlobalCmd id : {GlobalCmd::Defaults, GlobalCmd::PfShow, GlobalCmd::Return}) GlobalCommandRegister(id, NotAvailable);
+  for (GlobalCmd id : {GlobalCmd::SplitF, GlobalCmd::SplitH, GlobalCmd::SplitV, GlobalCmd::WinOverlay,
+                       GlobalCmd::WinOverlayFull, GlobalCmd::WinStepH, GlobalCmd::WinStepV, GlobalCmd::WinTileH,
+                       GlobalCmd::WinTileV}) {
+    GlobalCommandRegister(id, WindowArrangement);
+  }
+  GlobalCommandRegister(GlobalCmd::Backup, BackupCommand);
+  GlobalCommandRegister(GlobalCmd::CloseAll, CloseAllCommand);
+  GlobalCommandRegister(GlobalCmd::Dialog, DialogCommand);
+  GlobalCommandRegister(GlobalCmd::End, [](Session* s, const PrimaryCommand&) { FrameEndTop(s); });
+  GlobalCommandRegister(GlobalCmd::Exit, ExitCommand);
+  GlobalCommandRegister(GlobalCmd::FlistOpen, OpenDialog);
+  GlobalCommandRegister(GlobalCmd::Function, FunctionCommand);
+  GlobalCommandRegister(GlobalCmd::Swap, SwapCommand);
+  GlobalCommandRegister(GlobalCmd::SwapBack, SwapBackCommand);
+  return true;
+}();
+
+}  // namespace
+
+bool GlobalCommandRegister(GlobalCmd id, GlobalCommandHandler run) {
+  Registered().byId.at(static_cast<std::size_t>(id)) = run;
+  return true;
+}
+
+bool GlobalCommandRegisterOther(GlobalCommandHandler run) {
+  Registered().other = run;
+  return true;
+}
+
+void GlobalCommandRun(Session* s, GlobalCmd id, std::string_view operands) {
+  GlobalCommandHandler run = Registered().byId.at(static_cast<std::size_t>(id));
+  if (!run) return;
+  PrimaryCommand c;
+  for (const CommandTableEntry* row = GlobalCommandTable; row->name[0] != '\0'; ++row) {
+    if (row->id == static_cast<int>(id)) c.name = c.verb = row->name;
+  }
+  c.operands = std::string(operands);
+  run(s, c);
+}
+
+bool DialogRegister(const DialogName& dialog) {
+  for (DialogName& d : Dialogs()) {
+    if (std::string_view(d.name) == dialog.name) {
+      d = dialog;
+      return true;
+    }
+  }
+  Dialogs().push_back(dialog);
+  return true;
+}
+
+const DialogName* DialogNameFind(std::string_view name) {
+  for (const DialogName& d : Dialogs()) {
+    if (name == d.name) return &d;
+  }
+  return nullptr;
+}
+
+bool DialogRun(Session* s, std::string_view name) {
+  const DialogName* d = DialogNameFind(name);
+  if (!d) return false;
   if (d->show) {
     d->show(s);
   } else {
     DlgNotAvailable(s, d->name);
   }
-}
-
-void Dispatch(Session* s, const CommandTableEntry& row, const PrimaryCommand& c) {
-  const std::string_view name = row.name;
-  switch (static_cast<GlobalCmd>(row.id)) {
-    case GlobalCmd::About: DlgAboutShow(s); break;
-    case GlobalCmd::AliasCmd: DlgAliasCmdShow(s); break;
-    case GlobalCmd::AliasPrf: DlgAliasPrfShow(s); break;
-    case GlobalCmd::Backup: BackupCommand(s, c); break;
-    case GlobalCmd::Browse: BrowseOrEdit(s, c, true); break;
-    case GlobalCmd::CloseAll: CloseAllCommand(s, name); break;
-    case GlobalCmd::Colors: DlgColorsShow(s); break;
-    case GlobalCmd::Compare: DlgCompareShow(s); break;
-    case GlobalCmd::CompareDir: DlgCompDirShow(s); break;
-    case GlobalCmd::Convert: DlgConvert1Show(s); break;
-    case GlobalCmd::Defaults: CommandNotAvailable(s, name); break;
-    case GlobalCmd::Dialog: DialogCommand(s, c); break;
-    case GlobalCmd::DialogTest: DlgDlgTestShow(s); break;
-    case GlobalCmd::DriveList: DlgDrivListShow(s); break;
-    case GlobalCmd::Edit: BrowseOrEdit(s, c, false); break;
-    case GlobalCmd::End: EndCommand(s); break;
-    case GlobalCmd::Exit: ExitCommand(s); break;
-    case GlobalCmd::FileList: FileListSubCommand(s, c); break;
-    case GlobalCmd::Open: OpenCommand(s, c); break;
-    case GlobalCmd::FileOpenCod: FileOpenCod(s); break;
-    case GlobalCmd::FileScan: DlgFilescanShow(s); break;
-    case GlobalCmd::Filters: DlgFiltersShow(s); break;
-    case GlobalCmd::FlistOpen: OpenDialog(s); break;
-    case GlobalCmd::FlistOptions: DlgFlistOptShow(s); break;
-    case GlobalCmd::Function: FunctionCommand(s, c); break;
-    case GlobalCmd::GenOptions: DlgGenOptShow(s); break;
-    case GlobalCmd::Help: HelpCommand(s, c.operands); break;
-    case GlobalCmd::Keys: DlgKeysShow(s); break;
-    case GlobalCmd::MultiList: DlgMultOpenShow(s); break;
-    case GlobalCmd::New: FileNew(s); break;
-    case GlobalCmd::Paths: DlgPathsShow(s); break;
-    case GlobalCmd::PcmdEdit: ExecuteEditCommand(s, c.operands); break;
-    case GlobalCmd::PcmdFileList: FileListCommand(s, c.operands); break;
-    case GlobalCmd::PfShow: CommandNotAvailable(s, name); break;
-    case GlobalCmd::PrintSetup: DlgPrnSetupShow(s); break;
-    case GlobalCmd::PrintStyle: DlgPrnStyleShow(s); break;
-    case GlobalCmd::Profiles: DlgFPTypeShow(s); break;
-    case GlobalCmd::ProjectList: DlgProjOpenShow(s); break;
-    case GlobalCmd::Redit: DlgRecentShow(s); break;
-    case GlobalCmd::Retrieve: RetrieveCommand(s, c); break;
-    case GlobalCmd::Return: CommandNotAvailable(s, name); break;
-    // Splitting and arranging windows: not in this version, and only ever with cooperation.
-    case GlobalCmd::SplitF:
-    case GlobalCmd::SplitH:
-    case GlobalCmd::SplitV:
-    case GlobalCmd::WinOverlay:
-    case GlobalCmd::WinOverlayFull:
-    case GlobalCmd::WinStepH:
-    case GlobalCmd::WinStepV:
-    case GlobalCmd::WinTileH:
-    case GlobalCmd::WinTileV:
-      if (CooperationOn(s, name)) CommandNotAvailable(s, name);
-      break;
-    case GlobalCmd::Swap:
-      if (!CooperationOn(s, name)) break;
-      if (RegistrySessionCount(s->registry) < 2) {
-        ShowMessage(s, "No other sessions.", 1);
-      } else {
-        SessionSwapNext(s->registry, s->mainWindow);
-      }
-      break;
-    case GlobalCmd::SwapBack:
-      if (CooperationOn(s, name)) SessionSwapPrev(s->registry, s->mainWindow);
-      break;
-    case GlobalCmd::System: XcmdCommand(s, c.operands); break;
-    case GlobalCmd::UserCmd: RunUserCommand(s, c.word2); break;
-  }
-}
-
-// DIALOG names, each with the show function it runs.
-constexpr DialogName kDialogNames[] = {
-    {"ABOUT", DlgAboutShow},
-    {"ALIASCMD", DlgAliasCmdShow},
-    {"AEDITCMD", DlgAEditCmdShow},
-    {"ALIASPRF", DlgAliasPrfShow},
-    {"AEDITPRF", DlgAEditPrfShow},
-    {"BACKUP", DlgBackupShow},
-    // The find, colorization, locate and template dialogs come with the editor.
-    {"CHANGE", nullptr},
-    {"FIND", nullptr},
-    {"CLRFIELD", nullptr},
-    {"CLRMODE", nullptr},
-    {"CLRNEW", nullptr},
-    {"CLRPALETTE", nullptr},
-    {"CLRTYPE", nullptr},
-    {"CLRWORD", nullptr},
-    {"WORDNEW", nullptr},
-    {"WORDS", nullptr},
-    {"COLORS", DlgColorsShow},
-    {"COMPARE", DlgCompareShow},
-    {"COMPDIR", DlgCompDirShow},
-    {"CONVERT1", DlgConvert1Show},
-    {"CONVERT2", DlgConvert2Show},
-    {"CONVERT3", DlgConvert3Show},
-    {"CONVV1", DlgConvv1Show},
-    {"CONVV2", DlgConvv2Show},
-    {"CONVF1", DlgConvf1Show},
-    {"CONVF2", DlgConvf2Show},
-    {"CONVF3", DlgConvf3Show},
-    {"CONVF4", DlgConvf4Show},
-    {"CONVC1", DlgConvc1Show},
-    {"COPY", DlgCopyShow},
-    {"COPYOBJ", DlgCopyObjShow},
-    {"DLGTEST", DlgDlgTestShow},
-    {"DRIVLIST", DlgDrivListShow},
-    {"EDOPT", DlgEdOptShow},
-    {"EDOPTGEN", DlgEdOptGenShow},
-    {"EXECMACRO", DlgExecMacroShow},
-    {"FILEOPEN", DlgFileOpenShow},
-    {"FILTERS", DlgFiltersShow},
-    {"FILTERS2", DlgFilters2Show},
-    {"FLISTOPT", DlgFlistOptShow},
-    {"FLSTOPEN", DlgFlstOpenShow},
-    {"FONT", DlgFontShow},
-    {"FONTMENU", DlgFontMenuShow},
-    {"FPNEW", DlgFPNewShow},
-    {"FPTYPE", DlgFPTypeShow},
-    {"FPRECFMF", DlgFPRecfmFShow},
-    {"FPRECFMV", DlgFPRecfmVShow},
-    {"GENOPT", DlgGenOptShow},
-    {"HELPIX", DlgHelpIxShow},
-    {"HELPTOC", DlgHelpTOCShow},
-    {"IMPORT", DlgImportShow},
-    {"FILESCAN", DlgFilescanShow},
-    {"KEYS", DlgKeysShow},
-    {"KEYSALT", DlgKeysAltShow},
-    {"KEYSATOZ", DlgKeysAtoZShow},
-    {"KEYSBASE", DlgKeysBaseShow},
-    {"KEYSCTRL", DlgKeysCtrlShow},
-    {"KEYSENTER", DlgKeysEnterShow},
-    {"KEYSSHFT", DlgKeysShftShow},
-    {"LOCATE", nullptr},
-    {"MULTOPEN", DlgMultOpenShow},
-    {"PATHS", DlgPathsShow},
-    {"PRNSETUP", DlgPrnSetupShow},
-    {"PRNSTYLE", DlgPrnStyleShow},
-    {"PROJECT", DlgProjectShow},
-    {"PROJNEW", DlgProjNewShow},
-    {"PROJOPEN", DlgProjOpenShow},
-    {"QRFELCMD", DlgQrfELcmdShow},
-    {"QRFEPCMD", DlgQrfEPcmdShow},
-    {"QRFFLCMD", DlgQrfFLcmdShow},
-    {"QRFFPCMD", DlgQrfFPcmdShow},
-    {"QRFGPCMD", DlgQrfGPcmdShow},
-    {"RECENT", DlgRecentShow},
-    {"RENAMEOBJ", DlgRenameObjShow},
-    {"TEMPLATE", nullptr},
-    {"USERCMD", DlgUserCmdShow},
-    {"USERCMD2", DlgUserCmd2Show},
-    {"VARS", DlgVarsShow},
-    {"VARS2", DlgVars2Show},
-    {"XCMD", DlgXcmdShow},
-    {"XKEYBRD", DlgXKeybrdShow},
-};
-
-}  // namespace
-
-const DialogName* DialogNameFind(std::string_view name) {
-  for (const DialogName& d : kDialogNames) {
-    if (name == d.name) return &d;
-  }
-  return nullptr;
+  return true;
 }
 
 bool PrimaryCommandParse(std::string_view text, PrimaryCommand& out) {
@@ -434,44 +281,12 @@ int ExecPrimaryCommand(WinId win, std::string_view text) {
   if (!PrimaryCommandParse(text, c)) return 0;
   int row = LookupCommand(s, GlobalCommandTable, c.verb);
   if (row < 0) {
-    MacroRun(s, c.text);
-    // The macro may have covered what is shown: show the top frame afresh.
+    if (GlobalCommandHandler other = Registered().other) other(s, c);
+    // A macro may have covered what is shown: show the top frame afresh.
     if (SessionGetTopFrame(s)) FrameShowTopAgain(s);
     return 0;
   }
-  Dispatch(s, GlobalCommandTable[row], c);
+  c.name = GlobalCommandTable[row].name;
+  if (GlobalCommandHandler run = Registered().byId.at(static_cast<std::size_t>(GlobalCommandTable[row].id))) run(s, c);
   return 0;
-}
-
-std::string CommandDefaultDirectory(Session* s) {
-  std::string directory;
-  if (TopFrameIs(s, "filelist")) directory = FileListDirectory(s);
-  if (directory.empty() && SessionGetCurrentTask(s)) directory = VarGetValue(s, "ZDSNPATH");
-  if (directory.empty()) {
-    directory = VarIsTrue(s, "ZCOD") ? std::string(VarGetValue(s, "ZLAST.COD.PATH")) : FileListDirectory(s);
-  }
-  if (directory.empty()) directory = OsCurrentDirectory();
-  return directory;
-}
-
-std::string CommandBaseDirectory(Session* s) {
-  std::string base;
-  if (TopFrameIs(s, "filelist")) {
-    base = FileListDirectory(s);
-  } else if (TopFrameIs(s, "task")) {
-    base = VarGetValue(s, "ZDSNPATH");
-  }
-  return base.empty() ? OsCurrentDirectory() : base;
-}
-
-std::string CommandOperandPath(Session* s, std::string_view operands) {
-  return PathResolve(s, CommandBaseDirectory(s), operands);
-}
-
-int OpenPath(Session* s, const std::string& fullPath, bool browse) {
-  if (WildcardAt(fullPath) == std::string::npos && !PathIsDirectory(s, fullPath)) {
-    return browse ? FileOpenBrowse(s, fullPath) : FileOpenEdit(s, fullPath);
-  }
-  VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
-  return OpenList(s, fullPath) == 0 ? 1 : -1;
 }

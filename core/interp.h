@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/cmdtable.h"
 #include "platform/window.h"
 
 struct Session;
@@ -26,32 +27,24 @@ struct PrimaryCommand {
   std::string verb;       // at most 31 characters, upper case
   std::string word2;      // the first word of the operands, at most 31 characters, upper case
   std::string operands;   // everything after the verb and its blanks, case kept
+  std::string_view name;  // the table's name of the command run (what an alias stands for); set by the interpreter
 };
 // Splits a text of at most kCommandTextMax characters; false when it holds
 // nothing but blanks and semicolons. A semicolon right behind the verb ends
 // the command: it then has no operands.
 bool PrimaryCommandParse(std::string_view text, PrimaryCommand& out);
 
-// The directory in which a macro named without a path is looked for: the
-// listed directory when a file list is shown, the edited file's directory when
-// a task exists, else the last directory of the open dialog (ZCOD) or of the
-// current file list, else the process's current directory.
-std::string CommandDefaultDirectory(Session* s);
-
-// The directory a relative file name is taken in: the shown file list's
-// directory, the shown task's directory, or the process's current directory.
-std::string CommandBaseDirectory(Session* s);
-// The full path an EDIT, BROWSE or OPEN operand names, resolved against
-// CommandBaseDirectory.
-std::string CommandOperandPath(Session* s, std::string_view operands);
-
-// EDIT or BROWSE of a full path, wherever the path comes from (a command, the
-// command line, a recent file): the path is used as it stands, never run as a
-// command text, so a ';' or a quote in it stays part of it and its length is
-// limited only by kMaxPath. A directory, or a path with '*' or '?', lists
-// (ZBROWSE set to the mode); anything else is opened as a file. 0 when a file
-// was opened, 1 when a list was asked for, -1 when nothing was opened.
-int OpenPath(Session* s, const std::string& fullPath, bool browse);
+// What runs a command of the global table. Each command's handler lives with
+// the work it does and registers itself from its own file, at namespace scope,
+// as the program loads (the libraries above core are linked whole):
+//   [[maybe_unused]] const bool kRegistered = GlobalCommandRegister(GlobalCmd::Help, HelpHandler);
+// A row without a registered handler does nothing.
+using GlobalCommandHandler = void (*)(Session* s, const PrimaryCommand& c);
+bool GlobalCommandRegister(GlobalCmd id, GlobalCommandHandler run);
+// What runs a verb that no row names (the macro language registers itself here).
+bool GlobalCommandRegisterOther(GlobalCommandHandler run);
+// Runs the handler of a command with these operands, as when it is typed with them.
+void GlobalCommandRun(Session* s, GlobalCmd id, std::string_view operands);
 
 // The dialogs DIALOG opens by name. A null show function marks a dialog that
 // comes with the editor's dialogs; until then it is reported as not available.
@@ -60,5 +53,13 @@ struct DialogName {
   const char* name;
   DialogShowFunction show;
 };
+// Registers a dialog's name (in capitals) with its show function; a later
+// registration of the name replaces the earlier one. Each dialog registers
+// itself from its own file, at namespace scope:
+//   [[maybe_unused]] const bool kRegistered = DialogRegister({"ABOUT", DlgAboutShow});
+bool DialogRegister(const DialogName& dialog);
 // The entry of a name (compared exactly, so upper case), or null.
 const DialogName* DialogNameFind(std::string_view name);
+// Runs the show function of a registered dialog; one without a show function
+// is reported as not available. False when no dialog has that name.
+bool DialogRun(Session* s, std::string_view name);

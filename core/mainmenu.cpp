@@ -129,3 +129,6 @@ Menu* MainMenuCreate() {
   MenuAppend(help, 209, "&About");
   return bar;
 }
+
+// The menu bar's own colours set it apart: a line of one pixel has no height in cells.
+void MenuSeparatorDraw(Session*) {}

@@ -6,7 +6,7 @@
 #include "core/frames.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "editor/task.h"
+#include "core/text.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -45,14 +45,17 @@ int ShowMessage(Session* s, std::string_view text, int popup) {
   return 0;
 }
 
-// The kind callers pass (1 or 2) makes no difference.
-int TaskMessage(Task* task, std::string_view text, int popup, int /*kind*/) {
-  return ShowMessage(TaskGetSession(task), text, popup);
-}
-
 void CooperationOffMessage(Session* s, std::string_view command) {
   std::string text = "Command '" + std::string(command) +
                      "' is not operative when Session Cooperation is OFF.\n\nClick on menu OPTIONS, item GENERAL "
                      "to set Session Cooperation.";
   ShowMessage(s, text, 1);
+}
+
+void ShowNotAvailable(Session* s, std::string_view what) {
+  ShowMessage(s, std::string(what) + " is not available in this version yet.", 1);
+}
+
+void DlgNotAvailable(Session* s, std::string_view name) {
+  ShowNotAvailable(s, "Dialog '" + TextUpper(name) + "'");
 }

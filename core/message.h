@@ -8,9 +8,13 @@ struct Session;
 struct Task;
 
 int ShowMessage(Session* s, std::string_view text, int popup);
-int TaskMessage(Task* task, std::string_view text, int popup, int kind);
 void MessageSound(Session* s);
 void CooperationOffMessage(Session* s, std::string_view command);
 
 // Tests watch the messages through this hook; it sees every text shown.
 void MessageSetObserver(void (*observer)(std::string_view text, int popup));
+
+// Tells the user in a message box: "<what> is not available in this version yet."
+void ShowNotAvailable(Session* s, std::string_view what);
+// The same for a dialog, named in capitals: "Dialog 'FIND' is not available ...".
+void DlgNotAvailable(Session* s, std::string_view name);

@@ -1,6 +1,7 @@
 #include "core/progress.h"
 
 #include "core/message.h"
+#include "core/mainwnd.h"
 #include "core/session.h"
 #include "platform/controls.h"
 
@@ -47,4 +48,9 @@ void ProgressHide(Session* s) {
   if (!WinExists(s->progressWindow)) return;
   s->progressShown = false;
   WinMove(s->progressWindow, Rect{});
+}
+
+long ProgressWndProc(WinId win, Msg& msg) {
+  if (msg.kind == MsgKind::Close) return 0;  // the user cannot close a progress window
+  return WinDefaultProc(win, msg);
 }

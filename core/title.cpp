@@ -4,7 +4,6 @@
 
 #include "core/registry.h"
 #include "core/session.h"
-#include "editor/task.h"
 
 namespace {
 constexpr size_t kMaxTitle = 319;
@@ -19,23 +18,23 @@ std::string KeyLegendName(const Session* s, const std::string& stored) {
     default: return "";
   }
 }
-}  // namespace
 
-void SessionSetTitle(Session* s, std::string_view text) {
+// A task's title names the session in the Window menus too; progress texts
+// and the key legend are shown behind the session's prefix, and the Window
+// menus keep the title they had.
+void SetTitle(Session* s, std::string_view text, bool namesTask) {
   std::string prefix = "LE";
   if (RegistrySessionCount(s->registry) > 1) {
     // A session without a slot shows 0.
     prefix += "[" + std::to_string(SlotIndexOfWindow(s->registry, s->mainWindow) + 1) + "]";
   }
-  Task* task = SessionGetCurrentTask(s);
   std::string title;
-  bool namesSession = true;  // the Window menus show this title too
+  bool namesSession = true;
   if (text.empty()) {
     title = prefix;
-  } else if (task && text.starts_with(TaskDisplayName(task))) {
+  } else if (namesTask) {
     title = std::string(text);
   } else {
-    // Progress texts and the key legend: the Window menus keep the task's name.
     title = prefix + "  " + std::string(text);
     namesSession = false;
   }
@@ -44,19 +43,18 @@ void SessionSetTitle(Session* s, std::string_view text) {
   WinSetText(s->mainWindow, title);
 }
 
+}  // namespace
+
+void SessionSetTitle(Session* s, std::string_view text) { SetTitle(s, text, false); }
+
+void SessionSetTaskTitle(Session* s, std::string_view name, std::string_view directory) {
+  SetTitle(s, TaskTitleText(name, directory), true);
+}
+
 std::string TaskTitleText(std::string_view name, std::string_view directory) {
   // The root keeps its separator; any other directory drops its last one.
   if (directory.size() > 1 && directory.ends_with('/')) directory.remove_suffix(1);
   return std::string(name) + " (" + std::string(directory) + ")";
-}
-
-void SessionRefreshTitle(Session* s) {
-  Task* task = SessionGetCurrentTask(s);
-  if (!task) {
-    SessionSetTitle(s, {});
-    return;
-  }
-  SessionSetTitle(s, TaskTitleText(TaskDisplayName(task), TaskDirectory(task)));
 }
 
 void KeyLegendBuild(Session* s) {

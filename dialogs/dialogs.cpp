@@ -2,17 +2,12 @@
 
 #include <cctype>
 
+#include "core/frames.h"
 #include "core/message.h"
 #include "core/varstore.h"
-#include "filelist/filelist.h"
+#include "core/interp.h"
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -25,17 +20,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Services that are not in this version yet
-
-void ShowNotAvailable(Session* s, std::string_view what) {
-  ShowMessage(s, std::string(what) + " is not available in this version yet.", 1);
-}
-
-void DlgNotAvailable(Session* s, std::string_view name) {
-  ShowNotAvailable(s, "Dialog '" + Upper(name) + "'");
-}
 
 // ---------------------------------------------------------------------------
 // Running a dialog
@@ -118,13 +102,6 @@ void DlgImportShow(Session* s) {
 
 void FPEditBegin(Session* s, std::string_view) { ShowNotAvailable(s, "Editing file profiles"); }
 
-int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry) {
-  if (!other || other == list || !entry) return 0;
-  for (void* p = ListFirst(&other->files); p; p = ListNext(p)) {
-    if (SameIgnoringCase(static_cast<const DIRLISTENTRY*>(p)->name, entry->name)) return 1;
-  }
-  return 0;
-}
 
 // ---------------------------------------------------------------------------
 // The file-open dialog and help
@@ -153,3 +130,54 @@ void DlgFontSpecSplit(std::string_view text, std::string& face, std::string& siz
     text.remove_prefix(comma + 1);
   }
 }
+
+// ---------------------------------------------------------------------------
+// The frame of a dialog
+
+namespace {
+
+// The dialog opens again when the loop delivers this, after the caller's reply has finished.
+void ShowDialogAgain(Session* s, const DLGSTACKFRAME& frame) {
+  WinPostCommand(s->mainWindow, 0, "DIALOG " + std::string(frame.argument));
+}
+
+void FocusDialog(Session* s) {
+  DLGCACHE* cache = DlgCacheOf(s);
+  if (cache && cache->current) WinSetFocus(cache->current->window);
+}
+
+[[maybe_unused]] const bool kFrameRegistered = FrameKindRegister({"dialog", ShowDialogAgain, nullptr, FocusDialog, nullptr});
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The dialogs and commands of this file
+
+namespace {
+
+const DialogName kDialogs[] = {
+    {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
+    {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
+    {"EDOPT", DlgEdOptShow},         {"EDOPTGEN", DlgEdOptGenShow},     {"EXECMACRO", DlgExecMacroShow},
+    {"FILEOPEN", DlgFileOpenShow},   {"FILTERS", DlgFiltersShow},       {"FILTERS2", DlgFilters2Show},
+    {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},     {"FONT", DlgFontShow},
+    {"FONTMENU", DlgFontMenuShow},   {"FPNEW", DlgFPNewShow},           {"FPTYPE", DlgFPTypeShow},
+    {"FPRECFMF", DlgFPRecfmFShow},   {"FPRECFMV", DlgFPRecfmVShow},     {"GENOPT", DlgGenOptShow},
+    {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
+    {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},
+    {"KEYSBASE", DlgKeysBaseShow},   {"KEYSCTRL", DlgKeysCtrlShow},     {"KEYSENTER", DlgKeysEnterShow},
+    {"KEYSSHFT", DlgKeysShftShow},   {"MULTOPEN", DlgMultOpenShow},     {"PATHS", DlgPathsShow},
+    {"QRFELCMD", DlgQrfELcmdShow},   {"QRFEPCMD", DlgQrfEPcmdShow},     {"QRFFLCMD", DlgQrfFLcmdShow},
+    {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},     {"RECENT", DlgRecentShow},
+    {"RENAMEOBJ", DlgRenameObjShow}, {"VARS", DlgVarsShow},             {"VARS2", DlgVars2Show},
+    {"XCMD", DlgXcmdShow},           {"XKEYBRD", DlgXKeybrdShow},
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const DialogName& d : kDialogs) DialogRegister(d);
+  GlobalCommandRegister(GlobalCmd::FileOpenCod, [](Session* s, const PrimaryCommand&) { FileOpenCod(s); });
+  GlobalCommandRegister(GlobalCmd::Help, [](Session* s, const PrimaryCommand& c) { HelpCommand(s, c.operands); });
+  return true;
+}();
+
+}  // namespace

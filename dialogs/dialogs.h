@@ -12,20 +12,11 @@
 #include <string_view>
 
 #include "core/lists.h"
+#include "core/message.h"
 #include "core/session.h"
 #include "dialogs/dlgdef.h"
 #include "platform/window.h"
 
-struct DirList;
-struct DIRLISTENTRY;
-
-// ---------------------------------------------------------------------------
-// Services that are not in this version yet
-
-// Tells the user in a message box: "<what> is not available in this version yet."
-void ShowNotAvailable(Session* s, std::string_view what);
-// The same for a dialog, named in capitals: "Dialog 'FIND' is not available ...".
-void DlgNotAvailable(Session* s, std::string_view name);
 
 // ---------------------------------------------------------------------------
 // Running a dialog
@@ -63,6 +54,10 @@ void DlgCacheDrop(Session* s, std::string_view name);
 // acts on the reply. The DIALOG command calls them by name.
 
 void DlgAboutShow(Session* s);       // ABOUT
+void DlgAliasCmdShow(Session* s);    // ALIASCMD
+void DlgAEditCmdShow(Session* s);    // AEDITCMD
+void DlgAliasPrfShow(Session* s);    // ALIASPRF
+void DlgAEditPrfShow(Session* s);    // AEDITPRF
 void DlgBackupShow(Session* s);      // BACKUP
 void DlgColorsShow(Session* s);      // COLORS
 void DlgCopyObjShow(Session* s);     // COPYOBJ
@@ -115,10 +110,6 @@ void DlgXKeybrdShow(Session* s);     // XKEYBRD
 // dialog); refuses while another profile is being edited.
 void FPEditBegin(Session* s, std::string_view profileName);
 
-// 1 when `other` is a list other than `list` whose files include one named like
-// the entry, ignoring case; else 0. Lists of configuration files use it to show
-// a name only from the first directory of a search path that holds it.
-int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry);
 
 // ---------------------------------------------------------------------------
 // The file-open dialog and help

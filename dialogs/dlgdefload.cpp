@@ -7,7 +7,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/dlgdef.h"
-#include "filelist/filelist.h"
+#include "core/searchpath.h"
 #include "platform/menu.h"
 
 std::unique_ptr<DLGDEF> DlgDefLoad(Session* s, std::string_view name) {

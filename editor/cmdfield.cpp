@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/charset.h"
+#include "core/frames.h"
+#include "core/history.h"
+#include "core/interp.h"
 #include "core/message.h"
 #include "core/pfkeys.h"
 #include "core/session.h"
@@ -15,6 +18,7 @@
 #include "editor/editwnd.h"
 #include "editor/task.h"
 #include "editor/typing.h"
+#include "filelist/filelist.h"
 #include "platform/combobox.h"
 
 namespace {
@@ -160,3 +164,35 @@ long CloseButtonProc(WinId win, Msg& m) {
 void CmdFieldSubmit(WinId field, Task* task, std::string_view text) {
   SubmitFieldText(SessionFromWindow(field), task, text, EmptyFieldText::ProcessEnter);
 }
+
+// ---------------------------------------------------------------------------
+// RETRIEVE: the shown command field gets the next entry of the shared history.
+
+namespace {
+
+void RetrieveCommand(Session* s, const PrimaryCommand& c) {
+  WinId field = 0;
+  if (FrameKindIs(SessionGetTopFrame(s), "task")) {
+    field = s->commandField;
+  } else if (FrameKindIs(SessionGetTopFrame(s), "filelist")) {
+    if (const FileListView* view = SessionGetFileList(s)) field = view->commandField;
+  }
+  if (!field) {
+    ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", 1);
+    return;
+  }
+  std::string text = c.word2 == "BACK" ? HistoryNewer(s) : HistoryOlder(s);
+  // The task's command field is a combo box: its text lives in its edit child.
+  if (WinClassName(field) == kComboBoxClass) {
+    ComboSetText(field, text);
+    if (WinId edit = ComboGetEdit(field)) field = edit;
+  } else {
+    WinSetText(field, text);
+  }
+  WinSetFocus(field);
+}
+
+
+[[maybe_unused]] const bool kRegistered = GlobalCommandRegister(GlobalCmd::Retrieve, RetrieveCommand);
+
+}  // namespace

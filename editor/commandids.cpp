@@ -4,7 +4,7 @@
 
 #include "core/history.h"
 #include "core/session.h"
-#include "core/taskwindows.h"
+#include "editor/taskwindows.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
 #include "editor/editcmd.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mainwnd.h"
+#include "editor/statusline.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/text.h"

@@ -1,5 +1,8 @@
 #include "editor/edittable.h"
 
+#include "core/interp.h"
+#include "editor/editcmd.h"
+
 constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
     {"BOTTOM", 0, 1},     {"BOUNDS", 1, 1},     {"CANCEL", 2, 1},     {"CAPS", 3, 1},
     {"CHANGE", 4, 1},     {"CHARSET", 5, 1},    {"COLORMAP", 6, 1},   {"COLSCOPY", 7, 1},
@@ -19,3 +22,23 @@ constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
     {"UNDO", 60, 1},      {"UNNUMBER", 61, 1},  {"UP", 62, 1},        {"XKEYBOARD", 63, 1},
     {"", 0, 0},
 };
+
+namespace {
+
+// The find, colorization, locate and template dialogs come with the editor;
+// until they do, DIALOG reports them as not available.
+const DialogName kDialogs[] = {
+    {"CHANGE", nullptr},     {"FIND", nullptr},    {"CLRFIELD", nullptr}, {"CLRMODE", nullptr},
+    {"CLRNEW", nullptr},     {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
+    {"WORDNEW", nullptr},    {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+  CommandTableRegister(EditCommandTable);
+  GlobalCommandRegister(GlobalCmd::PcmdEdit,
+                        [](Session* s, const PrimaryCommand& c) { ExecuteEditCommand(s, c.operands); });
+  for (const DialogName& d : kDialogs) DialogRegister(d);
+  return true;
+}();
+
+}  // namespace

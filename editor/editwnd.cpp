@@ -7,7 +7,7 @@
 #include "core/charset.h"
 #include "core/pfkeys.h"
 #include "core/session.h"
-#include "core/taskwindows.h"
+#include "editor/taskwindows.h"
 #include "core/varstore.h"
 #include "editor/commandids.h"
 #include "editor/ctrlkeys.h"

@@ -1,4 +1,5 @@
 #include "core/text.h"
+#include "core/searchpath.h"
 #include "editor/fileprofile.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "filelist/filelist.h"
 
 namespace {
 

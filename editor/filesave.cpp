@@ -20,6 +20,7 @@
 #include "editor/line.h"
 #include "editor/linenumbers.h"
 #include "editor/task.h"
+#include "editor/taskframe.h"
 #include "macro/macro.h"
 #include "platform/heldfile.h"
 #include "platform/msgbox.h"

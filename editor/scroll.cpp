@@ -14,6 +14,7 @@
 #include "editor/editwnd.h"
 #include "editor/fileload.h"
 #include "editor/line.h"
+#include "editor/statusline.h"
 #include "editor/task.h"
 #include "platform/os.h"
 

@@ -1,4 +1,5 @@
 #include "core/text.h"
+#include "editor/statusline.h"
 #include "editor/task.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <type_traits>
 
 #include "core/frames.h"
-#include "core/layout.h"
+#include "editor/layout.h"
 #include "core/mempool.h"
 #include "core/message.h"
 #include "core/osfile.h"
@@ -21,6 +22,7 @@
 #include "editor/fileprofile.h"
 #include "editor/filesave.h"
 #include "editor/line.h"
+#include "editor/taskframe.h"
 #include "editor/undo.h"
 #include "filelist/filelist.h"
 #include "macro/macro.h"

@@ -1,3 +1,4 @@
+#include "core/interp.h"
 #include "filelist/filelist.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
-#include "editor/task.h"
-#include "platform/filereplace.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -31,50 +30,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The directories of a search-path variable, in order. An empty element would
-// put the file name after a bare '/', in the root directory: it is skipped.
-std::vector<std::string> PathDirectories(Session* s, std::string_view variable) {
-  std::string value(VarGetValue(s, variable));
-  std::vector<std::string> dirs;
-  size_t pos = 0;
-  while (pos <= value.size()) {
-    size_t semi = value.find(';', pos);
-    if (semi == std::string::npos) semi = value.size();
-    if (semi > pos) dirs.push_back(value.substr(pos, semi - pos));
-    pos = semi + 1;
-  }
-  return dirs;
-}
-
-// The file name in a directory of a search path, spelled as the disk has it.
-std::string PathCandidate(std::string dir, std::string_view fileName) {
-  if (!dir.ends_with('/')) dir += '/';
-  return OsPathFindCase(dir + std::string(fileName));
-}
-
-bool IsFile(const std::string& path) {
-  OsFileStatus st = OsStat(path);
-  return st.exists && !st.directory;
-}
-
-// The first file of that name along the directories; "" when none.
-std::string FirstOnPath(const std::vector<std::string>& dirs, std::string_view fileName) {
-  for (const std::string& dir : dirs) {
-    std::string path = PathCandidate(dir, fileName);
-    if (IsFile(path)) return path;
-  }
-  return "";
-}
-
-bool ReadAll(std::FILE* f, std::string& out) {
-  if (std::fflush(f) != 0) return false;
-  std::rewind(f);
-  char chunk[16384];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
-  return !std::ferror(f);
-}
-
 void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 
 // The file-list services that act on the current view do nothing without one.
@@ -85,123 +40,7 @@ void OnCurrentView(Session* s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Search paths
-
-PathFile::PathFile(PathFile&& other) noexcept { *this = std::move(other); }
-
-PathFile& PathFile::operator=(PathFile&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    file_ = std::exchange(other.file_, nullptr);
-    path_ = std::move(other.path_);
-    writing_ = std::exchange(other.writing_, false);
-  }
-  return *this;
-}
-
-PathFile::~PathFile() { Reset(); }
-
-// A written file's content waits in an anonymous temporary file, which closing
-// removes: the target is not touched.
-void PathFile::Reset() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  writing_ = false;
-}
-
-bool PathFile::Close() {
-  if (!file_) return false;
-  bool ok = !std::ferror(file_);
-  if (writing_) {
-    std::string content;
-    ok = ok && ReadAll(file_, content);
-    Reset();
-    return ok && ReplaceFileContents(path_, content);
-  }
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  return ok;
-}
-
-PathFile FileOpenByPath(Session* s, std::string_view pathVariable, std::string_view fileName,
-                        std::string_view mode) {
-  PathFile f;
-  std::vector<std::string> dirs = PathDirectories(s, pathVariable);
-  if (dirs.empty()) return f;
-  char kind = mode.empty() ? 0 : static_cast<char>(std::tolower(static_cast<unsigned char>(mode[0])));
-  if (kind == 'r') {
-    std::string path = FirstOnPath(dirs, fileName);
-    if (path.empty()) return f;
-    std::string openMode(mode);
-    openMode[0] = 'r';  // the C library knows only the lower-case letter
-    f.file_ = std::fopen(path.c_str(), openMode.c_str());
-    if (f.file_) f.path_ = path;
-    return f;
-  }
-  if (kind == 'w') {
-    std::string path = PathCandidate(dirs.front(), fileName);
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (!OsStat(dir).directory) return f;
-    f.file_ = std::tmpfile();
-    if (f.file_) {
-      f.path_ = path;
-      f.writing_ = true;
-    }
-    return f;
-  }
-  ShowMessage(s, "FileOpenByPath: invalid open mode specified, must be 'r' or 'w'.", 1);
-  return f;
-}
-
-std::string FindFileOnPath(Session* s, std::string_view pathVariable, std::string_view fileName) {
-  return FirstOnPath(PathDirectories(s, pathVariable), fileName);
-}
-
-// ---------------------------------------------------------------------------
 // Opening files and file lists
-
-namespace {
-
-int OpenFileForEdit(Session* s, std::string_view path, int browse) {
-  std::string full;
-  std::string_view shortName = path;
-  if (PathIsFullyQualified(path)) {
-    full = std::string(path);
-    shortName = path.substr(path.rfind('/') + 1);
-  } else {
-    full = CommandBaseDirectory(s);
-    if (!full.ends_with('/')) full += '/';
-    full += path;
-  }
-  if (full.size() > kMaxPath) {
-    ShowMessage(s, "Drive+Path+Filename too long '" + full + "'", 1);
-    return -1;
-  }
-  if (FramePush(s, "task", shortName) != 0) return -1;
-  DLGSTACKFRAME* frame = SessionGetTopFrame(s);
-  if (!CreateTask(s, full, browse)) {
-    // An initial macro that ended the task has popped the frame already.
-    if (SessionGetTopFrame(s) == frame) FramePop(s);
-    return -1;
-  }
-  if (FileListView* view = SessionGetFileList(s); view && view->dirList) {
-    if (DIRLISTENTRY* entry = FileListFindEntry(s, full)) {
-      entry->action = browse ? kDirActionBrowsed : kDirActionEdited;
-      view->actionsDirty = true;
-    } else if (full.substr(0, full.rfind('/') + 1) == view->dirList->baseDirectory) {
-      view->refreshNeeded = true;
-    }
-  }
-  return 0;
-}
-
-}  // namespace
-
-// A file is opened in this session; starting a new session for it when
-// ZNEWEDITS asks so comes with the sessions that start others.
-int FileOpenEdit(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 0); }
-int FileOpenBrowse(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 1); }
 
 void FileNew(Session* s) { ShowNotAvailable(s, "Creating a new file"); }
 
@@ -461,3 +300,135 @@ void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
 void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }
 void DlgUserCmdShow(Session* s) { DlgNotAvailable(s, "USERCMD"); }
 void DlgUserCmd2Show(Session* s) { DlgNotAvailable(s, "USERCMD2"); }
+
+// ---------------------------------------------------------------------------
+// Listings of configuration files
+
+int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry) {
+  if (!other || other == list || !entry) return 0;
+  for (void* p = ListFirst(&other->files); p; p = ListNext(p)) {
+    if (TextUpper(static_cast<const DIRLISTENTRY*>(p)->name) == TextUpper(entry->name)) return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The directories commands take names in
+
+namespace {
+
+bool TopFrameIs(const Session* s, std::string_view kind) { return FrameKindIs(SessionGetTopFrame(s), kind); }
+
+// The directory of the current file list, "" when there is no listing.
+std::string FileListDirectory(const Session* s) {
+  const FileListView* view = SessionGetFileList(s);
+  return view && view->dirList ? view->dirList->baseDirectory : std::string();
+}
+
+}  // namespace
+
+std::string CommandDefaultDirectory(Session* s) {
+  std::string directory;
+  if (TopFrameIs(s, "filelist")) directory = FileListDirectory(s);
+  if (directory.empty() && SessionGetCurrentTask(s)) directory = VarGetValue(s, "ZDSNPATH");
+  if (directory.empty()) {
+    directory = VarIsTrue(s, "ZCOD") ? std::string(VarGetValue(s, "ZLAST.COD.PATH")) : FileListDirectory(s);
+  }
+  if (directory.empty()) directory = OsCurrentDirectory();
+  return directory;
+}
+
+std::string CommandBaseDirectory(Session* s) {
+  std::string base;
+  if (TopFrameIs(s, "filelist")) {
+    base = FileListDirectory(s);
+  } else if (TopFrameIs(s, "task")) {
+    base = VarGetValue(s, "ZDSNPATH");
+  }
+  return base.empty() ? OsCurrentDirectory() : base;
+}
+
+std::string CommandOperandPath(Session* s, std::string_view operands) {
+  return PathResolve(s, CommandBaseDirectory(s), operands);
+}
+
+// ---------------------------------------------------------------------------
+// The frame of a file list
+
+namespace {
+
+void ShowFileList(Session* s, const DLGSTACKFRAME&) {
+  FileListView* view = SessionGetFileList(s);
+  if (!view) return;
+  if (!view->recursive && view->refreshNeeded) {
+    FileListCommand(s, "REFRESH");
+    return;
+  }
+  FileListUpdateActionTexts(s);
+  FileListRedraw(s);
+  WinMove(view->window, Rect{0, 0, view->height, view->width});
+  WinSetFocus(view->commandField);
+}
+
+void HideFileList(Session* s) {
+  if (FileListView* view = SessionGetFileList(s)) WinMove(view->window, Rect{});
+}
+
+void FocusFileList(Session* s) {
+  if (FileListView* view = SessionGetFileList(s)) WinSetFocus(view->commandField);
+}
+
+[[maybe_unused]] const bool kFrameRegistered =
+    FrameKindRegister({"filelist", ShowFileList, HideFileList, FocusFileList, FileListEnd});
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The global commands and dialogs of the file list
+
+namespace {
+
+void FileListSubCommand(Session* s, const PrimaryCommand& c) {
+  if (c.word2 == "NEW") {
+    FileListCreate(s, 1);
+  } else if (c.word2 == "OPEN") {
+    FileListRunLineCommands(s);
+  } else if (c.word2 == "RESIZE") {
+    FileListLayout(s);
+    FileListLayoutColumns(s);
+    FileListSetTitle(s);
+    if (TopFrameIs(s, "filelist")) {
+      FileListPlaceControls(s);
+      FileListPlaceHeaders(s);
+      FileListFocusCommand(s);
+      FileListInvalidate(s);
+    }
+  } else if (c.word2 == "SHOW") {
+    FileListShowAll(s);
+  }
+}
+
+const DialogName kDialogs[] = {
+    {"COMPARE", DlgCompareShow},   {"COMPDIR", DlgCompDirShow},   {"CONVERT1", DlgConvert1Show},
+    {"CONVERT2", DlgConvert2Show}, {"CONVERT3", DlgConvert3Show}, {"CONVV1", DlgConvv1Show},
+    {"CONVV2", DlgConvv2Show},     {"CONVF1", DlgConvf1Show},     {"CONVF2", DlgConvf2Show},
+    {"CONVF3", DlgConvf3Show},     {"CONVF4", DlgConvf4Show},     {"CONVC1", DlgConvc1Show},
+    {"COPY", DlgCopyShow},         {"FILESCAN", DlgFilescanShow}, {"PRNSETUP", DlgPrnSetupShow},
+    {"PRNSTYLE", DlgPrnStyleShow}, {"PROJECT", DlgProjectShow},   {"PROJNEW", DlgProjNewShow},
+    {"PROJOPEN", DlgProjOpenShow}, {"USERCMD", DlgUserCmdShow},   {"USERCMD2", DlgUserCmd2Show},
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const DialogName& d : kDialogs) DialogRegister(d);
+  CommandTableRegister(FileListCommandTable);
+  GlobalCommandRegister(GlobalCmd::FileList, FileListSubCommand);
+  GlobalCommandRegister(GlobalCmd::PcmdFileList,
+                        [](Session* s, const PrimaryCommand& c) { FileListCommand(s, c.operands); });
+  GlobalCommandRegister(GlobalCmd::New, [](Session* s, const PrimaryCommand&) { FileNew(s); });
+  GlobalCommandRegister(GlobalCmd::System, [](Session* s, const PrimaryCommand& c) { XcmdCommand(s, c.operands); });
+  GlobalCommandRegister(GlobalCmd::UserCmd,
+                        [](Session* s, const PrimaryCommand& c) { RunUserCommand(s, c.word2); });
+  return true;
+}();
+
+}  // namespace

@@ -16,70 +16,29 @@
 
 #include "core/cmdtable.h"
 #include "core/lists.h"
+#include "core/searchpath.h"
 #include "platform/window.h"
 
 struct Session;
 struct Line;
 
-// ---------------------------------------------------------------------------
-// Search paths
-//
-// A search-path variable (ZPATH.DIALOGS, ZPATH.MACROS, ...) holds directories
-// separated by ';', tried in order. Directory and file names are found without
-// regard to case; empty directories in the list are skipped.
 
-// A file opened along a search path. Read: an ordinary open file. Write: what
-// is written is collected and put in place only by Close(), through a
-// temporary file renamed over the old one, so a failed or abandoned write
-// leaves the old file as it was.
-class PathFile {
- public:
-  PathFile() = default;
-  PathFile(const PathFile&) = delete;
-  PathFile& operator=(const PathFile&) = delete;
-  PathFile(PathFile&& other) noexcept;
-  PathFile& operator=(PathFile&& other) noexcept;
-  ~PathFile();  // closes a read file; abandons a written file that was not closed
-
-  explicit operator bool() const { return file_ != nullptr; }
-  std::FILE* get() const { return file_; }
-  const std::string& path() const { return path_; }  // the file's full path
-  bool writing() const { return writing_; }
-
-  // Closes the file; a written file is put in place. False when reading or
-  // writing failed (a written file then leaves the old one untouched).
-  bool Close();
-
- private:
-  friend PathFile FileOpenByPath(Session*, std::string_view, std::string_view, std::string_view);
-  void Reset();
-
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  bool writing_ = false;  // the file holds what is to be put at path_ by Close()
-};
-
-// Mode beginning with 'r' or 'R': opens the file in the first directory of the
-// variable that holds it (a failing open there gives none: later directories
-// are not tried). Mode beginning with 'w' or 'W': the file in the first
-// directory, replaced or created there (none when that directory does not
-// exist). An empty variable or no such file: none, without a message. Any other
-// mode: "FileOpenByPath: invalid open mode specified, must be 'r' or 'w'." and none.
-PathFile FileOpenByPath(Session* s, std::string_view pathVariable, std::string_view fileName,
-                        std::string_view mode);
-
-// The full path of the first file of that name along the variable's
-// directories; "" when the variable is empty or no directory holds it.
-std::string FindFileOnPath(Session* s, std::string_view pathVariable, std::string_view fileName);
 
 // ---------------------------------------------------------------------------
 // Opening files and file lists
 
-// Opens a file for edit (browse): 0 when it was opened (a new task became
-// current, or a new session was started for it), -1 when it was not (the reason
-// has been reported).
-int FileOpenEdit(Session* s, std::string_view path);
-int FileOpenBrowse(Session* s, std::string_view path);
+// The directory in which a macro named without a path is looked for: the
+// listed directory when a file list is shown, the edited file's directory when
+// a task exists, else the last directory of the open dialog (ZCOD) or of the
+// current file list, else the process's current directory.
+std::string CommandDefaultDirectory(Session* s);
+
+// The directory a relative file name is taken in: the shown file list's
+// directory, the shown task's directory, or the process's current directory.
+std::string CommandBaseDirectory(Session* s);
+// The full path an EDIT, BROWSE or OPEN operand names, resolved against
+// CommandBaseDirectory.
+std::string CommandOperandPath(Session* s, std::string_view operands);
 
 // NEW: asks for the name of a new file and opens it for edit.
 void FileNew(Session* s);
@@ -262,3 +221,8 @@ void DlgProjNewShow(Session* s);     // PROJNEW
 void DlgProjOpenShow(Session* s);    // PROJOPEN
 void DlgUserCmdShow(Session* s);     // USERCMD
 void DlgUserCmd2Show(Session* s);    // USERCMD2
+
+// 1 when `other` is a list other than `list` whose files include one named like
+// the entry, ignoring case; else 0. Lists of configuration files use it to show
+// a name only from the first directory of a search path that holds it.
+int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry);

@@ -52,3 +52,11 @@ std::string MacroSourcePath(Session* s, std::string_view name, MacroStart start)
   if (!path.empty() || start == MacroStart::Automatic) return path;
   return SourceInDirectory(CommandDefaultDirectory(s), fileName);
 }
+
+namespace {
+
+// A verb that no global command names runs as a macro.
+[[maybe_unused]] const bool kRegistered =
+    GlobalCommandRegisterOther([](Session* s, const PrimaryCommand& c) { MacroRun(s, c.text); });
+
+}  // namespace

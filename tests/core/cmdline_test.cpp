@@ -1,7 +1,7 @@
 // The command line: options, names and their limits.
 #include <gtest/gtest.h>
 
-#include "core/cmdline.h"
+#include "app/cmdline.h"
 #include "core/paths.h"
 
 namespace {

@@ -192,7 +192,8 @@ TEST_F(FrameStack, PushOverATaskHidesTheTaskPane) {
   EXPECT_TRUE(WinRect(s.clientWindow).Empty());
 }
 
-// Without a frame to spare nothing is pushed, nothing hidden and nothing popped.
+// Without a frame to spare nothing is pushed, nothing hidden and nothing
+// popped; showing the top again needs no frame.
 TEST_F(FrameStack, ShowingTheTopAgainWithoutAFrameToSpareChangesNothing) {
   s.clientWindow = WinCreate(kStaticClass, "", WsChild | WsVisible, {1, 0, 23, 80}, s.mainWindow);
   FramePush(&s, "dialog", "FIND");
@@ -200,7 +201,6 @@ TEST_F(FrameStack, ShowingTheTopAgainWithoutAFrameToSpareChangesNothing) {
   FIXEDMEMPOOL* pool = s.framePool;
   FIXEDMEMPOOL exhausted{};  // hands out nothing, as a pool out of memory does
   s.framePool = &exhausted;
-  EXPECT_EQ(FrameShowTopAgain(&s), -1);
   EXPECT_EQ(FramePush(&s, "dialog", "CHANGE"), -1);
   s.framePool = pool;
   EXPECT_EQ(Depth(), 2);
@@ -208,8 +208,10 @@ TEST_F(FrameStack, ShowingTheTopAgainWithoutAFrameToSpareChangesNothing) {
   EXPECT_FALSE(WinRect(s.clientWindow).Empty());
   EXPECT_TRUE(PostedCommands().empty());
 
-  FrameDrop(&s);  // a dialog on top is asked for again when there is a frame
-  EXPECT_EQ(FrameShowTopAgain(&s), 0);
+  FrameDrop(&s);  // a dialog on top is asked for again
+  s.framePool = &exhausted;
+  FrameShowTopAgain(&s);
+  s.framePool = pool;
   EXPECT_EQ(PostedCommands(), Texts{"DIALOG FIND"});
   EXPECT_EQ(Depth(), 1);
 }

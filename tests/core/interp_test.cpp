@@ -16,6 +16,7 @@
 #include "core/cmdtable.h"
 #include "core/frames.h"
 #include "core/history.h"
+#include "app/mainwnd.h"
 #include "core/mainwnd.h"
 #include "core/mempool.h"
 #include "core/message.h"
@@ -234,8 +235,8 @@ TEST_F(InterpTest, UnknownVerbsRunAsMacros) {
   EXPECT_STREQ(SessionGetTopFrame(s)->argument, "KEYS");
 }
 
-// When no frame can be had to show the top frame afresh, the frame shown
-// stays on the stack.
+// Showing the top frame afresh after a macro takes no frame: with none to
+// spare the frame shown stays on the stack and is asked for again.
 TEST_F(InterpTest, AMacroWithoutAFrameToSpareLeavesTheShownFrame) {
   FramePush(s, "dialog", "KEYS");
   FIXEDMEMPOOL* pool = s->framePool;
@@ -246,7 +247,7 @@ TEST_F(InterpTest, AMacroWithoutAFrameToSpareLeavesTheShownFrame) {
   ASSERT_NE(SessionGetTopFrame(s), nullptr);
   EXPECT_STREQ(SessionGetTopFrame(s)->argument, "KEYS");
   EXPECT_EQ(SListCount(&s->frameStack), 1);
-  EXPECT_EQ(Posted(), "");
+  EXPECT_EQ(Posted(), "DIALOG KEYS");
 }
 
 TEST_F(InterpTest, AliasesWorkForEveryCaseOfTyping) {

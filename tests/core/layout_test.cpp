@@ -2,7 +2,7 @@
 // places of the bars, and the width the status line is given.
 #include <gtest/gtest.h>
 
-#include "core/layout.h"
+#include "editor/layout.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/mainwnd.h"
 #include "core/mainwnd.h"
+#include "editor/statusline.h"
 #include "core/session.h"
 #include "platform/backend/headless.h"
 #include "platform/menu.h"

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/progress.h"
+#include "editor/statusline.h"
 #include "platform/controls.h"
 #include "session_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "core/colors.h"
 #include "core/history.h"
 #include "core/registry.h"
+#include "editor/taskframe.h"
 #include "session_fixture.h"
 
 namespace {

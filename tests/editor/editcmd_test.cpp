@@ -12,6 +12,7 @@
 #include "core/interp.h"
 #include "editor/editcmd.h"
 #include "editor/edittable.h"
+#include "editor/fileopen.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/backend.h"

@@ -21,6 +21,7 @@
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
+#include "editor/fileopen.h"
 #include "editor/task.h"
 #include "tests/support/tempdir.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/searchpath.h"
 #include "core/session.h"
 #include "core/varstore.h"
 #include "filelist/filelist.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <map>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cmdline.h"
-#include "core/startup.h"
+#include "app/cmdline.h"
+#include "app/startup.h"
 #include "platform/backend/terminal.h"
 
 int main(int argc, char** argv) {

@@ -1,10 +1,10 @@
-#include "core/taskwindows.h"
+#include "editor/taskwindows.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "core/layout.h"
+#include "editor/layout.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/varstore.h"

@@ -1,9 +1,10 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <string_view>
 
-#include "core/cmdline.h"
+#include "app/cmdline.h"
 #include "core/frames.h"
+#include "app/mainwnd.h"
 #include "core/mainwnd.h"
 #include "core/message.h"
 #include "core/pfkeys.h"
@@ -11,7 +12,7 @@
 #include "core/profile.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "core/taskwindows.h"
+#include "editor/taskwindows.h"
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"
@@ -109,9 +110,6 @@ void EditFontLoad(Session* s) {
   s->rowHeight = 1;
   s->infoBarHeight = 1;
 }
-
-// The menu bar's own colours set it apart: a line of one pixel has no height in cells.
-void MenuSeparatorDraw(Session*) {}
 
 int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backend) {
   LayerInit(std::move(backend));

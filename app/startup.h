@@ -15,5 +15,3 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
 
 // (Re)creates the edit font from ZFONT.EDIT and ZLINELEADING and stores its metrics.
 void EditFontLoad(Session* s);
-// The line under the menu bar.
-void MenuSeparatorDraw(Session* s);

@@ -1,4 +1,4 @@
-#include "core/cmdline.h"
+#include "app/cmdline.h"
 
 #include <cctype>
 
@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "editor/editcmd.h"
+#include "editor/fileopen.h"
 #include "platform/os.h"
 
 namespace {

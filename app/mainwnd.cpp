@@ -1,6 +1,6 @@
 // The main window's procedure: every action that reaches the main window, and
 // every command text handed to it, becomes work here.
-#include "core/mainwnd.h"
+#include "app/mainwnd.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,13 @@
 
 #include "core/frames.h"
 #include "core/interp.h"
-#include "core/layout.h"
+#include "editor/fileopen.h"
+#include "editor/layout.h"
 #include "core/pfkeys.h"
 #include "core/placement.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "core/mainwnd.h"
 #include "core/title.h"
 #include "core/varstore.h"
 #include "editor/ctrlkeys.h"
@@ -22,6 +23,7 @@
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "editor/taskframe.h"
 #include "filelist/filelist.h"
 #include "platform/menu.h"
 
@@ -241,11 +243,6 @@ long MainWndProc(WinId win, Msg& msg) {
   return WinDefaultProc(win, msg);
 }
 
-long ProgressWndProc(WinId win, Msg& msg) {
-  if (msg.kind == MsgKind::Close) return 0;  // the user cannot close a progress window
-  return WinDefaultProc(win, msg);
-}
-
 void RecentFilePick(WinId win, int id) {
   Session* s = SessionFromWindow(win);
   std::string text;
@@ -262,48 +259,4 @@ void RecentFilePick(WinId win, int id) {
   // Opened as EDIT opens it, but never as a command text: a name with a ';'
   // or quotes, or one longer than a command, is the file's name as it stands.
   OpenPath(s, path, false);
-}
-
-std::string StatusLineFormat(const StatusLineInfo& in) {
-  int first = std::min(in.leftOffset + 1, in.maxRecordLength);
-  int last = std::min(in.leftOffset + 1 + in.visibleCols - in.prefixWidth - 1, in.maxRecordLength);
-  int digits = in.maxRecordLength < 100 ? 2 : in.maxRecordLength < 1000 ? 3 : in.maxRecordLength < 10000 ? 4 : 5;
-  char cols[64];
-  std::snprintf(cols, sizeof cols, " COLS %0*d %0*d", digits, first, digits, last);
-  std::string text = cols;
-  text += "  Line " + (in.lineNumber > 0 ? std::to_string(in.lineNumber) : std::string("-"));
-  text += "  Col " + (in.column > 0 ? std::to_string(in.column) : std::string("-"));
-  if (in.taskCount > 1) text += "  Task " + std::to_string(in.taskCount);
-  if (in.browse) {
-    text += "  BROWSE";
-  } else if (in.saveDisabled) {
-    text += "  SAVE DISABLED";
-  }
-  if (in.showTerminator) text += "  Eor=" + in.terminator;
-  if (text.size() > 255) text.resize(255);
-  return text;
-}
-
-// What the status line shows comes from the current task; without one it is left alone.
-void StatusLineUpdate(Session* s) {
-  if (!s || s->quiet) return;
-  Task* t = SessionGetCurrentTask(s);
-  FileProfile* profile = TaskGetFileProfile(t);
-  TaskFile* file = TaskGetFile(t);
-  if (!t || !profile || !file || TaskGetPath(t).empty()) return;
-  StatusLineInfo in;
-  in.leftOffset = TaskGetLeftOffset(t);
-  in.visibleCols = s->visibleCols;
-  in.prefixWidth = TaskGetPrefixWidth(t);
-  in.maxRecordLength = profile->MaxRecLen;
-  Line* line = TaskGetCursorLine(t);
-  if (line && LineGetType(line) == LineType::Data && LineGetNumber(line) > 0) in.lineNumber = LineGetNumber(line);
-  if (line && TaskGetCursorCol(t) > in.prefixWidth) in.column = TaskGetCursorColumn(t);
-  in.taskCount = SessionGetTaskCount(s);
-  const TaskStatusMarks marks = TaskStatusMarksOf(t);
-  in.browse = marks.browse;
-  in.saveDisabled = marks.saveDisabled;
-  in.showTerminator = !marks.terminator.empty();
-  in.terminator = marks.terminator;
-  if (s->statusWindow) WinSetText(s->statusWindow, StatusLineFormat(in));
 }

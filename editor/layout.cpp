@@ -1,4 +1,4 @@
-#include "core/layout.h"
+#include "editor/layout.h"
 
 #include <algorithm>
 

@@ -1,0 +1,123 @@
+// EDIT, BROWSE and OPEN: a file becomes a task, a directory or a pattern a
+// file list (or the common open dialog's start, with ZCOD).
+#include "core/osfile.h"
+#include "editor/fileopen.h"
+
+#include "core/frames.h"
+#include "core/interp.h"
+#include "core/message.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "dialogs/dialogs.h"
+#include "editor/task.h"
+#include "filelist/filelist.h"
+
+namespace {
+
+int OpenFileForEdit(Session* s, std::string_view path, int browse) {
+  std::string full;
+  std::string_view shortName = path;
+  if (PathIsFullyQualified(path)) {
+    full = std::string(path);
+    shortName = path.substr(path.rfind('/') + 1);
+  } else {
+    full = CommandBaseDirectory(s);
+    if (!full.ends_with('/')) full += '/';
+    full += path;
+  }
+  if (full.size() > kMaxPath) {
+    ShowMessage(s, "Drive+Path+Filename too long '" + full + "'", 1);
+    return -1;
+  }
+  if (FramePush(s, "task", shortName) != 0) return -1;
+  DLGSTACKFRAME* frame = SessionGetTopFrame(s);
+  if (!CreateTask(s, full, browse)) {
+    // An initial macro that ended the task has popped the frame already.
+    if (SessionGetTopFrame(s) == frame) FramePop(s);
+    return -1;
+  }
+  if (FileListView* view = SessionGetFileList(s); view && view->dirList) {
+    if (DIRLISTENTRY* entry = FileListFindEntry(s, full)) {
+      entry->action = browse ? kDirActionBrowsed : kDirActionEdited;
+      view->actionsDirty = true;
+    } else if (full.substr(0, full.rfind('/') + 1) == view->dirList->baseDirectory) {
+      view->refreshNeeded = true;
+    }
+  }
+  return 0;
+}
+
+// Where the first wildcard of a path is; npos for a path without one.
+std::size_t WildcardAt(std::string_view path) { return path.find_first_of("*?"); }
+
+// OPEN of a full path: a directory, or a directory and a pattern. 0, or -1
+// after a message when the path names neither.
+int OpenList(Session* s, const std::string& path) {
+  std::string directory, pattern;
+  std::size_t wild = WildcardAt(path);
+  if (wild != std::string::npos) {
+    std::size_t slash = path.rfind('/', wild);
+    std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
+    directory = path.substr(0, cut);
+    pattern = path.substr(cut);
+  } else if (PathIsDirectory(s, path)) {
+    directory = path;
+    pattern = "*.*";
+  } else {
+    ShowMessage(s, "OPEN parameter must specify directory, use EDIT or BROWSE for files.", 1);
+    return -1;
+  }
+  if (VarIsTrue(s, "ZCOD")) {
+    VarSetValue(s, "ZLAST.COD.PATH", directory);
+    VarSetValue(s, "ZLAST.COD.NAME", pattern);
+    FileOpenCod(s);
+  } else {
+    VarSetValue(s, "ZFLIST.PATH", directory);
+    VarSetValue(s, "ZFLIST.TYPE", pattern);
+    WinPostCommand(s->mainWindow, 0, "FILELIST NEW");
+  }
+  return 0;
+}
+
+// The open dialog of the session's choice: the common one (ZCOD) or the file-list one.
+void OpenDialog(Session* s) { GlobalCommandRun(s, GlobalCmd::FlistOpen, {}); }
+
+void OpenCommand(Session* s, const PrimaryCommand& c) {
+  if (c.operands.empty()) {
+    OpenDialog(s);
+    return;
+  }
+  OpenList(s, CommandOperandPath(s, c.operands));
+}
+
+void BrowseOrEdit(Session* s, const PrimaryCommand& c, bool browse) {
+  if (c.operands.empty()) {
+    VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
+    OpenDialog(s);
+    return;
+  }
+  OpenPath(s, CommandOperandPath(s, c.operands), browse);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  GlobalCommandRegister(GlobalCmd::Browse, [](Session* s, const PrimaryCommand& c) { BrowseOrEdit(s, c, true); });
+  GlobalCommandRegister(GlobalCmd::Edit, [](Session* s, const PrimaryCommand& c) { BrowseOrEdit(s, c, false); });
+  GlobalCommandRegister(GlobalCmd::Open, OpenCommand);
+  return true;
+}();
+
+}  // namespace
+// A file is opened in this session; starting a new session for it when
+// ZNEWEDITS asks so comes with the sessions that start others.
+int FileOpenEdit(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 0); }
+int FileOpenBrowse(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 1); }
+
+
+int OpenPath(Session* s, const std::string& fullPath, bool browse) {
+  if (WildcardAt(fullPath) == std::string::npos && !PathIsDirectory(s, fullPath)) {
+    return browse ? FileOpenBrowse(s, fullPath) : FileOpenEdit(s, fullPath);
+  }
+  VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
+  return OpenList(s, fullPath) == 0 ? 1 : -1;
+}

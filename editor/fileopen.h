@@ -1,0 +1,22 @@
+// Opening files as tasks and directories as file lists: EDIT, BROWSE and
+// OPEN, recent files and the command line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Session;
+
+// Opens a file for edit (browse): 0 when it was opened (a new task became
+// current, or a new session was started for it), -1 when it was not (the reason
+// has been reported).
+int FileOpenEdit(Session* s, std::string_view path);
+int FileOpenBrowse(Session* s, std::string_view path);
+
+// EDIT or BROWSE of a full path, wherever the path comes from (a command, the
+// command line, a recent file): the path is used as it stands, never run as a
+// command text, so a ';' or a quote in it stays part of it and its length is
+// limited only by kMaxPath. A directory, or a path with '*' or '?', lists
+// (ZBROWSE set to the mode); anything else is opened as a file. 0 when a file
+// was opened, 1 when a list was asked for, -1 when nothing was opened.
+int OpenPath(Session* s, const std::string& fullPath, bool browse);

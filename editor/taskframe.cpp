@@ -1,0 +1,47 @@
+#include "editor/taskframe.h"
+
+#include "core/frames.h"
+#include "editor/layout.h"
+#include "core/session.h"
+#include "core/title.h"
+#include "core/varstore.h"
+#include "editor/task.h"
+
+namespace {
+
+WinId FocusWindow(Session* s, Task* task, WinId editArea) {
+  return TaskGetFocusPane(task) == kFocusPaneEdit ? editArea : s->commandField;
+}
+
+void ShowTask(Session* s, const DLGSTACKFRAME&) {
+  Task* task = SessionGetCurrentTask(s);
+  if (!task) return;
+  LayoutMainWindow(s);
+  WinSetFocus(FocusWindow(s, task, s->editWindow));
+  TaskSetCaretPending(task, 1);
+  SessionRefreshTitle(s);
+  if (!s->quiet) VarSetDsn(s, TaskGetPath(task));
+}
+
+void FocusTask(Session* s) {
+  Task* task = SessionGetCurrentTask(s);
+  WinSetFocus(task ? FocusWindow(s, task, s->clientWindow) : s->mainWindow);
+}
+
+void EndCurrentTask(Session* s) {
+  if (Task* task = SessionGetCurrentTask(s)) EndTask(task);
+}
+
+[[maybe_unused]] const bool kRegistered =
+    FrameKindRegister({"task", ShowTask, LayoutHideClient, FocusTask, EndCurrentTask});
+
+}  // namespace
+
+void SessionRefreshTitle(Session* s) {
+  Task* task = SessionGetCurrentTask(s);
+  if (!task) {
+    SessionSetTitle(s, {});
+    return;
+  }
+  SessionSetTaskTitle(s, TaskDisplayName(task), TaskDirectory(task));
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Fails when a library uses a symbol of a library above it, or when a folder
+# includes a header of a folder above it. The libraries are given bottom first:
+#   check_layers.sh SOURCE_DIR libkovplatform.a libkovcore.a ... libkovapp.a
+# Each may use the libraries given before it only.
+set -euo pipefail
+src=$1
+shift
+libs=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+for i in "${!libs[@]}"; do
+  nm --defined-only -g "${libs[$i]}" 2>/dev/null | awk 'NF == 3 && $2 != "U" {print $3}' | sort -u >"$work/def$i"
+  nm --undefined-only -g "${libs[$i]}" 2>/dev/null | awk '{print $NF}' | sort -u >"$work/undef$i"
+done
+for i in "${!libs[@]}"; do
+  for ((j = i + 1; j < ${#libs[@]}; j++)); do
+    used=$(comm -12 "$work/undef$i" "$work/def$j" | c++filt | head -5)
+    if [ -n "$used" ]; then
+      echo "layer check: $(basename "${libs[$i]}") uses $(basename "${libs[$j]}"), which lies above it:" >&2
+      echo "$used" | sed 's/^/  /' >&2
+      status=1
+    fi
+  done
+done
+
+# Includes: the folders in layer order; each may include its own and those before it.
+folders=(platform core dialogs filelist macro editor app)
+for i in "${!folders[@]}"; do
+  above=$(IFS='|'; echo "${folders[*]:$((i + 1))}")
+  [ -n "$above" ] || continue
+  found=$(grep -rnE "#include \"($above)/" "$src/${folders[$i]}" || true)
+  if [ -n "$found" ]; then
+    echo "layer check: ${folders[$i]}/ includes a header of a folder above it:" >&2
+    echo "$found" | sed 's/^/  /' >&2
+    status=1
+  fi
+done
+exit $status
