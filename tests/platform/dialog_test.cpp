@@ -26,14 +26,14 @@ Seen g_seen;
 // Name field, Wrap check box, OK (default) and Cancel.
 DialogTemplate FindTemplate() {
   return {"Find",
-          160,
-          64,
+          8,
+          40,
           {
-              {std::string(kStaticClass), "&Name:", WsVisible, 4, 8, 24, 8, kLabel},
-              {std::string(kEditClass), "", WsVisible | WsTabStop | EsAutoHScroll, 32, 8, 80, 8, kField},
-              {std::string(kCheckBoxClass), "&Wrap", WsVisible | WsTabStop, 4, 24, 40, 8, kWrap},
-              {std::string(kButtonClass), "OK", WsVisible | WsTabStop | WsDefault, 40, 48, 40, 8, DialogOk},
-              {std::string(kButtonClass), "&Cancel", WsVisible | WsTabStop, 90, 48, 40, 8, DialogCancel},
+              {std::string(kStaticClass), "&Name:", WsVisible, {1, 1, 1, 6}, kLabel},
+              {std::string(kEditClass), "", WsVisible | WsTabStop | EsAutoHScroll, {1, 8, 1, 20}, kField},
+              {std::string(kCheckBoxClass), "&Wrap", WsVisible | WsTabStop, {3, 1, 1, 10}, kWrap},
+              {std::string(kButtonClass), "OK", WsVisible | WsTabStop | WsDefault, {6, 10, 1, 10}, DialogOk},
+              {std::string(kButtonClass), "&Cancel", WsVisible | WsTabStop, {6, 23, 1, 10}, DialogCancel},
           }};
 }
 
@@ -43,7 +43,7 @@ long FindProc(WinId dlg, Msg& m) {
     g_seen.controlsAtInit = WinChildById(dlg, kField) && WinChildById(dlg, DialogCancel);
     return 0;
   }
-  if (m.kind == MsgKind::Command && (m.id == DialogOk || m.id == DialogCancel)) {
+  if (m.kind == MsgKind::Command && (m.id == DialogOk || m.id == DialogCancel) && m.param == NotifyClicked) {
     g_seen.text = EditGetText(WinChildById(dlg, kField));
     g_seen.checked = ButtonGetCheck(WinChildById(dlg, kWrap));
     g_seen.focusAtEnd = WinGetId(DialogFocusControl(dlg));
@@ -119,7 +119,7 @@ long RadioProc(WinId dlg, Msg& m) {
     ButtonSetCheck(WinChildById(dlg, kRadioB), true);
     return 0;
   }
-  if (m.kind == MsgKind::Command && m.id == DialogOk) {
+  if (m.kind == MsgKind::Command && m.id == DialogOk && m.param == NotifyClicked) {
     for (int id : {kRadioA, kRadioB, kRadioC}) g_seen.radios.push_back(ButtonGetCheck(WinChildById(dlg, id)));
     g_seen.focusAtEnd = WinGetId(DialogFocusControl(dlg));
   }
@@ -128,13 +128,13 @@ long RadioProc(WinId dlg, Msg& m) {
 
 TEST_F(Dialog, RadioButtonsOfAGroupExcludeEachOtherAndTheArrowsMoveAmongThem) {
   DialogTemplate t{"Pick",
-                   120,
-                   48,
+                   6,
+                   30,
                    {
-                       {std::string(kRadioClass), "&A", WsVisible | WsTabStop | WsGroup, 4, 4, 40, 8, kRadioA},
-                       {std::string(kRadioClass), "&B", WsVisible, 4, 12, 40, 8, kRadioB},
-                       {std::string(kRadioClass), "&C", WsVisible, 4, 20, 40, 8, kRadioC},
-                       {std::string(kButtonClass), "OK", WsVisible | WsTabStop | WsGroup | WsDefault, 60, 36, 40, 8,
+                       {std::string(kRadioClass), "&A", WsVisible | WsTabStop | WsGroup, {1, 1, 1, 10}, kRadioA},
+                       {std::string(kRadioClass), "&B", WsVisible, {2, 1, 1, 10}, kRadioB},
+                       {std::string(kRadioClass), "&C", WsVisible, {3, 1, 1, 10}, kRadioC},
+                       {std::string(kButtonClass), "OK", WsVisible | WsTabStop | WsGroup | WsDefault, {5, 15, 1, 10},
                         DialogOk},
                    }};
   // The keyboard starts on the checked B; Down checks C, Down again wraps to A.
@@ -162,11 +162,7 @@ long ScreenProc(WinId dlg, Msg& m) {
   return 0;
 }
 
-TEST_F(Dialog, ControlsArePlacedFromDialogUnits) {
-  const int cols[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {6, 2}, {249, 62}};
-  for (auto [units, want] : cols) EXPECT_EQ(DialogUnitsToCols(units), want) << units;
-  const int rows[][2] = {{3, 0}, {4, 1}, {12, 2}, {16, 2}, {20, 3}};
-  for (auto [units, want] : rows) EXPECT_EQ(DialogUnitsToRows(units), want) << units;
+TEST_F(Dialog, ASmallDialogIsCentredWithItsControlsInPlace) {
   EXPECT_EQ(DialogRun(host, FindTemplate(), ScreenProc), 5);
   // 40 by 8 cells inside a frame, centred: the frame at row 7, column 19.
   ASSERT_EQ(g_seen.screen.size(), 24u);
@@ -198,18 +194,18 @@ long ComboProc(WinId dlg, Msg& m) {
     for (const char* t : {"one", "two"}) ComboAdd(combo, t);
     return 0;
   }
-  if (m.kind == MsgKind::Command && m.id == DialogOk) g_seen.text = ComboGetText(combo);
+  if (m.kind == MsgKind::Command && m.id == DialogOk && m.param == NotifyClicked) g_seen.text = ComboGetText(combo);
   return 0;
 }
 
 TEST_F(Dialog, AComboBoxKeepsEnterAndEscWhileItsListIsDown) {
   DialogTemplate t{"Run",
-                   120,
-                   48,
+                   6,
+                   30,
                    {
-                       {std::string(kComboBoxClass), "", WsVisible | WsTabStop | CbsDropDown | EsAutoHScroll, 4, 4, 80,
-                        64, kCombo},
-                       {std::string(kButtonClass), "OK", WsVisible | WsTabStop | WsDefault, 60, 36, 40, 8, DialogOk},
+                       {std::string(kComboBoxClass), "", WsVisible | WsTabStop | CbsDropDown | EsAutoHScroll,
+                        {1, 1, 8, 20}, kCombo},
+                       {std::string(kButtonClass), "OK", WsVisible | WsTabStop | WsDefault, {5, 15, 1, 10}, DialogOk},
                    }};
   Type(U"zz");
   Press(Key::Down, ModAlt);
