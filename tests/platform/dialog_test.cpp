@@ -358,6 +358,14 @@ TEST_F(Dialog, ADialogTallerThanTheScreenScrollsToTheFocusedControl) {
   Click(22, 54);  // the bar's down arrow: a row
   Settle();
   EXPECT_EQ(Cells(1, 25, 8), "Field 0:");
+  InputEvent wheel;  // a turn down over the dialog itself: three rows
+  wheel.kind = InputEvent::Kind::Wheel;
+  wheel.row = 10;
+  wheel.col = 50;
+  wheel.delta = -1;
+  screen->Push(wheel);
+  Settle();
+  EXPECT_EQ(Cells(7, 25, 8), "Field 1:");
   Press(Key::Tab, ModShift);  // back to field 4, which comes into view
   Settle();
   EXPECT_EQ(Cells(22, 25, 8), "Field 4:");
