@@ -90,6 +90,9 @@ long ButtonProc(WinId win, Msg& m) {
       }
       return 0;
     case MsgKind::SetFocus:
+      WinInvalidate(win);
+      ControlNotify(win, NotifySetFocus);
+      return 0;
     case MsgKind::KillFocus: WinInvalidate(win); return 0;
     case MsgKind::KeyDown:
       // Enter presses the push button that has the focus; on a check box it
@@ -106,7 +109,8 @@ long ButtonProc(WinId win, Msg& m) {
       }
       if (m.ch == 13 || m.ch == 10) return 0;  // the Enter key did its work as a key
       return ControlForward(win, m);
-    case MsgKind::SysKeyDown: return ControlForward(win, m);
+    case MsgKind::SysKeyDown:
+    case MsgKind::KeyUp: return ControlForward(win, m);
     case MsgKind::MouseDown:
       if (m.button != 1 || !WinIsEnabled(win)) return 0;
       WinSetFocus(win);

@@ -220,9 +220,10 @@ long ComboProc(WinId win, Msg& m) {
     case MsgKind::Paint: Paint(win, *m.canvas, *cb); return 0;
     case MsgKind::SetFocus:
       if (cb->edit && WinIsEnabled(win)) {
-        WinSetFocus(cb->edit);
+        WinSetFocus(cb->edit);  // the field tells when it has it
       } else {
         WinInvalidate(win);
+        ControlNotify(win, NotifySetFocus);
       }
       return 0;
     case MsgKind::KillFocus:
@@ -231,11 +232,12 @@ long ComboProc(WinId win, Msg& m) {
       return 0;
     case MsgKind::Command:
       // From the field: its notifications become the combo box's.
-      if (m.id == kComboEditId && m.param == NotifyChanged) ControlNotify(win, NotifyChanged);
+      if (m.id == kComboEditId && (m.param == NotifyChanged || m.param == NotifySetFocus)) ControlNotify(win, m.param);
       if (m.id == kComboEditId && m.param == NotifyKillFocus && WinGetFocus() != win) CloseDrop(win, *cb, false);
       return 0;
     case MsgKind::KeyDown:
     case MsgKind::SysKeyDown: return WinIsEnabled(win) ? Keys(win, *cb, m) : 0;
+    case MsgKind::KeyUp: return ControlForward(win, m);
     case MsgKind::Char:
       if (!cb->edit && m.ch > ' ' && m.ch != 127 && !(m.mods & (ModCtrl | ModAlt))) {
         int from = cb->drop ? ListBoxGetSel(cb->drop) : cb->sel;

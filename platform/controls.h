@@ -29,6 +29,8 @@ inline constexpr std::string_view kToolbarClass = "Toolbar";
 // the bits from 16 up mean something else in each class.
 // Check boxes.
 inline constexpr unsigned BsLeftText = 1u << 16;  // the text stands left of the box
+// Push buttons: Esc in a dialog presses it.
+inline constexpr unsigned BsCancel = 1u << 17;
 // Edit fields, and the field of a drop-down combo box.
 inline constexpr unsigned EsUpperCase = 1u << 16;  // typed letters become capitals
 inline constexpr unsigned EsLowerCase = 1u << 17;  // typed letters become small letters
@@ -56,7 +58,11 @@ enum : long {
   NotifySelChange = 2,    // list box or combo box: the user changed the selection
   NotifyDoubleClick = 3,  // list box: an item was double-clicked
   NotifyKillFocus = 4,    // edit field: the focus went elsewhere
+  NotifySetFocus = 5,     // edit field, list box, combo box, button: it received the focus
 };
+
+// Controls pass the keys they do not use on to their parent: KeyDown,
+// SysKeyDown and the characters they do not take, and every KeyUp.
 
 // Registers the control classes (the layer does it at LayerInit).
 void ControlsRegister();

@@ -14,6 +14,7 @@ inline constexpr int kFieldFg = ClrBlack;
 inline constexpr int kFieldBg = ClrWhite;
 inline constexpr int kSelectedFg = ClrWhite;
 inline constexpr int kSelectedBg = ClrBlue;
+inline constexpr int kCaretItemBg = ClrCyan;  // a focused list's caret item that is not selected
 inline constexpr int kDisabledFg = ClrDarkGrey;
 inline constexpr int kFaceBg = ClrLightGrey;  // dialogs, buttons, labels
 

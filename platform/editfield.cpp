@@ -177,7 +177,10 @@ long EditProc(WinId win, Msg& m) {
   switch (m.kind) {
     case MsgKind::Paint: Paint(win, *m.canvas, *e); return 0;
     case MsgKind::Size: Refresh(win, *e); return 0;
-    case MsgKind::SetFocus: Refresh(win, *e); return 0;
+    case MsgKind::SetFocus:
+      Refresh(win, *e);
+      ControlNotify(win, NotifySetFocus);
+      return 0;
     case MsgKind::KillFocus:
       e->dragging = false;
       CaretShow(win, false);
@@ -190,7 +193,8 @@ long EditProc(WinId win, Msg& m) {
     case MsgKind::Char:
       if (!WinIsEnabled(win)) return 0;
       return Char(win, *e, m);
-    case MsgKind::SysKeyDown: return ControlForward(win, m);
+    case MsgKind::SysKeyDown:
+    case MsgKind::KeyUp: return ControlForward(win, m);
     case MsgKind::MouseDown:
       if (m.button != 1 || !WinIsEnabled(win)) return 0;
       WinSetFocus(win);

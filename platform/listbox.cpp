@@ -181,7 +181,8 @@ void Paint(WinId win, Canvas& c, const ListBoxModel& l) {
   Geometry g = Layout(win, l);
   bool multi = MultiColumn(win);
   // A dropped list of a combo box has no focus of its own but is the active one.
-  bool active = WinGetFocus() == win || WinParent(win) == 0;
+  bool focused = WinGetFocus() == win;
+  bool active = focused || WinParent(win) == 0;
   int fg = WinIsEnabled(win) ? kFieldFg : kDisabledFg;
   CodePage cp = LayerInputCodePage();
   int n = Count(l), last = std::min(n, l.top + (multi ? g.rows * (g.shownCols + 1) : g.rows));
@@ -193,6 +194,8 @@ void Paint(WinId win, Canvas& c, const ListBoxModel& l) {
     bool selected = l.selected[i] != 0;
     int ifg = selected ? (active ? kSelectedFg : ClrBlack) : fg;
     int ibg = selected ? (active ? kSelectedBg : kFaceBg) : kFieldBg;
+    // With the focus, the item the keyboard is on shows even when it is not selected.
+    if (focused && i == l.caret && !selected) ibg = kCaretItemBg;
     c.Fill({row, col, 1, width}, ifg, ibg);
     c.Text(row, col, std::string_view(l.items[i]).substr(0, width), ifg, ibg, 0, cp);
   }
@@ -315,14 +318,18 @@ long ListBoxProc(WinId win, Msg& m) {
   switch (m.kind) {
     case MsgKind::Paint: Paint(win, *m.canvas, *l); return 0;
     case MsgKind::Size: Refresh(win, *l); return 0;
-    case MsgKind::SetFocus: Refresh(win, *l); return 0;
+    case MsgKind::SetFocus:
+      Refresh(win, *l);
+      ControlNotify(win, NotifySetFocus);
+      return 0;
     case MsgKind::KillFocus:
       CaretShow(win, false);
       WinInvalidate(win);
       return 0;
     case MsgKind::KeyDown: return WinIsEnabled(win) ? KeyDown(win, *l, m) : 0;
     case MsgKind::Char: return WinIsEnabled(win) ? Char(win, *l, m) : 0;
-    case MsgKind::SysKeyDown: return ControlForward(win, m);
+    case MsgKind::SysKeyDown:
+    case MsgKind::KeyUp: return ControlForward(win, m);
     case MsgKind::Scroll: return Scroll(win, *l, m);
     case MsgKind::MouseDown:
     case MsgKind::MouseDouble:

@@ -73,23 +73,22 @@ MsgBoxResult MessageBoxRun(WinId owner, std::string_view text, std::string_view 
                       ScreenCols() - 2);
   int rows = static_cast<int>(lines.size()) + 3;
 
-  // The template is in dialog units: four across and eight down make a cell.
   DialogTemplate t;
   t.caption = ToUtf8(caption);
-  t.cx = cols * 4;
-  t.cy = rows * 8;
+  t.rows = rows;
+  t.cols = cols;
   for (size_t i = 0; i < lines.size(); ++i) {
-    t.items.push_back({std::string(kStaticClass), ToUtf8(lines[i]), WsVisible, 2 * 4,
-                       (1 + static_cast<int>(i)) * 8 - 4, (cols - 4) * 4, 8, 0});
+    t.items.push_back({std::string(kStaticClass), ToUtf8(lines[i]), WsVisible,
+                       {1 + static_cast<int>(i), 2, 1, cols - 4}, 0});
   }
   int col = (cols - buttonsWidth) / 2;
   for (size_t i = 0; i < specs.size(); ++i) {
     unsigned style = WsVisible | WsTabStop | (i == 0 ? unsigned{WsDefault} : 0u);
-    t.items.push_back({std::string(kButtonClass), specs[i].second, style, (col + static_cast<int>(i) * 12 + 1) * 4,
-                       (rows - 1) * 8 - 4, 10 * 4, 8, static_cast<int>(specs[i].first)});
+    t.items.push_back({std::string(kButtonClass), specs[i].second, style,
+                       {rows - 1, col + static_cast<int>(i) * 12 + 1, 1, 10}, static_cast<int>(specs[i].first)});
   }
   bool closable = buttons != MsgBoxButtons::YesNo;
   int r = DialogRun(owner, t, MsgBoxProc, &closable);
-  if (r == DialogFailed || r == DialogCancel) return unanswered;
+  if (r < 0 || r == DialogCancel) return unanswered;
   return static_cast<MsgBoxResult>(r);
 }

@@ -51,7 +51,8 @@ TEST_F(Buttons, CheckBoxesToggleAndRadioButtonsOfAGroupExcludeEachOther) {
   EXPECT_EQ(Cells(2, 10, 8), "[X] Wrap");
   EXPECT_EQ(Cells(3, 10, 8), "Left [X]");
   EXPECT_EQ(Cells(5, 10, 5) + Cells(6, 10, 5), "( ) A(•) B");
-  EXPECT_EQ(log, (std::vector<std::string>{"cmd 1 0", "cmd 3 0", "cmd 4 0"}));
+  // Each takes the focus as it is clicked, and tells so first.
+  EXPECT_EQ(log, (std::vector<std::string>{"cmd 1 5", "cmd 1 0", "cmd 3 5", "cmd 3 0", "cmd 4 5", "cmd 4 0"}));
   Type(U" ");  // B has the focus: Space keeps it checked
   Run();
   WinSetFocus(wrap);

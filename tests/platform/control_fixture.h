@@ -22,12 +22,13 @@ class ControlTest : public ::testing::Test {
   WinId host = 0;
 
   // The host logs commands ("cmd <id> <code>"), scroll messages ("scroll <code>
-  // <pos>"), and keys that reach it ("key <n>", "char <n>").
+  // <pos>"), and keys that reach it ("key <n>", "keyup <n>", "char <n>").
   static long HostProc(WinId win, Msg& m) {
     switch (m.kind) {
       case MsgKind::Command: log.push_back("cmd " + std::to_string(m.id) + " " + std::to_string(m.param)); return 0;
       case MsgKind::Scroll: log.push_back("scroll " + std::to_string(m.id) + " " + std::to_string(m.param)); return 0;
       case MsgKind::KeyDown: log.push_back("key " + std::to_string(static_cast<int>(m.key))); return 0;
+      case MsgKind::KeyUp: log.push_back("keyup " + std::to_string(static_cast<int>(m.key))); return 0;
       case MsgKind::Char: log.push_back("char " + std::to_string(m.ch)); return 0;
       default: return WinDefaultProc(win, m);
     }
@@ -49,6 +50,14 @@ class ControlTest : public ::testing::Test {
   static void Press(Key k, unsigned mods = 0) {
     InputEvent e;
     e.kind = InputEvent::Kind::Key;
+    e.key = k;
+    e.mods = mods;
+    screen->Push(e);
+  }
+  // A key let go, where the terminal reports it.
+  static void Release(Key k, unsigned mods = 0) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
     e.key = k;
     e.mods = mods;
     screen->Push(e);

@@ -125,6 +125,7 @@ long Subclass(WinId win, Msg& m) {
     return 0;
   }
   if (m.kind == MsgKind::KeyDown && m.key == Key::Enter) ControlTest::log.push_back("subclass Enter");
+  if (m.kind == MsgKind::KeyUp) ControlTest::log.push_back("subclass up " + std::to_string(static_cast<int>(m.key)));
   return WinCallProc(g_fieldProc, win, m);
 }
 
@@ -135,9 +136,18 @@ TEST_F(EditField, KeysItDoesNotUseGoToTheParentAndASubclassSeesThemFirst) {
   Press(Key::F5);
   Press(Key::Up);
   Press(Key::Escape);
+  Press(Key::Control, ModCtrl | ModRightCtrl);
+  Release(Key::Control, ModRightCtrl);
+  Type(U"a");
+  Release(Key('A'));
   Run();
-  std::vector<std::string> want = {"subclass Enter", "key 13", "char 13", "subclass F5",
-                                   "key " + std::to_string(static_cast<int>(Key::Up)), "key 27", "char 27"};
+  std::string ctrl = std::to_string(static_cast<int>(Key::Control));
+  std::vector<std::string> want = {"cmd 7 5",  // the focus, given by Make
+                                   "subclass Enter", "key 13", "char 13", "subclass F5",
+                                   "key " + std::to_string(static_cast<int>(Key::Up)), "key 27", "char 27",
+                                   "key " + ctrl, "subclass up " + ctrl, "keyup " + ctrl,
+                                   "key 65", "cmd 7 1",  // the letter typed
+                                   "subclass up 65", "keyup 65"};
   EXPECT_EQ(log, want);
 }
 

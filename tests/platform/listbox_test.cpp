@@ -154,6 +154,27 @@ TEST_F(ListBox, MultiColumnItemsFlowDownColumns) {
   EXPECT_EQ(ListBoxPageItems(list), 2);
 }
 
+TEST_F(ListBox, WithTheFocusTheCaretItemShowsEvenWhenNothingIsSelected) {
+  Make(LbsExtendedSel, 5);
+  Run();
+  auto bg = [](int row) { return static_cast<int>(screen->CellAt(row, 10).bg); };
+  EXPECT_EQ(bg(2), ClrCyan);  // the caret, on item 0, not selected
+  EXPECT_EQ(bg(3), ClrWhite);
+  Press(Key::Down, ModCtrl);  // the caret alone moves
+  Run();
+  EXPECT_EQ(bg(2), ClrWhite);
+  EXPECT_EQ(bg(3), ClrCyan);
+  Type(U" ");  // selects it: selected items show as such
+  Run();
+  EXPECT_EQ(bg(3), ClrBlue);
+  WinSetFocus(host);
+  Run();
+  EXPECT_EQ(bg(3), ClrLightGrey);  // selected, without the focus
+  ListBoxSelect(list, -1, false);
+  Run();
+  EXPECT_EQ(bg(3), ClrWhite);  // and nothing marks the caret then
+}
+
 TEST_F(ListBox, InsertingAndDeletingKeepTheSelectionOnItsItem) {
   Make(0, 5);
   ListBoxSetSel(list, 2);
