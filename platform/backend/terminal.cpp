@@ -126,17 +126,21 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
 
 void OnEndSignal(int sig) {
   int savedErrno = errno;
-  if (gCloseRequested || gTerminateRequested) {
-    // The last request was never taken: the program is not listening, so the
-    // terminal is put back here and the signal does what it does by default.
+  if (sig == SIGHUP) {
+    // A closed terminal often brings two hang-ups (from the terminal and from
+    // whoever closed it): one close request stands for both, and the edits
+    // are kept when the program then ends.
+    gCloseRequested = 1;
+  } else if (gTerminateRequested) {
+    // The last request to end was never taken: the program is not listening,
+    // so the terminal is put back here and the signal does what it does by
+    // default.
     RestoreTerminalNow();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
     raise(sig);  // delivered when this handler returns
-  } else if (sig == SIGHUP) {
-    gCloseRequested = 1;
   } else {
     gTerminateRequested = 1;
   }

@@ -42,7 +42,12 @@ wait_for "$(basename "$copy")" 5
 tmux -S "$sock" send-keys Enter
 wait_for "*** Top of File ***" 10
 edit
-# The terminal goes away: its tmux server ends and the program gets a hang-up.
+# A closing terminal brings two hang-ups at once: the program asks to close
+# (its save question), and keeps asking until the terminal is really gone.
+pid=$(pgrep -P "$(tmux -S "$sock" display -p '#{pane_pid}')")
+kill -HUP "$pid"
+kill -HUP "$pid"
+wait_for "modified, save changes?" 10
 tmux -S "$sock" kill-server
 wait_copies 2
 echo "ok"
