@@ -10,6 +10,7 @@
 #include "core/varstore.h"
 #include "editor/editcmd.h"
 #include "editor/fileopen.h"
+#include "editor/fileprofile.h"
 #include "platform/os.h"
 
 namespace {
@@ -34,6 +35,17 @@ void ParseLineColumn(std::string_view v, int& line, int& column) {
     ++i;
     number(column);
   }
+}
+
+// A record length: digits only, 8 to 64,000.
+bool RecordLength(std::string_view v) {
+  if (v.empty() || v.size() > 5) return false;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return n >= kMaxRecLenMin && n <= kMaxRecLenMax;
 }
 
 // A start command in quotes ends at the same quote; otherwise it is the whole argument.
@@ -95,7 +107,15 @@ CommandLine CommandLineParse(const std::vector<std::string>& args) {
         restIsNextToken();
         break;
       case 'I': v = value(); cl.hasInitMacro = true; cl.initMacro = TextUpper(v); break;
-      case 'M': v = value(); cl.hasMaxRecLen = true; cl.maxRecLen = TextUpper(v); break;
+      case 'M':
+        v = value();
+        cl.hasMaxRecLen = true;
+        cl.maxRecLen = TextUpper(v);
+        if (!RecordLength(v)) {
+          cl.error = "Command option 'M' value must be a record length from " + std::to_string(kMaxRecLenMin) +
+                     " to " + std::to_string(kMaxRecLenMax) + ".";
+        }
+        break;
       case 'P': v = value(); cl.hasProfile = true; cl.profile = TextUpper(v); break;
       case 'X': v = value(); cl.hasExitMacro = true; cl.exitMacro = TextUpper(v); break;
       case 'R': v = value(); cl.mergeFile = v; break;

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app/cmdline.h"
-#include "core/frames.h"
 #include "app/mainwnd.h"
+#include "core/frames.h"
 #include "core/mainwnd.h"
 #include "core/message.h"
 #include "core/pfkeys.h"
@@ -12,11 +12,13 @@
 #include "core/profile.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "editor/taskwindows.h"
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"
 #include "editor/editwnd.h"
+#include "editor/recovery.h"
+#include "editor/task.h"
+#include "editor/taskwindows.h"
 #include "filelist/filelist.h"
 #include "platform/backend/backend.h"
 #include "platform/menu.h"
@@ -96,7 +98,14 @@ int Run(Session* s, const std::vector<std::string>& args) {
   RegistryBroadcastWindowMenu(s->registry);
   if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
   MenuSeparatorDraw(s);
-  return MsgLoopRun();
+  if (std::string copies = RecoveryMessage(RecoveryList()); !copies.empty()) ShowMessage(s, copies, 1);
+  int code = MsgLoopRun();
+  // The loop ends with tasks still open only when the program is made to end
+  // (a SIGTERM, a hang-up, a terminal that went away): the text of the
+  // modified ones is kept, then they go without a save.
+  RecoveryWriteModified(s);
+  while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
+  return code;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/registry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,10 @@ constexpr int kHistoryBufferBase = static_cast<int>(offsetof(RegistryBlock, hist
 constexpr int kHistoryBufferSize = 256;
 constexpr int kWindowMenuFirst = 300;
 constexpr int kRecentFileMenuFirst = 290;
+// Process ids stay below this (the system's largest pid_max).
+constexpr std::int32_t kProcessIdMax = 4194304;
+// Datagrams taken from the socket at one wake; more wait for the next.
+constexpr int kRequestsPerWake = 64;
 
 // Views by the descriptor of their socket, for the loop's callback. Defined
 // before the process's view so that it is still there when that view goes.
@@ -29,11 +34,15 @@ std::unique_ptr<SessionRegistry> g_view;
 
 // Every change of the block, and every read of more than one number, is made
 // holding the lock file; the public functions take it, the helpers below
-// that end in Locked expect it taken.
+// that end in Locked expect it taken. Whatever another process left in the
+// block is mended as the lock is taken.
 class Locked {
  public:
   explicit Locked(const SessionRegistry* r) : r_(r) {
-    if (r_->lockFd >= 0 && r_->lockDepth++ == 0) LockFileAcquire(r_->lockFd);
+    if (r_->lockFd >= 0 && r_->lockDepth++ == 0) {
+      LockFileAcquire(r_->lockFd);
+      RegistryBlockMend(*r_->block);
+    }
   }
   ~Locked() {
     if (r_->lockFd >= 0 && --r_->lockDepth == 0) LockFileRelease(r_->lockFd);
@@ -75,7 +84,32 @@ void CompactLocked(RegistryBlock* b) {
   b->count = to;
 }
 
-// Frees the slots of processes that are gone; the number freed.
+int IndexOfNumberLocked(const RegistryBlock* b, int number) {
+  if (number <= 0) return -1;
+  for (int i = 0; i < kRegistrySlots; ++i) {
+    if (b->slots[i].window != 0 && b->slots[i].number == number) return i;
+  }
+  return -1;
+}
+
+// Open marks of sessions that hold no slot any more are cleared; so are the
+// entries after the end of the list.
+void ClearOrphanMarksLocked(RegistryBlock* b) {
+  bool ended = false;
+  for (RecentFileEntry& e : b->recentFiles) {
+    ended = ended || e.path[0] == 0;
+    if (ended) {
+      e = RecentFileEntry{};
+      continue;
+    }
+    std::int32_t mark = e.open;
+    bool kept = mark > 0 ? IndexOfNumberLocked(b, mark) >= 0 : mark >= -kProcessIdMax;
+    if (!kept) e.open = 0;
+  }
+}
+
+// Frees the slots of processes that are gone, and the open marks they left;
+// the number of slots freed.
 int PurgeLocked(RegistryBlock* b) {
   int freed = 0;
   for (SessionSlot& slot : b->slots) {
@@ -85,15 +119,23 @@ int PurgeLocked(RegistryBlock* b) {
     }
   }
   CompactLocked(b);
+  ClearOrphanMarksLocked(b);
+  for (RecentFileEntry& e : b->recentFiles) {
+    std::int32_t mark = e.open;
+    if (mark < 0 && mark >= -kProcessIdMax && !ProcessIsAlive(-mark, 0)) e.open = 0;
+  }
   return freed;
 }
 
-int IndexOfNumberLocked(const RegistryBlock* b, int number) {
-  if (number <= 0) return -1;
-  for (int i = 0; i < kRegistrySlots; ++i) {
-    if (b->slots[i].window != 0 && b->slots[i].number == number) return i;
-  }
-  return -1;
+// The number after the last one given out; past kSessionNumberMax the count
+// begins again at 1, passing over the numbers registered sessions hold.
+int NextNumberLocked(RegistryBlock* b) {
+  int n = b->lastNumber;
+  do {
+    n = n < 0 || n >= kSessionNumberMax ? 1 : n + 1;
+  } while (IndexOfNumberLocked(b, n) >= 0);
+  b->lastNumber = n;
+  return n;
 }
 
 void PrimeHistoryLocked(RegistryBlock* b) {
@@ -107,11 +149,16 @@ using HistoryText = char[kHistoryBufferSize];
 static_assert(sizeof(HistoryText) == sizeof(RegistryBlock::historyBuffers[0]));
 static_assert(kHistoryBufferSize - 1 == kHistoryTextMax);
 
-// The buffer an offset of the ring names; null for an offset that names none.
+// The buffer (0 to 15) an offset of the ring names; -1 for one that names none.
+int HistoryBufferIndex(std::int32_t offset) {
+  std::int64_t rel = std::int64_t{offset} - kHistoryBufferBase;
+  if (rel < 0 || rel % kHistoryBufferSize != 0 || rel / kHistoryBufferSize >= kHistoryEntries) return -1;
+  return static_cast<int>(rel / kHistoryBufferSize);
+}
+
 HistoryText* HistoryBuffer(RegistryBlock* b, int k) {
-  int rel = b->historyRing[k] - kHistoryBufferBase;
-  if (rel < 0 || rel % kHistoryBufferSize != 0 || rel / kHistoryBufferSize >= kHistoryEntries) return nullptr;
-  return &b->historyBuffers[rel / kHistoryBufferSize];
+  int j = HistoryBufferIndex(b->historyRing[k]);
+  return j >= 0 ? &b->historyBuffers[j] : nullptr;
 }
 
 std::string HistoryEntryLocked(const RegistryBlock* b, int k) {
@@ -124,10 +171,29 @@ void SetHistoryEntryLocked(RegistryBlock* b, int k, std::string_view text) {
   if (HistoryText* buf = HistoryBuffer(b, k)) CopyToField(*buf, text);
 }
 
+// Removes the sockets of a block's sessions that hold no slot any more (they
+// died without leaving); with a null block, every socket of the block.
+void RemoveStaleSocketsLocked(const std::string& runtimeDir, const std::string& tag, const RegistryBlock* b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(runtimeDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string file = it->path().filename().string();
+    if (!file.starts_with(tag + ".")) continue;
+    std::string_view number = std::string_view(file).substr(tag.size() + 1);
+    int n = number.empty() || number.size() > 7 ? 0 : TextLeadingNumber(number);
+    if (std::to_string(n) != number) continue;  // the lock file, or not one of ours
+    if (b && IndexOfNumberLocked(b, n) >= 0) continue;
+    std::error_code fileError;
+    if (it->is_socket(fileError)) fs::remove(it->path(), fileError);
+  }
+}
+
 // Registers a session (see RegistryAttach); its number, 0 when all slots are taken.
 int AttachLocked(SessionRegistry* r) {
   RegistryBlock* b = r->block;
+  RegistryBlockMend(*b);
   PurgeLocked(b);
+  if (!r->name.empty()) RemoveStaleSocketsLocked(r->runtimeDir, r->tag, b);
   // Nobody is left of the sessions that used the block (they died without
   // leaving): begin afresh, as a block made now would.
   if (CountOf(b) == 0) *b = RegistryBlock{};
@@ -138,7 +204,7 @@ int AttachLocked(SessionRegistry* r) {
     if (dir.size() < sizeof b->installDir) CopyToField(b->installDir, dir);
   }
   if (CountOf(b) >= kRegistrySlots) return 0;
-  int number = ++b->lastNumber;
+  int number = NextNumberLocked(b);
   SessionSlot& slot = b->slots[CountOf(b)];
   slot = SessionSlot{};
   slot.window = ProcessId();
@@ -196,13 +262,6 @@ bool PostOwn(SessionRegistry* r, RegistryRequest request) {
   return true;
 }
 
-void OnRequest(SessionRegistry* r, std::string_view text) {
-  for (const RequestForm& f : kRequestForms) {
-    if (text == f.text) PostOwn(r, f.request);
-  }
-  // Anything else is not ours: ignored.
-}
-
 void OnSocketReady(int fd) {
   auto it = g_viewsBySocket.find(fd);
   if (it == g_viewsBySocket.end()) {
@@ -211,14 +270,16 @@ void OnSocketReady(int fd) {
   }
   SessionRegistry* r = it->second;
   std::string text;
-  for (;;) {
+  // A flood of datagrams cannot keep the loop here: the rest wake it again.
+  for (int taken = 0; taken < kRequestsPerWake; ++taken) {
     IpcRead got = IpcReceive(fd, text);
     if (got == IpcRead::Empty) return;
     if (got == IpcRead::Broken) {
       LayerUnwatchFd(fd);  // a socket in error would wake the loop for ever
       return;
     }
-    OnRequest(r, text);
+    // Anything that is not a request of ours is ignored.
+    if (std::optional<RegistryRequest> request = RegistryRequestParse(text)) PostOwn(r, *request);
   }
 }
 
@@ -353,7 +414,83 @@ std::string DoubledAmpersands(std::string_view text, size_t max) {
   return out;
 }
 
+template <size_t N>
+void EndText(char (&field)[N]) {
+  field[N - 1] = 0;
+}
+
+// Not set up (all 0), or each of the 16 buffers named once: offsets that name
+// no buffer, or one named before, get the buffers nobody names.
+void MendHistoryRing(RegistryBlock& b) {
+  if (b.historyRing[0] == 0) {
+    std::fill(std::begin(b.historyRing), std::end(b.historyRing), 0);
+    return;
+  }
+  bool named[kHistoryEntries] = {};
+  bool lost[kHistoryEntries] = {};
+  for (int k = 0; k < kHistoryEntries; ++k) {
+    int j = HistoryBufferIndex(b.historyRing[k]);
+    lost[k] = j < 0 || named[j];
+    if (!lost[k]) named[j] = true;
+  }
+  int free = 0;
+  for (int k = 0; k < kHistoryEntries; ++k) {
+    if (!lost[k]) continue;
+    while (named[free]) ++free;
+    named[free] = true;
+    b.historyRing[k] = kHistoryBufferBase + kHistoryBufferSize * free;
+  }
+}
+
 }  // namespace
+
+// ---- reading the block ----
+
+void RegistryBlockMend(RegistryBlock& b) {
+  for (int i = 0; i < kRegistrySlots; ++i) {
+    SessionSlot& slot = b.slots[i];
+    if (slot.window == 0) continue;
+    // A number given to an earlier slot too would let one session act on the other's slot.
+    bool valid = slot.window > 0 && slot.window < kProcessIdMax && slot.number > 0 &&
+                 slot.number <= kSessionNumberMax && IndexOfNumberLocked(&b, slot.number) == i;
+    if (!valid) {
+      slot = SessionSlot{};
+      continue;
+    }
+    slot.minimized = slot.minimized != 0;
+    slot.maximized = slot.maximized != 0;
+    EndText(slot.title);
+  }
+  CompactLocked(&b);
+  if (b.lastNumber < 0 || b.lastNumber > kSessionNumberMax) {
+    b.lastNumber = 0;
+    for (int i = 0; i < b.count; ++i) b.lastNumber = std::max(b.lastNumber, b.slots[i].number);
+  }
+  b.highestCount = std::clamp(b.highestCount, b.count, kRegistrySlots);
+  MendHistoryRing(b);
+  for (auto& text : b.historyBuffers) EndText(text);
+  for (RecentFileEntry& e : b.recentFiles) EndText(e.path);
+  ClearOrphanMarksLocked(&b);
+  b.placementX = std::clamp(b.placementX, -kPlacementMax, kPlacementMax);
+  b.placementY = std::clamp(b.placementY, -kPlacementMax, kPlacementMax);
+  b.placementWidth = std::clamp(b.placementWidth, 0, kPlacementMax);
+  b.placementHeight = std::clamp(b.placementHeight, 0, kPlacementMax);
+  b.placementMaximized = b.placementMaximized != 0;
+  b.placementValid = b.placementValid != 0;
+  EndText(b.version);
+  EndText(b.build);
+  EndText(b.installDir);
+  // Profiles and macros are read from under it: only a full path will do.
+  if (b.installDir[0] != '/') CopyToField(b.installDir, "");
+  EndText(b.lastListSearch);
+}
+
+std::optional<RegistryRequest> RegistryRequestParse(std::string_view datagram) {
+  for (const RequestForm& f : kRequestForms) {
+    if (datagram == f.text) return f.request;
+  }
+  return std::nullopt;
+}
 
 // ---- the view ----
 
@@ -453,6 +590,11 @@ int RegistryAttach(Session* s) {
   RegistryPlace place = RegistryDefaultPlace(error);
   if (place.name.empty()) SayNotShared(s, error);
   g_view = RegistryAttachAt(s, place);
+  // Sessions that were killed leave their blocks behind, those of other
+  // installations too: the next session to start removes them.
+  if (!place.runtimeDir.empty()) {
+    RegistryClearAbandoned(place.runtimeDir, "/kov45l-" + std::to_string(ProcessUserId()));
+  }
   return g_view->ownNumber;
 }
 
@@ -463,6 +605,29 @@ int SlotSetWindow(SessionRegistry* r, WinId window, int number) {
   r->ownWindow = window;
   Locked lock(r);
   return IndexOfNumberLocked(r->block, number);
+}
+
+void RegistryClearAbandoned(const std::string& runtimeDir, std::string_view namePrefix) {
+  for (const std::string& name : ShmList(namePrefix)) {
+    std::string tag = Hex(Fnv1a(name));
+    std::string lockPath = runtimeDir + "/" + tag + ".lock";
+    std::string error;
+    int lockFd = LockFileOpenHeld(lockPath, error, LockWait::No);
+    if (lockFd < 0) continue;
+    ShmMapping shm;
+    if (ShmOpen(name, sizeof(RegistryBlock), shm, error)) {
+      auto* b = static_cast<RegistryBlock*>(shm.data);
+      RegistryBlockMend(*b);
+      PurgeLocked(b);
+      if (CountOf(b) == 0) {
+        ShmUnlink(name, shm);
+        RemoveStaleSocketsLocked(runtimeDir, tag, nullptr);
+        LockFileRemove(lockPath);
+      }
+      ShmClose(shm);
+    }
+    LockFileClose(lockFd);
+  }
 }
 
 void RegistryDetach(SessionRegistry* r, WinId window) {
@@ -700,7 +865,7 @@ void RecentFileSetOpen(SessionRegistry* r, std::string_view path, bool flag) {
   RegistryBlock* b = r->block;
   for (int k = 0, n = RecentCountLocked(b); k < n; ++k) {
     if (FieldText(b->recentFiles[k].path) == path) {
-      b->recentFiles[k].open = flag ? 1 : 0;
+      b->recentFiles[k].open = !flag ? 0 : r->ownNumber != 0 ? r->ownNumber : -ProcessId();
       return;
     }
   }
@@ -785,10 +950,20 @@ void PlacementSetY(SessionRegistry* r, int v) { SetNumber(r, &RegistryBlock::pla
 void PlacementSetWidth(SessionRegistry* r, int v) { SetNumber(r, &RegistryBlock::placementWidth, v); }
 void PlacementSetHeight(SessionRegistry* r, int v) { SetNumber(r, &RegistryBlock::placementHeight, v); }
 void PlacementSetMaximized(SessionRegistry* r, bool v) { SetNumber(r, &RegistryBlock::placementMaximized, v); }
-int PlacementGetX(const SessionRegistry* r) { return GetNumber(r, &RegistryBlock::placementX); }
-int PlacementGetY(const SessionRegistry* r) { return GetNumber(r, &RegistryBlock::placementY); }
-int PlacementGetWidth(const SessionRegistry* r) { return GetNumber(r, &RegistryBlock::placementWidth); }
-int PlacementGetHeight(const SessionRegistry* r) { return GetNumber(r, &RegistryBlock::placementHeight); }
+// Clamped again where they are read: a process that writes without the lock
+// may have changed them since the block was mended.
+int PlacementGetX(const SessionRegistry* r) {
+  return std::clamp(GetNumber(r, &RegistryBlock::placementX), -kPlacementMax, kPlacementMax);
+}
+int PlacementGetY(const SessionRegistry* r) {
+  return std::clamp(GetNumber(r, &RegistryBlock::placementY), -kPlacementMax, kPlacementMax);
+}
+int PlacementGetWidth(const SessionRegistry* r) {
+  return std::clamp(GetNumber(r, &RegistryBlock::placementWidth), 0, kPlacementMax);
+}
+int PlacementGetHeight(const SessionRegistry* r) {
+  return std::clamp(GetNumber(r, &RegistryBlock::placementHeight), 0, kPlacementMax);
+}
 bool PlacementGetMaximized(const SessionRegistry* r) { return GetNumber(r, &RegistryBlock::placementMaximized) != 0; }
 
 std::string RegistryGetVersion(const SessionRegistry* r) { return GetText(r, &RegistryBlock::version); }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,11 @@ struct SessionSlot {
   char title[320];  // the main window's title, shown in the Window menus
 };
 
+// The open mark names who holds the file open: the session number of a
+// registered session, or minus the process id of one that runs without a
+// slot; the marks of sessions that are gone are cleared with their slots.
 struct RecentFileEntry {
-  std::int32_t open;  // 1 while a task of any session has the file open
+  std::int32_t open;  // 0 while no task of any session has the file open
   char path[256];     // "" ends the list
 };
 
@@ -80,6 +84,22 @@ static_assert(offsetof(RegistryBlock, installDir) == 18080);
 static_assert(offsetof(RegistryBlock, lastListSearch) == 18336);
 static_assert(offsetof(RegistryBlock, historyBuffers) == 18592);
 static_assert(sizeof(RegistryBlock) == 22688);
+
+// ---------------------------------------------------------------------------
+// Reading the block. Any process of the user can write it, so what it holds is
+// never trusted: before a process reads anything under the lock, the block is
+// mended so that every value lies in its range. After RegistryBlockMend the
+// slots 0 .. count-1 hold processes (id above 0) with distinct numbers from 1
+// to kSessionNumberMax and the others are free; the last number is within
+// that range too; the history ring is not set up or names each of the 16
+// buffers once; open marks name a registered session or a process; the
+// placement lies within kPlacementMax; flags are 0 or 1; the installation
+// directory is absolute or empty; every text ends in a zero. It touches
+// nothing but the block.
+
+inline constexpr int kSessionNumberMax = 999999;
+inline constexpr int kPlacementMax = 1000000;
+void RegistryBlockMend(RegistryBlock& b);
 
 // ---------------------------------------------------------------------------
 // A process's view of the registry: the mapped block and what the process
@@ -147,6 +167,10 @@ int SlotSetWindow(SessionRegistry* r, WinId window, int number);
 // Unregisters the view's session: hands the front to a neighbour, frees and
 // compacts its slot, stops taking requests; the last session removes the block.
 void RegistryDetach(SessionRegistry* r, WinId window);
+// Removes the blocks whose names begin with namePrefix (those of this user)
+// and whose sessions have all ended without leaving, with their lock files and
+// sockets in runtimeDir. A block whose lock another process holds is left.
+void RegistryClearAbandoned(const std::string& runtimeDir, std::string_view namePrefix);
 
 // ---------------------------------------------------------------------------
 // Slots. A window here is the process's own main window (the one bound by
@@ -168,6 +192,9 @@ int SlotSetMaximized(SessionRegistry* r, WinId window, bool flag);
 // that hangs cannot hang the one that asks.
 
 enum class RegistryRequest { WindowMenu, Retitle, Close, Activate };
+// The request a datagram on a session's socket carries; none for anything
+// else (a datagram is never trusted either).
+std::optional<RegistryRequest> RegistryRequestParse(std::string_view datagram);
 // The commands a main window gets for the first two.
 inline constexpr int kCommandWindowMenu = 340;
 inline constexpr int kCommandRetitle = 341;

@@ -108,6 +108,9 @@ struct Session {
   bool maximized = false;
   bool progressShown = false;
   bool ibmPcDisplay = false;
+  // The screen draws text in the edit font (a desktop window). A terminal
+  // shows both display sets whatever its font.
+  bool editFontDrawn = false;
   bool driveListStale = false;
   bool messageShowing = false;
   bool startedWithArgs = false;

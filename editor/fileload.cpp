@@ -314,18 +314,6 @@ int Fail(Task* task, const std::string& message) {
   return -1;
 }
 
-// Keeps an override of the record length that a profile could hold.
-int ForcedRecLen(Session* s) {
-  std::string_view value = VarGetValue(s, "ZMAXRECLEN");
-  if (value.empty() || value.size() > 5) return 0;
-  int n = 0;
-  for (char c : value) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n >= kMaxRecLenMin && n <= kMaxRecLenMax ? n : 0;
-}
-
 void DecideCaps(Task* task) {
   FileProfile* p = task->profile;
   switch (p->CapsMode) {
@@ -355,7 +343,6 @@ int OpenTaskFile(Task* task) {
   if (!task || !task->profile) return -1;
   Session* s = task->session;
   FileProfile* p = task->profile;
-  if (int forced = ForcedRecLen(s)) p->MaxRecLen = forced;
   task->leftOffset = p->Offset;
   TaskFileFree(task);
   task->file = new TaskFile;

@@ -234,13 +234,8 @@ bool ReadProfileLine(Session* s, FileProfile& p, std::string_view line) {
   }
   for (const Keyword& k : kKeywords) {
     if (keyword != k.name) continue;
-    std::string given(value);  // ZMAXRECLEN may stand in for it
-    if (keyword == "MaxRecLen") {
-      std::string_view forced = VarGetValue(s, "ZMAXRECLEN");
-      if (!forced.empty()) given = forced;
-    }
-    if (k.set(p, given)) return true;
-    ShowMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + given, 1);
+    if (k.set(p, value)) return true;
+    ShowMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + std::string(value), 1);
     return false;
   }
   return true;  // an unknown keyword is passed over
@@ -306,7 +301,59 @@ void CompleteProfile(FileProfile& p) {
   if (p.BoundsRight < p.BoundsLeft) p.BoundsRight = p.MaxRecLen;
   p.TabsIn = std::min(p.TabsIn, last);
   p.TabsOut = std::min(p.TabsOut, last);
-  for (int i = 0; i < kTabStopWords - 1; ++i) p.tabStops[i] = std::min(p.tabStops[i], last);
+  // Stops past the record are cut to its end; the list must stay increasing to
+  // be read again, so a stop the cut brings onto the one before ends it.
+  for (int i = 0; i < kTabStopWords - 1; ++i) {
+    p.tabStops[i] = std::min(p.tabStops[i], last);
+    if (i > 0 && p.tabStops[i] <= p.tabStops[i - 1]) {
+      std::fill(p.tabStops.begin() + i, p.tabStops.end() - 1, 0);
+      break;
+    }
+  }
+}
+
+ProfileLengths LengthsOf(const FileProfile& p) {
+  return {p.MaxRecLen, p.Offset, p.BoundsLeft, p.BoundsRight, p.TabsIn, p.TabsOut, p.tabStops};
+}
+
+// A record length from the command line: ZMAXRECLEN when it holds one from 8 to
+// 64,000, else 0.
+int ForcedRecLen(Session* s) {
+  std::string_view value = s ? VarGetValue(s, "ZMAXRECLEN") : std::string_view();
+  int n = 0;
+  return Number(value, kMaxRecLenMin, kMaxRecLenMax, n) ? n : 0;
+}
+
+// The profile as `read` gave it, before completion, with the record length
+// ZMAXRECLEN gives; the settings cut to the record are cut to that one.
+void ForceRecLen(FileProfile& p, const FileProfile& read, int length) {
+  ProfileLengths file = LengthsOf(p);
+  p = read;
+  p.MaxRecLen = length;
+  CompleteProfile(p);
+  p.recLenForced = true;
+  p.fileLengths = file;
+  p.forcedLengths = LengthsOf(p);
+}
+
+// What the file gets of the settings an override changed: its own values,
+// except those the task changed since. A record length raised past the file's
+// (a longer record met at load) is kept.
+ProfileLengths WrittenLengths(const FileProfile& p) {
+  ProfileLengths now = LengthsOf(p);
+  if (!p.recLenForced) return now;
+  const ProfileLengths& file = p.fileLengths;
+  const ProfileLengths& forced = p.forcedLengths;
+  auto pick = [](const auto& now, const auto& forced, const auto& file) { return now == forced ? file : now; };
+  ProfileLengths out;
+  out.MaxRecLen = now.MaxRecLen == forced.MaxRecLen ? file.MaxRecLen : std::max(now.MaxRecLen, file.MaxRecLen);
+  out.Offset = pick(now.Offset, forced.Offset, file.Offset);
+  out.BoundsLeft = pick(now.BoundsLeft, forced.BoundsLeft, file.BoundsLeft);
+  out.BoundsRight = pick(now.BoundsRight, forced.BoundsRight, file.BoundsRight);
+  out.TabsIn = pick(now.TabsIn, forced.TabsIn, file.TabsIn);
+  out.TabsOut = pick(now.TabsOut, forced.TabsOut, file.TabsOut);
+  out.tabStops = pick(now.tabStops, forced.tabStops, file.tabStops);
+  return out;
 }
 
 void BuiltInValues(FileProfile& p) {
@@ -331,20 +378,21 @@ std::string ProfileText(Session* s, const FileProfile& p) {
   };
   auto number = [&line](std::string_view keyword, int value) { line(keyword, std::to_string(value)); };
   bool variable = p.Recfm != 'F';
+  const ProfileLengths lengths = WrittenLengths(p);
 
   line("Recfm", variable ? "Variable" : "Fixed");
   if (variable) line("NewFileRecordTerminator", p.NewFileRecordTerminator);
-  number("MaxRecLen", p.MaxRecLen);
-  number("Offset", p.Offset);
-  line("Bounds", std::to_string(p.BoundsLeft) + "," + std::to_string(p.BoundsRight));
+  number("MaxRecLen", lengths.MaxRecLen);
+  number("Offset", lengths.Offset);
+  line("Bounds", std::to_string(lengths.BoundsLeft) + "," + std::to_string(lengths.BoundsRight));
   if (variable) {
-    number("TabsIn", p.TabsIn);
-    number("TabsOut", p.TabsOut);
+    number("TabsIn", lengths.TabsIn);
+    number("TabsOut", lengths.TabsOut);
   }
   std::string tabs;
-  for (int i = 0; i < kTabStopsUsed && p.tabStops[i] != 0; ++i) {
+  for (int i = 0; i < kTabStopsUsed && lengths.tabStops[i] != 0; ++i) {
     if (!tabs.empty()) tabs += ',';
-    tabs += std::to_string(p.tabStops[i]);
+    tabs += std::to_string(lengths.tabStops[i]);
   }
   line("Tabs", tabs.empty() ? "0" : tabs);
   if (p.PromptKeystrokeLimit != 0) number("PromptKeystrokeLimit", p.PromptKeystrokeLimit);
@@ -370,10 +418,10 @@ std::string ProfileText(Session* s, const FileProfile& p) {
   if (!p.Xmacro.empty()) line("Xmacro", p.Xmacro);
   if (!p.Template.empty()) line("Template", p.Template);
   if (!p.MaskLine.empty()) {
-    if (p.MaskLine.find('\'') == std::string::npos)
-      line("MaskLine", "'" + p.MaskLine + "'");
-    else
+    if (p.MaskLine.find('\'') != std::string::npos)
       ShowMessage(s, "Can not write mask line with embedded quote.", 1);
+    else if (p.MaskLine.find_first_of("\r\n") == std::string::npos)  // a line break would end it early
+      line("MaskLine", "'" + p.MaskLine + "'");
   }
   if (!p.BackupPath.empty()) line("BackupPath", p.BackupPath);
   line("BOOLbackup", TrueFalse(p.BOOLbackup));
@@ -412,8 +460,10 @@ FileProfile* ReadFileProfile(Session* s, std::string_view name) {
     // lose the lines not read.
     if (!ReadProfileLines(s, *p, file.get())) p->readIncomplete = true;
     file.Close();
-    CompleteProfile(*p);
   }
+  const FileProfile read = *p;
+  CompleteProfile(*p);
+  if (int forced = ForcedRecLen(s)) ForceRecLen(*p, read, forced);
   if (s) s->ibmPcDisplay = p->CharsetFile == static_cast<int>(Charset::IbmPc);
   return p;
 }

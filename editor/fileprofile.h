@@ -31,6 +31,13 @@ inline constexpr int kProfileMacroMax = 15;    // Imacro and Xmacro
 inline constexpr int kProfileMaskMax = 127;
 inline constexpr int kProfileBackupPathMax = 4095;
 
+// The settings a record length from the command line changes.
+struct ProfileLengths {
+  int MaxRecLen = 0, Offset = 0, BoundsLeft = 0, BoundsRight = 0, TabsIn = 0, TabsOut = 0;
+  std::array<int, kTabStopWords> tabStops{};
+  bool operator==(const ProfileLengths&) const = default;
+};
+
 struct FileProfile {
   char tag[9] = {};               // "FILEPROF" while the profile is alive
   ClrDef* colorization = nullptr;  // the type named by Color; owned by the profile
@@ -70,11 +77,19 @@ struct FileProfile {
   // The file had a line that could not be read: the profile is completed from
   // what was read before it, and the automatic write-backs leave the file alone.
   bool readIncomplete = false;
+  // A record length from the command line (ZMAXRECLEN) stood in for the
+  // file's: the file's own values of what it changed, and the values it gave.
+  // A write keeps the file's values for whatever the task has not changed
+  // since, so that the override never becomes the file's.
+  bool recLenForced = false;
+  ProfileLengths fileLengths, forcedLengths;
 };
 
 // A new profile for the type (never null): its file along ZPATH.FILEPROFILES,
 // else DEFAULT.fp (keeping the requested name), else the built-in values.
-// Tells the session whether typed characters are for an IBM-PC file.
+// A record length in ZMAXRECLEN (8 to 64,000) stands in for the profile's,
+// and the settings cut to the record follow it. Tells the session whether
+// typed characters are for an IBM-PC file.
 FileProfile* ReadFileProfile(Session* s, std::string_view name);
 // Writes <name>.fp into the first directory of ZPATH.FILEPROFILES. 0, or -1
 // when it could not be written. With skipIfLocked, a profile with BOOLlock (or

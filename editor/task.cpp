@@ -225,6 +225,7 @@ int TaskInitLines(Task* task) {
 
 void TaskCheckDisplayFont(Task* task) {
   Session* s = task->session;
+  if (!s->editFontDrawn) return;
   std::string_view font = VarGetValue(s, "ZFONT.EDIT");
   std::string face(font.substr(0, font.find(',')));
   std::string profile = task->profile ? task->profile->name : std::string();

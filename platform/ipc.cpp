@@ -108,12 +108,15 @@ bool IpcSend(const std::string& path, std::string_view data) {
 }
 
 IpcRead IpcReceive(int fd, std::string& out) {
-  char buf[512];
+  char buf[kIpcDatagramMax];
   ssize_t n;
   do {
-    n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    // With MSG_TRUNC the length is the datagram's own, also when it did not fit.
+    n = recv(fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC);
   } while (n < 0 && errno == EINTR);
   if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? IpcRead::Empty : IpcRead::Broken;
+  // The head of a longer datagram is not what was sent: none of it is kept.
+  if (static_cast<size_t>(n) > sizeof buf) n = 0;
   out.assign(buf, static_cast<size_t>(n));
   return IpcRead::Got;
 }

@@ -25,7 +25,9 @@ void IpcClose(int fd, const std::string& path);
 // the receiver's queue is full (a session that hangs does not hang the sender).
 bool IpcSend(const std::string& path, std::string_view data);
 enum class IpcRead { Got, Empty, Broken };
-// Takes one waiting datagram into `out`.
+inline constexpr int kIpcDatagramMax = 512;
+// Takes one waiting datagram into `out`; one longer than kIpcDatagramMax
+// arrives empty. What it holds is the sender's: the caller checks it.
 IpcRead IpcReceive(int fd, std::string& out);
 
 int ProcessId();

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -86,6 +87,17 @@ void ShmUnlink(const std::string& name, const ShmMapping& m) {
   if (same) shm_unlink(name.c_str());
 }
 
+std::vector<std::string> ShmList(std::string_view prefix) {
+  // Named objects are the files of this directory.
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/shm", ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = "/" + it->path().filename().string();
+    if (name.starts_with(prefix)) names.push_back(std::move(name));
+  }
+  return names;
+}
+
 int LockFileOpen(const std::string& path, std::string& error) {
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
@@ -103,11 +115,19 @@ void LockFileClose(int fd) {
   if (fd >= 0) close(fd);
 }
 
-int LockFileOpenHeld(const std::string& path, std::string& error) {
+int LockFileOpenHeld(const std::string& path, std::string& error, LockWait wait) {
   for (;;) {
     int fd = LockFileOpen(path, error);
     if (fd < 0) return -1;
-    LockFileAcquire(fd);
+    if (wait == LockWait::No) {
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = Reason(path);
+        close(fd);
+        return -1;
+      }
+    } else {
+      LockFileAcquire(fd);
+    }
     struct stat held {}, named {};
     if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {

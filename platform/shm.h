@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct ShmMapping {
   int fd = -1;
@@ -24,6 +26,8 @@ void ShmClose(ShmMapping& m);
 // Removes the name when it still names the object of `m` (and not one made
 // since by another process); processes that map the object keep their view.
 void ShmUnlink(const std::string& name, const ShmMapping& m);
+// The names ("/name") of the objects that exist and begin with prefix.
+std::vector<std::string> ShmList(std::string_view prefix);
 
 // A lock file (created 0600 when missing, refused when it is not this user's
 // plain file). The descriptor, or -1 with a reason in `error`.
@@ -31,8 +35,10 @@ int LockFileOpen(const std::string& path, std::string& error);
 void LockFileClose(int fd);
 // Opens the lock file and takes it, making sure it is still the file the path
 // names (the last user may have removed it while this one waited). The
-// descriptor, held, or -1 with a reason in `error`.
-int LockFileOpenHeld(const std::string& path, std::string& error);
+// descriptor, held, or -1 with a reason in `error`; with LockWait::No also -1
+// when another process holds it.
+enum class LockWait { Yes, No };
+int LockFileOpenHeld(const std::string& path, std::string& error, LockWait wait = LockWait::Yes);
 // Removes the lock file; only its holder does this, and only when nobody
 // else is left to use it.
 void LockFileRemove(const std::string& path);

@@ -26,6 +26,9 @@
 #include <vector>
 
 #include <curses.h>
+#if KOV_SANITIZE
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "platform/backend/terminalinput.h"
 #include "platform/codepage.h"
@@ -79,6 +82,8 @@ bool gHaveSavedModes = false;
 
 constexpr std::array<int, 3> kEndSignals = {SIGHUP, SIGINT, SIGTERM};
 std::array<struct sigaction, 3> gOldEndActions{};
+constexpr std::array<int, 4> kFatalSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
+std::array<struct sigaction, 4> gOldFatalActions{};
 struct sigaction gOldWinch {};
 
 void WriteAll(const char* data, size_t length) {
@@ -100,20 +105,42 @@ void WakeWaiter() {
   (void)n;  // a full pipe already wakes the waiter
 }
 
+// Puts the terminal back as it was before we started; only what a signal
+// handler may call.
+void RestoreTerminalNow() {
+  WriteAll(gRestore.data(), gRestoreLength);
+  if (gHaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+}
+
+// A crash or an abort: the terminal is put back, and the signal goes to what
+// took it before (by default: the program ends with it, leaving a core).
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
+  RestoreTerminalNow();
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == sig) sigaction(sig, &gOldFatalActions[i], nullptr);
+  }
+  // A fault happens again when the handler returns, with its own address;
+  // a signal that was sent (abort() among them) is sent again.
+  if (!info || info->si_code <= 0) raise(sig);
+}
+
 void OnEndSignal(int sig) {
   int savedErrno = errno;
-  if (gCloseRequested || gTerminateRequested) {
-    // The last request was never taken: the program is not listening, so the
-    // terminal is put back here and the signal does what it does by default.
-    WriteAll(gRestore.data(), gRestoreLength);
-    if (gHaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+  if (sig == SIGHUP) {
+    // A closed terminal often brings two hang-ups (from the terminal and from
+    // whoever closed it): one close request stands for both, and the edits
+    // are kept when the program then ends.
+    gCloseRequested = 1;
+  } else if (gTerminateRequested) {
+    // The last request to end was never taken: the program is not listening,
+    // so the terminal is put back here and the signal does what it does by
+    // default.
+    RestoreTerminalNow();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
     raise(sig);  // delivered when this handler returns
-  } else if (sig == SIGHUP) {
-    gCloseRequested = 1;
   } else {
     gTerminateRequested = 1;
   }
@@ -227,7 +254,7 @@ class TerminalBackend final : public Backend {
   int nextPair_ = 1;
   std::vector<cchar_t> line_;
 
-  std::string cursorShapeCap_, cursorResetCap_;
+  std::string cursorShapeCap_;
   int cursorVisibility_ = -1;
   int cursorStyle_ = -1;
   bool titles_ = true;
@@ -265,10 +292,13 @@ bool TerminalBackend::Start() {
   std::string kf13 = Capability("kf13");
   scheme_ = kf13.empty() || kf13.find(";2") != std::string::npos ? FunctionKeyScheme::Xterm
                                                                  : FunctionKeyScheme::Vt220;
-  cursorShapeCap_ = Capability("Ss");
-  cursorResetCap_ = Capability("Se");
   const char* term = std::getenv("TERM");
   titles_ = !(term && std::string_view(term).starts_with("linux"));
+  // The caret's shape is the cursor's: the terminal's own sequence where its
+  // description names one, else the one nearly every terminal emulator (and
+  // tmux and screen) takes; the Linux console has none.
+  cursorShapeCap_ = Capability("Ss");
+  if (cursorShapeCap_.empty() && titles_) cursorShapeCap_ = "\033[%p1%d q";
 
   mouse_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
   if (mouse_) mouseinterval(0);
@@ -280,7 +310,8 @@ bool TerminalBackend::Start() {
     restore_ += "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
   }
   restore_ += Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
-  if (!cursorShapeCap_.empty()) restore_ += cursorResetCap_;
+  // Shape 0 is the user's own cursor, whatever it was.
+  if (!cursorShapeCap_.empty()) restore_ += tiparm(cursorShapeCap_.c_str(), 0);
   SetRestore();
   // Which fuller keyboard the terminal has, if any, comes back as input
   // (KeyboardReply); a terminal that knows neither question ignores it.
@@ -297,6 +328,15 @@ bool TerminalBackend::Start() {
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnEndSignal;
   for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &sa, &gOldEndActions[i]);
+  struct sigaction fatal {};
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_sigaction = OnFatalSignal;
+  fatal.sa_flags = SA_SIGINFO;
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &fatal, &gOldFatalActions[i]);
+#if KOV_SANITIZE
+  // A fault the sanitizers find ends the program without a signal.
+  __sanitizer_set_death_callback(RestoreTerminalNow);
+#endif
   struct sigaction winch {};
   sigemptyset(&winch.sa_mask);
   winch.sa_sigaction = OnWinch;
@@ -318,6 +358,10 @@ void TerminalBackend::Shutdown() {
   if (!screen_) return;
   if (handlersInstalled_) {
     for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &gOldEndActions[i], nullptr);
+    for (size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &gOldFatalActions[i], nullptr);
+#if KOV_SANITIZE
+    __sanitizer_set_death_callback(nullptr);
+#endif
     sigaction(SIGWINCH, &gOldWinch, nullptr);
     handlersInstalled_ = false;
   }
@@ -328,7 +372,7 @@ void TerminalBackend::Shutdown() {
       WriteAll("\033[?1002l");
       mousemask(0, nullptr);
     }
-    if (cursorStyle_ >= 0) WriteAll(cursorResetCap_);
+    if (cursorStyle_ >= 0) WriteAll(tiparm(cursorShapeCap_.c_str(), 0));
     curs_set(1);
   }
   endwin();
@@ -423,8 +467,8 @@ void TerminalBackend::Present(const CellGrid& grid, const std::array<Rgb, 16>& p
   }
   wrefresh(stdscr);
   if (visibility != 0 && !cursorShapeCap_.empty()) {
-    // Steady underline, bar and block.
-    int style = caret.shape == CaretShape::Quarter ? 4 : caret.shape == CaretShape::Half ? 6 : 2;
+    // A narrow caret (insert) is a steady bar, a whole-cell one (overtype) a steady block.
+    int style = caret.shape == CaretShape::Block ? 2 : 6;
     if (style != cursorStyle_) {
       WriteAll(tiparm(cursorShapeCap_.c_str(), style));
       cursorStyle_ = style;

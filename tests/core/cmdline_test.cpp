@@ -71,6 +71,23 @@ TEST(CommandLine, Refusals) {
   EXPECT_EQ(CommandLineParse({"-S", std::string(256, 'c')}).error, "Command option 'S' value too long.");
 }
 
+TEST(CommandLine, RecordLengthOnlyFromEightTo64000) {
+  const std::string refusal = "Command option 'M' value must be a record length from 8 to 64000.";
+  struct Case {
+    std::vector<std::string> args;
+    bool taken;
+  } cases[] = {
+      {{"-M", "8"}, true},     {{"-m64000"}, true},     {{"-M", "132"}, true},   {{"-M", "7"}, false},
+      {{"-M", "0"}, false},    {{"-M", "64001"}, false}, {{"-M", "99999999999"}, false},
+      {{"-M", "20x"}, false},  {{"-M", "-20"}, false},  {{"-M"}, false},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = CommandLineParse(c.args);
+    EXPECT_EQ(cl.error, c.taken ? "" : refusal) << c.args.back();
+  }
+  EXPECT_EQ(CommandLineParse({"-M", "20", "p.cob"}).maxRecLen, "20");
+}
+
 TEST(PathResolve, RelativeToABase) {
   struct Case {
     const char* base;

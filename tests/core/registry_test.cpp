@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -369,6 +371,192 @@ TEST_F(RegistryTest, PlacementAndLastListSearchAreShared) {
   EXPECT_EQ(RegistryGetLastListSearch(b), "'abc' ALL");
   RegistrySetLastListSearch(a, std::string(256, 's'));  // a cut search would find something else
   EXPECT_EQ(RegistryGetLastListSearch(b), "");
+}
+
+// ---- what other processes left in the block ----
+
+// What every reader relies on after the block was mended.
+void ExpectSound(const RegistryBlock& b) {
+  ASSERT_GE(b.count, 0);
+  ASSERT_LE(b.count, kRegistrySlots);
+  std::vector<int> numbers;
+  for (int i = 0; i < kRegistrySlots; ++i) {
+    const SessionSlot& slot = b.slots[i];
+    EXPECT_EQ(slot.window != 0, i < b.count) << i;
+    if (i >= b.count) continue;
+    EXPECT_GT(slot.window, 0);
+    EXPECT_TRUE(slot.number > 0 && slot.number <= kSessionNumberMax) << slot.number;
+    EXPECT_TRUE(slot.minimized == 0 || slot.minimized == 1);
+    EXPECT_EQ(slot.title[sizeof slot.title - 1], 0);
+    numbers.push_back(slot.number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+  EXPECT_TRUE(b.lastNumber >= 0 && b.lastNumber <= kSessionNumberMax) << b.lastNumber;
+  EXPECT_TRUE(b.highestCount >= b.count && b.highestCount <= kRegistrySlots);
+  if (b.historyRing[0] != 0) {
+    std::vector<int> offsets(b.historyRing, b.historyRing + kHistoryEntries);
+    std::sort(offsets.begin(), offsets.end());
+    for (int k = 0; k < kHistoryEntries; ++k) EXPECT_EQ(offsets[k], 18592 + 256 * k);
+  }
+  for (const RecentFileEntry& e : b.recentFiles) {
+    EXPECT_EQ(e.path[sizeof e.path - 1], 0);
+    if (e.open > 0) {
+      EXPECT_NE(std::find(numbers.begin(), numbers.end(), e.open), numbers.end());
+    }
+    EXPECT_GE(e.open, -4194304);
+  }
+  EXPECT_TRUE(b.placementWidth >= 0 && b.placementWidth <= kPlacementMax);
+  EXPECT_TRUE(b.placementHeight >= 0 && b.placementHeight <= kPlacementMax);
+  EXPECT_TRUE(b.placementX >= -kPlacementMax && b.placementX <= kPlacementMax);
+  EXPECT_TRUE(b.installDir[0] == 0 || b.installDir[0] == '/');
+  EXPECT_EQ(b.lastListSearch[sizeof b.lastListSearch - 1], 0);
+}
+
+TEST(RegistryBlock, MendBringsAnyContentIntoRange) {
+  for (unsigned char fill : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+    SCOPED_TRACE(int{fill});
+    auto b = std::make_unique<RegistryBlock>();
+    std::memset(b.get(), fill, sizeof *b);
+    RegistryBlockMend(*b);
+    ExpectSound(*b);
+    RegistryBlockMend(*b);  // a sound block stays as it is
+    RegistryBlock again = *b;
+    RegistryBlockMend(again);
+    EXPECT_EQ(std::memcmp(&again, b.get(), sizeof again), 0);
+  }
+  // Two slots with one number, a process id below 0, a ring naming one buffer twice.
+  auto b = std::make_unique<RegistryBlock>();
+  b->slots[0] = {100, 0, 7, 0, 5, "A"};
+  b->slots[1] = {-3, 0, 8, 0, 0, "B"};
+  b->slots[2] = {102, 0, 7, 0, 0, "C"};
+  b->slots[3] = {103, 0, 9, 0, 0, "D"};
+  b->count = 4;
+  for (int k = 0; k < kHistoryEntries; ++k) b->historyRing[k] = 18592 + 256 * k;
+  b->historyRing[3] = b->historyRing[1];
+  b->historyRing[5] = INT32_MIN;
+  std::strcpy(b->recentFiles[0].path, "/a");
+  b->recentFiles[0].open = 9;
+  std::strcpy(b->recentFiles[1].path, "/b");
+  b->recentFiles[1].open = 8;  // its session has no slot
+  std::strcpy(b->installDir, "relative/dir");
+  b->lastNumber = -5;
+  RegistryBlockMend(*b);
+  ExpectSound(*b);
+  EXPECT_EQ(b->count, 2);
+  EXPECT_STREQ(b->slots[1].title, "D");
+  EXPECT_EQ(b->slots[0].maximized, 1);
+  EXPECT_EQ(b->lastNumber, 9);
+  EXPECT_EQ(b->recentFiles[0].open, 9);
+  EXPECT_EQ(b->recentFiles[1].open, 0);
+  EXPECT_EQ(b->historyRing[1], 18592 + 256);  // the first of the two keeps its buffer
+  EXPECT_STREQ(b->installDir, "");
+}
+
+TEST_F(RegistryTest, ACorruptBlockMisleadsNoSession) {
+  SessionRegistry* a = Attach();
+  RegistryHistoryAdd(a, "FIND ONE");
+  RegistryBlock* b = a->block;
+  b->lastNumber = INT32_MAX;
+  b->historyRing[0] = INT32_MIN;
+  b->historyRing[2] = b->historyRing[1];
+  b->placementWidth = INT32_MIN;
+  b->placementHeight = INT32_MAX;
+  b->placementX = INT32_MIN;
+  b->slots[5] = {getpid(), 0, a->ownNumber, 0, 0, "forged"};  // a second slot with a's number
+  b->count = 99;
+
+  SessionRegistry* c = Attach();
+  EXPECT_GT(c->ownNumber, 0);
+  EXPECT_NE(c->ownNumber, a->ownNumber);
+  EXPECT_EQ(RegistrySessionCount(a), 2);
+  EXPECT_EQ(SlotIndexOfNumber(a, a->ownNumber), 0);
+  RegistryHistoryAdd(c, "FIND TWO");
+  EXPECT_EQ(HistoryEntry(a, 0), "FIND TWO");
+  ExpectSound(*b);
+  EXPECT_EQ(PlacementGetWidth(a), 0);
+  EXPECT_EQ(PlacementGetHeight(a), kPlacementMax);
+  EXPECT_EQ(PlacementGetX(a), -kPlacementMax);
+}
+
+TEST(RegistryRequest, OnlyTheExactTextsAreRequests) {
+  struct Case {
+    std::string_view datagram;
+    std::optional<RegistryRequest> request;
+  };
+  const Case cases[] = {
+      {"340", RegistryRequest::WindowMenu},
+      {"341", RegistryRequest::Retitle},
+      {"CLOSE", RegistryRequest::Close},
+      {"ACTIVATE", RegistryRequest::Activate},
+      {"", std::nullopt},
+      {"close", std::nullopt},
+      {"CLOSE\n", std::nullopt},
+      {std::string_view("CLOSE\0", 6), std::nullopt},
+      {"3400", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RegistryRequestParse(c.datagram), c.request) << c.datagram;
+}
+
+TEST_F(RegistryTest, TheOpenMarksOfAKilledSessionAreCleared) {
+  SessionRegistry* a = Attach();
+  RecentFileAdd(a, "/mine");
+  RecentFileSetOpen(a, "/mine", true);
+  InDyingChild([](const RegistryPlace& p) {
+    Session s;
+    auto v = RegistryAttachAt(&s, p);
+    RecentFileAdd(v.get(), "/killed");
+    RecentFileSetOpen(v.get(), "/killed", true);
+    v.release();
+  });
+  ASSERT_EQ(RecentFileGet(a, 0), "/killed");
+  EXPECT_TRUE(RecentFileIsOpen(a, 0));
+  Attach();  // the next session frees the dead one's slot and its marks
+  EXPECT_FALSE(RecentFileIsOpen(a, 0));
+  EXPECT_TRUE(RecentFileIsOpen(a, 1));
+}
+
+TEST_F(RegistryTest, BlocksOfKilledSessionsAreRemovedByTheNextSession) {
+  InDyingChild([](const RegistryPlace& p) {
+    RegistryPlace other = p;
+    other.name += "-killed";
+    Session s;
+    auto v = RegistryAttachAt(&s, other);
+    if (v->name != other.name) _exit(1);
+    v.release();
+  });
+  SessionRegistry* live = Attach();
+  const std::string killed = place.name + "-killed";
+  // The lock file and the socket of the killed session's block.
+  auto killedFiles = [&] {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (!e.path().filename().string().starts_with(live->tag)) files.push_back(e.path().filename().string());
+    }
+    return files;
+  };
+  ASSERT_EQ(ShmList(killed).size(), 1u);
+  ASSERT_EQ(killedFiles().size(), 2u);
+
+  RegistryClearAbandoned(dir.string(), place.name);
+  EXPECT_TRUE(ShmList(killed).empty());
+  EXPECT_TRUE(killedFiles().empty());
+  // The block of a live session stays, with its lock file and socket.
+  EXPECT_TRUE(BlockExists());
+  EXPECT_TRUE(fs::exists(dir / (live->tag + ".lock")));
+  EXPECT_TRUE(fs::exists(live->socketPath));
+}
+
+TEST_F(RegistryTest, SocketsOfKilledSessionsAreRemovedWhenASessionAttaches) {
+  SessionRegistry* a = Attach();
+  InDyingChild([](const RegistryPlace& p) {
+    Session s;
+    RegistryAttachAt(&s, p).release();
+  });
+  ASSERT_TRUE(fs::exists(dir / (a->tag + ".2")));
+  Attach();
+  EXPECT_FALSE(fs::exists(dir / (a->tag + ".2")));
+  EXPECT_TRUE(fs::exists(a->socketPath));
 }
 
 // ---- menus and requests, on the headless screen ----

@@ -219,11 +219,116 @@ TEST_F(FileProfileTest, TabListLimits) {
   EXPECT_EQ(p->tabStops[0], 0);
 }
 
-TEST_F(FileProfileTest, ZmaxreclenReplacesEveryMaxRecLenLine) {
+// Every setting a profile file holds, as one text to compare.
+std::string ProfileFields(const FileProfile& p) {
+  std::ostringstream o;
+  o << p.name << '|' << p.Recfm << '|' << p.NewFileRecordTerminator << '|' << p.MaxRecLen << '|' << p.Offset << '|'
+    << p.BoundsLeft << ',' << p.BoundsRight << '|' << p.TabsIn << '|' << p.TabsOut << '|';
+  for (int stop : p.tabStops) o << stop << ',';
+  o << '|' << p.PromptKeystrokeLimit << '|' << p.CharsetFile << '|' << p.CharsetDisplay << '|' << p.NumberType << '|'
+    << p.NumberAuto << '|' << p.NumberStart << '|' << p.NumberIncrement << '|' << p.NumberColStart << '|'
+    << p.NumberColEnd << '|' << p.CapsMode << '|' << p.Color << '|' << p.Imacro << '|' << p.Xmacro << '|'
+    << p.Template << '|' << p.MaskLine << '|' << p.BackupPath << '|' << p.BOOLbackup << p.BOOLlock
+    << p.BOOLautoincreasereclen << p.BOOLautoincreasenotify << p.BOOLeofread << p.BOOLeofwrite << p.BOOLpadblanks
+    << p.BOOLstripblanks << p.BOOLtruncate;
+  return o.str();
+}
+
+TEST_F(FileProfileTest, ZmaxreclenStandsInForTheRecordLength) {
   VarSetValue(s, "ZMAXRECLEN", "132");
   EXPECT_EQ(ReadText("MaxRecLen=80\n")->MaxRecLen, 132);
-  EXPECT_EQ(ReadText("Recfm=Variable\n")->MaxRecLen, 255);  // without the line: the natural value
+  FileProfile* p = ReadText("Recfm=Variable\n");
+  EXPECT_EQ(p->MaxRecLen, 132);
+  EXPECT_EQ(p->BoundsRight, 132);  // the bounds follow the record length given
+  EXPECT_EQ(Read("nofile")->MaxRecLen, 132);
+  VarSetValue(s, "ZMAXRECLEN", "5");  // not a record length: the file's stands
+  EXPECT_EQ(ReadText("MaxRecLen=80\n")->MaxRecLen, 80);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileProfileTest, ARecordLengthFromTheCommandLineIsNeverWrittenBack) {
+  const std::string cob = "NumberType=COBOL\nMaxRecLen=80\nOffset=6\nBounds=7,72\nTabs=8,12,16,20,24,28,32\nTabsIn=4\nCapsMode=OFF\n";
+  VarSetValue(s, "ZMAXRECLEN", "20");
+  FileProfile* p = ReadText(cob);
+  EXPECT_EQ(p->MaxRecLen, 20);
+  EXPECT_EQ(p->BoundsRight, 20);
+  EXPECT_EQ(p->tabStops[3], 19);
+  EXPECT_EQ(p->tabStops[4], 0);
+  p->CapsMode = kCapsOn;  // CAPS ON writes the profile back
+  ASSERT_EQ(WriteFileProfile(s, p, 1), 0);
+  std::string written = ReadAll(root / "user" / "T.fp");
+  EXPECT_NE(written.find("MaxRecLen=80\nOffset=6\nBounds=7,72\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("Tabs=8,12,16,20,24,28,32\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("CapsMode=ON\n"), std::string::npos) << written;
+
+  // What the task changed itself is written: new bounds, a record length
+  // raised by a longer record.
+  p->BoundsLeft = 2;
+  p->MaxRecLen = 30;
+  ASSERT_EQ(WriteFileProfile(s, p, 1), 0);
+  written = ReadAll(root / "user" / "T.fp");
+  EXPECT_NE(written.find("MaxRecLen=80\nOffset=6\nBounds=2,72\n"), std::string::npos) << written;
+  p->MaxRecLen = 100;
+  ASSERT_EQ(WriteFileProfile(s, p, 1), 0);
+  EXPECT_NE(ReadAll(root / "user" / "T.fp").find("MaxRecLen=100\n"), std::string::npos);
+
+  VarSetValue(s, "ZMAXRECLEN", "");
+  FileProfile* later = Read("T");
+  EXPECT_EQ(later->MaxRecLen, 100);
+  EXPECT_EQ(later->tabStops[6], 32);
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// Every keyword, with the values at its limits: what a profile holds after
+// reading and completion is written so that it reads back the same, and with
+// a record length from the command line the file keeps its own values.
+TEST_F(FileProfileTest, WhatIsWrittenReadsBackTheSame) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += std::to_string(i * 66) + (i < 30 ? "," : "");
+  const std::string cases[] = {
+      "Recfm=Fixed\nMaxRecLen=8\nBOOLbackup=FALSE\nBOOLlock=TRUE\n",
+      "Recfm=Variable\nNewFileRecordTerminator=CR+LF\n",
+      "NewFileRecordTerminator=CR\n",
+      "MaxRecLen=64000\nOffset=63999\n",
+      "MaxRecLen=20\nTabs=8,12,16,24,30\n",
+      "MaxRecLen=10\nTabsIn=9\nTabsOut=9\n",
+      "MaxRecLen=4000\nTabs=" + thirty + "\n",
+      "Bounds=1,64000\n",
+      "Bounds=50,60\nMaxRecLen=40\n",
+      "Offset=6\nBounds=1,72\nMaxRecLen=80\n",
+      "Tabs=0\n",
+      "PromptKeystrokeLimit=999999999\n",
+      "Charset=EBCDIC\nCharsetDisplay=ASCII-IBMPC\n",
+      "CharsetFile=ASCII-IBMPC\nCharsetDisplay=ASCII-ISO8859\n",
+      "NumberType=cob+std\nNumberAuto=Full\n",
+      "NumberType=COBOL\nNumberStart=999999999\nNumberIncrement=10000\n",
+      "NumberType=OTHER\nNumberColStart=40\nNumberColEnd=45\nNumberStart=7\nNumberIncrement=0\nNumberAuto=Incr\n",
+      "NumberType=STANDARD\nMaxRecLen=80\n",
+      "NumberType=NONE\nNumberAuto=Full\nOffset=5\n",
+      "CapsMode=AUTO\n",
+      "CapsMode=ON\nColor=ABCDEFG\nImacro=123456789012345\nXmacro=x\nTemplate=T\n",
+      "MaskLine='" + std::string(127, 'm') + "'\n",
+      "MaskLine='  a = b  '\n",
+      "BackupPath=/b a/" + std::string(300, 'p') + "\n",
+      "BOOLautosave=TRUE\nBOOLautoincreasereclen=TRUE\nBOOLautoincreasenotify=TRUE\nBOOLeofread=TRUE\n"
+      "BOOLeofwrite=TRUE\nBOOLpadblanks=TRUE\nBOOLstripblanks=TRUE\nBOOLtruncate=TRUE\n",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    for (const char* forced : {"", "20", "64000"}) {
+      SCOPED_TRACE(forced);
+      fs::remove(root / "user" / "T.fp");
+      VarSetValue(s, "ZMAXRECLEN", "");
+      std::string own = ProfileFields(*ReadText(text));
+      VarSetValue(s, "ZMAXRECLEN", forced);
+      FileProfile* p = Read("T");
+      ASSERT_EQ(WriteFileProfile(s, p, 0), 0);
+      VarSetValue(s, "ZMAXRECLEN", "");
+      EXPECT_EQ(ProfileFields(*Read("T")), own);  // read from what was written
+      EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+      g_boxes.clear();
+    }
+  }
 }
 
 TEST_F(FileProfileTest, Completion) {
@@ -262,21 +367,6 @@ TEST_F(FileProfileTest, Completion) {
   EXPECT_EQ(p->tabStops[2], 9);  // cut to MaxRecLen - 1
   EXPECT_EQ(p->tabStops[4], 0);
   EXPECT_EQ(p->TabsIn, 9);
-}
-
-// Every setting a profile file holds, as one text to compare.
-std::string ProfileFields(const FileProfile& p) {
-  std::ostringstream o;
-  o << p.name << '|' << p.Recfm << '|' << p.NewFileRecordTerminator << '|' << p.MaxRecLen << '|' << p.Offset << '|'
-    << p.BoundsLeft << ',' << p.BoundsRight << '|' << p.TabsIn << '|' << p.TabsOut << '|';
-  for (int stop : p.tabStops) o << stop << ',';
-  o << '|' << p.PromptKeystrokeLimit << '|' << p.CharsetFile << '|' << p.CharsetDisplay << '|' << p.NumberType << '|'
-    << p.NumberAuto << '|' << p.NumberStart << '|' << p.NumberIncrement << '|' << p.NumberColStart << '|'
-    << p.NumberColEnd << '|' << p.CapsMode << '|' << p.Color << '|' << p.Imacro << '|' << p.Xmacro << '|'
-    << p.Template << '|' << p.MaskLine << '|' << p.BackupPath << '|' << p.BOOLbackup << p.BOOLlock
-    << p.BOOLautoincreasereclen << p.BOOLautoincreasenotify << p.BOOLeofread << p.BOOLeofwrite << p.BOOLpadblanks
-    << p.BOOLstripblanks << p.BOOLtruncate;
-  return o.str();
 }
 
 FileProfile FullVariableProfile() {

@@ -138,15 +138,19 @@ TEST_F(TaskTest, DisplayFontWarning) {
       {"Courier,10", "ASCII-IBMPC", {{courierWithIbmPc, 1}}},
       {"Terminal", "ASCII-IBMPC", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.font) + " " + c.display);
-    ShownMessages().clear();
-    VarSetValue(s, "ZFONT.EDIT", c.font);
-    Profile(std::string("CharsetDisplay=") + c.display + "\n");
-    Task* task = Open(File("t.txt", "x"));
-    ASSERT_NE(task, nullptr);
-    EXPECT_EQ(ShownMessages(), c.messages);
-    DestroyTask(task);
+  for (bool drawn : {true, false}) {
+    // Only a screen that draws in the edit font can show a set the font lacks.
+    s->editFontDrawn = drawn;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.font) + " " + c.display + (drawn ? " drawn" : " terminal"));
+      ShownMessages().clear();
+      VarSetValue(s, "ZFONT.EDIT", c.font);
+      Profile(std::string("CharsetDisplay=") + c.display + "\n");
+      Task* task = Open(File("t.txt", "x"));
+      ASSERT_NE(task, nullptr);
+      EXPECT_EQ(ShownMessages(), drawn ? c.messages : std::vector<ShownMessage>{});
+      DestroyTask(task);
+    }
   }
 }
 

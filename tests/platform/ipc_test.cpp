@@ -88,6 +88,21 @@ TEST_F(IpcTest, DatagramsArriveInOrderAndAFullPeerDoesNotBlockTheSender) {
   EXPECT_LT(IpcListen((dir / std::string(120, 'x')).string(), error), 0);  // too long for a socket
 }
 
+TEST_F(IpcTest, ADatagramTooLongToTakeArrivesEmpty) {
+  std::string error;
+  std::string path = (dir / "s.1").string();
+  int fd = IpcListen(path, error);
+  ASSERT_GE(fd, 0) << error;
+  std::string got;
+  ASSERT_TRUE(IpcSend(path, std::string(kIpcDatagramMax, 'x')));
+  ASSERT_EQ(IpcReceive(fd, got), IpcRead::Got);
+  EXPECT_EQ(got.size(), static_cast<size_t>(kIpcDatagramMax));
+  ASSERT_TRUE(IpcSend(path, "CLOSE" + std::string(kIpcDatagramMax, ' ')));
+  ASSERT_EQ(IpcReceive(fd, got), IpcRead::Got);
+  EXPECT_EQ(got, "");
+  IpcClose(fd, path);
+}
+
 TEST(ProcessIdentity, StartTimeTellsALiveProcessFromAReusedId) {
   std::uint64_t self = ProcessStartTime(ProcessId());
   ASSERT_GT(self, 0u);

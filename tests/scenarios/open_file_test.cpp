@@ -38,6 +38,18 @@ TEST(OpenFile, ANewFileIsMadeOnlyBySave) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+TEST(OpenFile, AnIbmPcFileOpensWithoutAFontWarningOnATerminalScreen) {
+  KovDriver kov;
+  std::ofstream(kov.InstallDir() / "profiles" / "PCX.fp") << "CharsetDisplay=ASCII-IBMPC\n";
+  fs::path file = kov.HomeDir() / "box.pcx";
+  std::ofstream(file, std::ios::binary) << "\xC9\xCD\xBB\n";
+  kov.Start({file.string()});
+  EXPECT_TRUE(Contains(kov.ScreenText(), "\u2554\u2550\u2557")) << kov.ScreenText();  // the glyphs of CP437
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Edit font")) << kov.ScreenText();
+  kov.Keys("<A-f>x");
+  EXPECT_EQ(kov.WaitExit(), 0);
+}
+
 TEST(OpenFile, BrowsingAMissingFileIsRefusedAndTheProgramEnds) {
   KovDriver kov;
   fs::path file = kov.HomeDir() / "missing.txt";

@@ -132,6 +132,7 @@ KovDriver::~KovDriver() {
 void KovDriver::Start(const std::vector<std::string>& args, int rows, int cols) {
   setenv("KOVLE45", install_.c_str(), 1);
   setenv("HOME", home_.c_str(), 1);
+  setenv("XDG_STATE_HOME", (home_ / ".local" / "state").c_str(), 1);
   backend_ = std::make_shared<HeadlessBackend>(rows, cols);
   done_ = std::make_shared<std::atomic<bool>>(false);
   exitCode_ = std::make_shared<std::atomic<int>>(-1);
