@@ -129,6 +129,8 @@ void ColormapCommand(const EditCall& c) {
 void HexCommand(const EditCall& c) {
   Task* t = c.t;
   bool on = c.operand.empty() ? !TaskIsHexMode(t) : TextUpper(c.operand) == "ON";
+  // The rows come and go around the cursor's line: the cursor stays on it.
+  Line* cursorLine = LineOfHexRow(TaskGetCursorLine(t));
   if (on) {
     TaskLoadAll(t);
     TaskSetHexMode(t, 1);
@@ -139,6 +141,10 @@ void HexCommand(const EditCall& c) {
     TaskHexRowsOff(t);
   }
   TaskFrameRebuild(t);
+  if (cursorLine) {
+    TaskScrollLineIntoFrame(t, cursorLine);
+    TaskCursorRowTo(t, cursorLine);
+  }
   TaskSetCaretPending(t, 1);
   TaskSetRepaintPending(t, 1);
   LayoutMainWindowResized(c.s);
@@ -289,7 +295,8 @@ void RunTableCommand(EditCall& c, EditCmd code) {
 }
 
 // ":D" or ".A": a line command typed in the command field, for the cursor
-// line (the top line when the cursor is not on one), carried out at once.
+// line (the top line when the cursor is not on one; the line a HEX row shows
+// when it is on one of those), carried out at once.
 void LineCommandFromField(Session* s, Task* t, std::string_view command) {
   if (!t) {
     Box(s, kNotInEdit);
@@ -299,6 +306,7 @@ void LineCommandFromField(Session* s, Task* t, std::string_view command) {
   command.remove_prefix(std::min(command.find_first_not_of(':'), command.size()));
   Line* line = TaskGetCursorLine(t);
   if (!line) line = TaskGetRowLine(t, 1);
+  line = LineOfHexRow(line);
   if (!line) return;
   LineSetCommand(line, command);
   PendingLineCmdAdd(t, line);

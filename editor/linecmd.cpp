@@ -630,13 +630,6 @@ void ShowFailingLine(Task* task, Line* line) {
   TaskSetCursorCol(task, 1);
 }
 
-// In HEX display the cursor line is the line a hex row belongs to.
-Line* CursorDataLine(Task* task) {
-  Line* line = TaskGetCursorLine(task);
-  while (line && LineIsHexRow(line)) line = LinePrev(line);
-  return line;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -673,7 +666,7 @@ int ProcessLineCommands(Task* task) {
   if (!task) return 0;
   const bool hex = TaskIsHexMode(task);
   if (hex) {
-    Line* cursorLine = CursorDataLine(task);
+    Line* cursorLine = LineOfHexRow(TaskGetCursorLine(task));
     TaskHexRowsOff(task);
     TaskCursorRowTo(task, cursorLine);
   }

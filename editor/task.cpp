@@ -665,11 +665,11 @@ void TaskHexRowsOff(Task* task) {
   if (!task) return;
   task->hexRows = 0;
   // The top row shows the line the HEX rows belonged to.
-  Line* top = task->rows[0];
-  while (top && LineIsHexRow(top)) top = LinePrev(top);
+  Line* top = LineOfHexRow(task->rows[0]);
   for (Line* line = TaskGetFirstLine(task); line;) {
     Line* next = LineNext(line);
     if (LineIsHexRow(line)) {
+      TaskForgetLine(task, line);
       ListRemove(&task->lines, line);
       DropLineReferences(task, line, next);
       LineFree(task, line);

@@ -104,6 +104,21 @@ TEST_F(CommandField, HexAndRulerShowOnTheScreen) {
   EXPECT_FALSE(Contains(kov.ScreenText(), "----+----1"));
 }
 
+// FIND leaves the cursor on the found line; in HEX display the cursor may be
+// on one of its hex rows, and a line command is still the line's own.
+TEST_F(CommandField, ALineCommandOnAHexRowIsTheLinesOwn) {
+  Open(2);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("find 'line 2';hex on;:x<Enter>");
+  EXPECT_TRUE(TaskIsHexMode(t));
+  Line* second = TaskGetDataLine(t, 2);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->visible) << kov.ScreenText();
+  EXPECT_TRUE(TaskGetDataLine(t, 1)->visible);
+  for (Line* l = TaskGetFirstLine(t); l; l = LineNext(l)) EXPECT_FALSE(LineHasCommand(l));
+}
+
 TEST_F(CommandField, GlobalCommandsAndMacrosRunFromTheField) {
   Open(5);
   kov.Keys("about<Enter>");
