@@ -5,6 +5,7 @@
 
 #include "core/charset.h"
 #include "core/cmdtable.h"
+#include "core/frames.h"
 #include "core/interp.h"
 #include "core/layout.h"
 #include "core/message.h"
@@ -199,16 +200,23 @@ void CharsetCommand(const EditCall& c) {
   FileProfile* p = TaskGetFileProfile(t);
   if (!p) return;
   p->CharsetFile = static_cast<int>(reopenAs);
-  WriteFileProfile(s, p, 0);
   const bool hex = TaskIsHexMode(t) != 0;
   const bool browse = TaskIsBrowse(t) != 0;
   const std::string path(TaskGetPath(t));
-  const int tasks = SessionGetTaskCount(s);
+  WriteFileProfile(s, p, 0);
+  if (!TaskIsAlive(s, t)) return;
+  // The file comes back at once, in this session: the END of the last file
+  // of a session started with file names must not close its window here.
+  const bool startedWithArgs = s->startedWithArgs;
+  s->startedWithArgs = false;
   ExecPrimaryCommand(s->mainWindow, "end");
-  // t is gone when END ended it; a task kept is not opened a second time.
-  if (SessionGetTaskCount(s) >= tasks) return;
+  s->startedWithArgs = startedWithArgs;
+  // A task kept (its END was cancelled) is not opened a second time.
+  if (TaskIsAlive(s, t) || MsgLoopQuitting()) return;
   int rc = browse ? FileOpenBrowse(s, path) : FileOpenEdit(s, path);
   if (rc == 0 && hex) ExecuteEditCommand(s, "hex on");
+  // When it cannot come back, the window goes on as after that END.
+  if (rc != 0 && !SessionGetTopFrame(s)) FrameShowTopAgain(s);
 }
 
 void RunTableCommand(EditCall& c, EditCmd code) {
@@ -361,12 +369,15 @@ void ExecuteEditCommand(Session* s, std::string_view text) {
   const std::vector<std::string> commands = EditSplitCommands(text);
   Task* t = SessionGetCurrentTask(s);
   for (const std::string& command : commands) {
+    // A close request dispatched under a message box ends the session: the
+    // stacked commands after it run no more.
+    if (MsgLoopQuitting()) return;
     RunOne(s, t, command);
     // The command may have ended the task or shown another one.
     t = SessionGetCurrentTask(s);
     if (t && TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
   }
-  if (!t) return;
+  if (!t || MsgLoopQuitting()) return;
   LoadNextChunk(t);
   if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
   // The ruler follows the text when a command moved it sideways.

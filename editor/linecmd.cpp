@@ -671,6 +671,7 @@ int ProcessLineCommands(Task* task) {
     TaskCursorRowTo(task, cursorLine);
   }
 
+  Session* s = TaskGetSession(task);
   ReadAreas(task);
   ExcludesLast(task);
 
@@ -682,6 +683,8 @@ int ProcessLineCommands(Task* task) {
   int count = 0;
   PendingLineCommand* failing = nullptr;
   for (PendingLineCommand* e : entries) {
+    // A close request dispatched under one command's message box ended the task.
+    if (!TaskIsAlive(s, task)) return count;
     if (!EntryAlive(task, e) || e->name[0] == '\0') continue;
     const LineCommandTableEntry* row = LineCommandLookup(e->name);
     if (!row) {
@@ -701,6 +704,7 @@ int ProcessLineCommands(Task* task) {
     }
     ++count;
   }
+  if (!TaskIsAlive(s, task)) return count;
   if (failing && EntryAlive(task, failing))
     ShowFailingLine(task, failing->line);
   else
@@ -710,7 +714,6 @@ int ProcessLineCommands(Task* task) {
 
   PendingLineCommand* head = TaskGetFirstPendingLineCmd(task);
   if (head && head->waiting && count == 1) {
-    Session* s = TaskGetSession(task);
     // With Enter acting the Windows way, the ENTER key moves the cursor itself.
     if (!(s && s->winStyleEnter)) TaskSetCursorCol(task, 1);
   }
