@@ -1,7 +1,9 @@
 #include "core/charset.h"
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/message.h"
 #include "core/session.h"
@@ -58,6 +60,83 @@ void SetRecordForm(char recordFormat) {
     g_fixedForm = true;
   else if (recordFormat == 'V')
     g_fixedForm = false;
+}
+
+// The tables an EBCDIC file is edited through: one-to-one, so that every code
+// of the file comes back as it was when the text is saved. Each code shows as
+// the translator to the display set has it, unless that translator folds it
+// together with others: then the code that the way back gives that display
+// code keeps it, and the codes folded away (and those of the substituted
+// range) take the display codes no other EBCDIC code shows as, the blank-like
+// ones (NUL, no-break space, soft hyphen) first for codes shown as a blank.
+struct FilePair {
+  CharsetTable load{}, save{};
+};
+
+FilePair MakeFilePair(const CharsetTable& shown, const CharsetTable& back, int substLo, int substHi) {
+  auto substituted = [&](int e) { return e >= substLo && e <= substHi; };
+  std::array<int, 256> users{};
+  for (int e = 0; e < 256; ++e)
+    if (!substituted(e)) ++users[shown[e]];
+  FilePair pair;
+  std::array<bool, 256> taken{}, placed{};
+  for (int e = 0; e < 256; ++e) {
+    if (substituted(e)) continue;
+    const int t = shown[e];
+    if (users[t] == 1 || back[t] == e) {
+      pair.load[e] = static_cast<unsigned char>(t);
+      taken[t] = placed[e] = true;
+    }
+  }
+  std::vector<int> spare;
+  for (int t : {0x00, 0xA0, 0xAD})
+    if (!taken[t]) spare.push_back(t);
+  for (int t = 0; t < 256; ++t)
+    if (!taken[t] && t != 0x00 && t != 0xA0 && t != 0xAD) spare.push_back(t);
+  std::size_t next = 0;
+  for (bool blank : {true, false}) {
+    for (int e = 0; e < 256; ++e) {
+      if (placed[e] || (!substituted(e) && shown[e] == 0x20) != blank) continue;
+      pair.load[e] = static_cast<unsigned char>(spare[next++]);
+      placed[e] = true;
+    }
+  }
+  for (int e = 0; e < 256; ++e) pair.save[pair.load[e]] = static_cast<unsigned char>(e);
+  return pair;
+}
+
+const FilePair& IsoFilePair() {
+  static const FilePair pair = MakeFilePair(kEbcdicToIso8859, kIso8859ToEbcdic, 0x20, 0x3F);
+  return pair;
+}
+
+const FilePair& IbmPcFilePairV() {
+  static const FilePair pair = MakeFilePair(kEbcdicToIbmPcV, kIbmPcToEbcdicV, 256, 256);
+  return pair;
+}
+
+// EBCDIC to the display set and back for an edited file; the F form of the
+// IBM-PC pair is one-to-one already. Codes the display set cannot show are
+// still reported (-1), for the warning at load.
+int TranslateFile(Charset from, Charset to, const char* src, char* dst, std::ptrdiff_t length, char recordFormat) {
+  const bool load = from == Charset::Ebcdic;
+  if (to == Charset::Iso8859 || from == Charset::Iso8859) {
+    int result = 0;
+    if (load) {
+      for (std::ptrdiff_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(src[i]);
+        if (byte >= 0x20 && byte <= 0x3F) result = -1;
+      }
+    }
+    Translate(load ? IsoFilePair().load : IsoFilePair().save, src, dst, length);
+    return result;
+  }
+  SetRecordForm(recordFormat);
+  if (g_fixedForm)
+    Translate(load ? kEbcdicToIbmPcF : kIbmPcToEbcdicF, src, dst, length);
+  else
+    Translate(load ? IbmPcFilePairV().load : IbmPcFilePairV().save, src, dst, length);
+  return 0;
 }
 
 std::string Quoted(std::string_view path, std::string_view rest) {
@@ -118,20 +197,10 @@ int IbmPcToIso8859(Session*, const char* src, char* dst, std::ptrdiff_t length) 
 int CharsetTranslate(Session* s, Charset from, Charset to, const char* src, char* dst,
                      std::ptrdiff_t length, char recordFormat) {
   if (Unusable(src, dst, length)) return 0;
-  switch (from) {
-    case Charset::Ebcdic:
-      if (to == Charset::Iso8859) return EbcdicToIso8859(s, src, dst, length);
-      if (to == Charset::IbmPc) return EbcdicToIbmPc(s, src, dst, length, recordFormat);
-      break;
-    case Charset::Iso8859:
-      if (to == Charset::Ebcdic) return Iso8859ToEbcdic(s, src, dst, length);
-      if (to == Charset::IbmPc) return Iso8859ToIbmPc(s, src, dst, length);
-      break;
-    case Charset::IbmPc:
-      if (to == Charset::Ebcdic) return IbmPcToEbcdic(s, src, dst, length, recordFormat);
-      if (to == Charset::Iso8859) return IbmPcToIso8859(s, src, dst, length);
-      break;
-  }
+  const Charset other = from == Charset::Ebcdic ? to : to == Charset::Ebcdic ? from : Charset::Ebcdic;
+  if (other == Charset::Iso8859 || other == Charset::IbmPc) return TranslateFile(from, to, src, dst, length, recordFormat);
+  if (from == Charset::Iso8859 && to == Charset::IbmPc) return Iso8859ToIbmPc(s, src, dst, length);
+  if (from == Charset::IbmPc && to == Charset::Iso8859) return IbmPcToIso8859(s, src, dst, length);
   // The same set (or a code that names none): the text stays as it is.
   if (src != dst) std::memmove(dst, src, static_cast<std::size_t>(length));
   return 0;

@@ -41,8 +41,14 @@ int Iso8859ToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t lengt
 int Iso8859ToIbmPc(Session* s, const char* src, char* dst, std::ptrdiff_t length);
 int IbmPcToIso8859(Session* s, const char* src, char* dst, std::ptrdiff_t length);
 
-// The translator from one set to another (a copy when both are the same):
-// 0, or -1 when codes were substituted. The record format is as above.
+// The translator from one set to another (a copy when both are the same),
+// for the text of an edited file; the record format is as above. Between
+// EBCDIC and an ASCII set it is one-to-one, so that a file opened and saved
+// gives back every byte: each code shows as the translators above show it,
+// but for the codes they fold together or substitute, which take display
+// codes no other EBCDIC code uses. -1 when EBCDIC codes were met that the
+// ISO-8859 set has no character for (0x20-0x3F, shown by those stand-ins),
+// else 0.
 int CharsetTranslate(Session* s, Charset from, Charset to, const char* src, char* dst,
                      std::ptrdiff_t length, char recordFormat);
 

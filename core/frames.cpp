@@ -13,6 +13,7 @@
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "platform/menu.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -154,7 +155,11 @@ void SessionClose(Session* s) {
     FrameClearAll(s);
     FixedMemPoolDestroy(s->framePool);
     s->framePool = nullptr;
-    TextBufMgrDestroy(s);
+    // A task ended under a message box is freed only when the outermost loop
+    // is back at the top: its lines give their buffers back first.
+    LayerFreeAtTop([s] {
+      if (SessionGetTaskCount(s) == 0) TextBufMgrDestroy(s);
+    });
   }
   Msg close;
   close.kind = MsgKind::Close;

@@ -195,8 +195,7 @@ Line* CursorPrevRowLine(const Line* line) {
   while (l) {
     if (LineIsHexRow(l)) {
       // Hex rows show while the line they belong to shows.
-      Line* owner = l;
-      while (LineIsHexRow(owner)) owner = LinePrev(owner);
+      Line* owner = LineOfHexRow(l);
       if (!owner || owner->visible) return l;
       l = LinePrev(owner);
     } else if (!l->visible) {

@@ -5,6 +5,7 @@
 
 #include "core/charset.h"
 #include "core/cmdtable.h"
+#include "core/frames.h"
 #include "core/interp.h"
 #include "editor/fileopen.h"
 #include "editor/layout.h"
@@ -130,6 +131,8 @@ void ColormapCommand(const EditCall& c) {
 void HexCommand(const EditCall& c) {
   Task* t = c.t;
   bool on = c.operand.empty() ? !TaskIsHexMode(t) : TextUpper(c.operand) == "ON";
+  // The rows come and go around the cursor's line: the cursor stays on it.
+  Line* cursorLine = LineOfHexRow(TaskGetCursorLine(t));
   if (on) {
     TaskLoadAll(t);
     TaskSetHexMode(t, 1);
@@ -140,6 +143,10 @@ void HexCommand(const EditCall& c) {
     TaskHexRowsOff(t);
   }
   TaskFrameRebuild(t);
+  if (cursorLine) {
+    TaskScrollLineIntoFrame(t, cursorLine);
+    TaskCursorRowTo(t, cursorLine);
+  }
   TaskSetCaretPending(t, 1);
   TaskSetRepaintPending(t, 1);
   LayoutMainWindowResized(c.s);
@@ -194,16 +201,23 @@ void CharsetCommand(const EditCall& c) {
   FileProfile* p = TaskGetFileProfile(t);
   if (!p) return;
   p->CharsetFile = static_cast<int>(reopenAs);
-  WriteFileProfile(s, p, 0);
   const bool hex = TaskIsHexMode(t) != 0;
   const bool browse = TaskIsBrowse(t) != 0;
   const std::string path(TaskGetPath(t));
-  const int tasks = SessionGetTaskCount(s);
+  WriteFileProfile(s, p, 0);
+  if (!TaskIsAlive(s, t)) return;
+  // The file comes back at once, in this session: the END of the last file
+  // of a session started with file names must not close its window here.
+  const bool startedWithArgs = s->startedWithArgs;
+  s->startedWithArgs = false;
   ExecPrimaryCommand(s->mainWindow, "end");
-  // t is gone when END ended it; a task kept is not opened a second time.
-  if (SessionGetTaskCount(s) >= tasks) return;
+  s->startedWithArgs = startedWithArgs;
+  // A task kept (its END was cancelled) is not opened a second time.
+  if (TaskIsAlive(s, t) || MsgLoopQuitting()) return;
   int rc = browse ? FileOpenBrowse(s, path) : FileOpenEdit(s, path);
   if (rc == 0 && hex) ExecuteEditCommand(s, "hex on");
+  // When it cannot come back, the window goes on as after that END.
+  if (rc != 0 && !SessionGetTopFrame(s)) FrameShowTopAgain(s);
 }
 
 void RunTableCommand(EditCall& c, EditCmd code) {
@@ -290,7 +304,8 @@ void RunTableCommand(EditCall& c, EditCmd code) {
 }
 
 // ":D" or ".A": a line command typed in the command field, for the cursor
-// line (the top line when the cursor is not on one), carried out at once.
+// line (the top line when the cursor is not on one; the line a HEX row shows
+// when it is on one of those), carried out at once.
 void LineCommandFromField(Session* s, Task* t, std::string_view command) {
   if (!t) {
     Box(s, kNotInEdit);
@@ -300,6 +315,7 @@ void LineCommandFromField(Session* s, Task* t, std::string_view command) {
   command.remove_prefix(std::min(command.find_first_not_of(':'), command.size()));
   Line* line = TaskGetCursorLine(t);
   if (!line) line = TaskGetRowLine(t, 1);
+  line = LineOfHexRow(line);
   if (!line) return;
   LineSetCommand(line, command);
   PendingLineCmdAdd(t, line);
@@ -354,12 +370,15 @@ void ExecuteEditCommand(Session* s, std::string_view text) {
   const std::vector<std::string> commands = EditSplitCommands(text);
   Task* t = SessionGetCurrentTask(s);
   for (const std::string& command : commands) {
+    // A close request dispatched under a message box ends the session: the
+    // stacked commands after it run no more.
+    if (MsgLoopQuitting()) return;
     RunOne(s, t, command);
     // The command may have ended the task or shown another one.
     t = SessionGetCurrentTask(s);
     if (t && TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
   }
-  if (!t) return;
+  if (!t || MsgLoopQuitting()) return;
   LoadNextChunk(t);
   if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
   // The ruler follows the text when a command moved it sideways.

@@ -26,7 +26,11 @@ constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kTab = 0x09;
 constexpr unsigned char kEofChar = 0x1A;
 
-enum class Chunk { More, End, Error };
+// Gone: the task ended under a message the load showed (a close request
+// dispatched by its message box); nothing more is read for it.
+enum class Chunk { More, End, Error, Gone };
+
+bool Gone(Task* task) { return !TaskIsAlive(task->session, task); }
 
 // How a RECFM V record ended.
 enum class RecordEnd {
@@ -214,6 +218,7 @@ Chunk LoadChunkFixed(Task* task) {
     }
     ++f->records;
     const char* text = ebcdic ? TranslateRecord(task, record, recLen, 'F', f->work1) : record;
+    if (Gone(task)) return Chunk::Gone;
     Line* line = NewDataLine(task, text, recLen, f->records);
     if (!line) {
       f->readError = 1;
@@ -239,6 +244,7 @@ Chunk LoadChunkVariable(Task* task) {
     if (end == RecordEnd::End && f->record.empty()) break;
     int records = f->records;
     AddLoadedRecord(task, f->record.data(), static_cast<int>(f->record.size()), cobol);
+    if (Gone(task)) return Chunk::Gone;
     if (f->records == records) {
       f->readError = 1;  // the line could not be made
       return Chunk::Error;
@@ -299,7 +305,9 @@ Chunk LoadChunk(Task* task) {
     f->endReached = 1;
     AppendBottomLine(task);
     CheckSequenceNumbers(task);
+    if (Gone(task)) return Chunk::Gone;
     ReportCounts(task);
+    if (Gone(task)) return Chunk::Gone;
   }
   return result;
 }
@@ -389,6 +397,7 @@ int OpenTaskFile(Task* task) {
       task->saveEnabled = 1;
     } else if (f->stream.Open(path, HeldFileMode::Read, false)) {
       ShowMessage(s, Quoted(task->displayName) + " WRITE access denied, SAVE disabled", 0);
+      if (Gone(task)) return -1;
       virtualLoad = false;
     } else {
       return Fail(task, Quoted(path) + " exists but unable to open.");
@@ -398,12 +407,13 @@ int OpenTaskFile(Task* task) {
     do {
       r = LoadChunk(task);
     } while (r == Chunk::More && !virtualLoad);
+    if (r == Chunk::Gone) return -1;
     // A file read only in part must never be taken for the whole file.
     if (r == Chunk::Error) return Fail(task, "Error reading " + Quoted(path) + ", file not loaded.");
     if (!virtualLoad && !(task->saveEnabled && task->writeLock)) TaskFileClose(task);
   }
   DecideCaps(task);
-  return 0;
+  return Gone(task) ? -1 : 0;
 }
 
 int LoadNextChunk(Task* task) {
@@ -441,8 +451,10 @@ void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
   ++f->records;
   const char* text = record;
   int len = length;
-  if (p->CharsetFile == static_cast<int>(Charset::Ebcdic) && len > 0)
+  if (p->CharsetFile == static_cast<int>(Charset::Ebcdic) && len > 0) {
     text = TranslateRecord(task, text, len, 'V', f->work1);
+    if (Gone(task)) return;
+  }
   if (f->tabSeen && p->TabsIn > 0) ExpandTabs(task, text, len, p->TabsIn);
   if (p->BOOLstripblanks) {
     while (len > 0 && text[len - 1] == ' ') --len;
@@ -463,6 +475,7 @@ void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
                     "File " + Quoted(task->path) + " has record which exceeds 'MaxRecordLength'.\n\nIncreased "
                     "'MaxRecordLength' to " + std::to_string(len) + " in file profile " + p->name + ".",
                     1);
+        if (Gone(task)) return;
       }
     } else if (p->BOOLtruncate) {
       len = max;

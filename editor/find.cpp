@@ -474,8 +474,7 @@ void ExcludeCommand(Task* task, std::string_view operand) {
         if (hits) {
           RebuildExcludedPlaceholders(task);
           if (!f->Quiet) {
-            Line* above = LinePrev(firstHit);
-            while (above && LineIsHexRow(above)) above = LinePrev(above);
+            Line* above = LineOfHexRow(LinePrev(firstHit));
             if (above && LineIsPlaceholder(above)) {
               TaskSetTopLine(task, above);
               task->cursorRow = 1;

@@ -148,11 +148,8 @@ void Parser::Tokens() {
       bytes.resize(static_cast<std::size_t>(length));
       // The lines of an EBCDIC file are kept in the display set: so must the bytes be.
       if (TaskGetCharsetFile(task_) == static_cast<int>(Charset::Ebcdic) && length > 0) {
-        Session* s = TaskGetSession(task_);
-        if (TaskGetCharsetDisplay(task_) == static_cast<int>(Charset::IbmPc))
-          EbcdicToIbmPc(s, bytes.data(), bytes.data(), length, TaskGetRecfm(task_));
-        else
-          EbcdicToIso8859(s, bytes.data(), bytes.data(), length);
+        CharsetTranslate(TaskGetSession(task_), Charset::Ebcdic, static_cast<Charset>(TaskGetCharsetDisplay(task_)),
+                         bytes.data(), bytes.data(), length, TaskGetRecfm(task_));
       }
       AddString(bytes, Form::Hex);
     } else if ((c == 'P' || c == 'p') && IsQuote(next)) {

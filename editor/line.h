@@ -65,6 +65,11 @@ inline Line* LinePrev(const Line* line) { return line ? static_cast<Line*>(line-
 inline bool LineIsHexRow(const Line* line) {
   return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
 }
+// The line a HEX row belongs to (the line itself when it is no HEX row).
+inline Line* LineOfHexRow(Line* line) {
+  while (LineIsHexRow(line)) line = LinePrev(line);
+  return line;
+}
 inline bool LineIsData(const Line* line) { return line && line->type == LineType::Data; }
 // The line that stands for a run of excluded lines.
 inline bool LineIsPlaceholder(const Line* line) { return line && line->type == LineType::Excluded; }

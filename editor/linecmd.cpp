@@ -630,13 +630,6 @@ void ShowFailingLine(Task* task, Line* line) {
   TaskSetCursorCol(task, 1);
 }
 
-// In HEX display the cursor line is the line a hex row belongs to.
-Line* CursorDataLine(Task* task) {
-  Line* line = TaskGetCursorLine(task);
-  while (line && LineIsHexRow(line)) line = LinePrev(line);
-  return line;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -673,11 +666,12 @@ int ProcessLineCommands(Task* task) {
   if (!task) return 0;
   const bool hex = TaskIsHexMode(task);
   if (hex) {
-    Line* cursorLine = CursorDataLine(task);
+    Line* cursorLine = LineOfHexRow(TaskGetCursorLine(task));
     TaskHexRowsOff(task);
     TaskCursorRowTo(task, cursorLine);
   }
 
+  Session* s = TaskGetSession(task);
   ReadAreas(task);
   ExcludesLast(task);
 
@@ -689,6 +683,8 @@ int ProcessLineCommands(Task* task) {
   int count = 0;
   PendingLineCommand* failing = nullptr;
   for (PendingLineCommand* e : entries) {
+    // A close request dispatched under one command's message box ended the task.
+    if (!TaskIsAlive(s, task)) return count;
     if (!EntryAlive(task, e) || e->name[0] == '\0') continue;
     const LineCommandTableEntry* row = LineCommandLookup(e->name);
     if (!row) {
@@ -708,6 +704,7 @@ int ProcessLineCommands(Task* task) {
     }
     ++count;
   }
+  if (!TaskIsAlive(s, task)) return count;
   if (failing && EntryAlive(task, failing))
     ShowFailingLine(task, failing->line);
   else
@@ -717,7 +714,6 @@ int ProcessLineCommands(Task* task) {
 
   PendingLineCommand* head = TaskGetFirstPendingLineCmd(task);
   if (head && head->waiting && count == 1) {
-    Session* s = TaskGetSession(task);
     // With Enter acting the Windows way, the ENTER key moves the cursor itself.
     if (!(s && s->winStyleEnter)) TaskSetCursorCol(task, 1);
   }

@@ -166,8 +166,7 @@ void UpCursor(Task* t) {
 
 // DOWN CSR: the cursor's line becomes the top line.
 void DownCursor(Task* t) {
-  Line* line = t->cursorRow >= 2 ? TaskGetCursorLine(t) : nullptr;
-  while (LineIsHexRow(line)) line = LinePrev(line);
+  Line* line = LineOfHexRow(t->cursorRow >= 2 ? TaskGetCursorLine(t) : nullptr);
   if (!line) {
     ScrollDown(t, "P");
     return;

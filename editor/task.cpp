@@ -113,6 +113,32 @@ void RefreshFileListEntry(Session* s, const std::string& path) {
   FileListFormatEntryDate(view, view->dirList, entry, VarGetValue(s, "ZFLIST.FORMAT.DATE"));
 }
 
+// What ends with a task at once: its place on the session's list, among the
+// open recent files and in the title.
+void UnlinkTask(Task* task) {
+  Session* s = task->session;
+  if (!s) return;
+  if (!s->quiet) TaskNoteRecentFile(task, false);
+  // The task need not be the current one (a hidden task may end while another is shown).
+  SListRemove(&s->taskList, task);
+  SessionSetTitle(s, {});
+}
+
+// Everything the task owns, and the task.
+void FreeTask(Task* task) {
+  FileProfileFree(task->session, task->profile);
+  task->profile = nullptr;
+  UndoJournalClear(task);  // frees the deleted lines the journal keeps
+  while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
+    PendingLineCmdRemove(task, entry);
+  while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
+  while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
+  FixedMemPoolDestroy(task->linePool);
+  task->linePool = nullptr;
+  TaskFileFree(task);
+  delete task;
+}
+
 void FocusCommandField(Task* task) {
   task->focusPane = kFocusPaneCommand;
   Session* s = task->session;
@@ -186,7 +212,8 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   FocusCommandField(task);
 
   if (TaskInitLines(task) != 0) {
-    DestroyTask(task);
+    // A task ended under a message of the load is freed with the others.
+    if (TaskIsAlive(s, task)) DestroyTask(task);
     return nullptr;
   }
 
@@ -202,10 +229,10 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   if (macro.empty() && task->profile) macro = task->profile->Imacro;
   if (!macro.empty()) {
     RunInitialMacro(task, macro);
-    if (!SessionHasTask(s, task)) return nullptr;
+    if (!TaskIsAlive(s, task)) return nullptr;
   }
   TaskCheckDisplayFont(task);
-  return task;
+  return TaskIsAlive(s, task) ? task : nullptr;
 }
 
 int TaskInitLines(Task* task) {
@@ -243,8 +270,11 @@ void TaskCheckDisplayFont(Task* task) {
   if (display == 1 && face != "Terminal") warn("ASCII-IBMPC", "Terminal", "ASCII-ISO8859");
 }
 
+bool TaskIsAlive(Session* s, const Task* task) { return s && task && SessionHasTask(s, task); }
+
 int EndTask(Task* task) {
   if (!task) return 0;
+  if (task->dead) return 1;
   Session* s = task->session;
   // The exit macro of a running save must not end the task under the save.
   if (task->saving) {
@@ -270,8 +300,11 @@ int EndTask(Task* task) {
             break;
         }
       }
-      if (save && SaveTask(task, 1) == 0) RefreshFileListEntry(s, task->path);
+      if (save && TaskIsAlive(s, task) && SaveTask(task, 1) == 0) RefreshFileListEntry(s, task->path);
     }
+    // A close request dispatched under the question or the save may have
+    // ended the task already.
+    if (!TaskIsAlive(s, task)) return 1;
   }
   if (!task->mayEnd) {
     FocusCommandField(task);
@@ -281,7 +314,9 @@ int EndTask(Task* task) {
   TaskFileClose(task);
   if (task->newFileSaved) FileListNoteNewFile(s, task->path, 0);
   const bool quiet = s->quiet;
-  DestroyTask(task);
+  UnlinkTask(task);
+  task->dead = true;
+  LayerFreeAtTop([task] { FreeTask(task); });
   if (!quiet) {
     LayoutHideClient(s);
     FramePop(s);
@@ -292,24 +327,8 @@ int EndTask(Task* task) {
 
 void DestroyTask(Task* task) {
   if (!task) return;
-  Session* s = task->session;
-  if (s && !s->quiet) TaskNoteRecentFile(task, false);
-  FileProfileFree(s, task->profile);
-  task->profile = nullptr;
-  UndoJournalClear(task);  // frees the deleted lines the journal keeps
-  while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
-    PendingLineCmdRemove(task, entry);
-  while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
-  while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
-  FixedMemPoolDestroy(task->linePool);
-  task->linePool = nullptr;
-  TaskFileFree(task);
-  if (s) {
-    // The task need not be the current one (a hidden task may end while another is shown).
-    SListRemove(&s->taskList, task);
-    SessionSetTitle(s, {});
-  }
-  delete task;
+  UnlinkTask(task);
+  FreeTask(task);
 }
 
 // ---------------------------------------------------------------------------
@@ -664,11 +683,11 @@ void TaskHexRowsOff(Task* task) {
   if (!task) return;
   task->hexRows = 0;
   // The top row shows the line the HEX rows belonged to.
-  Line* top = task->rows[0];
-  while (top && LineIsHexRow(top)) top = LinePrev(top);
+  Line* top = LineOfHexRow(task->rows[0]);
   for (Line* line = TaskGetFirstLine(task); line;) {
     Line* next = LineNext(line);
     if (LineIsHexRow(line)) {
+      TaskForgetLine(task, line);
       ListRemove(&task->lines, line);
       DropLineReferences(task, line, next);
       LineFree(task, line);

@@ -183,6 +183,7 @@ struct Task {
   int mayEnd = 0;
   int ClrNulWarned = 0;
   int repositionPending = 0;
+  bool dead = false;  // ended: off the session's list, freed once the outermost loop is at the top
 
   // Texts.
   std::string lastFindOperands;
@@ -216,12 +217,25 @@ int TaskInitLines(Task* task);
 // Warns when the edit font cannot show the profile's display character set.
 void TaskCheckDisplayFont(Task* task);
 // END of a task: asks whether to save a modified task (or saves it), then
-// ends it. 1 when the task ended, 0 when it was kept.
+// ends it. 1 when the task ended (or had ended already), 0 when it was kept.
+//
+// An ended task leaves the session's list and is marked dead at once, but its
+// memory is freed only when the outermost message loop is back at the top: a
+// message box or dialog dispatches everything while it is up, so a close
+// request may end the task under the code that showed the box. That code
+// finishes its step on the dead task but starts no further one (another
+// stacked command, line command or record of the load, a save, a frame): after
+// every modal loop it asks TaskIsAlive before it goes on.
 int EndTask(Task* task);
+// Whether the task is still one of the session's (it has not ended). It never
+// reads the task's memory, so it may be asked of a task already freed.
+bool TaskIsAlive(Session* s, const Task* task);
 // Runs the text of an initial or exit macro; kind ("Initial", "Exit") names it
 // in the message when a macro is refused.
 void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind);
-// Frees the task and everything it owns; null is ignored.
+// Takes the task off the session's list and frees it with everything it owns
+// at once, for a task no code under a modal loop can hold (one that failed
+// to open); null is ignored.
 void DestroyTask(Task* task);
 
 // ---------------------------------------------------------------------------

@@ -483,9 +483,13 @@ int HexInCommand(Task* task, std::string_view operand) {
     if (ebcdic) {
       char out = c;
       if (CharsetTranslate(s, Charset::Ebcdic, display, &c, &out, 1, TaskGetRecfm(task)) != 0) {
+        // The code is kept (a save gives it back); the message names the
+        // character that stands for it.
+        char shown = out;
+        EbcdicToIso8859(s, &c, &shown, 1);
         char text[160];
         std::snprintf(text, sizeof text, "EBCDIC character code x'%c%c' can not be translated to %s, '%c' character substituted.",
-                      digits[2 * k], digits[2 * k + 1], std::string(CharsetName(display)).c_str(), out);
+                      digits[2 * k], digits[2 * k + 1], std::string(CharsetName(display)).c_str(), shown);
         Box(task, text);
       }
       c = out;

@@ -46,6 +46,7 @@ struct Layer {
   std::map<std::string, WindowClass, std::less<>> classes;
   std::unordered_map<WinId, std::unique_ptr<Window>> windows;
   std::vector<std::unique_ptr<Window>> graveyard;  // freed when the outermost loop is at the top
+  std::vector<std::function<void()>> frees;          // run at the same point
   std::vector<WinId> topLevels;                    // bottom to top
   std::deque<Msg> queue;
   // Input waits here until the queue is empty, so that the window it goes to
@@ -482,8 +483,17 @@ bool TranslateNextInput() {
   return true;
 }
 
+// A free may end further records, which wait for the next round.
+void RunFrees() {
+  std::vector<std::function<void()>> frees;
+  frees.swap(g->frees);
+  for (auto& free : frees) free();
+}
+
 void CollectGarbage() {
-  if (g->loopDepth <= 1) g->graveyard.clear();
+  if (g->loopDepth > 1) return;
+  g->graveyard.clear();
+  RunFrees();
 }
 
 // Takes the next message, painting and waiting when there is none. False when
@@ -574,6 +584,7 @@ void LayerTerm() {
   // Windows go first, while the backend still exists for what they do on Destroy.
   for (WinId t : std::vector<WinId>(g->topLevels)) WinDestroy(t);
   g->graveyard.clear();
+  while (!g->frees.empty()) RunFrees();
   delete g;
   g = nullptr;
 }
@@ -1115,6 +1126,15 @@ void MsgLoopDrain() {
 }
 
 bool MsgLoopQuitting() { return g && g->quitting; }
+
+void LayerFreeAtTop(std::function<void()> free) {
+  if (!free) return;
+  if (!g || g->loopDepth == 0) {
+    free();
+    return;
+  }
+  g->frees.push_back(std::move(free));
+}
 
 // ---- timers ----
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,12 @@ void MsgLoopModal(const bool* done);
 // Dispatches everything pending, paints, and returns when the queue is empty.
 void MsgLoopDrain();
 bool MsgLoopQuitting();
+// Frees a record that code further up the stack may still hold: a task ended
+// by a message dispatched inside a modal loop, under the code that ran the
+// loop. The free runs when the outermost loop is back at the top, as for
+// destroyed windows (or when the layer ends); at once when no loop runs, where
+// only the caller can hold it.
+void LayerFreeAtTop(std::function<void()> free);
 
 // Descriptors the loops wait on beside the input (a session's socket): when one
 // is readable the layer calls ready(fd) from the loop, which takes what waits

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,9 +269,9 @@ TEST_F(CharsetTest, TranslateChoosesTheTranslatorBySet) {
     int result;
   };
   const Case cases[] = {
-      {Charset::Ebcdic, Charset::Iso8859, "\xC1\x4A\x30", "A\xA2?", -1},
+      {Charset::Ebcdic, Charset::Iso8859, "\xC1\x4A\x30", "A\xA2\x90", -1},
       {Charset::Ebcdic, Charset::IbmPc, "\xC1\x4A\x25", "A\x9B\x0A", 0},
-      {Charset::Iso8859, Charset::Ebcdic, "A\xA2\x85", "\xC1\xBA?", -1},
+      {Charset::Iso8859, Charset::Ebcdic, "A\xA2\x90", "\xC1\x4A\x30", 0},
       {Charset::Iso8859, Charset::IbmPc, "A\xC2\xC5", "A\x8F?", 0},
       {Charset::IbmPc, Charset::Ebcdic, "A\x9B\x0A", "\xC1\x4A\x25", 0},
       {Charset::IbmPc, Charset::Iso8859, "A\x8F\xFA", "A\xC5?", 0},
@@ -287,6 +288,49 @@ TEST_F(CharsetTest, TranslateChoosesTheTranslatorBySet) {
   EXPECT_EQ(CharsetName(Charset::Iso8859), "ASCII-ISO8859");
   EXPECT_EQ(CharsetName(Charset::IbmPc), "ASCII-IBMPC");
   EXPECT_EQ(CharsetName(Charset::Ebcdic), "EBCDIC");
+}
+
+// An EBCDIC file is edited through one-to-one tables: every code comes back
+// as it was, under either display set and record format, and each code that
+// the display set can show unfolded shows as the translators above have it.
+TEST_F(CharsetTest, EditedEbcdicRoundTripsEveryCode) {
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+  struct Case {
+    Charset display;
+    char recfm;
+    const CharsetTable& shown;
+  };
+  const Case cases[] = {
+      {Charset::Iso8859, 'V', kEbcdicToIso8859}, {Charset::Iso8859, 'F', kEbcdicToIso8859},
+      {Charset::IbmPc, 'V', kEbcdicToIbmPcV},    {Charset::IbmPc, 'F', kEbcdicToIbmPcF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(CharsetName(c.display)) + " " + c.recfm);
+    std::string shown(256, '\0'), back(256, '\0');
+    CharsetTranslate(&session, Charset::Ebcdic, c.display, all.data(), shown.data(), 256, c.recfm);
+    EXPECT_EQ(CharsetTranslate(&session, c.display, Charset::Ebcdic, shown.data(), back.data(), 256, c.recfm), 0);
+    EXPECT_EQ(back, all);
+    std::set<unsigned char> distinct(shown.begin(), shown.end());
+    EXPECT_EQ(distinct.size(), 256u);
+    // An edit changes only the code edited: every display code goes back to one EBCDIC code.
+    CharsetTranslate(&session, c.display, Charset::Ebcdic, all.data(), back.data(), 256, c.recfm);
+    EXPECT_EQ(std::set<unsigned char>(back.begin(), back.end()).size(), 256u);
+    for (int e = 0x40; e < 0x100; ++e) {
+      const bool folded = e == 0x41 || e == 0xCA || e == 0xFF;
+      if (c.display == Charset::Iso8859 && !folded) {
+        EXPECT_EQ(static_cast<unsigned char>(shown[e]), c.shown[e]) << e;
+      }
+    }
+  }
+  // The codes the ISO-8859 translator folds onto the blank show as blanks
+  // still, where the display set has a blank to spare.
+  std::string folded("\x00\x41\xCA", 3), out(3, '\0');
+  CharsetTranslate(&session, Charset::Ebcdic, Charset::Iso8859, folded.data(), out.data(), 3, 'V');
+  EXPECT_EQ(out, std::string("\x00\xA0\xAD", 3));
+  // The codes the ISO-8859 set has no character for are still reported.
+  EXPECT_EQ(CharsetTranslate(&session, Charset::Ebcdic, Charset::Iso8859, "\xC1\x25", out.data(), 2, 'V'), -1);
+  EXPECT_EQ(CharsetTranslate(&session, Charset::Ebcdic, Charset::Iso8859, "\xC1\x40", out.data(), 2, 'V'), 0);
 }
 
 TEST_F(CharsetTest, WarnsOncePerFileInARow) {

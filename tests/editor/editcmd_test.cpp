@@ -215,6 +215,35 @@ TEST_F(EditCmdTest, LineCommandsTypedInTheCommandField) {
   EXPECT_EQ(Texts(t), (Strings{"line 1", "line 3", "line 5"}));
 }
 
+// In HEX display every row of a line's group stands for the line: a command
+// typed with the cursor on one of its hex rows is the line's own, and HEX ON
+// and OFF keep the cursor on its line.
+TEST_F(EditCmdTest, LineCommandsFromTheFieldOnHexRows) {
+  Task* t = Edit("a.t", Numbered(3));
+  ASSERT_TRUE(t);
+  s->visibleRows = 12;
+  TaskSetCursorRow(t, 3);  // line 2
+  Exec("hex on");
+  EXPECT_EQ(TaskGetCursorLine(t), TaskGetDataLine(t, 2));
+  for (int below = 0; below <= 3; ++below) {  // line 1, then each of its hex rows
+    SCOPED_TRACE(below);
+    Exec("hex on");
+    const int row = TaskRowOfLine(t, TaskGetDataLine(t, 1)) + below;
+    ASSERT_GT(row, below);
+    TaskSetCursorRow(t, row);
+    EXPECT_EQ(Exec(":R"), Strings{});
+    EXPECT_EQ(Texts(t), (Strings{"line 1", "line 1", "line 2", "line 3"}));
+    Exec("hex on");
+    TaskSetCursorRow(t, TaskRowOfLine(t, TaskGetDataLine(t, 2)) + below);
+    EXPECT_EQ(Exec(":D"), Strings{});
+    EXPECT_EQ(Texts(t), (Strings{"line 1", "line 2", "line 3"}));
+  }
+  Exec("hex on");
+  TaskSetCursorRow(t, TaskRowOfLine(t, TaskGetDataLine(t, 2)) + 2);
+  Exec("hex off");
+  EXPECT_EQ(TaskGetCursorLine(t), TaskGetDataLine(t, 2));
+}
+
 TEST_F(EditCmdTest, TopAndBottom) {
   Task* t = Edit("a.t", Numbered(30));
   ASSERT_TRUE(t);

@@ -310,7 +310,11 @@ TEST_F(TypingTest, HexInTranslatesTheCodesOfAnEbcdicFile) {
   ASSERT_EQ(Texts(task), (Strings{"abc     "}));
   CursorAt(task, 1, 1);
   EXPECT_EQ(HexInCommand(task, "C1 2a"), 0);
-  EXPECT_EQ(Texts(task), (Strings{"A?c     "}));
+  // The code without a character is kept by the display code that stands for it.
+  std::string line = Texts(task).at(0);
+  std::string codes(line.size(), '\0');
+  CharsetTranslate(s, Charset::Iso8859, Charset::Ebcdic, line.data(), codes.data(), 8, 'F');
+  EXPECT_EQ(codes, "\xC1\x2A\x83\x40\x40\x40\x40\x40");
   EXPECT_EQ(Messages(),
             (Strings{"EBCDIC character code x'2A' can not be translated to ASCII-ISO8859, '?' character substituted."}));
 }

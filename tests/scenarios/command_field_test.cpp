@@ -104,6 +104,50 @@ TEST_F(CommandField, HexAndRulerShowOnTheScreen) {
   EXPECT_FALSE(Contains(kov.ScreenText(), "----+----1"));
 }
 
+// FIND leaves the cursor on the found line; in HEX display the cursor may be
+// on one of its hex rows, and a line command is still the line's own.
+TEST_F(CommandField, ALineCommandOnAHexRowIsTheLinesOwn) {
+  Open(2);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("find 'line 2';hex on;:x<Enter>");
+  EXPECT_TRUE(TaskIsHexMode(t));
+  Line* second = TaskGetDataLine(t, 2);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->visible) << kov.ScreenText();
+  EXPECT_TRUE(TaskGetDataLine(t, 1)->visible);
+  for (Line* l = TaskGetFirstLine(t); l; l = LineNext(l)) EXPECT_FALSE(LineHasCommand(l));
+}
+
+// CHARSET closes the file and opens it again in the other set, in the same
+// session: the file named on the command line was its only one, yet the
+// window stays. Read as EBCDIC, '!' (0x21) has no display character, and the
+// warning comes while the file opens again.
+TEST_F(CommandField, CharsetOpensTheOnlyFileAgainInThisSession) {
+  file = kov.HomeDir() / "notes.txt";
+  std::ofstream(file, std::ios::binary) << "a!b\n";
+  kov.Start({file.string()});
+  kov.Keys("charset ebcdic<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "has some EBCDIC character")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  ASSERT_FALSE(kov.Finished());
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(TaskGetCharsetFile(t), 2);
+  EXPECT_EQ(kov.Backend().Title(), "notes.txt (" + kov.HomeDir().string() + ")");
+  kov.Keys("charset ascii<Enter>");
+  ASSERT_FALSE(kov.Finished());
+  t = CurrentTask();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(TaskGetCharsetFile(t), 0);
+  ASSERT_TRUE(TaskGetDataLine(t, 1));
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 1)), "a!b");
+  // The file is still the command line's: its END closes the window.
+  kov.Keys("end<Enter>");
+  EXPECT_EQ(kov.WaitExit(), 0);
+  EXPECT_EQ(ReadAll(file), "a!b\n");
+}
+
 TEST_F(CommandField, GlobalCommandsAndMacrosRunFromTheField) {
   Open(5);
   kov.Keys("about<Enter>");
