@@ -177,6 +177,22 @@ TEST_F(CommandField, KeysThatLeaveTheFieldOrScroll) {
   EXPECT_EQ(TaskGetTopLine(t), TaskGetFirstLine(t));
 }
 
+// A one-character CHANGE ALL shows no hit: the cursor stays in the field,
+// where the next keys type.
+TEST_F(CommandField, AOneCharacterChangeAllLeavesTheCursorInTheField) {
+  Open(3);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("c i 1 all<Enter>");
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 2)), "l1ne 2");
+  EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneCommand);
+  kov.Keys("top");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "CHARIN cursor must be on a line.")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(FieldRow(), "Command top")) << FieldRow();
+  kov.Keys(";cancel<Enter>");
+  EXPECT_EQ(kov.WaitExit(), 0);
+}
+
 TEST_F(CommandField, OvertypeIsRefusedInTheField) {
   Open(5);
   kov.Keys("<Insert>");
