@@ -363,6 +363,8 @@ int LineReplaceText(Task* task, Line* line, std::string_view text) {
 
 void LineJournalChange(Task* task, Line* line) {
   if (!task || !line || line->type != LineType::Data || line->touched) return;
+  // A line of an open insertion goes whole when its insertion is undone.
+  if (line->insertPending) return;
   // The task's own journal decides: UNDO OFF in another task leaves this one's on.
   if (!UndoIsEnabled(task)) return;
   line->touched = 1;
