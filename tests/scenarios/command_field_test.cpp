@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "platform/combobox.h"
 #include "tests/support/driver.h"
 #include "tests/support/text.h"
 
@@ -190,6 +191,28 @@ TEST_F(CommandField, AOneCharacterChangeAllLeavesTheCursorInTheField) {
   EXPECT_FALSE(Contains(kov.ScreenText(), "CHARIN cursor must be on a line.")) << kov.ScreenText();
   EXPECT_TRUE(Contains(FieldRow(), "Command top")) << FieldRow();
   kov.Keys(";cancel<Enter>");
+  EXPECT_EQ(kov.WaitExit(), 0);
+}
+
+// A command longer than the field takes is refused whole and stays in the
+// field, where it can be mended; one that fits runs.
+TEST_F(CommandField, ACommandLongerThanTheFieldTakesIsRefused) {
+  Open(3);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  // 254 characters run (the run of ';' stacks nothing more).
+  kov.Keys("c e z all" + std::string(245, ';') + "<Enter>");
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 1)), "linz 1");
+  // 255 do not.
+  const std::string tooLong = "c i '" + std::string(245, 'Y') + "' all";
+  kov.Keys("<Home>" + tooLong + "<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Command starting with 'c i 'YYYYYYYYYYY...' exceeds max command string"))
+      << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 1)), "linz 1");
+  EXPECT_EQ(ComboGetText(S()->commandField), tooLong);
+  ComboSetText(S()->commandField, "cancel");
+  kov.Keys("<Enter>");
   EXPECT_EQ(kov.WaitExit(), 0);
 }
 
