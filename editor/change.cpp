@@ -492,13 +492,16 @@ int Execute(Task* task, std::string_view operands) {
     }
   } else {
     if (tally.shown) RebuildExcludedPlaceholders(task);
+    // Most one-character changes show no hit: the cursor then stays where it
+    // was, in the command field as often as not.
     if (firstLine) {
       task->lastHitLine = firstLine;
       task->lastHitColumn = firstCol;
       FindShowHit(task, firstLine, firstCol, f->Len2);
+      FindFocusEditArea(task);
     }
-    FindFocusEditArea(task);
-    if (all && !f->Quiet) {
+    // A refusal that stopped the command is what the user has to read.
+    if (all && !f->Quiet && !tally.stop) {
       LineMsg(task, "Changed " + std::to_string(tally.changedCount) + " occurrences in " +
                         std::to_string(tally.changedLines) + " lines");
     }

@@ -48,7 +48,7 @@ void ToEditArea(Session* s, Task* t, int row, int col) {
 // An Enter key or the release of the right-hand Ctrl key: the field's text
 // submitted, or the cursor to the edit area.
 void Act(Session* s, Task* t, EnterAction action) {
-  if (action == EnterAction::Submit) CmdFieldSubmit(s->commandField, t, CommandFieldText(s, kFieldEnterTextMax));
+  if (action == EnterAction::Submit) CmdFieldSubmit(s->commandField, t, CommandFieldText(s));
   if (action == EnterAction::NewLine) ToEditArea(s, t, 1, 1);
 }
 
@@ -80,7 +80,7 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
       return 0;
     case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", 1); return 0;
     case Key::Enter:
-    case Key::KeypadEnter: Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s, kFieldEnterTextMax), m)); return 0;
+    case Key::KeypadEnter: Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m)); return 0;
     default: break;
   }
   return Default(win, m);
@@ -150,7 +150,7 @@ long CmdFieldProc(WinId win, Msg& m) {
 long EnterButtonProc(WinId win, Msg& m) {
   if (m.kind != MsgKind::MouseDown || m.button != 1) return Previous(&Session::enterButtonProc, win, m);
   Session* s = SessionFromWindow(win);
-  if (Task* t = s ? SessionGetCurrentTask(s) : nullptr) CmdFieldSubmit(s->commandField, t, CommandFieldText(s, kFieldEnterTextMax));
+  if (Task* t = s ? SessionGetCurrentTask(s) : nullptr) CmdFieldSubmit(s->commandField, t, CommandFieldText(s));
   return 0;
 }
 

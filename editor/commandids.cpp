@@ -79,7 +79,9 @@ void RunId(Session* s, Task* t, int id, std::string_view text, unsigned mods) {
     RunDirect(t, id, mods);
   } else if (IsScrollId(id)) {
     bool fieldUsed = false;
-    std::string command = EditScrollCommand(id, !text.empty(), CommandFieldText(s), fieldUsed);
+    const std::string field = CommandFieldText(s);
+    if (!EditCommandFits(s, field, kFieldTextMax)) return;
+    std::string command = EditScrollCommand(id, !text.empty(), field, fieldUsed);
     if (fieldUsed) ComboSetText(s->commandField, "");
     ExecuteEditCommand(s, command);
   } else if (id == kIdEnterKey) {
@@ -152,6 +154,7 @@ void SubmitFieldText(Session* s, Task* task, std::string_view text, EmptyFieldTe
     }
     return;
   }
+  if (!EditCommandFits(s, text, kFieldTextMax)) return;
   const bool keep = text.front() == '&';
   const std::string command(keep ? text.substr(1) : text);
   HistoryAdd(s, command);
@@ -170,11 +173,7 @@ void EditRunPopupEntry(Session* s, int n) {
   if (!command.empty()) ExecuteEditCommand(s, std::string(command));
 }
 
-std::string CommandFieldText(Session* s, int limit) {
-  std::string text = ComboGetText(s->commandField);
-  if (text.size() > static_cast<size_t>(limit)) text.resize(limit);
-  return text;
-}
+std::string CommandFieldText(Session* s) { return ComboGetText(s->commandField); }
 
 void EditPostId(WinId win, int id, std::string_view text, unsigned mods) {
   Msg m;

@@ -25,10 +25,10 @@ inline constexpr int kIdRight = 170;
 inline constexpr int kIdUp = 183;
 inline constexpr int kIdPopupFirst = 241, kIdPopupLast = 252;
 inline constexpr int kIdTypedCommand = 342;
-// Characters of the command field a command takes: Enter in the field and
-// the Enter button read 254, the edit area and the Ctrl keys 256.
-inline constexpr int kFieldTextMax = 256;
-inline constexpr int kFieldEnterTextMax = 254;
+// The longest command the command field takes, from its Enter key and
+// button, the edit area's ENTER and the Ctrl keys alike: a longer text is
+// refused, never run cut.
+inline constexpr std::size_t kFieldTextMax = 254;
 
 // The fixed command text of an id from 104 to 185 ("" for an id without one).
 // UP, DOWN, LEFT and RIGHT take their amount from EditScrollCommand.
@@ -47,7 +47,8 @@ enum class EmptyFieldText {
   EnterKey,      // the ENTER key's action at once (id 128 itself)
 };
 // Submits the command field's text for the task: an empty text as `empty`
-// says; a text beginning with '&' runs without it and stays in the field, so
+// says; a text longer than kFieldTextMax is refused and stays in the field;
+// a text beginning with '&' runs without it and stays in the field, so
 // that it can be run again; any other text is cleared from the field, whose
 // list is filled again from the command history. What runs is recorded in
 // the history, and runs only when there is a task.
@@ -57,7 +58,7 @@ void SubmitFieldText(Session* s, Task* task, std::string_view text, EmptyFieldTe
 void RunFieldCommand(WinId field, Task* task, std::string_view text);
 // Runs the value of "ZEDIT.POPUP.<n>" as an edit command, when it has one.
 void EditRunPopupEntry(Session* s, int n);
-// The text of the session's command field, at most `limit` characters.
-std::string CommandFieldText(Session* s, int limit = kFieldTextMax);
+// The text of the session's command field, whole.
+std::string CommandFieldText(Session* s);
 // Posts a command id to a window with the modifier keys of the key that sent it.
 void EditPostId(WinId win, int id, std::string_view text, unsigned mods);

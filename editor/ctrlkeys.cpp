@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "editor/commandids.h"
+#include "editor/editcmd.h"
 #include "platform/editfield.h"
 
 bool CtrlKeyIsLetter(int code) { return code >= 1 && code <= 26 && code != 8 && code != 9 && code != 10 && code != 13; }
@@ -19,8 +20,9 @@ std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
   const std::string verb = TextUpper(command.substr(0, command.find(' ')));
   bool takesOperand = verb != "COPY" && verb != "CUT" && verb != "PASTE" && verb != "DELETE";
   if (takesOperand && commandField && !EditGetText(commandField).empty()) {
-    // The field gives at most what a command typed there may hold.
-    command += " " + EditGetText(commandField).substr(0, kFieldTextMax);
+    const std::string& operand = EditGetText(commandField);
+    if (!EditCommandFits(s, operand, kFieldTextMax)) return "";
+    command += " " + operand;
     EditSetText(commandField, "");
   }
   return command;

@@ -361,11 +361,7 @@ void RunOne(Session* s, Task* t, std::string_view command) {
 void ExecuteEditCommand(Session* s, std::string_view text) {
   if (!s) return;
   SessionClearMessage(s);
-  if (text.size() > kEditCommandTextMax) {
-    Box(s, "Command starting with '" + std::string(text.substr(0, 16)) +
-               "...' exceeds max command string length allowed.");
-    return;
-  }
+  if (!EditCommandFits(s, text, kEditCommandTextMax)) return;
   // Everything of this call lives here: the commands it runs may call it again.
   const std::vector<std::string> commands = EditSplitCommands(text);
   Task* t = SessionGetCurrentTask(s);
@@ -384,6 +380,13 @@ void ExecuteEditCommand(Session* s, std::string_view text) {
   // The ruler follows the text when a command moved it sideways.
   if (TaskIsRepaintPending(t)) FieldbarRefresh(t);
   EditServePending(s);
+}
+
+bool EditCommandFits(Session* s, std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return true;
+  Box(s, "Command starting with '" + std::string(text.substr(0, 16)) +
+             "...' exceeds max command string length allowed.");
+  return false;
 }
 
 std::vector<std::string> EditSplitCommands(std::string_view text) {

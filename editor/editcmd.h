@@ -18,6 +18,10 @@ inline constexpr std::size_t kEditCommandTextMax = 1023;
 // Runs a command text (commands stacked with ';') for the session's current
 // task. It may be re-entered by the commands it runs.
 void ExecuteEditCommand(Session* s, std::string_view text);
+// A command text longer than the limit is refused whole, never run cut:
+// "Command starting with '...' exceeds max command string length allowed."
+// in a message box, and false.
+bool EditCommandFits(Session* s, std::string_view text, std::size_t limit);
 // Runs one command id of the edit area for the current task (commandids.h);
 // always 0. mods are the modifier keys of the key that sent the id: a cursor
 // step with Shift extends the selection.

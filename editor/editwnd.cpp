@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/charset.h"
+#include "core/mainwnd.h"
 #include "core/pfkeys.h"
 #include "core/session.h"
 #include "editor/taskwindows.h"
@@ -19,6 +20,7 @@
 #include "editor/paint.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
+#include "editor/statusline.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "platform/menu.h"
@@ -263,6 +265,9 @@ long EditWndProc(WinId win, Msg& m) {
     case MsgKind::Paint:
       // Without lines to show, the window's white background is all there is.
       if (t && TaskGetFirstLine(t) && m.canvas) EditPaintRows(s, t, *m.canvas);
+      // The status line says what the rows show: after a file opened, the
+      // screen was resized or a command scrolled, as after a key.
+      StatusLineUpdate(s);
       return 0;
     case MsgKind::SetFocus:
       if (t) TaskSetFocusPane(t, kFocusPaneEdit);

@@ -10,6 +10,7 @@
 #include "editor/linenumbers.h"
 #include "editor/lineops.h"
 #include "editor/task.h"
+#include "editor/undo.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void ConfirmInsertedLines(Task* task) {
           next = LineNext(next);
           ++count;
         }
-        TaskDeleteLine(task, l, count, 1, 0);
+        UndoDropUnconfirmedLine(task, l, count);
         l = next;
         continue;
       }

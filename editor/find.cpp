@@ -180,11 +180,11 @@ int Execute(Task* task) {
     task->findLineCount = 0;
     return 0;
   }
-  // FIRST and LAST search their start line whole, however short it is or
-  // however narrow the range: only a search from the cursor goes on with the
-  // neighbouring line when the cursor is at the end of the range, or steps
+  // FIRST, LAST and ALL search their start line whole, however short it is
+  // or however narrow the range: only a search from the cursor goes on with
+  // the neighbouring line when the cursor is at the end of the range, or steps
   // over the hit it is on.
-  const bool fromEnd = f->Occurrence == kFindFirst || f->Occurrence == kFindLast;
+  const bool fromEnd = f->Occurrence == kFindFirst || f->Occurrence == kFindLast || f->Occurrence == kFindAll;
   FindStart start = FindStartPosition(task, f, true);
   Line* line = start.line;
   int col = start.col;

@@ -196,16 +196,20 @@ bool HoldsNumber(Line* line, int start, int width) {
   return true;
 }
 
-// The number for a line between previous and next; -1 for a field outside the
-// widths that are written.
-long long SeqNumberValueBetween(Task* task, Line* previous, Line* next, int start, int width) {
+// The first line from `from` on whose field holds a number; null when none.
+Line* NumberedFrom(Line* from, int start, int width) {
+  while (from && !HoldsNumber(from, start, width)) from = LineNext(from);
+  return from;
+}
+
+// The number for a line after previous and before the numbered line `after`
+// (null: none follows); -1 for a field outside the widths that are written.
+long long SeqNumberValueBefore(Task* task, Line* previous, Line* after, int start, int width) {
   if (width < 4 || width > 8 || start < 0) return -1;
   const FileProfile* p = ProfileOf(task);
   long long increment = p ? p->NumberIncrement : 0;
   if (!HoldsNumber(previous, start, width)) return p ? p->NumberStart : 0;
   long long before = FieldNumber(previous, start, width);
-  Line* after = next;
-  while (after && !HoldsNumber(after, start, width)) after = LineNext(after);
   if (!after) return before + increment;
   long long limit = FieldNumber(after, start, width);
   long long gap = limit - before;
@@ -359,6 +363,8 @@ int LineReplaceText(Task* task, Line* line, std::string_view text) {
 
 void LineJournalChange(Task* task, Line* line) {
   if (!task || !line || line->type != LineType::Data || line->touched) return;
+  // A line of an open insertion goes whole when its insertion is undone.
+  if (line->insertPending) return;
   // The task's own journal decides: UNDO OFF in another task leaves this one's on.
   if (!UndoIsEnabled(task)) return;
   line->touched = 1;
@@ -509,7 +515,7 @@ int LineJoin(Task* task, Line* first, Line* second) {
 }
 
 std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width) {
-  return SeqNumberText(SeqNumberValueBetween(task, previous, next, start, width), width);
+  return SeqNumberText(SeqNumberValueBefore(task, previous, NumberedFrom(next, start, width), start, width), width);
 }
 
 std::string SeqNumberText(long long value, int width) {
@@ -538,10 +544,18 @@ void LineAssignSeqNumber(Task* task, Line* line) {
   if (!p || p->NumberType == kNumberNone) return;
   int start = p->NumberColStart - 1;
   int width = p->NumberColEnd - p->NumberColStart + 1;
+  // The numbered line the numbers rise towards is looked for again only once
+  // it has been passed, so that a run of unnumbered lines is walked once.
+  Line* after = nullptr;
+  bool afterKnown = false;
   while (line && line->type == LineType::Data) {
     Line* previous = PrevDataLine(line);
     Line* next = NextDataLine(line);
-    const long long value = SeqNumberValueBetween(task, previous, next, start, width);
+    if (!afterKnown || after == line) {
+      after = NumberedFrom(next, start, width);
+      afterKnown = true;
+    }
+    const long long value = SeqNumberValueBefore(task, previous, after, start, width);
     const std::string text = SeqNumberText(value, width);
     if (text.empty()) return;
     LineJournalChange(task, line);

@@ -57,6 +57,9 @@ void NumberCommand(Task* task, std::string_view operand) {
                                   : "NUMBER parameter must be one of COBOL | STANDARD | COB+STD | OFF");
     return;
   }
+  // The rest of the file is read first: its load checks the numbers of the
+  // profile as it is, not numbers that are only about to be written.
+  TaskLoadAll(task);
   FileProfile* p = task->profile;
   if ((row->type == kNumberStandard || row->type == kNumberCobStd) && p->MaxRecLen != 80) {
     ShowBox(task, std::string("File profile record length must be 80 before setting number type to ") +

@@ -252,6 +252,21 @@ void UndoRecordInsert(Task* task, Line* line) {
   if (UndoEntry* entry = NewEntry(task, UndoKind::Inserted, line)) Push(task, entry);
 }
 
+void UndoDropUnconfirmedLine(Task* task, Line* line, int count) {
+  if (!task || !line) return;
+  for (auto* entry = static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); entry;
+       entry = static_cast<UndoEntry*>(entry->link.next)) {
+    if (entry->kind == UndoKind::Inserted && entry->line == line) {
+      SListRemove(&task->undoJournal, entry);
+      DropEntry(task, entry);
+      break;
+    }
+  }
+  if (!Newest(task)) task->undoJournal = SListHeader{};
+  JournalPaused paused(task);
+  TaskDeleteLine(task, line, count, 1, 0);
+}
+
 // ---------------------------------------------------------------------------
 // UNDO
 

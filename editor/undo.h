@@ -73,3 +73,8 @@ void UndoRecordChange(Task* task, Line* line);
 void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore);
 // Journals a data line that was inserted (or made a data line by MD).
 void UndoRecordInsert(Task* task, Line* line);
+// Takes a line of an insertion that was never confirmed (left empty, so the
+// ENTER cycle drops it) off the task with the count - 1 rows that follow it,
+// as if it had never been inserted: its journal entry goes, and the deletion
+// is not journalled. UNDO of the insertion then takes back the lines kept.
+void UndoDropUnconfirmedLine(Task* task, Line* line, int count);

@@ -491,10 +491,12 @@ TEST_F(InterpTest, OpenListsADirectoryOrAPattern) {
 TEST_F(InterpTest, EditAndBrowseOpenFilesOrListDirectories) {
   const std::string d = dir.string();
   VarSetValue(s, "ZCOD", "FALSE");
+  // No file list yet: a directory is refused.
   Run("BROWSE " + d + "/sub");
-  EXPECT_EQ(VarGetValue(s, "ZBROWSE"), "TRUE");
-  EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), d + "/sub");
-  EXPECT_EQ(Posted(), "FILELIST NEW");
+  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"'" + d + "/sub' is a directory: the file list is not available in "
+                                                   "this version yet, name a file to edit or browse."});
+  EXPECT_EQ(Posted(), "");
+  g_shown.clear();
 
   ShowFileList(d);
   Run("edit *.txt");  // relative to the shown list
@@ -607,25 +609,37 @@ class InterpRecentFile : public ::testing::Test {
     RecentFilePick(s.mainWindow, 290);
   }
 
+  // Answers the message box that refuses a directory.
+  void AnswerTheBox() {
+    InputEvent escape;
+    escape.kind = InputEvent::Kind::Key;
+    escape.key = Key::Escape;
+    backend->Push(escape);
+  }
+  static std::string DirectoryRefusal(const std::string& path) {
+    return "'" + path + "' is a directory: the file list is not available in this version yet, name a file to edit "
+                        "or browse.";
+  }
+
   Session s;
   HeadlessBackend* backend = nullptr;
   std::filesystem::path top = MakeTempDir("kov-recent-");
 };
 
 // A recent file runs "edit" with its path: a name holding ';' and quotes
-// names that file (here a directory, so the path shows in ZFLIST.PATH) and
+// names that file (here a directory, so the refusal names the path) and
 // nothing after the ';' runs.
 TEST_F(InterpRecentFile, APathWithSemicolonsAndQuotesOpensThatPathOnly) {
   const std::filesystem::path tricky = top / "a;backup never 'b'";
   std::filesystem::create_directories(tricky);
   VarSetValue(&s, "ZBACKUP", "FILEPROF");
 
+  AnswerTheBox();
   Pick(tricky.string());
-  EXPECT_EQ(VarGetValue(&s, "ZFLIST.PATH"), tricky.string());
+  EXPECT_EQ(ShownTexts(), std::vector<std::string>{DirectoryRefusal(tricky.string())});
   EXPECT_EQ(VarGetValue(&s, "ZBACKUP"), "FILEPROF");
   Msg m;
-  ASSERT_TRUE(WinPeek(m, s.mainWindow, MsgKind::Command, true));
-  EXPECT_EQ(m.text, "FILELIST NEW");
+  EXPECT_FALSE(WinPeek(m, s.mainWindow, MsgKind::Command, true)) << m.text;
 }
 
 // A recent path is opened as it stands: one longer than a command text still
@@ -634,15 +648,9 @@ TEST_F(InterpRecentFile, APathLongerThanACommandOpensThatPath) {
   std::filesystem::path longPath = top;
   while (longPath.string().size() <= kCommandTextMax + 100) longPath /= std::string(200, 'd');
   std::filesystem::create_directories(longPath);
-  InputEvent escape;  // answers a message box, should one come
-  escape.kind = InputEvent::Kind::Key;
-  escape.key = Key::Escape;
-  backend->Push(escape);
-
+  AnswerTheBox();
   Pick(longPath.string());
-  EXPECT_TRUE(g_shown.empty()) << g_shown.front().text;
-  EXPECT_EQ(VarGetValue(&s, "ZFLIST.PATH"), longPath.string());
-  EXPECT_EQ(VarGetValue(&s, "ZBROWSE"), "FALSE");
+  EXPECT_EQ(ShownTexts(), std::vector<std::string>{DirectoryRefusal(longPath.string())});
 }
 
 }  // namespace

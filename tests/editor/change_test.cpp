@@ -112,12 +112,34 @@ TEST_F(ChangeTest, RefusalsStopTheCommandAndKeepTheLine) {
   ASSERT_NE(task, nullptr);
   ChangeCommand(task, "a xx ALL");
   EXPECT_EQ(Texts(task), (Strings{"abcde", "abcde"}));
-  EXPECT_EQ(Messages(), (Strings{"BOUNDS error, change would cause non-blank to move past right bound.",
-                                 "Changed 0 occurrences in 0 lines"}));
+  EXPECT_EQ(Messages(), (Strings{"BOUNDS error, change would cause non-blank to move past right bound."}));
   EXPECT_TRUE(LineIsError(TaskGetDataLine(task, 1)));
   EXPECT_FALSE(LineIsChanged(TaskGetDataLine(task, 1)));
   EXPECT_FALSE(LineIsError(TaskGetDataLine(task, 2)));
   EXPECT_FALSE(TaskIsModified(task));
+
+  // After changes that were made, the refusal is still the last word.
+  struct Stopped {
+    const char* profile;
+    Strings lines;
+    const char* operands;
+    Strings after;
+    const char* message;
+  };
+  const Stopped stopped[] = {
+      {"Bounds=1,5\n", {"a a", "abcde"}, "a xx ALL", {"xx xx", "abcde"},
+       "BOUNDS error, change would cause non-blank to move past right bound."},
+      {"MaxRecLen=10\n", {"a", "aaaaaaaaaa"}, "a bb ALL 10", {"a", "aaaaaaaaaa"},
+       "Change would cause overflow of maximum record length (see 'File Profile' field 'MaxRecLen')."},
+  };
+  for (const Stopped& c : stopped) {
+    Task* t = OpenLines(c.lines, c.profile);
+    ASSERT_NE(t, nullptr);
+    ChangeCommand(t, c.operands);
+    EXPECT_EQ(Texts(t), c.after) << c.operands;
+    EXPECT_EQ(Messages(), Strings{c.message}) << c.operands;
+    DestroyTask(t);
+  }
 
   Task* full = OpenLines({"ab   kyzzz", "aaaaaaaaaa"}, "MaxRecLen=10\nBounds=1,5\n");
   ASSERT_NE(full, nullptr);

@@ -115,6 +115,41 @@ TEST_F(EnterCycleTest, TheMaskLineIsCutTo127Characters) {
   EXPECT_NE(ProfileFile().find("MaskLine='" + text.substr(0, 127) + "'\n"), std::string::npos) << ProfileFile();
 }
 
+// With the delivered profiles, a MASK or bounds set in a JCL file are the
+// JCL profile's: no COBOL source or copybook gets them.
+TEST_F(EnterCycleTest, AMaskOrBoundsOfAJclFileStayOutOfCobolFiles) {
+  VarSetValue(s, "ZPATH.FILEPROFILES",
+              (dir / "profiles").string() + ";" + (std::filesystem::path(KOV_SOURCE_DIR) / "share" / "profiles").string());
+  VarSetValue(s, "ZPROFILE", "");
+  Task* jcl = Open(File("run.jcl", "//RUN JOB\n"));
+  ASSERT_TRUE(jcl);
+  LineCommand(jcl, 1, "MASK");
+  ProcessEnter(jcl);
+  Line* mask = FirstOfType(jcl, LineType::Mask);
+  ASSERT_TRUE(mask);
+  TypeOn(jcl, mask, "//* MASK");
+  ProcessEnter(jcl);
+  FileProfile* p = TaskGetFileProfile(jcl);
+  ASSERT_EQ(p->MaskLine, "//* MASK");
+  p->BoundsLeft = 3;
+  p->BoundsRight = 60;
+  ASSERT_EQ(WriteFileProfile(s, p, 1), 0);
+  for (const char* name : {"a.cbl", "a.cob", "a.cobol", "a.cpy"}) {
+    Task* cobol = Open(File(name, "       IDENTIFICATION DIVISION.\n"));
+    ASSERT_TRUE(cobol) << name;
+    const FileProfile* c = TaskGetFileProfile(cobol);
+    EXPECT_EQ(c->MaskLine, "") << name;
+    EXPECT_EQ(c->BoundsLeft, 7) << name;
+    EXPECT_EQ(c->BoundsRight, 72) << name;
+    DestroyTask(cobol);
+  }
+  // The JCL profile keeps them for the next JCL file.
+  Task* again = Open(File("next.jcl", "//NEXT JOB\n"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(TaskGetFileProfile(again)->MaskLine, "//* MASK");
+  EXPECT_EQ(TaskGetFileProfile(again)->BoundsRight, 60);
+}
+
 TEST_F(EnterCycleTest, TheTabsLineKeepsThirtyStops) {
   Profile("");
   Task* t = OpenLines("one\n");

@@ -590,16 +590,30 @@ TEST_F(FileProfileTest, TabStopsAndAccessors) {
 TEST_F(FileProfileTest, ShippedProfilesAreInTheWrittenForm) {
   fs::path shipped = fs::path(KOV_SOURCE_DIR) / "share" / "profiles";
   VarSetValue(s, "ZPATH.FILEPROFILES", (root / "user").string() + ";" + shipped.string());
-  for (const char* name : {"DEFAULT", "TXT", "NOTYPE", "NUMBER", "COB", "CBL"}) {
-    std::string file = std::string(name) + ".fp";
-    ASSERT_TRUE(fs::exists(shipped / file)) << file;
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().extension() != ".fp") continue;
+    ++count;
+    const std::string file = entry.path().filename().string();
+    const std::string name = entry.path().stem().string();
     FileProfile* p = Read(name);
     EXPECT_FALSE(p->readIncomplete) << name;
     EXPECT_EQ(WriteFileProfile(s, p, 0), 0);
     EXPECT_EQ(ReadAll(root / "user" / file), ReadAll(shipped / file)) << name;
     fs::remove(root / "user" / file);
   }
+  EXPECT_EQ(count, 14);
   EXPECT_TRUE(g_boxes.empty());
+  // Every usual extension of a COBOL source or copybook has the COBOL settings.
+  for (const char* name : {"CBL", "COB", "COBOL", "CPY"}) EXPECT_EQ(ReadAll(shipped / (std::string(name) + ".fp")),
+                                                                    ReadAll(shipped / "COB.fp")) << name;
+  FileProfile* jcl = Read("JCL");
+  EXPECT_EQ(jcl->MaxRecLen, 80);
+  EXPECT_EQ(jcl->BoundsLeft, 1);
+  EXPECT_EQ(jcl->BoundsRight, 71);
+  EXPECT_EQ(jcl->NumberType, kNumberStandard);
+  EXPECT_EQ(jcl->NumberColStart, 73);
+  EXPECT_EQ(jcl->NumberColEnd, 80);
   FileProfile* cob = Read("COB");
   EXPECT_EQ(cob->Offset, 6);
   EXPECT_EQ(cob->MaxRecLen, 80);
@@ -607,6 +621,8 @@ TEST_F(FileProfileTest, ShippedProfilesAreInTheWrittenForm) {
   EXPECT_EQ(cob->BoundsRight, 72);
   EXPECT_EQ(cob->NumberType, kNumberCobol);
   EXPECT_EQ(ResolveProfileName(s, "/src/prog.cbl"), "CBL");
+  EXPECT_EQ(ResolveProfileName(s, "/src/copy.cpy"), "CPY");
+  EXPECT_EQ(ResolveProfileName(s, "/jcl/run.jcl"), "JCL");
   EXPECT_EQ(ResolveProfileName(s, "/src/prog.xyz"), "TXT");
 }
 

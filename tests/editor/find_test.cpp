@@ -184,6 +184,22 @@ TEST_F(FindTest, LabelRangesLimitTheSearch) {
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));
 }
 
+// ALL counts the hits of its range, also when the search before it stopped
+// on the first of them.
+TEST_F(FindTest, AllCountsEveryHitWhateverWasFoundBefore) {
+  Task* task = OpenLines({"k", "k k", "k", "k"});
+  ASSERT_NE(task, nullptr);
+  LineSetLabel(TaskGetDataLine(task, 2), ".A");
+  LineSetLabel(TaskGetDataLine(task, 3), ".B");
+  FindCommand(task, "k .A .B");
+  ASSERT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));
+  FindCommand(task, "k ALL .A .B");
+  EXPECT_EQ(TaskGetFindStringCount(task), 3);
+  EXPECT_EQ(TaskGetFindLineCount(task), 2);
+  EXPECT_EQ(Marked(task), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));
+}
+
 TEST_F(FindTest, FirstAndLastSearchTheirWholeStartLine) {
   Task* task = OpenLines({"k", "k", "k", "k"});
   ASSERT_NE(task, nullptr);

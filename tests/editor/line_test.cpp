@@ -435,6 +435,25 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   LineAssignSeqNumber(task, only);
   EXPECT_EQ(Text(only), "000100");
 
+  // Unnumbered lines after the new one are numbered towards the next
+  // numbered line; a numbered line that is passed is numbered on towards the
+  // one after it.
+  while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+  profile->NumberColEnd = 8;
+  Add("00000100 a");
+  Line* added = Add("");
+  Add("");
+  Add("00000101 b");
+  Add("");
+  Add("");
+  Add("00000300 c");
+  Add("");
+  LineAssignSeqNumber(task, added);
+  texts.clear();
+  for (auto* l = static_cast<Line*>(ListFirst(&task->lines)); l; l = LineNext(l)) texts.push_back(Text(l));
+  EXPECT_EQ(texts, (std::vector<std::string>{"00000100 a", "00000101", "00000201", "00000211 b", "00000221",
+                                             "00000231", "00000300 c", ""}));
+
   profile->NumberType = kNumberNone;
   Line* plain = Add("text");
   LineAssignSeqNumber(task, plain);

@@ -78,6 +78,24 @@ TEST_F(LineNumbers, NumberSetsTheProfileAndNumbersTheLines) {
   EXPECT_EQ(TaskIsRenumberPending(task), 1);
 }
 
+// NUMBER as the first command on a file not yet read to its end: the lines
+// read now are numbered with the rest, and numbering stays automatic.
+TEST_F(LineNumbers, NumberReadsTheRestOfTheFileFirst) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "       text\n";
+  Task* task = Lines("", bytes);
+  ASSERT_NE(task, nullptr);
+  ASSERT_LT(Texts(task).size(), 1000u);  // read in part
+  NumberCommand(task, "COBOL");
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+  EXPECT_EQ(TaskGetFileProfile(task)->NumberAuto, kNumberAutoIncr);
+  const Strings texts = Texts(task);
+  ASSERT_EQ(texts.size(), 1000u);
+  EXPECT_EQ(texts.front(), "000100 text");
+  EXPECT_EQ(texts.back(), "100000 text");
+}
+
 TEST_F(LineNumbers, NumberRefusals) {
   struct Case {
     const char* operand;

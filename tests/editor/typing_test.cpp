@@ -478,7 +478,9 @@ class CtrlKeyTest : public ::testing::Test {
   WinId field = 0;
 };
 
-TEST_F(CtrlKeyTest, TheFieldTextBecomesTheOperandUpToTheFieldsLimit) {
+// The field's text is the operand; a text longer than the field takes is
+// refused, never cut, and stays in the field.
+TEST_F(CtrlKeyTest, TheFieldTextBecomesTheOperandWithinTheFieldsLimit) {
   VarSetValue(&s, "ZCTRL.F", "FIND");
   VarSetValue(&s, "ZCTRL.V", "paste");
   EditSetText(field, "ABC");
@@ -486,11 +488,18 @@ TEST_F(CtrlKeyTest, TheFieldTextBecomesTheOperandUpToTheFieldsLimit) {
   EXPECT_EQ(EditGetText(field), "ABC");
   EXPECT_EQ(CtrlKeyMap(&s, 6, field), "FIND ABC");
   EXPECT_EQ(EditGetText(field), "");
-  EditSetText(field, std::string(300, 'x'));
-  EXPECT_EQ(CtrlKeyMap(&s, 6, field), "FIND " + std::string(256, 'x'));
+  EditSetText(field, std::string(254, 'x'));
+  EXPECT_EQ(CtrlKeyMap(&s, 6, field), "FIND " + std::string(254, 'x'));
+  EditSetText(field, std::string(255, 'x'));
+  Answer();
+  EXPECT_EQ(CtrlKeyMap(&s, 6, field), "");
+  EXPECT_EQ(EditGetText(field), std::string(255, 'x'));
   Answer();
   EXPECT_EQ(CtrlKeyMap(&s, 7, field), "");
-  EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"No mapping value for CTRL-G", 1}}));
+  EXPECT_EQ(ShownMessages(),
+            (std::vector<ShownMessage>{
+                {"Command starting with 'xxxxxxxxxxxxxxxx...' exceeds max command string length allowed.", 1},
+                {"No mapping value for CTRL-G", 1}}));
 }
 
 }  // namespace

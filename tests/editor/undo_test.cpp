@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "editor/change.h"
+#include "editor/entercycle.h"
 #include "editor/findparse.h"
 #include "editor/linecmd.h"
 #include "editor/lineops.h"
+#include "editor/typing.h"
 #include "task_fixture.h"
 
 namespace {
@@ -118,11 +120,11 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
        }},
       {"D", [&] { LineCommands(task, {{4, "D"}}); }},
       {"DD", [&] { LineCommands(task, {{4, "DD"}, {5, "DD"}}); }},
-      {"I", [&] { LineCommands(task, {{1, "I"}}); }},
-      {"typing on the inserted line",
+      {"I, typed on and confirmed",
        [&] {
+         LineCommands(task, {{1, "I"}});
          Type(task, Data(task, 2), 1, "inserted");
-         Enter(task);
+         ConfirmInsertedLines(task);
        }},
       {"CC before the first line", [&] { LineCommands(task, {{3, "CC"}, {4, "CC"}, {1, "B"}}); }},
       {"MM to the end", [&] { LineCommands(task, {{1, "MM"}, {2, "MM"}, {9, "A"}}); }},
@@ -453,6 +455,28 @@ TEST_F(UndoTest, HexRowsFollowTheirLine) {
   UndoCommand(task, "");
   EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows);
   EXPECT_EQ(Texts(task), (Strings{"1", "2", "3"}));
+}
+
+// I2, a line typed on the first new line and the second left empty: the
+// ENTER that drops the empty one belongs to the insertion, and one UNDO
+// takes the file back to where it was.
+TEST_F(UndoTest, AnInsertionIsOneStepWithWhatItsEnterDropped) {
+  s->visibleCols = 80;
+  Task* task = OpenText("one\ntwo\n");
+  ASSERT_NE(task, nullptr);
+  LineSetCommand(Data(task, 1), "I2");
+  PendingLineCmdAdd(task, Data(task, 1));
+  ProcessEnter(task);
+  ASSERT_EQ(Texts(task), (Strings{"one", "", "", "two"}));
+  ASSERT_EQ(TaskGetCursorLine(task), Data(task, 2));
+  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+  for (char c : std::string("new")) ASSERT_EQ(EditTypeChar(task, c), 0);
+  ProcessEnter(task);
+  ASSERT_EQ(Texts(task), (Strings{"one", "new", "two"}));
+  EXPECT_EQ(UndoCommand(task, ""), 0);
+  EXPECT_EQ(Texts(task), (Strings{"one", "two"}));
+  EXPECT_EQ(JournalSize(task), 0);
+  EXPECT_EQ(LinesInUse(task), 4);  // the two lines and the top and bottom of file
 }
 
 }  // namespace

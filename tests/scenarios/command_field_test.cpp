@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "platform/combobox.h"
 #include "tests/support/driver.h"
 #include "tests/support/text.h"
 
@@ -219,6 +220,44 @@ TEST_F(CommandField, KeysThatLeaveTheFieldOrScroll) {
   EXPECT_EQ(LineGetType(TaskGetRowLine(t, rows)), LineType::BottomOfFile);
   kov.Keys("<C-PageUp>");
   EXPECT_EQ(TaskGetTopLine(t), TaskGetFirstLine(t));
+}
+
+// A one-character CHANGE ALL shows no hit: the cursor stays in the field,
+// where the next keys type.
+TEST_F(CommandField, AOneCharacterChangeAllLeavesTheCursorInTheField) {
+  Open(3);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  kov.Keys("c i 1 all<Enter>");
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 2)), "l1ne 2");
+  EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneCommand);
+  kov.Keys("top");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "CHARIN cursor must be on a line.")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(FieldRow(), "Command top")) << FieldRow();
+  kov.Keys(";cancel<Enter>");
+  EXPECT_EQ(kov.WaitExit(), 0);
+}
+
+// A command longer than the field takes is refused whole and stays in the
+// field, where it can be mended; one that fits runs.
+TEST_F(CommandField, ACommandLongerThanTheFieldTakesIsRefused) {
+  Open(3);
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  // 254 characters run (the run of ';' stacks nothing more).
+  kov.Keys("c e z all" + std::string(245, ';') + "<Enter>");
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 1)), "linz 1");
+  // 255 do not.
+  const std::string tooLong = "c i '" + std::string(245, 'Y') + "' all";
+  kov.Keys("<Home>" + tooLong + "<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Command starting with 'c i 'YYYYYYYYYYY...' exceeds max command string"))
+      << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_EQ(LineView(TaskGetDataLine(t, 1)), "linz 1");
+  EXPECT_EQ(ComboGetText(S()->commandField), tooLong);
+  ComboSetText(S()->commandField, "cancel");
+  kov.Keys("<Enter>");
+  EXPECT_EQ(kov.WaitExit(), 0);
 }
 
 TEST_F(CommandField, OvertypeIsRefusedInTheField) {

@@ -74,4 +74,32 @@ TEST(OpenFile, AReadOnlyFileOpensWithSaveDisabled) {
   EXPECT_EQ(kov.WaitExit(), 0);
 }
 
+// Until there is a file list, a directory is refused with a message, and the
+// session goes on: from the command line with the main window, from a task
+// with that task and its command field.
+TEST(OpenFile, ADirectoryOnTheCommandLineIsRefused) {
+  KovDriver kov;
+  const fs::path dir = kov.HomeDir() / "src";
+  fs::create_directories(dir);
+  kov.Start({dir.string()});
+  const std::string refusal = "'" + dir.string() + "' is a directory";
+  EXPECT_TRUE(Contains(kov.ScreenText(), refusal)) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_FALSE(kov.Finished());
+  EXPECT_FALSE(Contains(kov.ScreenText(), refusal));
+}
+
+TEST(OpenFile, EditOfADirectoryLeavesTheTaskAsItWas) {
+  KovDriver task;
+  const fs::path file = task.HomeDir() / "notes.txt";
+  std::ofstream(file, std::ios::binary) << "one\n";
+  task.Start({file.string()});
+  task.Keys("edit " + task.HomeDir().string() + "<Enter>");
+  EXPECT_TRUE(Contains(task.ScreenText(), "is a directory")) << task.ScreenText();
+  task.Keys("<Enter>");
+  EXPECT_EQ(task.Backend().Title(), "notes.txt (" + task.HomeDir().string() + ")");
+  task.Keys("hex on<Enter>");
+  EXPECT_TRUE(Contains(task.ScreenText(), "       FE5")) << task.ScreenText();  // the low halves of "one"
+}
+
 }  // namespace

@@ -101,4 +101,18 @@ TEST_F(TaskPane, TheBarsAreLaidOutAgainWhenTheTerminalChangesSize) {
   EXPECT_TRUE(Contains(kov.Row(2), "find x"));
 }
 
+// The status line follows what the edit area shows from the first paint on:
+// after the file opened, after a resize and after a FIND that scrolled.
+TEST_F(TaskPane, TheStatusLineIsUpToDateWithoutAKey) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + (i == 60 ? " target" : "") + "\n";
+  Open(25, 80, text);
+  EXPECT_TRUE(Contains(kov.Row(24), "COLS 001 072  Line -  Col -")) << kov.Row(24);
+  kov.Resize(25, 100);
+  EXPECT_TRUE(Contains(kov.Row(24), "COLS 001 092  Line -  Col -")) << kov.Row(24);
+  kov.Keys("find target<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "000060 line 60 target"));
+  EXPECT_TRUE(Contains(kov.Row(24), "COLS 001 092  Line 60  Col 9")) << kov.Row(24);
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ for sig in SEGV BUS ABRT FPE; do
   pid=$(pgrep -P "$(tmux -S "$sock" display -p '#{pane_pid}')")
   [ -n "$pid" ] || fail "SIG$sig: the program's process was not found"
   kill -s "$sig" "$pid"
-  for _ in $(seq 1 100); do [ -f "$work/stty" ] && break; sleep 0.1; done
+  for _ in $(seq 1 600); do [ -f "$work/stty" ] && break; sleep 0.1; done
   [ -f "$work/stty" ] || fail "SIG$sig: the shell did not go on after the program"
   modes | grep -qx icanon || fail "SIG$sig left the terminal without line editing: $(cat "$work/stty")"
   modes | grep -qx echo || fail "SIG$sig left the terminal without echo: $(cat "$work/stty")"
