@@ -553,8 +553,7 @@ TerminalBackend::Read TerminalBackend::EscapeSequence(wchar_t intro, InputEvent&
     }
     if (r != OK || wch < 0x20 || wch > 0x7E || seq.size() >= kSequenceMax) return Read::Ignored;
     seq += static_cast<char>(wch);
-    bool last = intro == 'O' ? !(wch >= '0' && wch <= '9') : wch >= 0x40;
-    if (!last) continue;
+    if (!TerminalSequenceComplete(seq)) continue;
     if (TerminalReply reply = TerminalParseReply(seq); reply != TerminalReply::None) {
       KeyboardReply(reply);
       return Read::Ignored;

@@ -35,18 +35,32 @@ unsigned XtermModifiers(int param) {
   return mods;
 }
 
-bool FunctionKey(int n, FunctionKeyScheme scheme, unsigned mods, InputEvent& ev) {
+// Function keys past F12 in xterm's blocks of twelve: Shift, Ctrl,
+// Ctrl+Shift, Alt, Alt+Shift.
+bool XtermFunctionKey(int n, unsigned mods, InputEvent& ev) {
+  static constexpr std::array<unsigned, 6> kBlocks = {
+      0, ModShift, ModCtrl, ModCtrl | ModShift, ModAlt, ModAlt | ModShift};
+  if (n < 1) return false;
+  size_t block = static_cast<size_t>((n - 1) / 12);
+  if (block >= kBlocks.size()) return false;
+  return MakeKey(KeyFunction((n - 1) % 12 + 1), mods | kBlocks[block], ev);
+}
+
+// Function keys past F12 as the VT220 family numbers them: F11 and F12 double
+// as Shift+F1 and Shift+F2, so F13 to F20 are Shift+F3 to Shift+F10; rxvt goes
+// on with Shift+F11 and Shift+F12 (F21, F22), Ctrl+F1 to Ctrl+F12 (F23 to F34)
+// and Ctrl+Shift+F3 to Ctrl+Shift+F12 (F35 to F44).
+bool Vt220FunctionKey(int n, unsigned mods, InputEvent& ev) {
   if (n < 1) return false;
   if (n <= 12) return MakeKey(KeyFunction(n), mods, ev);
-  if (scheme == FunctionKeyScheme::Xterm) {
-    static constexpr std::array<unsigned, 6> kBlocks = {
-        0, ModShift, ModCtrl, ModCtrl | ModShift, ModAlt, ModAlt | ModShift};
-    size_t block = static_cast<size_t>((n - 1) / 12);
-    if (block >= kBlocks.size()) return false;
-    return MakeKey(KeyFunction((n - 1) % 12 + 1), mods | kBlocks[block], ev);
-  }
   if (n <= 22) return MakeKey(KeyFunction(n - 10), mods | ModShift, ev);
+  if (n <= 34) return MakeKey(KeyFunction(n - 22), mods | ModCtrl, ev);
+  if (n <= 44) return MakeKey(KeyFunction(n - 32), mods | ModCtrl | ModShift, ev);
   return false;
+}
+
+bool FunctionKey(int n, FunctionKeyScheme scheme, unsigned mods, InputEvent& ev) {
+  return scheme == FunctionKeyScheme::Xterm ? XtermFunctionKey(n, mods, ev) : Vt220FunctionKey(n, mods, ev);
 }
 
 // Keys xterm describes with a modifier digit after the name: "kLFT5" is
@@ -154,7 +168,19 @@ bool Character(char32_t ch, bool alt, InputEvent& ev) {
   return false;
 }
 
-// The numbered keys of "CSI n ~" and "CSI n ; m ~".
+// The function key that "CSI n ~" numbers: F1 to F20 as the VT220 counts
+// them (the numbers skip 16, 22, 27 and 30); 0 for none.
+int TildeFunctionNumber(int n) {
+  if (n >= 11 && n <= 15) return n - 10;
+  if (n >= 17 && n <= 21) return n - 11;
+  if (n >= 23 && n <= 26) return n - 12;
+  if (n == 28 || n == 29) return n - 13;
+  if (n >= 31 && n <= 34) return n - 14;
+  return 0;
+}
+
+// The numbered keys of "CSI n ~" and "CSI n ; m ~". Only a terminal of the
+// VT220 family sends F13 to F20 this way, for Shift+F3 to Shift+F10.
 bool TildeKey(int n, unsigned mods, InputEvent& ev) {
   switch (n) {
     case 1:
@@ -167,10 +193,13 @@ bool TildeKey(int n, unsigned mods, InputEvent& ev) {
     case 6: return MakeKey(Key::PageDown, mods, ev);
     default: break;
   }
-  if (n >= 11 && n <= 15) return MakeKey(KeyFunction(n - 10), mods, ev);
-  if (n >= 17 && n <= 21) return MakeKey(KeyFunction(n - 11), mods, ev);
-  if (n == 23 || n == 24) return MakeKey(KeyFunction(n - 12), mods, ev);
-  return false;
+  return Vt220FunctionKey(TildeFunctionNumber(n), mods, ev);
+}
+
+// rxvt marks the modifiers of a numbered key by its last byte instead of a
+// parameter: "CSI n ^" Ctrl, "CSI n $" Shift, "CSI n @" Ctrl+Shift.
+unsigned RxvtModifiers(char last) {
+  return last == '^' ? unsigned{ModCtrl} : last == '$' ? unsigned{ModShift} : unsigned{ModCtrl | ModShift};
 }
 
 // The keys named by the last byte of "CSI 1 ; m X" and "SS3 X".
@@ -301,8 +330,9 @@ void TextKey(char32_t code, char32_t shifted, unsigned mods, const Sequence* q, 
   if (Typeable(ch) && MakeChar(ch, 0, ev)) out.push_back(ev);
 }
 
-// kitty's numbers for the keys that have no character of their own.
-constexpr int kKittyF13 = 57376, kKittyF24 = 57387;
+// kitty's numbers for the keys that have no character of their own. Its
+// F1 to F35 follow one another; F1 to F12 normally come in the legacy forms.
+constexpr int kKittyF1 = 57364, kKittyF35 = 57398;
 constexpr int kKittyKeypadEnter = 57414;
 constexpr int kKittyLeftCtrl = 57442, kKittyRightCtrl = 57448;
 constexpr int kKittyMenu = 57363;
@@ -344,8 +374,10 @@ void KittyKey(const Sequence& q, std::vector<InputEvent>& out) {
     case kKittyMenu: AddKey(Key::Menu, mods, release, out); return;
     default: break;
   }
-  if (code >= kKittyF13 && code <= kKittyF24) {
-    AddKey(KeyFunction(code - kKittyF13 + 13), mods, release, out);
+  if (code >= kKittyF1 && code <= kKittyF35) {
+    // F13 and above stand for the modified keys, in xterm's blocks.
+    InputEvent ev;
+    if (XtermFunctionKey(code - kKittyF1 + 1, mods, ev)) AddKey(ev.key, ev.mods, release, out);
     return;
   }
   Key key;
@@ -415,6 +447,11 @@ std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq) {
         AddKey(ev.key, ev.mods, release, out);
       }
       break;
+    case '^':
+    case '$':
+    case '@':
+      if (q.count == 1 && TildeKey(q.At(0), RxvtModifiers(q.last), ev)) out.push_back(ev);
+      break;
     case 'Z':
       if (q.count == 0) AddKey(Key::Tab, ModShift, false, out);
       break;
@@ -425,6 +462,16 @@ std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq) {
       break;
   }
   return out;
+}
+
+bool TerminalSequenceComplete(std::string_view seq) {
+  if (seq.size() < 2) return false;
+  char c = seq.back();
+  if (seq[0] == 'O') return c < '0' || c > '9';
+  if (c >= 0x40) return true;
+  // '$' is no last byte by the standard, but rxvt ends its Shift+key
+  // sequences with it; nothing a terminal answers us has it after a digit.
+  return c == '$' && seq[1] >= '0' && seq[1] <= '9';
 }
 
 TerminalReply TerminalParseReply(std::string_view seq) {

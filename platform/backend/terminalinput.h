@@ -7,10 +7,13 @@
 
 #include "platform/backend/backend.h"
 
-// How the terminal numbers the function keys past F12. xterm and its followers
-// give Shift+F1 as F13, Ctrl+F1 as F25 and so on in blocks of twelve; the VT220
-// family (the Linux console, rxvt) gives Shift+F3 as F13, F11 and F12 doubling
-// as Shift+F1 and Shift+F2.
+// How the terminal numbers the function keys past F12, which stand for F1 to
+// F12 with modifiers: every function key becomes F1 to F12 with Shift, Ctrl
+// and Alt as the modifiers say. xterm and its followers give Shift+F1 as F13,
+// Ctrl+F1 as F25, Ctrl+Shift+F1 as F37, Alt+F1 as F49 and Alt+Shift+F1 as
+// F61, in blocks of twelve; the VT220 family (the Linux console, rxvt) gives
+// Shift+F3 as F13, F11 and F12 doubling as Shift+F1 and Shift+F2, and rxvt
+// goes on with Shift+F11 as F21, Ctrl+F1 as F23 and Ctrl+Shift+F3 as F35.
 enum class FunctionKeyScheme { Xterm, Vt220 };
 
 // One keystroke: a character (isKeyCode false) or an ncurses key code. name is
@@ -31,9 +34,19 @@ bool TerminalTranslateKey(int code, bool isKeyCode, std::string_view name, bool 
 // modifyOtherKeys reports ("[27;5;13~" Ctrl+Enter). Key releases are reported
 // for the keys that are not typed characters.
 //
+// Function keys come in every form a terminal sends: xterm's "[1;5P" and
+// "[15;2~" (the modifier parameter), the VT220's F13 to F20 ("[25~" is
+// Shift+F3), rxvt's last bytes for the modifiers ("[11^" Ctrl+F1, "[23$"
+// Shift+F11, "[25@" Ctrl+Shift+F3), and kitty's own numbers for F13 to F35
+// ("[57376u" F13, which is Shift+F1 as in xterm's blocks).
+//
 // Every event a sequence stands for, in order (a kitty report can carry more
 // than one typed character); none when it means nothing to the editor.
 std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq);
+
+// Whether an escape sequence read so far (without its ESC: "[15;2", "[15;2~")
+// is complete: its last byte has come.
+bool TerminalSequenceComplete(std::string_view seq);
 
 // What the terminal answered to the questions it is asked at start (without
 // the ESC): its kitty keyboard flags ("[?0u"), which only a terminal that has

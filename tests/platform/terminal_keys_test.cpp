@@ -141,7 +141,12 @@ TEST(TerminalKeys, FunctionKeysXterm) {
       {"Ctrl+F3", KEY_F(27), true, "", false, true, Kind::Key, F(3), 0, ModCtrl},
       {"Ctrl+Shift+F1", KEY_F(37), true, "", false, true, Kind::Key, F(1), 0, ModCtrl | ModShift},
       {"Alt+F4", KEY_F(52), true, "", false, true, Kind::Key, F(4), 0, ModAlt},
+      {"Ctrl+F12", KEY_F(36), true, "", false, true, Kind::Key, F(12), 0, ModCtrl},
+      {"Ctrl+Shift+F12", KEY_F(48), true, "", false, true, Kind::Key, F(12), 0, ModCtrl | ModShift},
+      {"Alt+F1", KEY_F(49), true, "", false, true, Kind::Key, F(1), 0, ModAlt},
+      {"Alt+F12", KEY_F(60), true, "", false, true, Kind::Key, F(12), 0, ModAlt},
       {"Alt+Shift+F3", KEY_F(63), true, "", false, true, Kind::Key, F(3), 0, ModAlt | ModShift},
+      {"Alt by ESC on Ctrl+F2", KEY_F(26), true, "", true, true, Kind::Key, F(2), 0, ModCtrl | ModAlt},
       {"F0", KEY_F(0), true, "", false, false, Kind::Key, Key::None, 0, 0},
   };
   for (const KeyCase& c : cases) Check(c, FunctionKeyScheme::Xterm);
@@ -153,7 +158,12 @@ TEST(TerminalKeys, FunctionKeysVt220) {
       {"Shift+F3", KEY_F(13), true, "", false, true, Kind::Key, F(3), 0, ModShift},
       {"Shift+F10", KEY_F(20), true, "", false, true, Kind::Key, F(10), 0, ModShift},
       {"Shift+F12", KEY_F(22), true, "", false, true, Kind::Key, F(12), 0, ModShift},
-      {"nothing past", KEY_F(23), true, "", false, false, Kind::Key, Key::None, 0, 0},
+      {"Ctrl+F1", KEY_F(23), true, "", false, true, Kind::Key, F(1), 0, ModCtrl},
+      {"Ctrl+F12", KEY_F(34), true, "", false, true, Kind::Key, F(12), 0, ModCtrl},
+      {"Ctrl+Shift+F3", KEY_F(35), true, "", false, true, Kind::Key, F(3), 0, ModCtrl | ModShift},
+      {"Ctrl+Shift+F12", KEY_F(44), true, "", false, true, Kind::Key, F(12), 0, ModCtrl | ModShift},
+      {"Alt by ESC on Shift+F5", KEY_F(15), true, "", true, true, Kind::Key, F(5), 0, ModShift | ModAlt},
+      {"nothing past", KEY_F(45), true, "", false, false, Kind::Key, Key::None, 0, 0},
   };
   for (const KeyCase& c : cases) Check(c, FunctionKeyScheme::Vt220);
 }
@@ -192,7 +202,7 @@ TEST(TerminalKeys, SequencesNcursesDidNotKnow) {
       {"OM", true, Key::KeypadEnter, 0},
       // Reports and keys we have no name for are dropped, never typed.
       {"[16~", false, Key::None, 0},
-      {"[25~", false, Key::None, 0},
+      {"[35~", false, Key::None, 0},
       {"[24;80R", false, Key::None, 0},
       {"[?1;2c", false, Key::None, 0},
       {"[<0;5;5M", false, Key::None, 0},
@@ -212,6 +222,81 @@ TEST(TerminalKeys, SequencesNcursesDidNotKnow) {
     EXPECT_EQ(ev.key, c.key) << c.seq;
     EXPECT_EQ(ev.mods, c.mods) << c.seq;
   }
+}
+
+// Every form a terminal sends a function key in comes out as F1 to F12 with
+// its modifiers.
+TEST(TerminalKeys, FunctionKeySequencesOfEveryTerminal) {
+  constexpr unsigned S = ModShift, C = ModCtrl, A = ModAlt;
+  struct Case {
+    const char* seq;
+    Kind kind;
+    Key key;
+    unsigned mods;
+  } cases[] = {
+      // xterm: the modifier parameter, 1 plus Shift 1, Alt 2, Ctrl 4.
+      {"[1;2P", Kind::Key, F(1), S},
+      {"[1;3Q", Kind::Key, F(2), A},
+      {"[1;7R", Kind::Key, F(3), C | A},
+      {"[1;8S", Kind::Key, F(4), S | C | A},
+      {"[15;5~", Kind::Key, F(5), C},
+      {"[20;3~", Kind::Key, F(9), A},
+      {"[23;4~", Kind::Key, F(11), S | A},
+      {"[24;6~", Kind::Key, F(12), S | C},
+      // The VT220's F13 to F20 are Shift+F3 to Shift+F10.
+      {"[25~", Kind::Key, F(3), S},
+      {"[26~", Kind::Key, F(4), S},
+      {"[28~", Kind::Key, F(5), S},
+      {"[29~", Kind::Key, F(6), S},
+      {"[31~", Kind::Key, F(7), S},
+      {"[34~", Kind::Key, F(10), S},
+      {"[25;5~", Kind::Key, F(3), S | C},
+      // rxvt: '^' Ctrl, '$' Shift, '@' Ctrl+Shift, on any numbered key.
+      {"[11^", Kind::Key, F(1), C},
+      {"[24^", Kind::Key, F(12), C},
+      {"[23$", Kind::Key, F(11), S},
+      {"[24$", Kind::Key, F(12), S},
+      {"[25^", Kind::Key, F(3), S | C},
+      {"[34^", Kind::Key, F(10), S | C},
+      {"[23@", Kind::Key, F(11), S | C},
+      {"[24@", Kind::Key, F(12), S | C},
+      {"[3^", Kind::Key, Key::Delete, C},
+      {"[7$", Kind::Key, Key::Home, S},
+      // kitty: F1 without a number, and its own numbers for F1 to F35, those
+      // past F12 in xterm's blocks; releases with the event type.
+      {"[P", Kind::Key, F(1), 0},
+      {"[1;5:3P", Kind::KeyUp, F(1), C},
+      {"[57364u", Kind::Key, F(1), 0},
+      {"[57375;3u", Kind::Key, F(12), A},
+      {"[57376u", Kind::Key, F(1), S},
+      {"[57387;5u", Kind::Key, F(12), S | C},
+      {"[57388u", Kind::Key, F(1), C},
+      {"[57398u", Kind::Key, F(11), C},
+      {"[57376;1:3u", Kind::KeyUp, F(1), S},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputEvent> events = TerminalSequenceEvents(c.seq);
+    ASSERT_EQ(events.size(), 1u) << c.seq;
+    EXPECT_EQ(events[0].kind, c.kind) << c.seq;
+    EXPECT_EQ(events[0].key, c.key) << c.seq;
+    EXPECT_EQ(events[0].mods, c.mods) << c.seq;
+  }
+  // Numbers that name no key, and rxvt's forms with a parameter, mean nothing.
+  for (const char* seq : {"[16^", "[27~", "[30~", "[11;5^", "[11:2$", "[?11$"}) {
+    EXPECT_TRUE(TerminalSequenceEvents(seq).empty()) << seq;
+  }
+}
+
+TEST(TerminalKeys, WhereASequenceEnds) {
+  struct Case {
+    const char* seq;
+    bool complete;
+  } cases[] = {
+      {"[", false},    {"[15;2", false}, {"[15;2~", true}, {"[1;5A", true}, {"[23$", true},
+      {"[23^", true},  {"[23@", true},   {"[?1$", false},  {"O", false},    {"O5", false},
+      {"O5P", true},   {"OP", true},     {"[<0;5;5M", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalSequenceComplete(c.seq), c.complete) << c.seq;
 }
 
 TEST(TerminalMouse, PressDragReleaseAndWheel) {

@@ -64,7 +64,7 @@ TEST(TerminalKittyKeyboard, KeysThatPlainTerminalsCannotTell) {
       {"[127u", {{Kind::Key, Key::Backspace, 0, 0}}},
       {"[127;1:3u", {{Kind::KeyUp, Key::Backspace, 0, 0}}},
       {"[13;1:3u", {{Kind::KeyUp, Key::Enter, 0, 0}}},
-      {"[57376u", {{Kind::Key, F(13), 0, 0}}},
+      {"[57376u", {{Kind::Key, F(1), 0, ModShift}}},  // F13: Shift+F1
       {"[57417;2u", {{Kind::Key, Key::Left, 0, ModShift}}},  // the keypad's arrows without Num Lock
       {"[57426u", {{Kind::Key, Key::Delete, 0, 0}}},
       {"[57363u", {{Kind::Key, Key::Menu, 0, 0}}},
