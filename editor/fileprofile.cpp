@@ -13,6 +13,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 #include "filelist/filelist.h"
 
 namespace {
@@ -413,6 +414,8 @@ FileProfile* ReadFileProfile(Session* s, std::string_view name) {
     if (!ReadProfileLines(s, *p, file.get())) p->readIncomplete = true;
     file.Close();
     CompleteProfile(*p);
+    // A profile read only in part goes without its colorization.
+    if (!p->readIncomplete && !p->Color.empty()) p->colorization = ClrRead(s, p->Color);
   }
   if (s) s->ibmPcDisplay = p->CharsetFile == static_cast<int>(Charset::IbmPc);
   return p;
@@ -465,6 +468,7 @@ std::string ResolveProfileName(Session* s, std::string_view path) {
 void FileProfileFree(Session*, FileProfile* profile) {
   if (!profile || std::memcmp(profile->tag, kTag, sizeof kTag) != 0) return;
   profile->tag[0] = '\0';
+  ClrFree(profile->colorization);
   delete profile;
 }
 
