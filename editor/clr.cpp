@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdio>
 #include <cstring>
 
-#include "core/message.h"
-#include "core/session.h"
-#include "filelist/filelist.h"
 
 namespace {
-
-constexpr std::string_view kPathVariable = "ZPATH.COLORIZATION";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -81,12 +77,15 @@ bool AllDigits(std::string_view w) {
 }
 
 // A byte a line could not carry as itself (a blank splits words, control
-// characters end lines) is written in its escape form.
+// characters end lines, a backslash could start an escape with what follows)
+// is written in its escape form.
 void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     auto b = static_cast<unsigned char>(c);
-    if (b <= ' ') {
-      out += "\\d" + std::to_string(b);
+    if (b <= ' ' || c == '\\') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\d%03d", b);
+      out += escape;
     } else {
       out += c;
     }
@@ -168,7 +167,7 @@ class Parser {
     } else if (Keyword(line, "COLOR_DELIMITERS", &t)) {
       std::string list;
       while (!t.empty() && static_cast<int>(list.size()) < kClrDelimitersMax) {
-        if (t[0] == ' ') {
+        if (t[0] == ' ' || t[0] == '\0') {
           t.remove_prefix(1);
         } else {
           ClrDecodeChar(list, t);
@@ -240,8 +239,9 @@ void ClrDecodeChar(std::string& dst, std::string_view& src) {
   if (src.size() >= 3 && src[0] == '\\' && (src[1] == 'd' || src[1] == 'D') && IsDigit(src[2])) {
     std::size_t i = 2;
     int value = 0;
-    while (i < src.size() && IsDigit(src[i])) {
-      if (value <= 255) value = value * 10 + (src[i] - '0');
+    // At most three digits: an escape written before a digit stays apart from it.
+    while (i < src.size() && i < 5 && IsDigit(src[i])) {
+      value = value * 10 + (src[i] - '0');
       ++i;
     }
     if (value >= 1 && value <= 255) {
@@ -273,13 +273,16 @@ void ClrAddWord(ClrDef& def, ClrWordSet* set, std::string_view text, bool caseSe
     } else {
       word.assign(raw);
     }
-    if (word.empty()) continue;
+    // A word holding X'00' could never be met (such lines are not coloured)
+    // nor written back.
+    if (word.empty() || word.find('\0') != std::string::npos) continue;
+    // Cut before the digit test: a word stored as digits only could not be read back.
+    if (word.size() > kClrWordMax) word.resize(kClrWordMax);
     if (AllDigits(word)) {
       messages.emplace_back("Colorization word consisting of all digits is not allowed.");
       continue;
     }
     if (word.size() == 1 && IsAlpha(word[0])) def.singleLetterWord = true;
-    if (word.size() > kClrWordMax) word.resize(kClrWordMax);
     set->hasWords = true;
     if (!caseSense) {
       for (char& c : word) c = Upper(c);
@@ -345,7 +348,7 @@ std::string ClrFormat(const ClrDef& def) {
   // A set that holds words is written also while its colours are off: its
   // words would otherwise be lost with the next save.
   for (const ClrWordSet& set : def.sets) {
-    if (!set.hasWords) continue;
+    if (!std::any_of(set.buckets.begin(), set.buckets.end(), [](const auto& b) { return !b.empty(); })) continue;
     out += "\n//**** WORD SET ****\nCOLOR_WORD_SET " + pair(set.fg, set.bg) + "\n";
     for (const std::vector<ClrWord>& bucket : set.buckets) {
       for (const ClrWord& w : bucket) {
@@ -356,39 +359,4 @@ std::string ClrFormat(const ClrDef& def) {
     }
   }
   return out;
-}
-
-ClrDef* ClrRead(Session* s, std::string_view typeName) {
-  if (typeName.empty()) return nullptr;
-  const std::string fileName = std::string(typeName) + ".clr";
-  PathFile file = FileOpenByPath(s, kPathVariable, fileName, "r");
-  if (!file) return nullptr;
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  const bool readError = std::ferror(file.get()) != 0;
-  file.Close();
-  if (readError) {
-    ShowMessage(s, "Colorization file " + fileName + " could not be read.", 1);
-    return nullptr;
-  }
-  bool shown = s ? s->clrWordBeforeSetShown : false;
-  ClrParseResult result = ClrParse(typeName, fileName, text, &shown);
-  if (s) s->clrWordBeforeSetShown = shown;
-  for (const std::string& m : result.messages) ShowMessage(s, m, 1);
-  return result.def.release();
-}
-
-void ClrWrite(Session* s, const ClrDef* def) {
-  if (!def) return;
-  const std::string fileName = def->typeName + ".clr";
-  PathFile file = FileOpenByPath(s, kPathVariable, fileName, "w");
-  bool ok = static_cast<bool>(file);
-  if (ok) {
-    const std::string text = ClrFormat(*def);
-    ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    ok = file.Close() && ok;
-  }
-  if (!ok) ShowMessage(s, "Unable to open '" + fileName + "' for write.", 1);
 }

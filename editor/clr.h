@@ -83,8 +83,8 @@ void ClrFree(ClrDef* def);
 // Replaces the delimiter list (cut to its limit) and its table.
 void ClrSetDelimiters(ClrDef& def, std::string_view delimiters);
 
-// Copies one character from *src to *dst, decoding an escape \dNNN (N decimal
-// digits of a value 1 to 255) into its byte, and advances both. A backslash
+// Copies one character from *src to *dst, decoding an escape \dNNN (one to
+// three decimal digits of a value 1 to 255) into its byte, and advances both. A backslash
 // in any other position stands for itself. src must not be at end.
 void ClrDecodeChar(std::string& dst, std::string_view& src);
 

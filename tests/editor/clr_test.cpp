@@ -186,16 +186,38 @@ TEST(ClrFormat, WordTypeRoundTrips) {
   ASSERT_TRUE(r.def);
   const std::string text = ClrFormat(*r.def);
   EXPECT_EQ(text,
-            "COLOR_DELIMITERS ()\\d32\\d9\nCOLOR_BLANK_IS_DELIMITER YES\nCOLOR_CASE_SENSE YES\nCOLOR_LITERALS 3,3\n"
+            "COLOR_DELIMITERS ()\\d032\\d009\nCOLOR_BLANK_IS_DELIMITER YES\nCOLOR_CASE_SENSE YES\nCOLOR_LITERALS 3,3\n"
             "COLOR_BEGEND 2,0,/*,*/\nCOLOR_TO_END 3,0,//\nCOLOR_COL_TO_END 4,0,*,7\n"
             "\n//**** WORD SET ****\nCOLOR_WORD_SET 5,5\nCOLOR_WORD off\nCOLOR_WORD words\n"
-            "\n//**** WORD SET ****\nCOLOR_WORD_SET 10,0\nCOLOR_WORD a\\d32b\nCOLOR_WORD alpha\nCOLOR_WORD b\n"
+            "\n//**** WORD SET ****\nCOLOR_WORD_SET 10,0\nCOLOR_WORD a\\d032b\nCOLOR_WORD alpha\nCOLOR_WORD b\n"
             "COLOR_WORD beta\nCOLOR_WORD zeta\n");
   ClrParseResult back = Parse(text);
   ASSERT_TRUE(back.def);
   EXPECT_EQ(back.messages, Strings{});
   EXPECT_EQ(ClrFormat(*back.def), text);
   EXPECT_EQ(back.def->delimiters, r.def->delimiters);
+}
+
+// Records that once did not read back as they were written.
+TEST(ClrFormat, WrittenTextReadsBackTheSame) {
+  const std::string cases[] = {
+      std::string("COLOR_WORD_SET 1,0\nCOLOR_WORD A\0B OK\n", 37),       // a word with X'00' is dropped
+      "COLOR_WORD_SET 1,0\nCOLOR_WORD X\nCOLOR_WORD_SET 2,0\nCOLOR_WORD x\n",  // a set left without words
+      "COLOR_DELIMITERS \\d31 1 \\ d\nCOLOR_WORD_SET 1,0\nCOLOR_WORD a\\d0321\n",  // escapes before digits
+      "COLOR_WORD_SET 1,0\nCOLOR_WORD " + std::string(31, '1') + "A\n",  // digits only once cut
+  };
+  for (const std::string& c : cases) {
+    ClrParseResult r = Parse(c);
+    ASSERT_TRUE(r.def) << c;
+    const std::string text = ClrFormat(*r.def);
+    ClrParseResult back = Parse(text);
+    ASSERT_TRUE(back.def) << text;
+    EXPECT_EQ(back.messages, Strings{}) << text;
+    EXPECT_EQ(ClrFormat(*back.def), text);
+  }
+  ClrParseResult r = Parse(cases[2]);
+  EXPECT_EQ(r.def->delimiters, "\x1f" "1\\d");
+  EXPECT_EQ(Words(r.def->sets[0]), Strings{"A 1"});
 }
 
 TEST(ClrFormat, AFieldTypeWritesItsFieldsOnly) {
