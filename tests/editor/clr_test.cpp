@@ -170,7 +170,7 @@ TEST(ClrParse, DelimitersStopAtThirtyAndLongLinesAreWhole) {
 
 TEST(ClrParse, WordsPerTypeAreBounded) {
   std::string words;
-  for (int i = 0; i < kClrWordsPerTypeMax + 5; ++i) words += " W" + std::to_string(i);
+  for (int i = 0; i < kClrWordsPerTypeMax + 5; ++i) words += " " + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
   ClrParseResult r = Parse("COLOR_WORD_SET 1,0\nCOLOR_WORD" + words + "\n");
   ASSERT_TRUE(r.def);
   EXPECT_EQ(r.def->wordCount, kClrWordsPerTypeMax);
