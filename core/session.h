@@ -116,6 +116,7 @@ struct Session {
   bool startedWithArgs = false;
   bool keepWindow = false;
   bool started = false;
+  bool clrWordBeforeSetShown = false;  // shown once per run: a colorization word before its word set
   bool profileSave = false;
 
   char substChar = 0;

@@ -15,6 +15,8 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/change.h"
+#include "editor/clr.h"
+#include "editor/colorize.h"
 #include "editor/commandids.h"
 #include "editor/createreplace.h"
 #include "editor/cursor.h"
@@ -112,19 +114,23 @@ void ColormapCommand(const EditCall& c) {
   }
   std::string name = TextUpper(c.operand);
   FileProfile* p = TaskGetFileProfile(c.t);
+  if (p) {
+    ClrFree(p->colorization);
+    p->colorization = nullptr;
+  }
   if (name == "NONE") {
     // The profile keeps its Color: only this task goes without colours.
     if (p) WriteFileProfile(c.s, p, 1);
   } else if (static_cast<int>(name.size()) > kProfileTypeNameMax) {
     Box(c.s, "COLORMAP name too long.");
-  } else {
-    // Colorization files cannot be read yet: the task stays without colours.
-    NotAvailable(c);
+  } else if (p) {
+    p->colorization = ClrRead(c.s, name);
+    if (p->colorization) {
+      p->Color = name;
+      WriteFileProfile(c.s, p, 1);
+    }
   }
-  // Without a colorization no line keeps colours of its own.
-  if (!TaskGetColorization(c.t)) {
-    for (Line* l = TaskGetFirstLine(c.t); l; l = LineNext(l)) LineFreeAttrs(c.t, l);
-  }
+  ColorizeAllLines(c.t);
   TaskSetRepaintPending(c.t, 1);
 }
 

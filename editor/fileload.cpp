@@ -13,6 +13,7 @@
 #include "core/osfile.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/colorize.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
@@ -135,6 +136,7 @@ bool AppendDataLine(Task* task, const char* text, int length) {
   if (!line) return false;
   if (task->profile->BOOLpadblanks) LinePad(task, line, task->profile->MaxRecLen);
   ListAppend(&task->lines, line);
+  ColorizeLine(task, line);
   return true;
 }
 
@@ -225,6 +227,7 @@ Chunk LoadChunkFixed(Task* task) {
       return Chunk::Error;
     }
     ListAppend(&task->lines, line);
+    ColorizeLine(task, line);
   }
   return f->endReached ? Chunk::End : Chunk::More;
 }

@@ -14,6 +14,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 
 namespace {
 
@@ -460,6 +461,8 @@ FileProfile* ReadFileProfile(Session* s, std::string_view name) {
     // lose the lines not read.
     if (!ReadProfileLines(s, *p, file.get())) p->readIncomplete = true;
     file.Close();
+    // A profile read only in part goes without its colorization.
+    if (!p->readIncomplete && !p->Color.empty()) p->colorization = ClrRead(s, p->Color);
   }
   const FileProfile read = *p;
   CompleteProfile(*p);
@@ -515,6 +518,7 @@ std::string ResolveProfileName(Session* s, std::string_view path) {
 void FileProfileFree(Session*, FileProfile* profile) {
   if (!profile || std::memcmp(profile->tag, kTag, sizeof kTag) != 0) return;
   profile->tag[0] = '\0';
+  ClrFree(profile->colorization);
   delete profile;
 }
 

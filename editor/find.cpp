@@ -11,6 +11,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/colorize.h"
 #include "editor/cursor.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
@@ -718,9 +719,7 @@ void LineHighlightRange(Task* task, Line* line, int col, int len) {
 // Lines are coloured by the profile's colorization type; without one they
 // keep the plain colours of the edit area, which a line without attribute
 // bytes is painted with.
-void FindRecolourLine(Task* task, Line* line) {
-  if (line && line->attrs && !TaskGetColorization(task)) LineFreeAttrs(task, line);
-}
+void FindRecolourLine(Task* task, Line* line) { ColorizeLine(task, line); }
 
 void FindClearHits(Task* task) {
   if (!task || Quiet(task)) return;

@@ -11,6 +11,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/textbuf.h"
+#include "editor/colorize.h"
 #include "editor/fileprofile.h"
 #include "editor/task.h"
 #include "editor/undo.h"
@@ -38,13 +39,7 @@ Bounds BoundsOf(Task* task) {
 
 void ShowBox(Task* task, std::string_view text) { ShowMessage(SessionOf(task), text, 1); }
 
-// Colour attributes are painted from the profile's colorization type. No
-// profile carries one yet, so lines keep the plain colours and there is
-// nothing to repaint here.
-void Recolour(Task* task, Line* line) {
-  (void)task;
-  (void)line;
-}
+void Recolour(Task* task, Line* line) { ColorizeLine(task, line); }
 
 bool Blank(const Line* line, int column) { return line->text[column - 1] == ' '; }
 

@@ -54,6 +54,7 @@ struct Line {
   std::uint8_t touched = 0;        // typed on (journalled) since the last ENTER
   std::uint8_t visible = 0;
   std::uint8_t wasCols = 0, wasNote = 0;  // made a data line by MD
+  std::uint8_t clrOpen = 0;               // a colorization comment is still open after this line
   char command[kLineCmdWidth + 1] = {};   // line-command area, blank-filled
   char label[kLineCmdWidth + 1] = {};     // '.' and up to 8 letters, blank-filled
 };

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "editor/colorize.h"
 #include "editor/editcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
@@ -566,6 +567,7 @@ void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
     if (task->undoPool) UndoRecordInsert(task, line);
   }
   if (before && task->rows[0] == before) task->rows[0] = line;
+  ColorizeLine(task, line);
 }
 
 void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) {
@@ -601,6 +603,7 @@ void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) 
     deleted = true;
     line = next;
   }
+  if (deleted) ColorizeAfterRemoval(task, line);
   if (deleted && !noRepaint) {
     TaskFrameRebuild(task);
     task->repaintPending = 1;

@@ -10,6 +10,7 @@
 #include "core/charset.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "editor/colorize.h"
 #include "editor/commandids.h"
 #include "editor/ctrlkeys.h"
 #include "editor/cursor.h"
@@ -81,6 +82,7 @@ void EndChange(Task* t, Line* line, bool insertion) {
     }
   }
   if (data) TaskSetModified(t, 1);
+  ColorizeLine(t, line);
 }
 
 bool Grow(Task* t, Line* line, int length) { return LineGrow(t, line, length) == 0; }

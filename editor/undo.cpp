@@ -12,6 +12,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/colorize.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
@@ -90,6 +91,7 @@ void UndoChange(Task* task, UndoEntry* entry) {
   line->numberChecked = 0;
   line->touched = 0;
   line->visible = 1;
+  ColorizeLine(task, line);
   // The text on the task is no longer what it was after the change, which
   // may be what was saved: it has to be saved again.
   task->modified = 1;

@@ -15,6 +15,7 @@ NumberIncrement=100
 NumberColStart=73
 NumberColEnd=80
 CapsMode=AUTO
+Color=HLASM
 BOOLbackup=TRUE
 BOOLlock=FALSE
 BOOLautoincreasereclen=FALSE

@@ -15,6 +15,7 @@ NumberIncrement=100
 NumberColStart=1
 NumberColEnd=6
 CapsMode=OFF
+Color=COBOL
 BOOLbackup=TRUE
 BOOLlock=FALSE
 BOOLautoincreasereclen=FALSE

@@ -10,6 +10,7 @@ CharsetFile=ASCII-ISO8859
 CharsetDisplay=ASCII-ISO8859
 NumberType=None
 CapsMode=OFF
+Color=PLI
 BOOLbackup=TRUE
 BOOLlock=FALSE
 BOOLautoincreasereclen=FALSE

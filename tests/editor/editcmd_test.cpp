@@ -337,7 +337,9 @@ TEST_F(EditCmdTest, ColormapLeavesTheTaskUncoloured) {
   EXPECT_EQ(Exec("COLORMAP ABCDEFGH"), Strings{"COLORMAP name too long."});
   EXPECT_EQ(LineGetAttrs(line), nullptr);
   EXPECT_EQ(Exec("COLORMAP none"), Strings{});
-  EXPECT_EQ(Exec("COLORMAP abcdefg"), Strings{NotAvailable("COLORMAP abcdefg")});
+  // A type without a file along the path gives no colours and no message.
+  EXPECT_EQ(Exec("COLORMAP abcdefg"), Strings{});
+  EXPECT_EQ(TaskGetColorization(t), nullptr);
 }
 
 TEST_F(EditCmdTest, NumberTakesItsOperandExactly) {
