@@ -16,6 +16,7 @@
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "editor/editwnd.h"
 #include "filelist/filelist.h"
 #include "platform/backend/backend.h"
@@ -152,6 +153,7 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
     }
   }
 
+  DlgCacheDestroy(s);
   LayerTerm();
   MenuFree(s->popupMenu);
   ProfileAliasClear(s, &s->cmdAliasList);
