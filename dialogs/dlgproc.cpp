@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "core/charset.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dlgrun.h"
@@ -134,10 +135,19 @@ WindowProc& SavedProc(DLGCACHE& cache, const DLGOBJ& o, bool comboField) {
   }
 }
 
+// Passes a message on to the procedure the control had. Found by its class,
+// which holds when the dialog has let go of its run (the controls are destroyed last).
 long PassOn(DlgRun* run, WinId win, Msg& m) {
-  DLGOBJ* o = run ? ObjectOf(*run, win) : nullptr;
-  DLGCACHE* cache = run ? DlgCacheOf(run->s) : nullptr;
-  WindowProc proc = o && cache ? SavedProc(*cache, *o, o->type == T::Combo && o->control != win) : nullptr;
+  DLGCACHE* cache = DlgCacheOf(run ? run->s : SessionFromWindow(win));
+  WindowProc proc = nullptr;
+  if (cache) {
+    std::string_view cls = WinClassName(win);
+    if (cls == kButtonClass || cls == kCheckBoxClass) proc = cache->buttonProc;
+    else if (cls == kComboBoxClass) proc = cache->comboProc;
+    else if (cls == kEditClass) proc = cache->inputProc ? cache->inputProc : cache->comboEditProc;
+    else if (cls == kListBoxClass) proc = cache->listProc;
+    else if (cls == kStaticClass) proc = cache->staticProc ? cache->staticProc : cache->separatorProc;
+  }
   return proc ? WinCallProc(proc, win, m) : WinDefaultProc(win, m);
 }
 
