@@ -141,8 +141,10 @@ void ShowDialogAgain(Session* s, const DLGSTACKFRAME& frame) {
   WinPostCommand(s->mainWindow, 0, "DIALOG " + std::string(frame.argument));
 }
 
+// The current definition is the innermost running dialog while one runs.
 void FocusDialog(Session* s) {
-  if (DLGDEF* running = Running(s); running && running->window) WinSetFocus(running->window);
+  DLGCACHE* cache = DlgCacheOf(s);
+  if (cache && cache->current && cache->current->window) WinSetFocus(cache->current->window);
 }
 
 [[maybe_unused]] const bool kFrameRegistered = FrameKindRegister({"dialog", ShowDialogAgain, nullptr, FocusDialog, nullptr});
