@@ -15,6 +15,7 @@
 #include "core/textbuf.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "editor/editwnd.h"
 #include "editor/recovery.h"
 #include "editor/task.h"
@@ -161,6 +162,7 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
     }
   }
 
+  DlgCacheDestroy(s);
   LayerTerm();
   MenuFree(s->popupMenu);
   ProfileAliasClear(s, &s->cmdAliasList);

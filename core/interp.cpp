@@ -167,6 +167,12 @@ std::vector<DialogName>& Dialogs() {
   return dialogs;
 }
 
+using OtherDialogShow = bool (*)(Session*, std::string_view);
+OtherDialogShow& OtherDialog() {
+  static OtherDialogShow show = nullptr;
+  return show;
+}
+
 // The commands whose work is the interpreter's own.
 [[maybe_unused]] const bool kRegistered = [] {
   for (GlobalCmd id : {GlobalCmd::About, GlobalCmd::AliasCmd, GlobalCmd::AliasPrf, GlobalCmd::Colors,
@@ -236,9 +242,14 @@ const DialogName* DialogNameFind(std::string_view name) {
   return nullptr;
 }
 
+bool DialogRegisterOther(bool (*show)(Session* s, std::string_view name)) {
+  OtherDialog() = show;
+  return true;
+}
+
 bool DialogRun(Session* s, std::string_view name) {
   const DialogName* d = DialogNameFind(name);
-  if (!d) return false;
+  if (!d) return !name.empty() && OtherDialog() && OtherDialog()(s, name);
   if (d->show) {
     d->show(s);
   } else {

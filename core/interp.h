@@ -60,6 +60,10 @@ struct DialogName {
 bool DialogRegister(const DialogName& dialog);
 // The entry of a name (compared exactly, so upper case), or null.
 const DialogName* DialogNameFind(std::string_view name);
+// What shows a dialog of a name nobody registered (the dialog system runs its
+// definition file when there is one); false when it showed nothing.
+bool DialogRegisterOther(bool (*show)(Session* s, std::string_view name));
 // Runs the show function of a registered dialog; one without a show function
-// is reported as not available. False when no dialog has that name.
+// is reported as not available. Any other name goes to what DialogRegisterOther
+// gave. False when nothing showed a dialog of that name.
 bool DialogRun(Session* s, std::string_view name);

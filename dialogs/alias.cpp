@@ -1,5 +1,6 @@
-// The dialogs that list and edit the command and profile aliases. The dialog
-// engine is not in this version yet: each tells the user so.
+// The dialogs that list and edit the command and profile aliases. Their code
+// is not in this version yet: each runs its definition file when there is
+// one, and otherwise tells the user so.
 //
 // A dialog is this and nothing more: its show function and the registration
 // of its name, which DIALOG and the commands that open it find. A new dialog
@@ -7,10 +8,10 @@
 #include "core/interp.h"
 #include "dialogs/dialogs.h"
 
-void DlgAliasCmdShow(Session* s) { DlgNotAvailable(s, "ALIASCMD"); }
-void DlgAEditCmdShow(Session* s) { DlgNotAvailable(s, "AEDITCMD"); }
-void DlgAliasPrfShow(Session* s) { DlgNotAvailable(s, "ALIASPRF"); }
-void DlgAEditPrfShow(Session* s) { DlgNotAvailable(s, "AEDITPRF"); }
+void DlgAliasCmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ALIASCMD"); }
+void DlgAEditCmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "AEDITCMD"); }
+void DlgAliasPrfShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ALIASPRF"); }
+void DlgAEditPrfShow(Session* s) { DlgDefinitionOrNotAvailable(s, "AEDITPRF"); }
 
 namespace {
 

@@ -7,98 +7,87 @@
 #include "core/varstore.h"
 #include "core/interp.h"
 
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// Running a dialog
-
-// The callers pop a frame after kDlgClosed and kDlgFailed, so once dialogs run
-// for real the dialog's frame must be pushed before anything here can fail.
-int DlgShow(Session* s, std::string_view name) {
-  DlgNotAvailable(s, name);
-  return kDlgFailed;
-}
-
-void DlgCacheDrop(Session* s, std::string_view name) {
-  DLGCACHE* cache = DlgCacheOf(s);
-  if (!cache) return;
-  for (void* p = ListFirst(&cache->definitions); p; p = ListNext(p)) {
-    auto* def = static_cast<DLGDEF*>(p);
-    if (!SameIgnoringCase(def->name, name)) continue;
-    ListRemove(&cache->definitions, def);
-    DlgFree(s, def);
-    return;
-  }
-}
 
 // ---------------------------------------------------------------------------
 // Dialog show functions
 
-void DlgAboutShow(Session* s) { DlgNotAvailable(s, "ABOUT"); }
-void DlgBackupShow(Session* s) { DlgNotAvailable(s, "BACKUP"); }
-void DlgColorsShow(Session* s) { DlgNotAvailable(s, "COLORS"); }
-void DlgCopyObjShow(Session* s) { DlgNotAvailable(s, "COPYOBJ"); }
-void DlgDlgTestShow(Session* s) { DlgNotAvailable(s, "DLGTEST"); }
-void DlgDrivListShow(Session* s) { DlgNotAvailable(s, "DRIVLIST"); }
-void DlgEdOptShow(Session* s) { DlgNotAvailable(s, "EDOPT"); }
-void DlgEdOptGenShow(Session* s) { DlgNotAvailable(s, "EDOPTGEN"); }
-void DlgExecMacroShow(Session* s) { DlgNotAvailable(s, "EXECMACRO"); }
-void DlgFileOpenShow(Session* s) { DlgNotAvailable(s, "FILEOPEN"); }
-void DlgFiltersShow(Session* s) { DlgNotAvailable(s, "FILTERS"); }
-void DlgFilters2Show(Session* s) { DlgNotAvailable(s, "FILTERS2"); }
-void DlgFlistOptShow(Session* s) { DlgNotAvailable(s, "FLISTOPT"); }
-void DlgFlstOpenShow(Session* s) { DlgNotAvailable(s, "FLSTOPEN"); }
-void DlgFontShow(Session* s) { DlgNotAvailable(s, "FONT"); }
-void DlgFontMenuShow(Session* s) { DlgNotAvailable(s, "FONTMENU"); }
-void DlgFPNewShow(Session* s) { DlgNotAvailable(s, "FPNEW"); }
-void DlgFPTypeShow(Session* s) { DlgNotAvailable(s, "FPTYPE"); }
-void DlgFPRecfmFShow(Session* s) { DlgNotAvailable(s, "FPRECFMF"); }
-void DlgFPRecfmVShow(Session* s) { DlgNotAvailable(s, "FPRECFMV"); }
-void DlgGenOptShow(Session* s) { DlgNotAvailable(s, "GENOPT"); }
-void DlgHelpIxShow(Session* s) { DlgNotAvailable(s, "HELPIX"); }
-void DlgHelpTOCShow(Session* s) { DlgNotAvailable(s, "HELPTOC"); }
-void DlgKeysShow(Session* s) { DlgNotAvailable(s, "KEYS"); }
-void DlgKeysAltShow(Session* s) { DlgNotAvailable(s, "KEYSALT"); }
-void DlgKeysAtoZShow(Session* s) { DlgNotAvailable(s, "KEYSATOZ"); }
-void DlgKeysBaseShow(Session* s) { DlgNotAvailable(s, "KEYSBASE"); }
-void DlgKeysCtrlShow(Session* s) { DlgNotAvailable(s, "KEYSCTRL"); }
-void DlgKeysEnterShow(Session* s) { DlgNotAvailable(s, "KEYSENTER"); }
-void DlgKeysShftShow(Session* s) { DlgNotAvailable(s, "KEYSSHFT"); }
-void DlgMultOpenShow(Session* s) { DlgNotAvailable(s, "MULTOPEN"); }
-void DlgPathsShow(Session* s) { DlgNotAvailable(s, "PATHS"); }
-void DlgQrfELcmdShow(Session* s) { DlgNotAvailable(s, "QRFELCMD"); }
-void DlgQrfEPcmdShow(Session* s) { DlgNotAvailable(s, "QRFEPCMD"); }
-void DlgQrfFLcmdShow(Session* s) { DlgNotAvailable(s, "QRFFLCMD"); }
-void DlgQrfFPcmdShow(Session* s) { DlgNotAvailable(s, "QRFFPCMD"); }
-void DlgQrfGPcmdShow(Session* s) { DlgNotAvailable(s, "QRFGPCMD"); }
-void DlgRecentShow(Session* s) { DlgNotAvailable(s, "RECENT"); }
-void DlgRenameObjShow(Session* s) { DlgNotAvailable(s, "RENAMEOBJ"); }
-void DlgVarsShow(Session* s) { DlgNotAvailable(s, "VARS"); }
-void DlgVars2Show(Session* s) { DlgNotAvailable(s, "VARS2"); }
-void DlgXcmdShow(Session* s) { DlgNotAvailable(s, "XCMD"); }
-void DlgXKeybrdShow(Session* s) { DlgNotAvailable(s, "XKEYBRD"); }
+void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
+void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
+void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
+void DlgCopyObjShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COPYOBJ"); }
+void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
+void DlgEdOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPT"); }
+void DlgEdOptGenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPTGEN"); }
+void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
+void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
+void DlgFiltersShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS"); }
+void DlgFilters2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS2"); }
+void DlgFlistOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLISTOPT"); }
+void DlgFlstOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLSTOPEN"); }
+void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
+void DlgFontMenuShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONTMENU"); }
+void DlgFPNewShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPNEW"); }
+void DlgFPTypeShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPTYPE"); }
+void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
+void DlgFPRecfmVShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMV"); }
+void DlgGenOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "GENOPT"); }
+void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
+void DlgHelpTOCShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPTOC"); }
+void DlgKeysShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYS"); }
+void DlgKeysAltShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSALT"); }
+void DlgKeysAtoZShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSATOZ"); }
+void DlgKeysBaseShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSBASE"); }
+void DlgKeysCtrlShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSCTRL"); }
+void DlgKeysEnterShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSENTER"); }
+void DlgKeysShftShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSSHFT"); }
+void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
+void DlgPathsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "PATHS"); }
+void DlgQrfELcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFELCMD"); }
+void DlgQrfEPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFEPCMD"); }
+void DlgQrfFLcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFFLCMD"); }
+void DlgQrfFPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFFPCMD"); }
+void DlgQrfGPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFGPCMD"); }
+void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
+void DlgRenameObjShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RENAMEOBJ"); }
+void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
+void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
+void DlgXcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XCMD"); }
+void DlgXKeybrdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XKEYBRD"); }
+
+// DLGTEST tries out any dialog's definition: the name of the dialog to show,
+// and whether definitions are kept between runs.
+void DlgDlgTestReply(Session* s) {
+  VarSetValue(s, "ZCACHE.DIALOGS", VarGetValue(s, "DLGTEST.CACHE"));
+  const std::string name(VarGetValue(s, "DLGTEST.NAME"));
+  if (!name.empty()) DlgShow(s, name);
+  // The tried dialog's frame, when it left one, else this dialog's: popping
+  // it shows this dialog again, or what was there before.
+  FramePop(s);
+}
+
+void DlgDlgTestShow(Session* s) {
+  VarSetValue(s, "DLGTEST.CACHE", VarGetValue(s, "ZCACHE.DIALOGS"));
+  switch (DlgShow(s, "DLGTEST")) {
+    case kDlgEnded: DlgDlgTestReply(s); break;
+    case kDlgHelp: WinPostCommand(s->mainWindow, 0, "HELP"); break;
+    case kDlgReturn: break;
+    default: FramePop(s); break;
+  }
+}
 
 // IMPORT reads ZIMPORTPARMS after the dialog: it must never find an operand
 // that this dialog did not leave there.
 void DlgImportShow(Session* s) {
   VarSetValue(s, "ZIMPORTPARMS", "");
-  DlgNotAvailable(s, "IMPORT");
+  DlgDefinitionOrNotAvailable(s, "IMPORT");
 }
 
 // ---------------------------------------------------------------------------
 // File profiles, listings of configuration files
+
+void DlgDefinitionOrNotAvailable(Session* s, std::string_view name) {
+  if (!DlgShowDefinition(s, name)) DlgNotAvailable(s, name);
+}
 
 void FPEditBegin(Session* s, std::string_view) { ShowNotAvailable(s, "Editing file profiles"); }
 
@@ -136,14 +125,26 @@ void DlgFontSpecSplit(std::string_view text, std::string& face, std::string& siz
 
 namespace {
 
-// The dialog opens again when the loop delivers this, after the caller's reply has finished.
+DLGDEF* Running(Session* s) {
+  DLGCACHE* cache = DlgCacheOf(s);
+  return cache && !cache->running.empty() ? cache->running.back() : nullptr;
+}
+
+// The dialog opens again when the loop delivers this, after the caller's reply
+// has finished; one that is still running (a dialog over it has ended) is there already.
 void ShowDialogAgain(Session* s, const DLGSTACKFRAME& frame) {
+  DLGDEF* running = Running(s);
+  if (running && std::string_view(running->name).substr(0, kFrameTextMax) == frame.argument) {
+    if (running->window) WinSetFocus(running->window);
+    return;
+  }
   WinPostCommand(s->mainWindow, 0, "DIALOG " + std::string(frame.argument));
 }
 
+// The current definition is the innermost running dialog while one runs.
 void FocusDialog(Session* s) {
   DLGCACHE* cache = DlgCacheOf(s);
-  if (cache && cache->current) WinSetFocus(cache->current->window);
+  if (cache && cache->current && cache->current->window) WinSetFocus(cache->current->window);
 }
 
 [[maybe_unused]] const bool kFrameRegistered = FrameKindRegister({"dialog", ShowDialogAgain, nullptr, FocusDialog, nullptr});
@@ -175,6 +176,8 @@ const DialogName kDialogs[] = {
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const DialogName& d : kDialogs) DialogRegister(d);
+  // Any other name runs its definition, when there is one.
+  DialogRegisterOther(DlgShowDefinition);
   GlobalCommandRegister(GlobalCmd::FileOpenCod, [](Session* s, const PrimaryCommand&) { FileOpenCod(s); });
   GlobalCommandRegister(GlobalCmd::Help, [](Session* s, const PrimaryCommand& c) { HelpCommand(s, c.operands); });
   return true;

@@ -2,14 +2,15 @@
 // name, its cache of parsed definitions, the settings and help dialogs, the
 // file-open dialog and the help command.
 //
-// The dialog engine (definition files, layout, the dialog procedure) is not in
-// this version yet. Until it is, every dialog and the help tell the user so in
-// a message box; the pure helpers below are complete.
+// The dialogs whose code is not in this version yet run their definition file
+// when ZPATH.DIALOGS holds one, and otherwise tell the user so.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/lists.h"
 #include "core/message.h"
@@ -23,31 +24,108 @@
 
 // Results of DlgShow.
 enum : int {
-  kDlgEnded = 0,     // a button, a commit or a popup choice ended it
+  kDlgEnded = 0,     // a button, a commit or a popup choice ended it; the variables were read back
   kDlgHelp = 1,      // help was asked
   kDlgReturn = 2,    // RETURN was asked (already dealt with)
   kDlgClosed = 3,    // closed without a reply
   kDlgFailed = 4,    // failed; the message has been shown
 };
 
-// Runs the dialog of that name modally, exchanging values through its named
-// variables. For now it reports that the dialog is not available and returns
-// kDlgFailed.
+// Runs the dialog of that name (its definition <name>.dlg along ZPATH.DIALOGS)
+// modally, exchanging values through its named variables, and returns how it
+// ended. On every outcome the dialog's frame is on top of the frame stack when
+// it returns: pushed unless it was on top already, so that the caller pops
+// exactly one frame after kDlgClosed and kDlgFailed.
 int DlgShow(Session* s, std::string_view name);
+
+// Runs the definition of that name when ZPATH.DIALOGS holds one, as a dialog
+// without code of its own does: after it, its frame is popped (or HELP is
+// posted when help was asked). False, and nothing shown, when there is no
+// such definition.
+bool DlgShowDefinition(Session* s, std::string_view name);
+// The show function of a dialog whose own code is not in this version yet:
+// its definition when there is one, else the message that it is not available.
+void DlgDefinitionOrNotAvailable(Session* s, std::string_view name);
+
+// What one object's control holds.
+struct DlgObjValue {
+  std::string text;                 // INPUT and a MODIFIABLE COMBO's field; OUTPUT as shown; BUTTON's label as shown
+  bool checked = false;             // CHECKBOX
+  std::vector<std::string> items;   // LIST rows, COMBO entries
+  std::vector<int> stemIndex;       // the stem item each of them came from (1-based)
+  std::vector<char> selected;       // LIST: one flag per row
+  int top = 0;                      // LIST: the first row shown
+  int sel = -1;                     // COMBO: the chosen entry, -1 when none
+};
+
+// A reply of the scripted dialogs that tests install: how the user leaves the
+// next dialog shown.
+struct DlgReply {
+  std::string dialog{};  // the dialog it answers, in capitals; "" for any
+  // What the user leaves in the control bound to each variable (its VAR as
+  // stored: "FIND.TEXT", "ZFLIST.SORT"): an INPUT's text, a CHECKBOX's "TRUE"
+  // or "FALSE", the row of a LIST to select (a multi-selection list takes one
+  // pair per row), the entry of a COMBO to choose (typed into a MODIFIABLE
+  // one). A variable no control is bound to is set as it stands.
+  std::vector<std::pair<std::string, std::string>> values{};
+  std::string list{};   // the LIST the letter or popup choice is made in (its VAR); "" the first with POPUP
+  char letter = 0;      // a letter typed in that list
+  int popupItem = 0;    // an item (1..16) chosen from that list's popup menu
+  std::string button{};  // the label of the button pushed, as BtnPushed reports it
+  // How the dialog ends: kDlgEnded commits (by the letter, the popup item, the
+  // button, or else as the 3270 ENTER key does); kDlgHelp is F1, kDlgReturn
+  // F4, kDlgClosed F3; kDlgFailed makes the dialog box fail.
+  int outcome = kDlgEnded;
+};
+// From now on every dialog runs on these replies, one each, without a screen;
+// a dialog shown with none left fails with a message.
+void DlgScriptInstall(Session* s, std::vector<DlgReply> replies);
+// Back to the screen; the replies left are dropped.
+void DlgScriptRemove(Session* s);
+// The replies not used yet.
+int DlgScriptPending(const Session* s);
 
 // The per-session cache of parsed definitions, kept in Session::dialog and
 // created by the first dialog run.
 struct DLGCACHE {
-  ListHeader definitions;     // DLGDEF records
-  DLGDEF* current = nullptr;  // the definition being shown or last shown
+  ListHeader definitions;          // DLGDEF records
+  DLGDEF* current = nullptr;       // the definition being shown or last shown
+  std::vector<DLGDEF*> running;    // the dialogs running now, innermost last
+  // The procedures the controls had before the dialog procedures took them, by kind.
+  WindowProc buttonProc = nullptr, comboEditProc = nullptr, comboProc = nullptr, inputProc = nullptr,
+             listProc = nullptr, separatorProc = nullptr, staticProc = nullptr;
+  bool enterArmed = false;         // the right-hand Ctrl went down: the 3270 ENTER key is armed
+  // The scripted run.
+  bool scripted = false;
+  std::vector<DlgReply> replies;   // the next first
+  std::vector<std::vector<DlgObjValue>> scriptShown;  // per scripted dialog shown: what each object showed
 };
 
 inline DLGCACHE* DlgCacheOf(const Session* s) { return s ? static_cast<DLGCACHE*>(s->dialog) : nullptr; }
 
 // Frees the cached definition of that name (compared in capitals), so that the
 // next DlgShow of it reads its definition file again. Nothing when the session
-// has no cache or no such definition.
+// has no cache or no such definition. A running dialog keeps its definition
+// until it ends.
 void DlgCacheDrop(Session* s, std::string_view name);
+// Frees every cached definition (the dialog font changed).
+void DlgCacheClear(Session* s);
+// Frees the cache itself, as the session ends.
+void DlgCacheDestroy(Session* s);
+
+// What the controls of the innermost running dialog hold, into its variables.
+void DlgReadBack(WinId anyControl);
+// The same, then the dialog ends (kDlgEnded, or kDlgHelp after a "Help" button).
+void DlgCommit(WinId anyControl);
+// The keys of every dialog, for a key that went down in one of its controls:
+// Home, F1 to F12 and the right-hand Ctrl as the 3270 ENTER key. False when it
+// was used; true to pass it on.
+bool DlgKeyDown(WinId control, const Msg& msg);
+// The key-up check of the 3270 ENTER key; false when it was used.
+bool DlgEnterKeyUp(WinId control, const Msg& msg);
+// From the current object on, the first LIST becomes the current object, takes
+// the focus and gets its caret on its first visible row.
+void DlgListFind(Session* s);
 
 // ---------------------------------------------------------------------------
 // Dialog show functions: each sets its dialog's variables, runs the dialog and
@@ -62,6 +140,7 @@ void DlgBackupShow(Session* s);      // BACKUP
 void DlgColorsShow(Session* s);      // COLORS
 void DlgCopyObjShow(Session* s);     // COPYOBJ
 void DlgDlgTestShow(Session* s);     // DLGTEST
+void DlgDlgTestReply(Session* s);    // shows the dialog named in DLGTEST.NAME
 void DlgDrivListShow(Session* s);    // DRIVLIST
 void DlgEdOptShow(Session* s);       // EDOPT
 void DlgEdOptGenShow(Session* s);    // EDOPTGEN

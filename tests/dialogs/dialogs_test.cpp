@@ -107,13 +107,11 @@ TEST(DirListHasName, OnlyAnotherListsFilesIgnoringCase) {
   ListRemove(&earlier.directories, &readmeDir);
 }
 
-TEST_F(DialogsTest, UnbuiltDialogsSayWhichAndFail) {
-  EXPECT_EQ(DlgShow(s, "find"), kDlgFailed);
+TEST_F(DialogsTest, UnbuiltDialogsWithoutDefinitionsSayWhich) {
   DlgAboutShow(s);
   DlgXKeybrdShow(s);
   DlgUserCmd2Show(s);
   EXPECT_EQ(g_shown, (std::vector<Shown>{
-                         {"Dialog 'FIND' is not available in this version yet.", 1},
                          {"Dialog 'ABOUT' is not available in this version yet.", 1},
                          {"Dialog 'XKEYBRD' is not available in this version yet.", 1},
                          {"Dialog 'USERCMD2' is not available in this version yet.", 1},

@@ -1,0 +1,138 @@
+// A dialog from a definition file on the dialog path, run by the DIALOG
+// command and used with the keyboard and the mouse as a person would: typing
+// into a field, ticking a check box, picking list rows by letter and by popup
+// menu, ending with F3, Esc and Enter; and a dialog larger than the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/session.h"
+#include "core/varstore.h"
+#include "tests/support/driver.h"
+#include "tests/support/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DialogRunScenario : public ::testing::Test {
+ protected:
+  void Start(int rows = 25, int cols = 80) {
+    fs::create_directories(kov.InstallDir() / "dialogs");
+    fs::copy_file(fs::path(KOV_SOURCE_DIR) / "tests/dialogs/fixtures/testdlg.dlg",
+                  kov.InstallDir() / "dialogs/testdlg.dlg");
+    const fs::path file = kov.HomeDir() / "notes.txt";
+    std::ofstream(file) << "line 1\n";
+    kov.Start({file.string()}, rows, cols);
+    Set("TESTDLG.ROWS.0", "3");
+    Set("TESTDLG.ROWS.1", "apple");
+    Set("TESTDLG.ROWS.2", "banana");
+    Set("TESTDLG.ROWS.3", "cherry");
+    Set("TESTDLG.MENU.0", "3");
+    Set("TESTDLG.MENU.1", "Open");
+    Set("TESTDLG.MENU.2", "---");
+    Set("TESTDLG.MENU.3", "Delete");
+  }
+  // The program is idle between keys: its variables can be looked at.
+  static void Set(std::string_view name, std::string_view value) { VarSetValue(ProcessGetSession(), name, value); }
+  static std::string Get(std::string_view name) { return std::string(VarGetValue(ProcessGetSession(), name)); }
+  void Open() {
+    kov.Keys("dialog testdlg<Enter>");
+    ASSERT_TRUE(Contains(kov.ScreenText(), "Dialog test")) << kov.ScreenText();
+  }
+  bool Showing() { return Contains(kov.ScreenText(), "Dialog test"); }
+  // The screen row and column of a text, -1 when it is not shown.
+  std::pair<int, int> Find(const std::string& text) {
+    std::vector<std::string> rows = kov.Screen();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      int c = CellColumn(rows[r], text);
+      if (c >= 0) return {r, c};
+    }
+    return {-1, -1};
+  }
+
+  KovDriver kov;
+};
+
+TEST_F(DialogRunScenario, TypeTickAndPickByLetter) {
+  Start();
+  Open();
+  // The field has the focus; Tab goes to the check box, Space ticks it, Tab
+  // goes on to the list, whose caret is on its first row: Down picks the
+  // second, and a letter replies.
+  kov.Keys("hello<Tab> <Tab><Down>d");
+  EXPECT_FALSE(Showing()) << kov.ScreenText();
+  EXPECT_EQ(Get("TESTDLG.NAME"), "hello");
+  EXPECT_EQ(Get("TESTDLG.WRAP"), "TRUE");
+  EXPECT_EQ(Get("TESTDLG.ROWS.REPLY.0"), "1");
+  EXPECT_EQ(Get("TESTDLG.ROWS.REPLY.1"), "banana");
+  EXPECT_EQ(Get("TESTDLG.MENU.REPLY"), "D");
+  EXPECT_EQ(Get("TESTDLG.BTNPUSHED"), "OK");
+
+  // Shown again, it holds what was left in it, and the reply.
+  Open();
+  EXPECT_TRUE(Contains(kov.ScreenText(), "hello")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.ScreenText(), "[X] Wrap")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Reply:   D")) << kov.ScreenText();
+  kov.Keys("<Esc>");
+  EXPECT_FALSE(Showing());
+}
+
+TEST_F(DialogRunScenario, PickByPopupMenu) {
+  Start();
+  Open();
+  auto [row, col] = Find("cherry");
+  ASSERT_GE(row, 0) << kov.ScreenText();
+  kov.Click(row, col);      // picks the row
+  kov.Click(row, col, 3);   // and its popup menu opens there
+  ASSERT_TRUE(Contains(kov.ScreenText(), "Delete")) << kov.ScreenText();
+  auto [itemRow, itemCol] = Find("Delete");
+  kov.Click(itemRow, itemCol);
+  EXPECT_FALSE(Showing()) << kov.ScreenText();
+  EXPECT_EQ(Get("TESTDLG.MENU.REPLY"), "Delete");
+  EXPECT_EQ(Get("TESTDLG.ROWS.REPLY.1"), "cherry");
+}
+
+TEST_F(DialogRunScenario, F3AndEscCloseWithoutReplyEnterCommits) {
+  Start();
+  Set("TESTDLG.NAME", "kept");
+  Open();
+  kov.Keys("<End>xx<F3>");
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(Get("TESTDLG.NAME"), "kept");
+  Open();
+  kov.Keys("<End>yy<Esc>");
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(Get("TESTDLG.NAME"), "kept");
+  Open();
+  // Home goes to the first field; Enter pushes the default button.
+  kov.Keys("<Tab><Home>zz<Enter>");
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(Get("TESTDLG.NAME"), "zzkept");
+  EXPECT_EQ(Get("TESTDLG.BTNPUSHED"), "OK");
+  // F6 means nothing here and says so; the dialog stays.
+  Open();
+  kov.Keys("<F6>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "F6 has no meaning in dialog.")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_TRUE(Showing());
+  kov.Keys("<F3>");
+  EXPECT_FALSE(Showing());
+}
+
+// Eleven rows of controls and a frame in a screen of ten rows: the dialog
+// shows what fits and scrolls to the control that has the focus.
+TEST_F(DialogRunScenario, LargerThanTheScreenScrolls) {
+  Start(10, 60);
+  kov.Keys("dialog testdlg<Enter>");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "Name:")) << kov.ScreenText();
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Cancel")) << kov.ScreenText();
+  kov.Keys("<Tab><Tab><Tab>");  // to the OK button, below the screen
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Cancel")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  EXPECT_EQ(Get("TESTDLG.BTNPUSHED"), "OK");
+}
+
+}  // namespace
