@@ -10,7 +10,7 @@ printf 'x\n' > "$work/f.txt"
 modes() { tr ' ;' '\n\n' < "$work/stty"; }
 
 for sig in SEGV BUS ABRT FPE; do
-  tmux -S "$sock" kill-server 2>/dev/null || true
+  stop_server
   rm -f "$work/stty" "$work/status"
   tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
     "sh -c 'ulimit -c 0; \"$prog\" \"$work/f.txt\"; echo \$? > \"$work/status\"; stty -a > \"$work/stty.part\"; mv \"$work/stty.part\" \"$work/stty\"; sleep 30'"

@@ -35,7 +35,7 @@ wait_copies 1
 copy=$(grep -lx 'oneX' "$recover"/*)
 [ "$(stat -c %a "$copy")" = 600 ] || fail "the copy's mode is $(stat -c %a "$copy")"
 
-tmux -S "$sock" kill-server
+stop_server
 start
 wait_for "Changes that were not saved" 10
 wait_for "$(basename "$copy")" 5

@@ -24,6 +24,17 @@ start_program() {
     "sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 }
 screen() { tmux -S "$sock" capture-pane -p; }
+# Ends the tmux server and waits until its process is gone, so that the next
+# session starts a new server instead of reaching the one that is going away.
+stop_server() {
+  local pid
+  pid=$(tmux -S "$sock" display -p '#{pid}' 2>/dev/null) || pid=""
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  if [ -n "$pid" ]; then
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -f "$sock"
+}
 wait_for() {  # text, seconds
   for _ in $(seq 1 $(( $2 * 10 ))); do
     if screen | grep -qF -- "$1"; then return 0; fi
