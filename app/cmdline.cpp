@@ -81,7 +81,7 @@ CommandLine CommandLineParse(const std::vector<std::string>& args) {
       }
       continue;
     }
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(tok[1])));
+    const char letter = TextUpperChar(tok[1]);
     std::string rest = tok.substr(2);
     // Options with a value take the rest of their argument, or the next argument.
     auto value = [&]() -> std::string {

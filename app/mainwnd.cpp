@@ -2,10 +2,7 @@
 // every command text handed to it, becomes work here.
 #include "app/mainwnd.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-
+#include "core/commandids.h"
 #include "core/frames.h"
 #include "core/interp.h"
 #include "editor/fileopen.h"
@@ -29,105 +26,30 @@
 
 namespace {
 
-constexpr std::array<MenuIdCommand, 67> kMenuIdCommands = {{
-    {101, "ALIASCMD", nullptr},
-    {102, "ALIASPRF", nullptr},
-    {103, "DIALOG BACKUP", nullptr},
-    {107, "CLOSEALL", nullptr},
-    {108, "DIALOG CLRPALETTE", nullptr},
-    {109, "COLORS", nullptr},
-    {110, "DIALOG CLRTYPE", nullptr},
-    {112, "COMPARE", nullptr},
-    {113, "COMPAREDIR", nullptr},
-    {115, "CONVERT", nullptr},
-    {120, "DIALOGTEST", nullptr},
-    {122, "DRIVELIST", nullptr},
-    {123, "DIALOG VARS", nullptr},
-    {124, "DIALOG FONT", "EDIT"},
-    {125, "DIALOG EDOPTGEN", nullptr},
-    {126, "DIALOG EDOPTPOP", nullptr},
-    {130, "DIALOG EXECMACRO", nullptr},
-    {131, "EXIT", nullptr},
-    {133, "FILEOPENCOD", nullptr},
-    {134, "FILESCAN", nullptr},
-    {135, "FILTERS", nullptr},
-    {137, "FLISTOPEN", nullptr},
-    {138, "FLISTOPTIONS", nullptr},
-    {139, "DIALOG FONT", "DIALOG"},
-    {140, "DIALOG FONT", "EDIT"},
-    {141, "DIALOG FONT", "PRINT"},
-    {142, "GENOPTIONS", nullptr},
-    {145, "DIALOG KEYSBASE", nullptr},
-    {146, "DIALOG KEYSSHFT", nullptr},
-    {147, "DIALOG KEYSCTRL", nullptr},
-    {148, "DIALOG KEYSALT", nullptr},
-    {149, "DIALOG KEYSATOZ", nullptr},
-    {150, "DIALOG KEYSENTER", nullptr},
-    {154, "MULTILIST", nullptr},
-    {155, "NEW", nullptr},
-    {157, "PATHS", nullptr},
-    {160, "PRINTSETUP", nullptr},
-    {161, "PRINTSTYLE", nullptr},
-    {162, "PROFILES", nullptr},
-    {163, "PROJECTLIST", nullptr},
-    {165, "REDIT", nullptr},
-    {168, "DEFAULTS", nullptr},
-    {178, "SWAP", nullptr},
-    {179, "SWAPBACK", nullptr},
-    {184, "USERCMD", nullptr},
-    {186, "WINOVERLAY", nullptr},
-    {187, "WINOVERLAYFULL", nullptr},
-    {188, "WINSTEPH", nullptr},
-    {189, "WINTILEH", nullptr},
-    {190, "WINSTEPV", nullptr},
-    {191, "WINTILEV", nullptr},
-    {200, "DIALOG QRFEPCMD", nullptr},
-    {201, "DIALOG QRFELCMD", nullptr},
-    {202, "DIALOG QRFGPCMD", nullptr},
-    {203, "DIALOG QRFFPCMD", nullptr},
-    {204, "DIALOG QRFFLCMD", nullptr},
-    {205, "DIALOG HELPTOC", nullptr},
-    {206, "DIALOG HELPIX", nullptr},
-    {207, "HELP FAQ", nullptr},
-    {208, "HELP LICENSE", nullptr},
-    {209, "ABOUT", nullptr},
-    {220, "HELP README CHANGES", nullptr},
-    {221, "HELP README GENERAL", nullptr},
-    {222, "HELP README NETWORK", nullptr},
-    {223, "HELP README MICROFOCUS", nullptr},
-    {230, "HELP CTAGS README", nullptr},
-    {231, "HELP CTAGS GNULICENSE", nullptr},
-}};
-// Ids 232 and 233 follow the same form.
-constexpr std::array<MenuIdCommand, 2> kMenuIdCommandsCtags = {{
-    {232, "HELP CTAGS CMDOPTIONS", nullptr},
-    {233, "HELP CTAGS SOURCE", nullptr},
-}};
-
+// A menu id runs its text through the global interpreter; the ids it has
+// none for go on to the edit area, when a file is open there.
 void OnCommand(WinId win, Session* s, Msg& msg) {
-  if (msg.id == 0) {
+  using enum CommandId;
+  const int id = msg.id;
+  if (id == 0) {
     ExecPrimaryCommand(win, msg.text);
-    return;
-  }
-  if (const MenuIdCommand* c = MenuIdLookup(msg.id)) {
-    if (c->fontContext) VarSetValue(s, "ZFONTCONTEXT", c->fontContext);
-    ExecPrimaryCommand(win, c->command);
-    return;
-  }
-  if (msg.id >= 290 && msg.id <= 297) {
-    RecentFilePick(win, msg.id);
-  } else if (msg.id >= 300 && msg.id <= 331) {
-    SessionActivateSlot(s->registry, msg.id - 300);
-  } else if (msg.id == kCommandWindowMenu) {
+  } else if (const CommandRow* row = MainWindowCommand(id)) {
+    if (!row->fontContext.empty()) VarSetValue(s, "ZFONTCONTEXT", row->fontContext);
+    ExecPrimaryCommand(win, row->global);
+  } else if (IdInRange(id, RecentFirst, RecentLast)) {
+    RecentFilePick(win, id);
+  } else if (IdInRange(id, SessionFirst, SessionLast)) {
+    SessionActivateSlot(s->registry, id - IdNumber(SessionFirst));
+  } else if (id == IdNumber(WindowMenu)) {
     WindowMenuBuild(s->registry, win);
-  } else if (msg.id == kCommandRetitle) {
+  } else if (id == IdNumber(Retitle)) {
     if (FrameKindIs(SessionGetTopFrame(s), "task")) {
       SessionRefreshTitle(s);
     } else {
       SessionSetTitle(s, "");
     }
   } else if (SessionGetCurrentTask(s)) {
-    EditExecuteCommandId(s, msg.id, msg.text);
+    EditExecuteCommandId(s, id, msg.text);
   }
 }
 
@@ -166,14 +88,9 @@ void StoreOuterPlacement(Session* s) {
 
 }  // namespace
 
-const MenuIdCommand* MenuIdLookup(int id) {
-  for (const MenuIdCommand& c : kMenuIdCommands) {
-    if (c.id == id) return &c;
-  }
-  for (const MenuIdCommand& c : kMenuIdCommandsCtags) {
-    if (c.id == id) return &c;
-  }
-  return nullptr;
+const CommandRow* MainWindowCommand(int id) {
+  const CommandRow* row = CommandFind(id);
+  return row && !row->global.empty() ? row : nullptr;
 }
 
 long MainWndProc(WinId win, Msg& msg) {

@@ -8,11 +8,7 @@
 long MainWndProc(WinId win, Msg& msg);
 void RecentFilePick(WinId win, int id);
 
-// A menu id that runs a fixed command text; fontContext, when set, is stored in
-// ZFONTCONTEXT first.
-struct MenuIdCommand {
-  int id;
-  const char* command;
-  const char* fontContext;
-};
-const MenuIdCommand* MenuIdLookup(int id);
+struct CommandRow;
+// The row of an id the main window runs itself, through the global
+// interpreter; null for the ids it hands on.
+const CommandRow* MainWindowCommand(int id);

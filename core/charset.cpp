@@ -7,6 +7,7 @@
 
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 
 namespace {
 
@@ -237,9 +238,7 @@ int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
     ShowMessage(s, "CHARSET command requires one parameter:  P1 = [ebcdic | ascii]", 1);
     return -1;
   }
-  std::string word(parameter);
-  for (char& c : word)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string word = TextUpper(parameter);
 
   if (modified) {
     ShowMessage(s, Quoted(path, " modified, can not change charset.\n\nInvoke CANCEL, then reload."),

@@ -1,10 +1,10 @@
 #include "core/frames.h"
 
-#include <array>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "core/commandids.h"
 #include "core/mempool.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -169,14 +169,11 @@ void SessionClose(Session* s) {
 void SessionUpdateMenus(Session* s) {
   Menu* menu = SessionGetMenu(s);
   if (!menu) return;
-  static constexpr std::array kTaskItems = {172, 173, 127, 159, 105, 117, 116, 156, 119, 111, 182, 144,
-                                            132, 174, 167, 136, 169, 106, 164, 152, 153, 181, 104};
-  bool task = SessionGetCurrentTask(s) != nullptr;
-  for (int id : kTaskItems) MenuEnable(menu, id, task);
-
-  int n = RegistrySessionCount(s->registry);
-  bool together = n >= 2 && s->cooperation;
-  for (int id : {186, 187, 189, 191, 178, 179, 107}) MenuEnable(menu, id, together);
-  for (int id : {188, 190}) MenuEnable(menu, id, together && n == 2);
+  const bool task = SessionGetCurrentTask(s) != nullptr;
+  const int sessions = RegistrySessionCount(s->registry);
+  for (const CommandRow& row : CommandTable()) {
+    if (row.label.empty() || row.enabled == Enabled::Always) continue;
+    MenuEnable(menu, IdNumber(row.id), CommandIsEnabled(row.enabled, task, sessions, s->cooperation));
+  }
   MenuBarRedraw(s->mainWindow);
 }

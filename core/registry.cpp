@@ -20,8 +20,8 @@ constexpr std::string_view kBuild = "899";
 constexpr std::string_view kHistoryPrimer = "pcmd history not fully primed";
 constexpr int kHistoryBufferBase = static_cast<int>(offsetof(RegistryBlock, historyBuffers));
 constexpr int kHistoryBufferSize = 256;
-constexpr int kWindowMenuFirst = 300;
-constexpr int kRecentFileMenuFirst = 290;
+constexpr int kWindowMenuFirst = IdNumber(CommandId::SessionFirst);
+constexpr int kRecentFileMenuFirst = IdNumber(CommandId::RecentFirst);
 // Process ids stay below this (the system's largest pid_max).
 constexpr std::int32_t kProcessIdMax = 4194304;
 // Datagrams taken from the socket at one wake; more wait for the next.

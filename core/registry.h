@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/commandids.h"
 #include "platform/shm.h"
 #include "platform/window.h"
 
@@ -196,8 +197,8 @@ enum class RegistryRequest { WindowMenu, Retitle, Close, Activate };
 // else (a datagram is never trusted either).
 std::optional<RegistryRequest> RegistryRequestParse(std::string_view datagram);
 // The commands a main window gets for the first two.
-inline constexpr int kCommandWindowMenu = 340;
-inline constexpr int kCommandRetitle = 341;
+inline constexpr int kCommandWindowMenu = IdNumber(CommandId::WindowMenu);
+inline constexpr int kCommandRetitle = IdNumber(CommandId::Retitle);
 // Posts a request to the main window of a slot (the own one directly); false
 // when it could not be delivered.
 bool SlotPostRequest(SessionRegistry* r, int index, RegistryRequest request);

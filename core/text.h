@@ -9,10 +9,11 @@
 
 // Commands, keywords, names and labels are compared in upper case. Only the
 // ASCII letters change: bytes of the code pages above 127 stay as they are.
+constexpr char TextUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char TextLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline std::string TextUpper(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = TextUpperChar(c);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "core/mempool.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr int kPushSizeMin = 4;
 constexpr int kPushSizeMax = 32;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Names and values are texts that end at their first NUL.
 std::string_view CText(std::string_view t) { return t.substr(0, t.find('\0')); }
@@ -131,7 +131,7 @@ VarEntry* VarLookup(Session* s, std::string_view name) {
   }
   char key[kVarNameMax + 1] = {};
   const std::size_t keyLen = std::min<std::size_t>(n.size(), kVarNameMax);
-  std::transform(n.begin(), n.begin() + keyLen, key, Upper);
+  std::transform(n.begin(), n.begin() + keyLen, key, TextUpperChar);
 
   ListHeader* list = nullptr;
   for (ListHeader& l : store->prefixLists) {

@@ -8,6 +8,7 @@
 
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
@@ -18,9 +19,6 @@
 #include "editor/typing.h"
 
 namespace {
-
-char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void Box(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, 1); }
 void LineMsg(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, 0); }
@@ -127,7 +125,7 @@ class Draft {
     LineJournalChange(task_, line);
     const FileProfile* p = TaskGetFileProfile(task_);
     if (typed_ && p && p->caps) {
-      for (char& c : text_) c = ToUpper(c);
+      text_ = TextUpper(text_);
     }
     const int oldLength = line->length;
     if (LineGrow(task_, line, Length()) != 0) return;
@@ -162,8 +160,8 @@ void ApplyPicture(std::string& text, int c, const FindOperands* f) {
   for (int i = 0; i < f->Len2; ++i) {
     char& ch = text[static_cast<std::size_t>(c - 1 + i)];
     switch (f->String2[i]) {
-      case '<': ch = ToLower(ch); break;
-      case '>': ch = ToUpper(ch); break;
+      case '<': ch = TextLowerChar(ch); break;
+      case '>': ch = TextUpperChar(ch); break;
       case '=': break;
       default: ch = f->String2[i]; break;
     }
@@ -276,7 +274,7 @@ int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataSh
         if (to == '<' || to == '>') {
           for (int c = f->ColStart; c <= f->ColEnd; ++c) {
             char& ch = t[static_cast<std::size_t>(c - 1)];
-            ch = to == '<' ? ToLower(ch) : ToUpper(ch);
+            ch = to == '<' ? TextLowerChar(ch) : TextUpperChar(ch);
           }
         }
       }
@@ -287,9 +285,9 @@ int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataSh
         char& ch = t[static_cast<std::size_t>(c - 1)];
         if (!FindStringMatches(f, &ch)) continue;
         if (f->Picture2 && to == '<')
-          ch = ToLower(ch);
+          ch = TextLowerChar(ch);
         else if (f->Picture2 && to == '>')
-          ch = ToUpper(ch);
+          ch = TextUpperChar(ch);
         else if (!(f->Picture2 && to == '='))
           ch = to;
         ++changes;

@@ -54,7 +54,7 @@ void Act(Session* s, Task* t, EnterAction action) {
 
 long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
   if (RightCtrlKeyDown(win, s, m)) return 0;
-  const bool shift = (m.mods & ModShift) != 0, ctrl = (m.mods & ModCtrl) != 0;
+  const bool shift = (m.mods & ModShift) != 0;
   if (int fn = KeyFunctionNumber(m.key); fn >= 1 && fn <= 12) {
     FunctionKeyPress(s, m.key, m.mods);
     return 0;
@@ -64,20 +64,9 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     // Column 10 is the first text column of the usual prefix area.
     case Key::Up: ToEditArea(s, t, FilledRows(s, t), 10); return 0;
     case Key::Down: ToEditArea(s, t, 1, 10); return 0;
+    // As in the edit area; the field's text is the amount.
     case Key::PageUp:
-      if (ctrl) {
-        EditExecuteCommandId(s, 181, {});
-      } else {
-        EditPostId(win, kIdUp, {}, 0);  // the field's text is the amount
-      }
-      return 0;
-    case Key::PageDown:
-      if (ctrl) {
-        EditExecuteCommandId(s, 104, {});
-      } else {
-        EditPostId(win, kIdDown, {}, 0);
-      }
-      return 0;
+    case Key::PageDown: EditExecuteCommandId(s, IdNumber(EditKeyCommandId(m.key, m.mods)), {}); return 0;
     case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", 1); return 0;
     case Key::Enter:
     case Key::KeypadEnter: Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m)); return 0;
@@ -139,9 +128,11 @@ long CmdFieldProc(WinId win, Msg& m) {
     case MsgKind::MouseUp:
       TaskSetDragging(t, 0);  // a selection dragged over the field ends here
       return Default(win, m);
-    case MsgKind::MouseWheel:
-      for (int i = 0; i < std::abs(m.delta); ++i) EditPostId(win, m.delta > 0 ? kIdUp : kIdDown, "1", 0);
+    case MsgKind::MouseWheel: {
+      const CommandId id = m.delta > 0 ? CommandId::Up : CommandId::Down;
+      for (int i = 0; i < std::abs(m.delta); ++i) EditPostScroll(win, id, true);
       return 0;
+    }
     default: break;
   }
   return Default(win, m);

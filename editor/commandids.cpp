@@ -1,43 +1,19 @@
 #include "editor/commandids.h"
 
-#include <array>
-
 #include "core/history.h"
 #include "core/session.h"
-#include "editor/taskwindows.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
 #include "editor/editcmd.h"
+#include "editor/edittable.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
+#include "editor/taskwindows.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "platform/combobox.h"
 
 namespace {
-
-struct IdText {
-  int id;
-  std::string_view text;
-};
-
-// The ids that run a fixed command text. Commands the edit interpreter does
-// not know (END, NEW, OPEN, HELP, VARS, USERCMD, ...) go on from there to the
-// global interpreter or run as macros.
-constexpr std::array<IdText, 40> kIdTexts = {{
-    {104, "BOTTOM"},    {105, "CANCEL"},          {106, "CHANGE"},     {111, "COLSPASTE"},
-    {114, "USERCMD COMPILE"}, {116, "COPY"},      {117, "CUT"},        {118, "DBLCLICK"},
-    {119, "DELETE"},    {121, "DOWN"},            {127, "END"},        {129, "EXCLUDE"},
-    {132, "EXPORT"},    {133, "OPEN"},            {136, "FIND"},       {143, "HELP"},
-    {144, "IMPORT"},    {151, "LEFT"},            {152, "LOCATE"},     {153, "MATCH"},
-    {155, "NEW"},       {156, "PASTE"},           {158, "PRIMOPT"},    {159, "PRINT"},
-    {164, "RCHANGE"},   {166, "REPEAT"},          {167, "RESET"},      {169, "RFIND"},
-    {170, "RIGHT"},     {171, "USERCMD RUN"},     {172, "SAVE"},       {173, "SAVEAS"},
-    {174, "SELECT ALL"}, {175, "SELECT EOL"},     {176, "SLOPTIONS"},  {177, "SPLIT"},
-    {181, "TOP"},       {182, "UNDO"},            {183, "UP"},         {185, "VARS"},
-}};
-
-bool IsScrollId(int id) { return id == kIdDown || id == kIdLeft || id == kIdRight || id == kIdUp; }
 
 // A cursor step with Shift held extends the selection: as a stream from the
 // text, as whole lines from the line-command area.
@@ -53,44 +29,81 @@ void RunTypedCommand(Session* s, Task* t, std::string_view text) {
   ExecuteEditCommand(s, text);
 }
 
-void RunDirect(Task* t, int id, unsigned mods) {
+void RunCursorId(Task* t, CommandId id, unsigned mods) {
   switch (id) {
-    case 1: CursorUp(t, SelectMode(t, mods)); break;
-    case 2: CursorDown(t, SelectMode(t, mods)); break;
-    case 3: CursorLeft(t, SelectMode(t, mods)); break;
-    case 4: CursorRight(t, SelectMode(t, mods)); break;
-    case 5: CursorToFirstRow(t); break;
-    case 6: CursorToLastRow(t); break;
-    case 7: CursorWordLeft(t, SelectMode(t, mods)); break;
-    case 8: CursorWordRight(t, SelectMode(t, mods)); break;
-    case 9: BackspaceAtCursor(t); break;
-    case 10: TabBackward(t); break;
-    case 11: DelEolCommand(t); break;
-    case 13: DeleteAtCursor(t); break;
-    case 14: CursorToLineEnd(t); break;
-    case kIdNewLine: NewLineKey(t); break;
-    case 17: TabForward(t); break;
+    case CommandId::CursorUp: CursorUp(t, SelectMode(t, mods)); break;
+    case CommandId::CursorDown: CursorDown(t, SelectMode(t, mods)); break;
+    case CommandId::CursorLeft: CursorLeft(t, SelectMode(t, mods)); break;
+    case CommandId::CursorRight: CursorRight(t, SelectMode(t, mods)); break;
+    case CommandId::CursorFirstRow: CursorToFirstRow(t); break;
+    case CommandId::CursorLastRow: CursorToLastRow(t); break;
+    case CommandId::WordLeft: CursorWordLeft(t, SelectMode(t, mods)); break;
+    case CommandId::WordRight: CursorWordRight(t, SelectMode(t, mods)); break;
+    case CommandId::Backspace: BackspaceAtCursor(t); break;
+    case CommandId::BackTab: TabBackward(t); break;
+    case CommandId::DelEol: DelEolCommand(t); break;
+    case CommandId::DeleteChar: DeleteAtCursor(t); break;
+    case CommandId::LineEnd: CursorToLineEnd(t); break;
+    case CommandId::NewLine: NewLineKey(t); break;
+    case CommandId::Tab: TabForward(t); break;
     default: break;  // 12 and 15 have no action
   }
 }
 
-void RunId(Session* s, Task* t, int id, std::string_view text, unsigned mods) {
-  if (id >= 1 && id <= 17) {
-    RunDirect(t, id, mods);
-  } else if (IsScrollId(id)) {
-    bool fieldUsed = false;
-    const std::string field = CommandFieldText(s);
-    if (!EditCommandFits(s, field, kFieldTextMax)) return;
-    std::string command = EditScrollCommand(id, !text.empty(), field, fieldUsed);
-    if (fieldUsed) ComboSetText(s->commandField, "");
+// The ids that name a command of the edit table: it runs without a text.
+// The scroll commands take an amount.
+struct NamedCommand {
+  CommandId id;
+  EditCmd code;
+  bool scrolls;
+};
+constexpr NamedCommand kNamedCommands[] = {
+    {CommandId::Up, EditCmd::Up, true},       {CommandId::Down, EditCmd::Down, true},
+    {CommandId::Left, EditCmd::Left, true},   {CommandId::Right, EditCmd::Right, true},
+    {CommandId::Top, EditCmd::Top, false},    {CommandId::Bottom, EditCmd::Bottom, false},
+};
+
+const NamedCommand* NamedCommandOf(CommandId id) {
+  for (const NamedCommand& c : kNamedCommands) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+// A scroll goes by one, by the amount typed in the command field or by the
+// setting's. UP and DOWN by the field's amount run as the command line the
+// field makes with the verb, stacked commands and all, as if it had been
+// typed; the field is emptied.
+void RunNamedCommand(Session* s, const NamedCommand& c, bool byOne) {
+  if (!c.scrolls) {
+    EditRunCommand(s, c.code);
+    return;
+  }
+  const std::string field = CommandFieldText(s);
+  if (!EditCommandFits(s, field, kFieldTextMax)) return;
+  bool fieldUsed = false;
+  const std::string command = EditScrollCommand(IdNumber(c.id), byOne, field, fieldUsed);
+  if (fieldUsed) {
+    ComboSetText(s->commandField, "");
     ExecuteEditCommand(s, command);
-  } else if (id == kIdEnterKey) {
+  } else {
+    EditRunCommand(s, c.code, byOne ? "1" : "");
+  }
+}
+
+void RunId(Session* s, Task* t, int number, std::string_view text, unsigned mods) {
+  const auto id = static_cast<CommandId>(number);
+  if (IdInRange(number, CommandId::CursorUp, CommandId::Tab)) {
+    RunCursorId(t, id, mods);
+  } else if (const NamedCommand* named = NamedCommandOf(id)) {
+    RunNamedCommand(s, *named, !text.empty());
+  } else if (id == CommandId::EnterKey) {
     SubmitFieldText(s, t, CommandFieldText(s), EmptyFieldText::EnterKey);
-  } else if (id >= kIdPopupFirst && id <= kIdPopupLast) {
-    EditRunPopupEntry(s, id - (kIdPopupFirst - 1));
-  } else if (id == kIdTypedCommand) {
+  } else if (IdInRange(number, CommandId::PopupFirst, CommandId::PopupLast)) {
+    EditRunPopupEntry(s, number - (IdNumber(CommandId::PopupFirst) - 1));
+  } else if (id == CommandId::TypedCommand) {
     RunTypedCommand(s, t, text);
-  } else if (std::string_view command = EditCommandIdText(id); !command.empty()) {
+  } else if (std::string_view command = EditCommandIdText(number); !command.empty()) {
     ExecuteEditCommand(s, command);
   }
 }
@@ -98,17 +111,15 @@ void RunId(Session* s, Task* t, int id, std::string_view text, unsigned mods) {
 }  // namespace
 
 std::string_view EditCommandIdText(int id) {
-  for (const IdText& e : kIdTexts) {
-    if (e.id == id) return e.text;
-  }
-  return {};
+  const CommandRow* row = CommandFind(id);
+  return row ? row->edit : std::string_view{};
 }
 
 std::string EditScrollCommand(int id, bool byOne, std::string_view fieldText, bool& fieldUsed) {
   std::string command(EditCommandIdText(id));
   fieldUsed = false;
   if (byOne) return command + " 1";
-  if ((id == kIdDown || id == kIdUp) && !fieldText.empty()) {
+  if ((id == IdNumber(CommandId::Down) || id == IdNumber(CommandId::Up)) && !fieldText.empty()) {
     fieldUsed = true;
     return command + " " + std::string(fieldText);
   }
@@ -147,7 +158,7 @@ void SubmitFieldText(Session* s, Task* task, std::string_view text, EmptyFieldTe
         ProcessEnter(task);
         EditServePending(s);
         break;
-      case EmptyFieldText::PostEnterKey: WinPostCommand(s->editWindow, kIdEnterKey); break;
+      case EmptyFieldText::PostEnterKey: WinPostCommand(s->editWindow, IdNumber(CommandId::EnterKey)); break;
       case EmptyFieldText::EnterKey:
         if (task) EnterKeyAction(task);
         break;
@@ -161,7 +172,7 @@ void SubmitFieldText(Session* s, Task* task, std::string_view text, EmptyFieldTe
   // The field is emptied before the command runs, so that what the command
   // puts there (RETRIEVE) stays.
   if (!keep) HistoryFillCombo(s, s->commandField);
-  if (task) EditExecuteCommandId(s, kIdTypedCommand, command);
+  if (task) EditExecuteCommandId(s, IdNumber(CommandId::TypedCommand), command);
 }
 
 void RunFieldCommand(WinId field, Task* task, std::string_view text) {
@@ -175,11 +186,6 @@ void EditRunPopupEntry(Session* s, int n) {
 
 std::string CommandFieldText(Session* s) { return ComboGetText(s->commandField); }
 
-void EditPostId(WinId win, int id, std::string_view text, unsigned mods) {
-  Msg m;
-  m.kind = MsgKind::Command;
-  m.id = id;
-  m.text = std::string(text);
-  m.mods = mods;
-  WinPost(win, std::move(m));
+void EditPostScroll(WinId win, CommandId id, bool byOne) {
+  WinPostCommand(win, IdNumber(id), byOne ? "1" : "");
 }

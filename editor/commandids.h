@@ -1,36 +1,27 @@
-// The command ids of the edit area. Every key, click, wheel notch, scroll-bar
-// action, menu item, toolbar button and popup entry of the edit area becomes
-// an id that EditExecuteCommandId (editcmd.h) runs for the current task:
-// 1 to 17 move the cursor and type, 104 to 185 run fixed command texts, 241
-// to 252 the user entries of the popup menu, 342 a command typed in the
-// command field. After each id the rows are repainted and the caret placed
-// as the routines asked.
+// The command ids of the edit area (core/commandids.h). Every key, click,
+// wheel notch, scroll-bar action, menu item, toolbar button and popup entry of
+// the edit area becomes an id that EditExecuteCommandId (editcmd.h) runs for
+// the current task: 1 to 17 move the cursor and type, 104 to 185 run their
+// command of the table, 241 to 252 the user entries of the popup menu, 342 a
+// command typed in the command field. After each id the rows are repainted and
+// the caret placed as the routines asked.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "core/commandids.h"
 #include "platform/window.h"
 
 struct Session;
 struct Task;
 
-inline constexpr int kIdNewLine = 16;
-inline constexpr int kIdDblClick = 118;
-inline constexpr int kIdDown = 121;
-inline constexpr int kIdEnterKey = 128;
-inline constexpr int kIdClose = 131;
-inline constexpr int kIdLeft = 151;
-inline constexpr int kIdRight = 170;
-inline constexpr int kIdUp = 183;
-inline constexpr int kIdPopupFirst = 241, kIdPopupLast = 252;
-inline constexpr int kIdTypedCommand = 342;
 // The longest command the command field takes, from its Enter key and
 // button, the edit area's ENTER and the Ctrl keys alike: a longer text is
 // refused, never run cut.
 inline constexpr std::size_t kFieldTextMax = 254;
 
-// The fixed command text of an id from 104 to 185 ("" for an id without one).
+// The command text the edit area runs for an id ("" for an id without one).
 // UP, DOWN, LEFT and RIGHT take their amount from EditScrollCommand.
 std::string_view EditCommandIdText(int id);
 // The command of a scroll id (121, 151, 170, 183): by one ("DOWN 1"), or by
@@ -60,5 +51,6 @@ void RunFieldCommand(WinId field, Task* task, std::string_view text);
 void EditRunPopupEntry(Session* s, int n);
 // The text of the session's command field, whole.
 std::string CommandFieldText(Session* s);
-// Posts a command id to a window with the modifier keys of the key that sent it.
-void EditPostId(WinId win, int id, std::string_view text, unsigned mods);
+// Posts a scroll id to a window: by one when byOne is set, else by the amount
+// typed in the command field or the setting's.
+void EditPostScroll(WinId win, CommandId id, bool byOne);

@@ -362,6 +362,16 @@ void RunOne(Session* s, Task* t, std::string_view command) {
   RunTableCommand(call, code);
 }
 
+// The screen is brought up to date once, after the last command: more of
+// the file is read when the view came near the end of what is loaded.
+void AfterCommands(Session* s, Task* t) {
+  LoadNextChunk(t);
+  if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
+  // The ruler follows the text when a command moved it sideways.
+  if (TaskIsRepaintPending(t)) FieldbarRefresh(t);
+  EditServePending(s);
+}
+
 }  // namespace
 
 void ExecuteEditCommand(Session* s, std::string_view text) {
@@ -381,11 +391,21 @@ void ExecuteEditCommand(Session* s, std::string_view text) {
     if (t && TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
   }
   if (!t || MsgLoopQuitting()) return;
-  LoadNextChunk(t);
+  AfterCommands(s, t);
+}
+
+void EditRunCommand(Session* s, EditCmd code, std::string_view operand) {
+  if (!s) return;
+  SessionClearMessage(s);
+  Task* t = SessionGetCurrentTask(s);
+  if (!t || MsgLoopQuitting()) return;
+  EditCall call{s, t, EditCommandTable[static_cast<int>(code)].name, std::string(operand)};
+  RunTableCommand(call, code);
+  // The command may have ended the task or shown another one.
+  t = SessionGetCurrentTask(s);
+  if (!t || MsgLoopQuitting()) return;
   if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
-  // The ruler follows the text when a command moved it sideways.
-  if (TaskIsRepaintPending(t)) FieldbarRefresh(t);
-  EditServePending(s);
+  AfterCommands(s, t);
 }
 
 bool EditCommandFits(Session* s, std::string_view text, std::size_t limit) {

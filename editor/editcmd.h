@@ -11,6 +11,7 @@
 
 struct Session;
 struct Task;
+enum class EditCmd : int;
 
 // The longest command text the interpreter takes.
 inline constexpr std::size_t kEditCommandTextMax = 1023;
@@ -22,6 +23,11 @@ void ExecuteEditCommand(Session* s, std::string_view text);
 // "Command starting with '...' exceeds max command string length allowed."
 // in a message box, and false.
 bool EditCommandFits(Session* s, std::string_view text, std::size_t limit);
+// Runs one command of the edit table for the current task, as a text naming
+// it with that operand would run (the message line cleared first, the screen
+// brought up to date after), for the ids and keys that stand for the command
+// itself: there is no text to read, and an alias cannot stand in for it.
+void EditRunCommand(Session* s, EditCmd code, std::string_view operand = {});
 // Runs one command id of the edit area for the current task (commandids.h);
 // always 0. mods are the modifier keys of the key that sent the id: a cursor
 // step with Shift extends the selection.

@@ -69,23 +69,23 @@ void RightDown(WinId win, Session* s, Task* t, const Msg& m) {
 void DoubleClick(WinId win, Task* t) {
   Session* s = TaskGetSession(t);
   if (VarGetValue(s, "ZDBLCLICKMACRO") == "TRUE") {
-    WinSendCommand(win, kIdDblClick);
+    WinSendCommand(win, IdNumber(CommandId::DoubleClick));
   } else if (!TaskIsHexMode(t)) {
     SelectWordAtCursor(t);
   }
 }
 
 void Wheel(WinId win, int notches) {
-  int id = notches > 0 ? kIdUp : kIdDown;
-  for (int i = 0; i < std::abs(notches); ++i) EditPostId(win, id, "1", 0);
+  const CommandId id = notches > 0 ? CommandId::Up : CommandId::Down;
+  for (int i = 0; i < std::abs(notches); ++i) EditPostScroll(win, id, true);
 }
 
 void VerticalScroll(WinId win, Task* t, const Msg& m) {
   switch (ScrollMsgCode(m)) {
-    case ScrollCode::LineUp: EditPostId(win, kIdUp, "1", 0); break;
-    case ScrollCode::LineDown: EditPostId(win, kIdDown, "1", 0); break;
-    case ScrollCode::PageUp: EditPostId(win, kIdUp, {}, 0); break;
-    case ScrollCode::PageDown: EditPostId(win, kIdDown, {}, 0); break;
+    case ScrollCode::LineUp: EditPostScroll(win, CommandId::Up, true); break;
+    case ScrollCode::LineDown: EditPostScroll(win, CommandId::Down, true); break;
+    case ScrollCode::PageUp: EditPostScroll(win, CommandId::Up, false); break;
+    case ScrollCode::PageDown: EditPostScroll(win, CommandId::Down, false); break;
     case ScrollCode::ThumbTrack: {
       int p = static_cast<int>(m.param);
       if (p == TaskGetLastVThumb(t)) break;
@@ -100,10 +100,10 @@ void VerticalScroll(WinId win, Task* t, const Msg& m) {
 
 void HorizontalScroll(WinId win, Session* s, Task* t, const Msg& m) {
   switch (ScrollMsgCode(m)) {
-    case ScrollCode::LineUp: EditPostId(win, kIdLeft, "1", 0); break;
-    case ScrollCode::LineDown: EditPostId(win, kIdRight, "1", 0); break;
-    case ScrollCode::PageUp: EditPostId(win, kIdLeft, {}, 0); break;
-    case ScrollCode::PageDown: EditPostId(win, kIdRight, {}, 0); break;
+    case ScrollCode::LineUp: EditPostScroll(win, CommandId::Left, true); break;
+    case ScrollCode::LineDown: EditPostScroll(win, CommandId::Right, true); break;
+    case ScrollCode::PageUp: EditPostScroll(win, CommandId::Left, false); break;
+    case ScrollCode::PageDown: EditPostScroll(win, CommandId::Right, false); break;
     case ScrollCode::ThumbTrack: {
       int p = static_cast<int>(m.param);
       if (p == TaskGetLastHThumb(t)) break;
@@ -171,9 +171,9 @@ void PopupAtCursor(WinId win, Task* t) {
 
 // An Enter key or the release of the right-hand Ctrl key: the command
 // field's text submitted, or a new line.
-void Act(WinId win, Session* s, Task* t, EnterAction action) {
+void Act(Session* s, Task* t, EnterAction action) {
   if (action == EnterAction::Submit) RunFieldCommand(s->commandField, t, CommandFieldText(s));
-  if (action == EnterAction::NewLine) EditPostId(win, kIdNewLine, {}, 0);
+  if (action == EnterAction::NewLine) EditExecuteCommandId(s, IdNumber(CommandId::NewLine), {});
 }
 
 long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
@@ -183,13 +183,8 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     FunctionKeyPress(s, m.key, m.mods);
     return 0;
   }
-  EditKeyId k = EditKeyCommandId(m.key, m.mods);
-  if (k.id != 0) {
-    if (k.now) {
-      EditExecuteCommandId(s, k.id, {}, m.mods);
-    } else {
-      EditPostId(win, k.id, {}, m.mods);
-    }
+  if (CommandId id = EditKeyCommandId(m.key, m.mods); id != CommandId::None) {
+    EditExecuteCommandId(s, IdNumber(id), {}, m.mods);
     return 0;
   }
   bool shift = (m.mods & ModShift) != 0;
@@ -210,7 +205,7 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     case Key::Enter:
     case Key::KeypadEnter:
       if (!t) break;
-      Act(win, s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m));
+      Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m));
       return 0;
     default: break;
   }
@@ -221,7 +216,7 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
 long KeyUp(WinId win, Session* s, Task* t, Msg& m) {
   EnterAction action = EnterAction::Nothing;
   if (!RightCtrlKeyUp(win, s, m, &action)) return WinDefaultProc(win, m);
-  if (t) Act(win, s, t, action);
+  if (t) Act(s, t, action);
   return 0;
 }
 
@@ -337,7 +332,7 @@ long ClientWndProc(WinId win, Msg& m) {
       return 0;
     }
     // Closing is for the main window; the pane stays.
-    case MsgKind::Close: return EditExecuteCommandId(s, kIdClose, {});
+    case MsgKind::Close: return EditExecuteCommandId(s, IdNumber(CommandId::Exit), {});
     case MsgKind::Notify:
       if (ToolbarTooltipText(win, m)) return 1;
       break;
@@ -397,20 +392,21 @@ void FieldbarRefresh(Task* task) {
   if (s && TaskIsFieldBarShown(task)) WinInvalidate(s->fieldbarWindow);
 }
 
-EditKeyId EditKeyCommandId(Key key, unsigned mods) {
-  bool shift = (mods & ModShift) != 0, ctrl = (mods & ModCtrl) != 0;
+CommandId EditKeyCommandId(Key key, unsigned mods) {
+  using enum CommandId;
+  const bool shift = (mods & ModShift) != 0, ctrl = (mods & ModCtrl) != 0;
   switch (key) {
-    case Key::Backspace: return {9, false};
-    case Key::Tab: return {shift ? 10 : 17, false};
-    case Key::PageUp: return ctrl ? EditKeyId{181, true} : EditKeyId{kIdUp, false};
-    case Key::PageDown: return ctrl ? EditKeyId{104, true} : EditKeyId{kIdDown, false};
-    case Key::End: return {shift ? 175 : 14, false};
-    case Key::Left: return {ctrl ? 7 : 3, false};
-    case Key::Right: return {ctrl ? 8 : 4, false};
-    case Key::Up: return {ctrl && !shift ? 5 : 1, false};
-    case Key::Down: return {ctrl && !shift ? 6 : 2, false};
-    case Key::Delete: return {ctrl ? 11 : 13, false};
-    default: return {};
+    case Key::Backspace: return Backspace;
+    case Key::Tab: return shift ? BackTab : Tab;
+    case Key::PageUp: return ctrl ? Top : Up;
+    case Key::PageDown: return ctrl ? Bottom : Down;
+    case Key::End: return shift ? SelectToLineEnd : LineEnd;
+    case Key::Left: return ctrl ? WordLeft : CursorLeft;
+    case Key::Right: return ctrl ? WordRight : CursorRight;
+    case Key::Up: return ctrl && !shift ? CursorFirstRow : CursorUp;
+    case Key::Down: return ctrl && !shift ? CursorLastRow : CursorDown;
+    case Key::Delete: return ctrl ? DelEol : DeleteChar;
+    default: return None;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "core/commandids.h"
 #include "platform/window.h"
 
 struct Session;
@@ -29,13 +30,10 @@ void EditInvalidateRows(Task* task, int firstRow, int lastRow, int erase);
 // Repaints the field bar when the task shows it, so the ruler follows the text.
 void FieldbarRefresh(Task* task);
 
-// What a key of the edit area sends (Enter, Insert, Home and the function
-// keys aside): the id, and whether it runs at once rather than being posted.
-struct EditKeyId {
-  int id = 0;
-  bool now = false;
-};
-EditKeyId EditKeyCommandId(Key key, unsigned mods);
+// The command id a key of the edit area runs at once (Enter, Insert, Home and
+// the function keys aside); None for a key without one. The command field
+// takes PgUp and PgDn the same way.
+CommandId EditKeyCommandId(Key key, unsigned mods);
 
 // What an Enter key does. idle: the command field is empty, no line command is
 // pending and no continuous insert is open. The signals are the first letters

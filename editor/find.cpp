@@ -10,6 +10,7 @@
 #include "core/history.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 #include "editor/colorize.h"
 #include "editor/cursor.h"
@@ -387,8 +388,7 @@ void RFindCommand(Task* task, std::string_view operand) {
     HistoryAdd(SessionOf(task), operand);
     FindState().RepeatAsChange = 0;
     std::size_t blank = operand.find(' ');
-    std::string word(operand.substr(0, blank));
-    for (char& c : word) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string word = TextUpper(operand.substr(0, blank));
     std::string_view rest;
     if (blank != std::string_view::npos) {
       rest = operand.substr(blank);

@@ -52,8 +52,6 @@ KeywordCode LookUp(std::string_view upper) {
   return KeywordCode::None;
 }
 
-char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
@@ -336,13 +334,13 @@ void Parser::Finish() {
   f_.String2[f_.Len2] = '\0';
   if (!f_.Exact1 && !hex1_) {
     for (int i = 0; i < f_.Len1; ++i) {
-      f_.Lower1[i] = ToLower(f_.String1[i]);
-      f_.Upper1[i] = ToUpper(f_.String1[i]);
+      f_.Lower1[i] = TextLowerChar(f_.String1[i]);
+      f_.Upper1[i] = TextUpperChar(f_.String1[i]);
     }
   }
   const FileProfile* profile = TaskGetFileProfile(task_);
   if (!hex2_ && profile && profile->caps) {
-    for (int i = 0; i < f_.Len2; ++i) f_.String2[i] = ToUpper(f_.String2[i]);
+    for (int i = 0; i < f_.Len2; ++i) f_.String2[i] = TextUpperChar(f_.String2[i]);
   }
   auto blanks = [](const char* s, int n) { return n > 0 && std::all_of(s, s + n, [](char c) { return c == ' '; }); };
   f_.Blank1 = blanks(f_.String1, f_.Len1) ? 1 : 0;
@@ -364,7 +362,7 @@ void Parser::Finish() {
   f_.ColStart = std::min(f_.ColStart, maxRecLen);
   f_.ColEnd = std::min(f_.ColEnd, maxRecLen);
   for (char* label : {f_.Label1, f_.Label2}) {
-    for (char* c = label; *c; ++c) *c = ToUpper(*c);
+    for (char* c = label; *c; ++c) *c = TextUpperChar(*c);
   }
   if (required_ && f_.Len1 == 0) {
     Refuse("FIND/CHANGE string length 0, may need to be enclosed in quotes");
@@ -433,7 +431,7 @@ int PictureCharMatches(char textChar, char pictureChar) {
     case '^': return t != ' ';
     default:
       if (textChar == pictureChar) return 1;
-      return letter && IsLetter(pictureChar) && ToUpper(textChar) == ToUpper(pictureChar);
+      return letter && IsLetter(pictureChar) && TextUpperChar(textChar) == TextUpperChar(pictureChar);
   }
 }
 

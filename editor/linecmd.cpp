@@ -354,7 +354,7 @@ int SetLabel(Task* task, PendingLineCommand* e) {
   for (std::size_t i = 1; i < name.size() && label.size() < kLineCmdWidth; ++i) {
     auto c = static_cast<unsigned char>(name[i]);
     if (!std::isalpha(c)) break;
-    label += static_cast<char>(std::toupper(c));
+    label += TextUpperChar(static_cast<char>(c));
   }
   LineCmdSetLabel(task, label);
   LineSetLabel(line, label);

@@ -3,12 +3,14 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "editor/layout.h"
+#include "core/commandids.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/varstore.h"
 #include "editor/cmdfield.h"
+#include "editor/layout.h"
 #include "platform/combobox.h"
 #include "platform/controls.h"
 #include "platform/menu.h"
@@ -25,38 +27,20 @@ enum : int {
   kIdMessageLine = 1015, kIdStatusLine = 1017, kIdPfBar = 4094,
 };
 
-constexpr int kPopupIdBase = 240;
+constexpr int kPopupIdBase = IdNumber(CommandId::PopupFirst) - 1;
 constexpr int kPopupEntries = 12;
 
 // A scroll bar is as thick as a line of small text: one cell.
 constexpr int kSmallTextHeight = 1;
 
-struct ToolbarEntry {
-  int id;  // 0 for a separator
-  std::string_view glyph;
-  std::string_view tooltip;
+// The toolbar's buttons, left to right, with None for a separator; each
+// button's glyph and tooltip are its command's.
+constexpr std::array kToolbar = {
+    CommandId::New,  CommandId::Open,       CommandId::Save,   CommandId::Print,        CommandId::None,
+    CommandId::Cut,  CommandId::Copy,       CommandId::Paste,  CommandId::Delete,       CommandId::None,
+    CommandId::Find, CommandId::RepeatFind, CommandId::Change, CommandId::RepeatChange, CommandId::None,
+    CommandId::UserCompile, CommandId::UserRun,
 };
-
-// The toolbar, left to right. The pictures are a few characters each.
-constexpr std::array<ToolbarEntry, 17> kToolbar = {{
-    {155, "+", "New"},
-    {133, "↑", "Open"},
-    {172, "↓", "Save"},
-    {159, "≡", "Print"},
-    {0, {}, {}},
-    {117, "8<", "Cut"},
-    {116, "■■", "Copy"},
-    {156, "■↓", "Paste"},
-    {119, "×", "Delete"},
-    {0, {}, {}},
-    {136, "?", "Find"},
-    {169, "?»", "RFind"},
-    {106, "a→b", "Change"},
-    {164, "→»", "RChange"},
-    {0, {}, {}},
-    {114, "{}", "Usercmd 'compile'"},
-    {171, "►", "Usercmd 'run'"},
-}};
 
 WinId Child(std::string_view cls, std::string_view text, unsigned style, WinId parent, int id) {
   return parent ? WinCreate(cls, text, WsChild | WsVisible | style, Rect{}, parent, id) : 0;
@@ -115,25 +99,22 @@ void ToolbarCreate(Session* s) {
   s->toolbar = Child(kToolbarClass, "", 0, s->clientWindow, kIdToolbar);
   if (!s->toolbar) return;
   // The tooltips come from the container (ToolbarTooltipText).
-  for (const ToolbarEntry& e : kToolbar) {
-    if (e.id == 0) {
+  for (CommandId id : kToolbar) {
+    if (id == CommandId::None) {
       ToolbarAddSeparator(s->toolbar);
     } else {
-      ToolbarAddButton(s->toolbar, e.id, e.glyph);
+      ToolbarAddButton(s->toolbar, IdNumber(id), CommandFind(id)->glyph);
     }
   }
 }
 
 int ToolbarTooltipText(WinId, Msg& request) {
   if (request.kind != MsgKind::Notify || request.id != NotifyTooltipNeedText) return 0;
-  // Only a button's id is answered: a separator's 0 is none.
-  for (const ToolbarEntry& e : kToolbar) {
-    if (e.id != 0 && e.id == request.param) {
-      request.text = std::string(e.tooltip);
-      return 1;
-    }
-  }
-  return 0;
+  // Only a button's id is answered: the commands with a tooltip are the buttons.
+  const CommandRow* row = std::in_range<int>(request.param) ? CommandFind(static_cast<int>(request.param)) : nullptr;
+  if (!row || row->tooltip.empty()) return 0;
+  request.text = std::string(row->tooltip);
+  return 1;
 }
 
 void EditPopupAddItem(Session* s, int n) {

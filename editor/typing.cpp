@@ -1,7 +1,6 @@
 #include "editor/typing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/charset.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "editor/colorize.h"
 #include "editor/commandids.h"
 #include "editor/ctrlkeys.h"
@@ -76,10 +76,7 @@ void EndChange(Task* t, Line* line, bool insertion) {
   const FileProfile* p = TaskGetFileProfile(t);
   const bool data = line->type == LineType::Data;
   if (p && p->caps && (data || !insertion)) {
-    for (int i = 0; i < line->length; ++i) {
-      char& c = line->text[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (int i = 0; i < line->length; ++i) line->text[i] = TextUpperChar(line->text[i]);
   }
   if (data) TaskSetModified(t, 1);
   ColorizeLine(t, line);
@@ -225,7 +222,7 @@ int WrapWord(Task* t, Line* line, int ch) {
 // The next two hex digits of a HEXIN operand as a byte; false at a bad digit
 // or a lone one (the message has been shown).
 bool HexValue(char c, int* value) {
-  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  c = TextUpperChar(c);
   const char* at = std::strchr(kHexDigits, c);
   if (c == '\0' || !at) return false;
   *value = static_cast<int>(at - kHexDigits);

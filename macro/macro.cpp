@@ -1,9 +1,8 @@
 #include "macro/macro.h"
 
-#include <cctype>
-
 #include "core/interp.h"
 #include "core/message.h"
+#include "core/text.h"
 #include "filelist/filelist.h"
 #include "platform/os.h"
 
@@ -39,9 +38,7 @@ std::string MacroSourcePath(Session* s, std::string_view name, MacroStart start)
     name.remove_prefix(slash + 1);
   }
   if (name.empty()) return {};
-  std::string fileName;
-  for (char c : name) fileName += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  fileName += ".C";
+  const std::string fileName = TextUpper(name) + ".C";
 
   // A directory the caller named is where the macro is meant to come from.
   if (!directory.empty()) {

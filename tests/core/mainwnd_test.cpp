@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/mainwnd.h"
+#include "core/commandids.h"
 #include "core/mainwnd.h"
 #include "editor/statusline.h"
 #include "core/session.h"
@@ -24,17 +25,13 @@ TEST(MenuIds, FixedCommandTexts) {
       {168, "DEFAULTS", nullptr},      {191, "WINTILEV", nullptr},
   };
   for (const Case& c : cases) {
-    const MenuIdCommand* m = MenuIdLookup(c.id);
+    const CommandRow* m = MainWindowCommand(c.id);
     ASSERT_NE(m, nullptr) << c.id;
-    EXPECT_STREQ(m->command, c.command);
-    if (c.fontContext) {
-      EXPECT_STREQ(m->fontContext, c.fontContext);
-    } else {
-      EXPECT_EQ(m->fontContext, nullptr);
-    }
+    EXPECT_EQ(m->global, c.command);
+    EXPECT_EQ(m->fontContext, c.fontContext ? c.fontContext : "");
   }
   // Editor ids and the dynamic ranges have no fixed text.
-  for (int id : {104, 172, 182, 290, 300, 340, 341, 100, 342}) EXPECT_EQ(MenuIdLookup(id), nullptr) << id;
+  for (int id : {104, 172, 182, 290, 300, 340, 341, 100, 342}) EXPECT_EQ(MainWindowCommand(id), nullptr) << id;
 }
 
 TEST(MenuIds, EveryMenuItemHasAHandler) {
@@ -48,7 +45,7 @@ TEST(MenuIds, EveryMenuItemHasAHandler) {
         walk(it.submenu.get());
       } else if (!it.separator) {
         bool editor = std::find(editorIds.begin(), editorIds.end(), it.id) != editorIds.end();
-        EXPECT_TRUE(editor || MenuIdLookup(it.id)) << it.text;
+        EXPECT_TRUE(editor || MainWindowCommand(it.id)) << it.text;
       }
     }
   };
@@ -58,6 +55,144 @@ TEST(MenuIds, EveryMenuItemHasAHandler) {
   EXPECT_EQ(bar->items[5].text, "&Window");  // the Window menu is the sixth
   EXPECT_TRUE(MenuGetText(bar, 131, title));
   MenuFree(bar);
+}
+
+TEST(MenuIds, TheMenuBarItemByItem) {
+  // Submenus end in " >", separators are "-"; each item shows its label and id.
+  std::string shown;
+  std::function<void(const Menu*, int)> walk = [&](const Menu* m, int depth) {
+    for (const MenuItem& it : m->items) {
+      shown += std::string(2 * depth, ' ');
+      if (it.separator) {
+        shown += "-\n";
+      } else if (it.submenu) {
+        shown += it.text + " >\n";
+        walk(it.submenu.get(), depth + 1);
+      } else {
+        shown += it.text + " " + std::to_string(it.id) + "\n";
+      }
+    }
+  };
+  Menu* bar = MainMenuCreate();
+  walk(bar, 0);
+  MenuFree(bar);
+  EXPECT_EQ(shown, R"(&File >
+  &New 155
+  &Open File... 133
+  File &List 137
+  &Multi List 154
+  &Recent List 165
+  &Drive List 122
+  Pro&ject List 163
+  -
+  &Save 172
+  Save &As... 173
+  &Close 127
+  Cance&l 105
+  -
+  &Import 144
+  &Export 132
+  Pr&int 159
+  Print Set&up 160
+  -
+  E&xit 131
+&Edit >
+  &Undo 182
+  -
+  Cu&t 117
+  &Copy 116
+  &Paste 156
+  Co&lsPaste 111
+  &Delete 119
+  Select &All 174
+  -
+  &Reset 167
+&Search >
+  &Find... 136
+  Repeat F&ind 169
+  &Change... 106
+  Repeat C&hange 164
+  &Locate... 152
+  &Match 153
+  -
+  &Top 181
+  &Bottom 104
+&Utility >
+  &Compare >
+    &File to File 112
+    &Directory to Directory 113
+  Con&vert File 115
+  &Scan File 134
+  Find &Text 154
+  &User Commands 184
+  &Dialog Test >
+    &Display Dialog 120
+    &Edit Variables 123
+    E&xecute Macro 130
+&Options >
+  &Editor 125
+  &General 142
+  &Paths 157
+  &Filters 135
+  File Pr&ofiles 162
+  File &List 138
+  &Backup Paths 103
+  Alias &Commands 101
+  Alias P&rofiles 102
+  Colo&r >
+    Color &Palette 108
+    &Edit Colors 109
+    Program &Source Colors 110
+  Fo&nt >
+    &Dialog 139
+    &Edit 140
+    &Print 141
+  &Keys >
+    &PF Keys >
+      F&01 to F12 145
+      F&13 to F24 146
+      F&25 to F36 147
+      F&37 to F48 148
+    &Ctrl Keys 149
+    &Enter Key 150
+  Print &Style 161
+  -
+  Restore &Defaults 168
+&Window >
+  &Overlay 186
+  Overlay&Full 187
+  Step &Horizontal 188
+  Tile Ho&rizontal 189
+  Step &Vertical 190
+  Tile V&ertical 191
+  -
+  ---> &Next Window 178
+  <--- &Prev Window 179
+  &Close All 107
+&Help >
+  &Contents 205
+  &Search 206
+  Command &QuickRef >
+    &Edit Primary Commands 200
+    Edit &Line Commands 201
+    &General Primary Commands 202
+    &File List Primary Commands 203
+    File List L&ine Commands 204
+  &FAQ 207
+  &License 208
+  &Readme >
+    &Changes 220
+    &General 221
+    &Network 222
+    &Micro Focus 223
+  C&TAGS >
+    &Readme 230
+    &GNU License 231
+    &Command Options 232
+    &Source 233
+  -
+  &About 209
+)");
 }
 
 TEST(StatusLine, Text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alias.h"
 #include "core/frames.h"
 #include "core/lists.h"
 #include "editor/layout.h"
@@ -421,29 +422,24 @@ TEST(EditKeys, KeysAndTheirIds) {
     Key key;
     unsigned mods;
     int id;
-    bool now;
   } cases[] = {
-      {Key::Backspace, 0, 9, false},          {Key::Tab, 0, 17, false},
-      {Key::Tab, ModShift, 10, false},        {Key::PageUp, 0, 183, false},
-      {Key::PageUp, ModCtrl, 181, true},      {Key::PageDown, 0, 121, false},
-      {Key::PageDown, ModCtrl, 104, true},    {Key::End, 0, 14, false},
-      {Key::End, ModShift, 175, false},       {Key::End, ModCtrl, 14, false},
-      {Key::Left, 0, 3, false},               {Key::Left, ModCtrl, 7, false},
-      {Key::Left, ModShift, 3, false},        {Key::Right, 0, 4, false},
-      {Key::Right, ModCtrl | ModShift, 8, false}, {Key::Up, 0, 1, false},
-      {Key::Up, ModCtrl, 5, false},           {Key::Up, ModCtrl | ModShift, 1, false},
-      {Key::Down, 0, 2, false},               {Key::Down, ModCtrl, 6, false},
-      {Key::Down, ModCtrl | ModShift, 2, false}, {Key::Delete, 0, 13, false},
-      {Key::Delete, ModCtrl, 11, false},      {Key::Home, 0, 0, false},
-      {Key::Insert, 0, 0, false},             {Key::Enter, 0, 0, false},
-      {Key::Escape, 0, 0, false},             {KeyLetter('A'), ModCtrl, 0, false},
-      {Key::F13, 0, 0, false},                {Key::Control, ModCtrl, 0, false},
+      {Key::Backspace, 0, 9},           {Key::Tab, 0, 17},
+      {Key::Tab, ModShift, 10},         {Key::PageUp, 0, 183},
+      {Key::PageUp, ModCtrl, 181},      {Key::PageDown, 0, 121},
+      {Key::PageDown, ModCtrl, 104},    {Key::End, 0, 14},
+      {Key::End, ModShift, 175},        {Key::End, ModCtrl, 14},
+      {Key::Left, 0, 3},                {Key::Left, ModCtrl, 7},
+      {Key::Left, ModShift, 3},         {Key::Right, 0, 4},
+      {Key::Right, ModCtrl | ModShift, 8}, {Key::Up, 0, 1},
+      {Key::Up, ModCtrl, 5},            {Key::Up, ModCtrl | ModShift, 1},
+      {Key::Down, 0, 2},                {Key::Down, ModCtrl, 6},
+      {Key::Down, ModCtrl | ModShift, 2}, {Key::Delete, 0, 13},
+      {Key::Delete, ModCtrl, 11},       {Key::Home, 0, 0},
+      {Key::Insert, 0, 0},              {Key::Enter, 0, 0},
+      {Key::Escape, 0, 0},              {KeyLetter('A'), ModCtrl, 0},
+      {Key::F13, 0, 0},                 {Key::Control, ModCtrl, 0},
   };
-  for (const Case& c : cases) {
-    EditKeyId k = EditKeyCommandId(c.key, c.mods);
-    EXPECT_EQ(k.id, c.id) << KeyName(c.key, c.mods);
-    EXPECT_EQ(k.now, c.now) << KeyName(c.key, c.mods);
-  }
+  for (const Case& c : cases) EXPECT_EQ(IdNumber(EditKeyCommandId(c.key, c.mods)), c.id) << KeyName(c.key, c.mods);
 }
 
 TEST(EditKeys, WhatTheEnterKeysDo) {
@@ -502,6 +498,29 @@ TEST_F(EditPane, PageKeysTakeTheAmountFromTheCommandField) {
   Push(Key::End, ModShift);
   Answer();
   EXPECT_EQ(Run(), Texts{NotAvailable("SELECT EOL")});
+}
+
+TEST_F(EditPane, PageKeysScrollAtOnceAsTheirCommandsDo) {
+  GiveLines(60);
+  TaskSetTopLine(&task, &lines[30]);
+  // An alias named after the command does not stand in for the key's own.
+  AliasNew(&s, &s.cmdAliasList, "DOWN UP");
+  WinSetText(s.messageWindow, "an earlier message");
+  s.messageShowing = true;
+  Msg key;
+  key.kind = MsgKind::KeyDown;
+  key.key = Key::PageDown;
+  WinSend(s.editWindow, key);
+  // Scrolled before the key's message returned, with nothing left queued.
+  EXPECT_EQ(TopNumber(), 50);
+  Msg queued;
+  EXPECT_FALSE(WinPeek(queued, 0, MsgKind::Command, false));
+  EXPECT_EQ(WinGetText(s.messageWindow), "");  // a command clears the message line
+  key.key = Key::PageUp;
+  key.mods = ModCtrl;
+  WinSend(s.editWindow, key);
+  EXPECT_EQ(TopNumber(), 0);
+  AliasDelete(&s, &s.cmdAliasList, static_cast<AliasNode*>(s.cmdAliasList.head));
 }
 
 TEST_F(EditPane, WheelNotchesAndScrollBars) {
