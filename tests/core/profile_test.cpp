@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alias.h"
 #include "core/lists.h"
 #include "core/message.h"
 #include "core/session.h"
@@ -245,6 +246,21 @@ TEST_F(ProfileTest, CommandAliasesFromTheProfileReplaceTheDefaults) {
   EXPECT_EQ(cmd[1].alias, "SV");
   EXPECT_EQ(VarGetValue(&s, "ZALIAS.CMD.1"), "");
   EXPECT_EQ(ProfileAliasEntries(&s, &s.profileAliasList).size(), 1u);
+}
+
+// An alias line the list cannot take (its command is too long) replaces
+// nothing: the default aliases stay, in this run as in the next.
+TEST_F(ProfileTest, AliasLinesTooLongToTakeLeaveTheDefaults) {
+  WriteProfile("ZALIAS.CMD.1,F " + std::string(kAliasActualMax + 1, 'X') + "\n");
+  ASSERT_EQ(ProfileLoad(&s), 0);
+  const auto loaded = ProfileAliasEntries(&s, &s.cmdAliasList);
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_EQ(loaded[0].alias, "B");
+  EXPECT_EQ(loaded[0].actual, "BROWSE");
+  ASSERT_EQ(ProfileWrite(&s), 0);
+  Reset(s);
+  ASSERT_EQ(ProfileLoad(&s), 0);
+  EXPECT_EQ(ProfileAliasEntries(&s, &s.cmdAliasList).size(), loaded.size());
 }
 
 TEST_F(ProfileTest, AliasAfterAGapStaysAVariableAndIsNotWrittenTwice) {
