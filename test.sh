@@ -19,12 +19,14 @@ if [ $plain -eq 1 ]; then
   build="$here/build-plain"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_TESTS=ON "${launcher[@]}" >/dev/null
 else
-  "$here/scripts/packages.sh" g++ clang libclang-rt-14-dev cmake ninja-build libncurses-dev libgtest-dev tmux
+  "$here/scripts/packages.sh" g++ clang lld libclang-rt-14-dev cmake ninja-build libncurses-dev libgtest-dev tmux
   # One build serves the tests and the fuzz targets: the sources are compiled once, with the
-  # sanitizers and the fuzzer's coverage; line tables are all the reports need.
+  # sanitizers and the fuzzer's coverage; line tables are all the reports need, and lld links
+  # in a fraction of the time.
   build="$here/build-test"
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DKOV_SANITIZE=ON -DKOV_FUZZ=ON -DKOV_TESTS=ON >/dev/null
+    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+    -DKOV_SANITIZE=ON -DKOV_FUZZ=ON -DKOV_TESTS=ON >/dev/null
 fi
 ninja -C "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
