@@ -280,6 +280,20 @@ TEST_F(ProfileTest, AliasAfterAGapStaysAVariableAndIsNotWrittenTwice) {
   EXPECT_EQ(text.find("Q QUIT"), std::string::npos);
 }
 
+// Names in another case are no history or recent-file lines when read; the
+// store keeps them upper-cased, and they must not become such lines when
+// written.
+TEST_F(ProfileTest, VariablesNamedLikeHistoryOrRecentFilesAreNotWrittenAsThem) {
+  WriteProfile("ZPCmdHistory.2,find x\nzfilemru.0,/tmp/a.txt\n");
+  ASSERT_EQ(ProfileLoad(&s), 0);
+  EXPECT_EQ(ProfileHistoryEntry(&s, 0), "");
+  EXPECT_EQ(ProfileRecentFile(&s, 0), "");
+  ASSERT_EQ(ProfileWrite(&s), 0);
+  const std::string text = Written();
+  EXPECT_EQ(text.find("find x"), std::string::npos) << text;
+  EXPECT_EQ(text.find("/tmp/a.txt"), std::string::npos) << text;
+}
+
 TEST_F(ProfileTest, TextsWithLineBreaksCannotAddLinesOfTheirOwn) {
   ASSERT_EQ(ProfileLoad(&s), -1);
   VarSetValue(&s, "ZINJECT", "first\nZBROWSE,TRUE");
