@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/colors.h"
+#include "core/lists.h"
 #include "core/profile.h"
 #include "core/session.h"
 #include "core/varstore.h"
@@ -289,9 +290,11 @@ int TakeAliases(Session* s, SListHeader* list, std::string_view stem) {
     std::string name = Numbered(stem, n);
     std::string value(VarGetValue(s, name));
     if (value.empty()) break;
+    // A text too long for an alias is dropped, and is not counted as taken.
+    const int before = SListCount(list);
     ProfileAliasAdd(s, list, value);
     VarSetValue(s, name, "");
-    ++taken;
+    taken += SListCount(list) - before;
   }
   return taken;
 }

@@ -76,11 +76,14 @@ bool WritableName(std::string_view name) {
   return !name.empty() && name.find_first_of(" ,\r\n") == std::string_view::npos;
 }
 
-// The alias lines are written from the lists; a ZALIAS variable that the
-// lists did not take (one after a gap in the numbers) would otherwise be
-// written behind them and take the place of a real alias on the next load.
-bool IsAliasLineName(std::string_view name) {
-  return name.starts_with(kCmdAliasStem) || name.starts_with(kPrfAliasStem);
+// The alias, history and recent-file lines are written from their lists; a
+// variable of such a name (a ZALIAS one after a gap in the numbers, or one
+// the reader did not take because of its case, which the store upper-cases)
+// would otherwise be written behind them and be read as one of them on the
+// next load.
+bool IsListLineName(std::string_view name) {
+  return name.starts_with(kCmdAliasStem) || name.starts_with(kPrfAliasStem) || name.starts_with(kHistoryPrefix) ||
+         name.starts_with(kRecentPrefix);
 }
 
 void ReadProfileLines(Session* s, std::istream& in) {
@@ -132,7 +135,7 @@ std::string ProfileText(Session* s) {
     std::string_view name = VarEntryName(e);
     std::string_view value = VarEntryValue(e);
     if (!e->persist || value.empty()) continue;
-    if (!WritableName(name) || !FitsOnOneLine(value) || IsAliasLineName(name)) continue;
+    if (!WritableName(name) || !FitsOnOneLine(value) || IsListLineName(name)) continue;
     AppendLine(out, name, value);
   }
   for (int k = 0; k < kProfileHistorySlots; ++k) {

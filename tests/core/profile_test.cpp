@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alias.h"
 #include "core/lists.h"
 #include "core/message.h"
 #include "core/session.h"
@@ -247,6 +248,21 @@ TEST_F(ProfileTest, CommandAliasesFromTheProfileReplaceTheDefaults) {
   EXPECT_EQ(ProfileAliasEntries(&s, &s.profileAliasList).size(), 1u);
 }
 
+// An alias line the list cannot take (its command is too long) replaces
+// nothing: the default aliases stay, in this run as in the next.
+TEST_F(ProfileTest, AliasLinesTooLongToTakeLeaveTheDefaults) {
+  WriteProfile("ZALIAS.CMD.1,F " + std::string(kAliasActualMax + 1, 'X') + "\n");
+  ASSERT_EQ(ProfileLoad(&s), 0);
+  const auto loaded = ProfileAliasEntries(&s, &s.cmdAliasList);
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_EQ(loaded[0].alias, "B");
+  EXPECT_EQ(loaded[0].actual, "BROWSE");
+  ASSERT_EQ(ProfileWrite(&s), 0);
+  Reset(s);
+  ASSERT_EQ(ProfileLoad(&s), 0);
+  EXPECT_EQ(ProfileAliasEntries(&s, &s.cmdAliasList).size(), loaded.size());
+}
+
 TEST_F(ProfileTest, AliasAfterAGapStaysAVariableAndIsNotWrittenTwice) {
   WriteProfile("ZALIAS.CMD.1,B BROWSE\nZALIAS.CMD.3,Q QUIT\n");
   ASSERT_EQ(ProfileLoad(&s), 0);
@@ -262,6 +278,20 @@ TEST_F(ProfileTest, AliasAfterAGapStaysAVariableAndIsNotWrittenTwice) {
   const std::string text = Written();
   EXPECT_NE(text.find("ZALIAS.CMD.3,F FIND\n"), std::string::npos);
   EXPECT_EQ(text.find("Q QUIT"), std::string::npos);
+}
+
+// Names in another case are no history or recent-file lines when read; the
+// store keeps them upper-cased, and they must not become such lines when
+// written.
+TEST_F(ProfileTest, VariablesNamedLikeHistoryOrRecentFilesAreNotWrittenAsThem) {
+  WriteProfile("ZPCmdHistory.2,find x\nzfilemru.0,/tmp/a.txt\n");
+  ASSERT_EQ(ProfileLoad(&s), 0);
+  EXPECT_EQ(ProfileHistoryEntry(&s, 0), "");
+  EXPECT_EQ(ProfileRecentFile(&s, 0), "");
+  ASSERT_EQ(ProfileWrite(&s), 0);
+  const std::string text = Written();
+  EXPECT_EQ(text.find("find x"), std::string::npos) << text;
+  EXPECT_EQ(text.find("/tmp/a.txt"), std::string::npos) << text;
 }
 
 TEST_F(ProfileTest, TextsWithLineBreaksCannotAddLinesOfTheirOwn) {

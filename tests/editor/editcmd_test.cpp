@@ -142,6 +142,7 @@ class EditCmdTest : public TaskFixture {
   Strings Exec(std::string_view text) {
     ShownMessages().clear();
     ExecuteEditCommand(s, text);
+    ExpectSound(SessionGetCurrentTask(s));
     return Messages();
   }
 };

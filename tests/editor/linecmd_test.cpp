@@ -50,7 +50,9 @@ class LineCmdTest : public TaskFixture {
       LineSetCommand(line, t.command);
       PendingLineCmdAdd(task, line);
     }
-    return ProcessLineCommands(task);
+    const int done = ProcessLineCommands(task);
+    ExpectSound(task);
+    return done;
   }
 
   // What the screen shows from the top of the file: data lines, a

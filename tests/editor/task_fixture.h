@@ -24,6 +24,7 @@
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
+#include "editor/taskcheck.h"
 #include "platform/backend/headless.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -87,7 +88,19 @@ class TaskFixture : public ::testing::Test {
     return p.string();
   }
 
-  Task* Open(const std::string& path, int browse = 0) { return CreateTask(s, path, browse); }
+  Task* Open(const std::string& path, int browse = 0) {
+    Task* task = CreateTask(s, path, browse);
+    ExpectSound(task);
+    return task;
+  }
+
+  // The task's lines and what points at them are consistent: checked after
+  // each file opened, each ENTER of line commands and each command text run.
+  static void ExpectSound(Task* task) {
+    if (task) {
+      EXPECT_EQ(TaskCheckInvariants(task), "");
+    }
+  }
 
   // The lines, each ending in LF, as the file f.txt opened with the profile T
   // of the given lines; what opening showed is cleared.

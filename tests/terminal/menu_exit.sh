@@ -8,10 +8,9 @@ start_program
 
 wait_for "File  Edit  Search  Utility  Options  Window  Help" 10
 exit_by_menu
-# The terminal is restored: the menu bar is gone from the screen.
-sleep 0.2
-if tmux -S "$sock" capture-pane -p | grep -qF "Utility  Options"; then
-  echo "the screen was not restored"; tmux -S "$sock" capture-pane -p; exit 1
-fi
-[ -f "$work/kov/profiles/kovle.prf" ] || { echo "the profile was not written"; exit 1; }
+# The terminal is restored: the shell's own output shows, and the menu bar is
+# gone from the screen.
+wait_for "PROGRAM ENDED" 5
+if screen | grep -qF "Utility  Options"; then fail "the screen was not restored"; fi
+[ -f "$work/kov/profiles/kovle.prf" ] || fail "the profile was not written"
 echo "ok"

@@ -64,15 +64,22 @@ msg="Expected 1 string parameters, got 0 string parameters."
 tmux -S "$sock" send-keys -l 'find x'
 wait_for "Command find x" 5
 click 21 5
+wait_cursor 20,4 5
+# Enter, the carriage return, takes the cursor to the line-command area of the
+# next line.
 tmux -S "$sock" send-keys Enter
-sleep 0.3
+wait_cursor 0,5 5
+wait_for "Line 2  Col -" 5
 if screen | grep -qF "$msg"; then fail "Enter submitted the field"; fi
 line 3 | grep -q '^Command find x ' || fail "Enter emptied the field"
 tmux -S "$sock" send-keys C-Enter
 wait_for "$msg" 5
 line 3 | grep -q '^Command  *▼' || fail "the submitted field was not emptied"
+# The message box has the cursor and takes Enter; the cursor goes back where
+# it was.
+wait_until '[ "$(cursor)" != 0,5 ]' 5 "the cursor in the message box"
 tmux -S "$sock" send-keys Enter
-sleep 0.3
+wait_cursor 0,5 5
 if screen | grep -qF "$msg"; then fail "the message stayed"; fi
 
 exit_by_menu

@@ -1,7 +1,10 @@
 # What the real-terminal tests share: sourced with the program's path as $1.
 # Sets prog, work (a fresh directory, removed on exit), sock (the tmux server)
 # and KOVLE45 (a copy of the installation tree the program may write in), and
-# gives start_program, screen, wait_for, fail and exit_by_menu.
+# gives start_program, screen, cursor, wait_for, wait_cursor, wait_until, fail
+# and exit_by_menu. Every wait is for something to appear, within a time
+# limit; a test that checks that something is absent first waits for
+# something that proves the program got that far.
 set -euo pipefail
 prog="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
@@ -16,12 +19,13 @@ cp -r "$tree/." "$work/kov/"
 export KOVLE45="$work/kov"
 
 # Starts the program in a 100x30 terminal, on the file when one is given; the
-# session's command line writes its exit status to $work/status.
+# session's command line writes its exit status to $work/status and then
+# shows "PROGRAM ENDED" on the shell's screen.
 start_program() {
   local file=""
   [ $# -gt 0 ] && file=" \"$1\""
   tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
-    "sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+    "sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
 }
 screen() { tmux -S "$sock" capture-pane -p; }
 # Ends the tmux server and waits until its process is gone, so that the next
@@ -35,12 +39,22 @@ stop_server() {
   fi
   rm -f "$sock"
 }
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
+# The cursor's place on the screen, 0-based: "column,row".
+cursor() { tmux -S "$sock" display -p '#{cursor_x},#{cursor_y}'; }
+wait_until() {  # command, seconds, what it waits for
+  for _ in $(seq 1 $(( $2 * 20 ))); do
+    if eval "$1"; then return 0; fi
+    sleep 0.05
   done
-  echo "timed out waiting for: $1"; screen; return 1
+  echo "timed out waiting for: $3"; screen; return 1
+}
+wait_for() {  # text, seconds
+  local text="$1"
+  wait_until 'screen | grep -qF -- "$text"' "$2" "$text"
+}
+wait_cursor() {  # column,row (0-based), seconds
+  local want="$1"
+  wait_until '[ "$(cursor)" = "$want" ]' "$2" "the cursor at $want" || { echo "it is at $(cursor)"; return 1; }
 }
 fail() { echo "$1"; screen; exit 1; }
 # File/Exit from the menu bar; the program must end with status 0, which the
@@ -49,7 +63,6 @@ exit_by_menu() {
   tmux -S "$sock" send-keys M-f
   wait_for "Exit" 5
   tmux -S "$sock" send-keys x
-  for _ in $(seq 1 100); do [ -f "$work/status" ] && break; sleep 0.1; done
-  [ -f "$work/status" ] || fail "the program did not end"
+  wait_until '[ -s "$work/status" ]' 10 "the program to end" || fail "the program did not end"
   grep -qx "EXIT=0" "$work/status" || fail "exit status: $(cat "$work/status")"
 }

@@ -1,0 +1,24 @@
+// A file profile (.fp) as the editor reads it. What is read is written back,
+// and reading and writing that again gives the same file.
+#include "tests/fuzz/fuzz_session.h"
+
+#include "editor/fileprofile.h"
+#include "tests/support/text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzSession fs;
+  FuzzWriteFile("profiles/FUZZ.fp", FuzzText(data, size));
+  std::string written[2];
+  for (std::string& text : written) {
+    FileProfile* p = ReadFileProfile(fs.s, "FUZZ");
+    p->readIncomplete = false;
+    if (WriteFileProfile(fs.s, p, 0) != 0) __builtin_trap();
+    FileProfileFree(fs.s, p);
+    text = ReadAll(FuzzDir() / "profiles" / "FUZZ.fp");
+  }
+  if (written[0] != written[1]) {
+    std::fprintf(stderr, "first written:\n%s\nsecond written:\n%s\n", written[0].c_str(), written[1].c_str());
+    __builtin_trap();
+  }
+  return 0;
+}
