@@ -183,7 +183,7 @@ OtherDialogShow& OtherDialog() {
                        GlobalCmd::Redit}) {
     GlobalCommandRegister(id, ShowDialogOfCommand);
   }
-  for (GlobalCmd id : {GlobalCmd::Defaults, GlobalCmd::PfShow, GlobalCmd::Return}) GlobalCommandRegister(id, NotAvailable);
+  for (GlobalCmd id : {GlobalCmd::Defaults, GlobalCmd::Return}) GlobalCommandRegister(id, NotAvailable);
   for (GlobalCmd id : {GlobalCmd::SplitF, GlobalCmd::SplitH, GlobalCmd::SplitV, GlobalCmd::WinOverlay,
                        GlobalCmd::WinOverlayFull, GlobalCmd::WinStepH, GlobalCmd::WinStepV, GlobalCmd::WinTileH,
                        GlobalCmd::WinTileV}) {

@@ -57,9 +57,11 @@ class PfKeysTest : public ::testing::Test {
     g_boxes.clear();
     g_lines.clear();
     MessageSetObserver(Record);
+    ProcessSetSession(s);  // the session of the main window: the global interpreter's
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
+    ProcessSetSession(nullptr);
     FrameClearAll(s);
     if (s->framePool) FixedMemPoolDestroy(s->framePool);
     VarStoreDestroy(s->varStore);
@@ -173,6 +175,33 @@ TEST_F(PfKeysTest, KeysRunInTheTopFrameWithTheirFieldRule) {
   EXPECT_EQ(g_runs[3].command, "Up");
   EXPECT_EQ(g_lines, std::vector<std::string>({"Alt+F3 has no mapping value"}));
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// Without a frame, and under a dialog, the global interpreter runs the key:
+// PFSHOW, which tells of the bar it toggled where no task is shown.
+TEST_F(PfKeysTest, KeysRunThroughTheGlobalInterpreterWithoutAFrameOrUnderADialog) {
+  g_runs.clear();
+  VarSetValue(s, "ZF01.BASE", "PfShow");
+  VarSetValue(s, "ZPFSHOW", "FALSE");
+  VarSetValue(s, "ZPFSHOW.BASE", "TRUE");
+  VarSetValue(s, "ZPFSHOW.CTRL", "TRUE");
+  ExecuteFunctionKey(s, 1);
+  EXPECT_EQ(VarGetValue(s, "ZPFSHOW"), "TRUE");
+  EXPECT_EQ(s->pfRows, 2);
+  EXPECT_TRUE(g_boxes.empty());  // nothing shown, nothing to tell
+  ASSERT_EQ(FramePush(s, "dialog", "FIND"), 0);
+  ExecuteFunctionKey(s, 1);
+  EXPECT_EQ(VarGetValue(s, "ZPFSHOW"), "FALSE");
+  EXPECT_EQ(s->pfRows, 0);
+  ExecuteFunctionKey(s, 1);
+  EXPECT_EQ(g_boxes, std::vector<std::string>({"Graphical PF keys are now OFF.",
+                                               "Graphical PF keys are now ON, they are only visible in Edit/Browse."}));
+  EXPECT_TRUE(g_runs.empty());
+  EXPECT_EQ(std::string(SessionGetTopFrame(s)->kind), "dialog");
+  // Any value but TRUE counts as off.
+  VarSetValue(s, "ZPFSHOW", "yes");
+  ExecuteFunctionKey(s, 1);
+  EXPECT_EQ(VarGetValue(s, "ZPFSHOW"), "TRUE");
 }
 
 TEST_F(PfKeysTest, UnmappedKeysAreReportedOnTheMessageLineAndRunNothing) {

@@ -89,3 +89,58 @@ TEST_F(FunctionKeys, AltFunctionKeysRunTheirMappingAndNotTheMenuBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The row of the screen holding the PF-key bar's first row, -1 when none shows.
+int PfBarRow(const KovDriver& kov) {
+  std::vector<std::string> rows = kov.Screen();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (Contains(rows[r], "[ F1 ]") && Contains(rows[r], "[F12 ]")) return static_cast<int>(r);
+  }
+  return -1;
+}
+
+TEST_F(FunctionKeys, PfShowShowsTheBarWhoseButtonsRunTheirKeys) {
+  Open("alpha\nbeta kiwi\ngamma\nkiwi delta\nepsilon\nzeta kiwi\n");
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(PfBarRow(kov), -1);
+  const int rowsWithout = S()->visibleRows;
+  kov.Keys("pfshow<Enter>");
+  const int bar = PfBarRow(kov);
+  ASSERT_GT(bar, 0) << kov.ScreenText();
+  EXPECT_EQ(S()->visibleRows, rowsWithout - 1);
+  EXPECT_FALSE(Contains(kov.ScreenText(), "F13"));  // only the keys alone are shown
+
+  // A click on the F5 button runs Rfind, and typing goes on where it was.
+  kov.Keys("find kiwi<Enter>");
+  ASSERT_EQ(CursorLineNumber(t), 2);
+  const int f5 = CellColumn(kov.Row(bar), "[ F5 ]");
+  ASSERT_GE(f5, 0);
+  kov.Click(bar, f5 + 2);
+  EXPECT_EQ(CursorLineNumber(t), 4);
+  kov.Click(bar, f5 + 2);
+  EXPECT_EQ(CursorLineNumber(t), 6);
+
+  // More rows, labelled as the style says. The focus is in the text now: a
+  // key mapped to PFSHOW toggles the bar from there.
+  VarSetValue(S(), "ZF12.CTRL", "PfShow");
+  VarSetValue(S(), "ZPFSHOW.SHIFT", "TRUE");
+  VarSetValue(S(), "ZPFSHOW.ALT", "TRUE");
+  kov.Keys("<C-F12><C-F12>");
+  ASSERT_EQ(PfBarRow(kov), bar - 2) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.Row(bar - 1), "[F13 ]")) << kov.Row(bar - 1);
+  EXPECT_TRUE(Contains(kov.Row(bar), "[F37 ]")) << kov.Row(bar);
+  EXPECT_TRUE(Contains(kov.Row(bar), "[F48 ]")) << kov.Row(bar);
+  VarSetValue(S(), "ZPFSHOW.STYLE", "MapVal");
+  kov.Keys("<C-F12><C-F12>");
+  EXPECT_TRUE(Contains(kov.Row(bar - 2), "[Help]")) << kov.Row(bar - 2);
+
+  kov.Keys("<C-F12>");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "[Help]")) << kov.ScreenText();
+  EXPECT_EQ(S()->visibleRows, rowsWithout);
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Graphical PF keys"));  // no notice over an edit task
+}
+
+}  // namespace
