@@ -30,12 +30,17 @@ inline bool FrameKindIs(const DLGSTACKFRAME* frame, std::string_view kind) {
 //   hide:  another frame is pushed over it
 //   focus: the focus goes to what it shows
 //   end:   END was given while it is on top
+//   functionKey: a function key's command text runs where a command typed in
+//          what it shows runs; with appendField the text typed there is
+//          appended (FunctionKeyCommand); that text is cleared either way.
+//          Without it the key runs through the global interpreter.
 struct FrameKind {
   std::string_view kind;
   void (*show)(Session* s, const DLGSTACKFRAME& frame);
   void (*hide)(Session* s);
   void (*focus)(Session* s);
   void (*end)(Session* s);
+  void (*functionKey)(Session* s, std::string_view command, bool appendField) = nullptr;
 };
 // Registers a kind of frame; a later registration of the same kind replaces
 // the earlier one. The subsystem that pushes frames of a kind registers it

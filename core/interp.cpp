@@ -133,8 +133,6 @@ void ShowDialogOfCommand(Session* s, const PrimaryCommand& c) {
   }
 }
 
-void NotAvailable(Session* s, const PrimaryCommand& c) { CommandNotAvailable(s, c.name); }
-
 // Splitting and arranging windows: not in this version, and only ever with cooperation.
 void WindowArrangement(Session* s, const PrimaryCommand& c) {
   if (CooperationOn(s, c.name)) CommandNotAvailable(s, c.name);
@@ -183,7 +181,6 @@ OtherDialogShow& OtherDialog() {
                        GlobalCmd::Redit}) {
     GlobalCommandRegister(id, ShowDialogOfCommand);
   }
-  for (GlobalCmd id : {GlobalCmd::Defaults, GlobalCmd::PfShow, GlobalCmd::Return}) GlobalCommandRegister(id, NotAvailable);
   for (GlobalCmd id : {GlobalCmd::SplitF, GlobalCmd::SplitH, GlobalCmd::SplitV, GlobalCmd::WinOverlay,
                        GlobalCmd::WinOverlayFull, GlobalCmd::WinStepH, GlobalCmd::WinStepV, GlobalCmd::WinTileH,
                        GlobalCmd::WinTileV}) {

@@ -1,12 +1,17 @@
-// The function-key mappings do not run yet: a function key says so, and
-// system keys go on to the menu bar.
+// Function keys: their numbers, mappings and labels, where their commands
+// run, and the PF-key bar's clicks.
 #include "core/pfkeys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
 
+#include "core/frames.h"
+#include "core/interp.h"
 #include "core/message.h"
+#include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
 
 namespace {
@@ -21,15 +26,73 @@ std::string FunctionKeyVariable(int k) {
   return "ZF" + std::string(number) + "." + std::string(kGroups[static_cast<size_t>((k - 1) / 12)]);
 }
 
+constexpr std::array<std::string_view, 10> kStandAlone = {"CLOSEALL", "END",    "HELP",   "KEYS",   "RETRIEVE",
+                                                          "RETURN",   "SPLITF", "SPLITH", "SPLITV", "SWAP"};
+constexpr std::array<std::string_view, 4> kGroupPrefixes = {"", "Shift+", "Ctrl+", "Alt+"};
+
 }  // namespace
 
-long PfShowWndProc(WinId win, Msg& msg) { return WinDefaultProc(win, msg); }
-
-void FunctionKeyPress(Session* s, Key, unsigned) {
-  ShowMessage(s, "Function keys are not available in this version yet.", 1);
+long PfShowWndProc(WinId win, Msg& msg) {
+  Session* s = SessionFromWindow(win);
+  if (!s) return WinDefaultProc(win, msg);
+  switch (msg.kind) {
+    case MsgKind::Command:
+      if (msg.id < 0 || msg.id > 47 || msg.param != 0) break;
+      ExecuteFunctionKey(s, msg.id + 1);
+      // The key may have ended the task: the focus goes to whatever is shown now.
+      FrameRestoreFocus(s);
+      return 0;
+    case MsgKind::KeyDown:
+      if (FunctionKeyNumber(msg.key, msg.mods)) {
+        FunctionKeyPress(s, msg.key, msg.mods);
+        return 0;
+      }
+      break;
+    case MsgKind::SysKeyDown:
+      if (FunctionKeySysKey(s, msg.key, msg.mods) == 0) return 0;
+      break;
+    default: break;
+  }
+  return WinDefaultProc(win, msg);
 }
 
-int FunctionKeySysKey(Session*, Key, unsigned) { return 1; }
+void FunctionKeyPress(Session* s, Key key, unsigned mods) { ExecuteFunctionKey(s, FunctionKeyNumber(key, mods)); }
+
+int FunctionKeySysKey(Session* s, Key key, unsigned mods) {
+  if (!FunctionKeyNumber(key, mods)) return 1;
+  FunctionKeyPress(s, key, mods);
+  return 0;
+}
+
+bool FunctionKeyStandsAlone(std::string_view mapping) {
+  std::string word = TextUpper(mapping.substr(0, 15));
+  word.resize(std::min(word.size(), word.find(' ')));
+  return std::find(kStandAlone.begin(), kStandAlone.end(), word) != kStandAlone.end();
+}
+
+std::string FunctionKeyCommand(std::string_view mapping, std::string_view field) {
+  std::string command(mapping);
+  field = field.substr(0, kFunctionKeyFieldMax);
+  if (!field.empty() && !FunctionKeyStandsAlone(mapping)) command.append(" ").append(field);
+  return command;
+}
+
+void ExecuteFunctionKey(Session* s, int k) {
+  if (k < 1 || k > 48) return;
+  std::string mapping = FunctionKeyMapping(s, k);
+  if (mapping.empty()) {
+    const size_t group = static_cast<size_t>((k - 1) / 12);
+    ShowMessage(s, std::string(kGroupPrefixes[group]) + "F" + std::to_string((k - 1) % 12 + 1) + " has no mapping value", 0);
+    return;
+  }
+  const DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  const FrameKind* kind = top ? FrameKindFind(top->kind) : nullptr;
+  if (kind && kind->functionKey) {
+    kind->functionKey(s, mapping, !FunctionKeyStandsAlone(mapping));
+  } else {
+    ExecPrimaryCommand(s->mainWindow, mapping);
+  }
+}
 
 int FunctionKeyNumber(Key key, unsigned mods) {
   int n = KeyFunctionNumber(key);

@@ -7,16 +7,36 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/window.h"
 
 struct Session;
 
+// The PF-key bar: a click on button i (control id 0 to 47) runs key i + 1 and
+// gives the focus back to what the main window shows.
 long PfShowWndProc(WinId win, Msg& msg);
-// F1 to F12 pressed on the main window.
+// F1 to F12 pressed with the modifiers held: runs its PF key.
 void FunctionKeyPress(Session* s, Key key, unsigned mods);
-// A system key (Alt held, or F10); 0 when it was consumed.
+// A system key (Alt held, or F10): a function key runs its PF key instead of
+// reaching the menu bar, and 0 is returned; 1 for any other key, which goes
+// on to the menu bar (Alt+letter).
 int FunctionKeySysKey(Session* s, Key key, unsigned mods);
+
+// Runs PF key k's mapping where the main window's top frame runs commands (the
+// frame kind's functionKey; the global interpreter when it has none or no
+// frame is shown). An empty mapping is reported on the message line
+// ("Shift+F12 has no mapping value") and nothing runs; k outside 1 to 48 does nothing.
+void ExecuteFunctionKey(Session* s, int k);
+// The first word of a mapping (its first 15 characters, upper-cased, up to a
+// blank) names a command that takes nothing from the command field:
+// CLOSEALL, END, HELP, KEYS, RETRIEVE, RETURN, SPLITF, SPLITH, SPLITV, SWAP.
+bool FunctionKeyStandsAlone(std::string_view mapping);
+// The command a PF key runs: the mapping, and after a blank the text typed in
+// the command field (up to 255 characters) when there is one and the mapping
+// does not stand alone.
+inline constexpr size_t kFunctionKeyFieldMax = 255;
+std::string FunctionKeyCommand(std::string_view mapping, std::string_view field);
 
 // The PF key number of F1 to F12 with the modifiers held: Shift wins over
 // Ctrl and Ctrl over Alt. 0 for any other key.

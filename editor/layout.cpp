@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/pfkeys.h"
 #include "core/session.h"
 #include "core/varstore.h"
 #include "editor/fileload.h"
@@ -20,6 +21,8 @@
 //   command bar height: char height + 14           1 row  (char height 1, extra 0)
 //   field bar height: char height + 4              1 row  (char height 1, extra 0)
 //   PF-key row height 20, rows overlapping by 3    1 row, no overlap
+//   PF-key buttons: (width - 15) / 12 wide,        width / 12 wide, side by side,
+//     1 apart, the 12 centred                        the 12 centred
 //   message and status lines: message line         1 row  (the message line height is 1,
 //     height + 1                                           the extra pixel 0)
 //   scroll-bar thickness (the small text height)   1 cell (CreateTaskWindows)
@@ -57,6 +60,22 @@ int PfRowsShown(Session* s) { return VarIsTrue(s, "ZPFSHOW") ? s->pfRows : 0; }
 Rect PfBarRect(int editBottom, int clientCols, int pfRows, int pfRowHeight) {
   if (pfRows < 1) return {};
   return {editBottom + 1, 0, pfRows * pfRowHeight, clientCols};
+}
+
+// Places the bar and its buttons, and labels the buttons of the rows shown.
+void PlacePfBar(Session* s, const Rect& bar) {
+  WinMove(s->pfShowWindow, bar);
+  std::array<bool, 4> shown{};
+  if (!bar.Empty()) {
+    shown = {VarIsTrue(s, "ZPFSHOW.BASE"), VarIsTrue(s, "ZPFSHOW.SHIFT"), VarIsTrue(s, "ZPFSHOW.CTRL"),
+             VarIsTrue(s, "ZPFSHOW.ALT")};
+  }
+  const std::array<Rect, 48> buttons = PfBarButtonRects(bar.cols, shown);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (!s->pfButtons[i]) continue;
+    if (!buttons[i].Empty()) WinSetText(s->pfButtons[i], PfShowLabel(s, static_cast<int>(i) + 1));
+    WinMove(s->pfButtons[i], buttons[i]);
+  }
 }
 
 StatusWidthInfo StatusInfoOf(Session* s, Task* t) {
@@ -119,7 +138,7 @@ void LayoutPane(Session* s, bool clearField) {
   WinMove(s->messageWindow, r.message);
   WinMove(s->statusWindow, r.status);
   s->messageWidth = r.messageWidth;
-  WinMove(s->pfShowWindow, r.pfBar);
+  PlacePfBar(s, r.pfBar);
 }
 
 }  // namespace
@@ -255,10 +274,21 @@ void LayoutMainWindow(Session* s) { LayoutPane(s, true); }
 
 void LayoutMainWindowResized(Session* s) { LayoutPane(s, false); }
 
-// The bar's buttons and their labels come with the function keys; here the
-// bar gets its room below the edit window.
+std::array<Rect, 48> PfBarButtonRects(int barCols, const std::array<bool, 4>& rowsShown) {
+  std::array<Rect, 48> rects{};
+  const int width = std::max(barCols, 0) / 12;
+  const int left = (std::max(barCols, 0) - 12 * width) / 2;
+  int row = 0;
+  for (size_t group = 0; group < rowsShown.size(); ++group) {
+    if (!rowsShown[group]) continue;
+    for (int k = 0; k < 12; ++k) rects[group * 12 + static_cast<size_t>(k)] = {row, left + k * width, 1, width};
+    ++row;
+  }
+  return rects;
+}
+
 void LayoutPfBar(Session* s) {
-  WinMove(s->pfShowWindow, PfBarRect(s->editBottom, s->clientWidth, PfRowsShown(s), s->pfRowHeight));
+  PlacePfBar(s, PfBarRect(s->editBottom, s->clientWidth, PfRowsShown(s), s->pfRowHeight));
 }
 
 void LayoutHideClient(Session* s) {

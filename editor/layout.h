@@ -8,6 +8,7 @@
 // them and move the windows.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/window.h"
@@ -100,6 +101,12 @@ struct PaneRects {
 };
 PaneRects PaneLayout(const PaneInput& in);
 
+// The 48 buttons of the PF-key bar, in the bar's own cells: one row of twelve
+// for each key group shown (rowsShown: BASE, SHIFT, CTRL, ALT), in that order
+// from the bar's top row; button i is for key i + 1, an empty rect when its
+// group is not shown.
+std::array<Rect, 48> PfBarButtonRects(int barCols, const std::array<bool, 4>& rowsShown);
+
 // Works out the visible columns and rows and the bar heights for the main
 // window's size, the edit font and the bars shown.
 void LayoutEditArea(Session* s);
@@ -109,7 +116,8 @@ void LayoutMainWindow(Session* s);
 // The same after a change of the window's size: what is typed in the command
 // field stays.
 void LayoutMainWindowResized(Session* s);
-// Places the PF-key bar below the edit window.
+// Places the PF-key bar below the edit window, its buttons in it, each
+// labelled by PfShowLabel.
 void LayoutPfBar(Session* s);
 // Hides the whole task pane by sizing its container to nothing.
 void LayoutHideClient(Session* s);

@@ -1,11 +1,16 @@
 #include "editor/taskframe.h"
 
+#include <string>
+
 #include "core/frames.h"
+#include "core/pfkeys.h"
 #include "editor/layout.h"
 #include "core/session.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "editor/commandids.h"
 #include "editor/task.h"
+#include "platform/combobox.h"
 
 namespace {
 
@@ -32,8 +37,15 @@ void EndCurrentTask(Session* s) {
   if (Task* task = SessionGetCurrentTask(s)) EndTask(task);
 }
 
+// A function key runs as a command typed in the session's command field.
+void TaskFunctionKey(Session* s, std::string_view command, bool appendField) {
+  std::string field = appendField ? CommandFieldText(s) : std::string();
+  ComboSetText(s->commandField, "");
+  RunFieldCommand(s->commandField, SessionGetCurrentTask(s), FunctionKeyCommand(command, field));
+}
+
 [[maybe_unused]] const bool kRegistered =
-    FrameKindRegister({"task", ShowTask, LayoutHideClient, FocusTask, EndCurrentTask});
+    FrameKindRegister({"task", ShowTask, LayoutHideClient, FocusTask, EndCurrentTask, TaskFunctionKey});
 
 }  // namespace
 

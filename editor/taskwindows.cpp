@@ -77,9 +77,12 @@ int CreateTaskWindows(Session* s) {
     s->cornerStatic = Child(kStaticClass, "", 0, s->editWindow, kIdCorner);
     s->messageWindow = Child(kStaticClass, "", 0, s->editWindow, kIdMessageLine);
     s->statusWindow = Child(kStaticClass, "", 0, s->editWindow, kIdStatusLine);
-    // The PF-key bar's buttons come with the function keys.
     s->pfShowWindow = Child("KOVPFShow", "", 0, s->clientWindow, kIdPfBar);
     s->pfKeyFont = s->dialogFont;
+    // Button i runs key i + 1 (PfShowWndProc); the layout places and labels them.
+    for (size_t i = 0; i < s->pfButtons.size(); ++i) {
+      s->pfButtons[i] = Child(kButtonClass, "", 0, s->pfShowWindow, static_cast<int>(i));
+    }
   }
 
   for (WinId w : {s->commandBar, s->commandLabel, s->commandField, s->fieldbarWindow, s->editWindow, s->vScrollBar,

@@ -12,6 +12,7 @@
 #include "core/interp.h"
 #include "core/message.h"
 #include "core/paths.h"
+#include "core/pfkeys.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "core/varstore.h"
@@ -378,8 +379,16 @@ void FocusFileList(Session* s) {
   if (FileListView* view = SessionGetFileList(s)) WinSetFocus(view->commandField);
 }
 
+// A function key runs as a file-list command typed in the list's command field.
+void FileListFunctionKey(Session* s, std::string_view command, bool appendField) {
+  FileListView* view = SessionGetFileList(s);
+  std::string field = view && appendField ? WinGetText(view->commandField) : std::string();
+  if (view) WinSetText(view->commandField, "");
+  FileListCommand(s, FunctionKeyCommand(command, field));
+}
+
 [[maybe_unused]] const bool kFrameRegistered =
-    FrameKindRegister({"filelist", ShowFileList, HideFileList, FocusFileList, FileListEnd});
+    FrameKindRegister({"filelist", ShowFileList, HideFileList, FocusFileList, FileListEnd, FileListFunctionKey});
 
 }  // namespace
 

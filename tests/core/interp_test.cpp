@@ -346,7 +346,6 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
       {"ALIASPRF", "Dialog 'ALIASPRF' is not available in this version yet."},
       {"NEW", "Creating a new file is not available in this version yet."},
-      {"DEFAULTS", "Command 'DEFAULTS' is not available in this version yet."},
   };
   for (const Case& c : cases) {
     g_shown.clear();

@@ -168,6 +168,25 @@ TEST(LayoutPane, ANarrowWindowKeepsTheButtonsAtTheRightEnd) {
   EXPECT_TRUE(r.field.Empty());
 }
 
+// The PF-key bar's rows follow the groups shown, in the order BASE, SHIFT,
+// CTRL, ALT; the twelve buttons of a row share the width, centred.
+TEST(LayoutPfBar, ButtonsOfTheGroupsShown) {
+  std::array<Rect, 48> r = PfBarButtonRects(80, {true, false, true, false});
+  EXPECT_EQ(r[0], (Rect{0, 4, 1, 6}));
+  EXPECT_EQ(r[11], (Rect{0, 70, 1, 6}));
+  EXPECT_EQ(r[24], (Rect{1, 4, 1, 6}));   // Ctrl+F1 on the second row
+  EXPECT_EQ(r[35], (Rect{1, 70, 1, 6}));
+  for (int i : {12, 23, 36, 47}) EXPECT_TRUE(r[i].Empty()) << i;
+
+  r = PfBarButtonRects(100, {false, false, false, true});
+  EXPECT_EQ(r[36], (Rect{0, 2, 1, 8}));
+  EXPECT_EQ(r[47], (Rect{0, 90, 1, 8}));
+  EXPECT_TRUE(r[0].Empty());
+
+  r = PfBarButtonRects(80, {false, false, false, false});
+  for (const Rect& b : r) EXPECT_TRUE(b.Empty());
+}
+
 TEST(LayoutStatusWidth, Table) {
   struct Case {
     int recordLength, lines, tasks;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,12 +18,14 @@
 
 #include "core/frames.h"
 #include "core/mempool.h"
+#include "core/pfkeys.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "editor/fileopen.h"
 #include "editor/task.h"
+#include "platform/backend/headless.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -233,6 +236,41 @@ TEST_F(FileListTest, UnbuiltServicesSaySo) {
                          "Listing directories is not available in this version yet.",
                          "Dialog 'COMPARE' is not available in this version yet.",
                      }));
+}
+
+// A function key over a file list runs as a file-list command with what is
+// typed in the list's command field, which it clears.
+TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
+  auto backend = std::make_unique<HeadlessBackend>(25, 80);
+  // Each of the three messages comes in a box: Enter closes it.
+  for (int i = 0; i < 3; ++i) {
+    InputEvent enter;
+    enter.kind = InputEvent::Kind::Key;
+    enter.key = Key::Enter;
+    backend->Push(enter);
+  }
+  LayerInit(std::move(backend));
+  WinRegisterClass({"FunctionKeyTest", WinDefaultProc, 7, false});
+  s->mainWindow = WinCreate("FunctionKeyTest", "", 0, {0, 0, 25, 80});
+  auto* view = new FileListView;
+  view->commandField = WinCreate("FunctionKeyTest", "", WsChild, {0, 0, 1, 40}, s->mainWindow);
+  SessionPushFileList(s, view);
+  ASSERT_EQ(FramePush(s, "filelist", "FLIST"), 0);
+  VarSetValue(s, "ZF07.BASE", "Sort");
+  VarSetValue(s, "ZF03.BASE", "End");
+  WinSetText(view->commandField, "NAME D");
+  ExecuteFunctionKey(s, 7);
+  EXPECT_EQ(WinGetText(view->commandField), "");
+  WinSetText(view->commandField, "NAME D");
+  ExecuteFunctionKey(s, 3);
+  EXPECT_EQ(WinGetText(view->commandField), "");
+  ExecuteFunctionKey(s, 7);
+  EXPECT_EQ(g_boxes, (Strings{"File list command 'Sort NAME D' is not available in this version yet.",
+                              "File list command 'End' is not available in this version yet.",
+                              "File list command 'Sort' is not available in this version yet."}));
+  FrameClearAll(s);
+  FixedMemPoolDestroy(s->framePool);
+  LayerTerm();
 }
 
 // EDIT and BROWSE open a file as a task on a "task" frame; a relative name is

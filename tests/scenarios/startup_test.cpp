@@ -63,7 +63,8 @@ TEST(Startup, FileExitWithTheMouse) {
 TEST(Startup, MenusNavigateWithArrowsAndEscape) {
   KovDriver kov;
   kov.Start();
-  kov.Keys("<F10><Right><Right>");
+  // F10 is a function key of its own: Alt with a letter opens the menu bar.
+  kov.Keys("<A-f><Right><Right>");
   EXPECT_TRUE(Contains(kov.ScreenText(), "Find..."));  // the Search menu is open
   kov.Keys("<Esc>");
   EXPECT_FALSE(Contains(kov.ScreenText(), "Find..."));
