@@ -11,9 +11,9 @@ printf 'ZWINSTYLEENTER FALSE\n' > "$work/kov/profiles/kovle.prf"
 printf 'first\nsecond\n' > "$work/notes.txt"
 
 # The terminal passes on the keys it can tell apart once the program asks.
-tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color "sleep 60"
+tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color "sleep 60"
 tmux -S "$sock" set -g extended-keys on
-tmux -S "$sock" respawn-pane -k -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
+tmux -S "$sock" respawn-pane -k -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
   "sh -c '\"$prog\" \"$work/notes.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 
 line() { screen | sed -n "$1p"; }

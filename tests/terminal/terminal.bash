@@ -17,6 +17,9 @@ tree="$(dirname "$(dirname "$prog")")"
 mkdir -p "$work/kov"
 cp -r "$tree/." "$work/kov/"
 export KOVLE45="$work/kov"
+# Recovery copies of a program ended by the test stay in the test's directory,
+# never in the user's own state directory where every later start would name them.
+export XDG_STATE_HOME="$work/state"
 
 # Starts the program in a 100x30 terminal, on the file when one is given; the
 # session's command line writes its exit status to $work/status and then
@@ -24,7 +27,7 @@ export KOVLE45="$work/kov"
 start_program() {
   local file=""
   [ $# -gt 0 ] && file=" \"$1\""
-  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
+  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
     "sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
 }
 screen() { tmux -S "$sock" capture-pane -p; }
