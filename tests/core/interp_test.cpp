@@ -73,6 +73,7 @@ class InterpTest : public ::testing::Test {
     while (SessionPopFileList(s)) {
     }
     FrameClearAll(s);
+    DlgCacheDestroy(s);
     if (s->framePool) FixedMemPoolDestroy(s->framePool);
     TextBufMgrDestroy(s);
     AliasListFree(s, &s->cmdAliasList);
@@ -344,13 +345,13 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"DIALOG", nullptr},
       {"dialog projnew", "Dialog 'PROJNEW' is not available in this version yet."},
       {"DIALOG FIND", nullptr},  // no file is edited
-      {"DIALOG AEDITCMD", "Dialog 'AEDITCMD' is not available in this version yet."},
+      {"DIALOG AEDITCMD", "Dialog definition 'AEDITCMD.dlg' not found."},
       {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},
       {"PROFILES", "Dialog 'FPTYPE' is not available in this version yet."},
       {"CONVERT", "Dialog 'CONVERT1' is not available in this version yet."},
       {"COMPAREDIR", "Dialog 'COMPDIR' is not available in this version yet."},
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
-      {"ALIASPRF", "Dialog 'ALIASPRF' is not available in this version yet."},
+      {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
       {"NEW", "Creating a new file is not available in this version yet."},
       {"DEFAULTS", "Command 'DEFAULTS' is not available in this version yet."},
   };

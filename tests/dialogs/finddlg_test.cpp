@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/dlglayout.h"
+#include "dialogs/dlgrun.h"
 #include "tests/core/session_fixture.h"
 
 namespace {
@@ -195,6 +197,19 @@ TEST_F(FindDialogTest, EachOutcome) {
       EXPECT_EQ(SessionGetTopFrame(&s), nullptr) << outcome;
     }
     FrameClearAll(&s);
+  }
+}
+
+TEST_F(FindDialogTest, TheDeliveredDefinitionsFitAnEightyByTwentyFourTerminal) {
+  for (const char* name : {"Find", "Change", "AliasCmd", "AEditCmd", "AliasPrf", "AEditPrf"}) {
+    std::unique_ptr<DLGDEF> def = DlgDefLoad(&s, name);
+    ASSERT_NE(def, nullptr) << name;
+    DlgLayout(*def, 1, 1);
+    int rows = 0, cols = 0;
+    DlgSizeToCells(def->width, def->height, rows, cols);
+    // The frame and the title take a row or a column on each side.
+    EXPECT_LE(rows + 2, 24) << name;
+    EXPECT_LE(cols + 2, 80) << name;
   }
 }
 
