@@ -67,12 +67,17 @@ void DlgDlgTestReply(Session* s) {
 
 void DlgDlgTestShow(Session* s) {
   VarSetValue(s, "DLGTEST.CACHE", VarGetValue(s, "ZCACHE.DIALOGS"));
-  switch (DlgShow(s, "DLGTEST")) {
-    case kDlgEnded: DlgDlgTestReply(s); break;
+  if (DlgReplied(s, DlgShow(s, "DLGTEST"))) DlgDlgTestReply(s);
+}
+
+bool DlgReplied(Session* s, int outcome) {
+  switch (outcome) {
+    case kDlgEnded: return true;
     case kDlgHelp: WinPostCommand(s->mainWindow, 0, "HELP"); break;
     case kDlgReturn: break;
     default: FramePop(s); break;
   }
+  return false;
 }
 
 // IMPORT reads ZIMPORTPARMS after the dialog: it must never find an operand

@@ -38,6 +38,12 @@ enum : int {
 // exactly one frame after kDlgClosed and kDlgFailed.
 int DlgShow(Session* s, std::string_view name);
 
+// What every dialog with code of its own does with DlgShow's result: true
+// after a reply (kDlgEnded), which the caller then acts on; else false, after
+// HELP was posted to the main window for a help request, nothing for RETURN,
+// and the dialog's frame was popped for kDlgClosed and kDlgFailed.
+bool DlgReplied(Session* s, int outcome);
+
 // Runs the definition of that name when ZPATH.DIALOGS holds one, as a dialog
 // without code of its own does: after it, its frame is popped (or HELP is
 // posted when help was asked). False, and nothing shown, when there is no

@@ -566,7 +566,12 @@ void ChangeCommand(Task* task, std::string_view operand) {
   if (!task) return;
   FindCommandBegin(task, kSearchChange, true);
   if (operand.empty()) {
-    ShowMessage(TaskGetSession(task), "The Change dialog is not available in this version yet.", 1);
+    DlgChangeShow(TaskGetSession(task), FindDialogFieldsOf(task->find), [](Session* s, std::string_view operands) {
+      if (Task* t = SessionGetCurrentTask(s)) {
+        FindClearHits(t);
+        ChangeExecute(t, operands);
+      }
+    });
   } else {
     FindClearHits(task);
     ChangeExecute(task, operand);

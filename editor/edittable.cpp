@@ -1,7 +1,10 @@
 #include "editor/edittable.h"
 
 #include "core/interp.h"
+#include "core/session.h"
+#include "editor/change.h"
 #include "editor/editcmd.h"
+#include "editor/find.h"
 
 constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
     {"BOTTOM", 0, 1},     {"BOUNDS", 1, 1},     {"CANCEL", 2, 1},     {"CAPS", 3, 1},
@@ -25,10 +28,12 @@ constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
 
 namespace {
 
-// The find, colorization, locate and template dialogs come with the editor;
-// until they do, DIALOG reports them as not available.
+// The colorization, locate and template dialogs come with the editor; until
+// they do, DIALOG reports them as not available.
 const DialogName kDialogs[] = {
-    {"CHANGE", nullptr},     {"FIND", nullptr},    {"CLRFIELD", nullptr}, {"CLRMODE", nullptr},
+    {"CHANGE", [](Session* s) { ChangeCommand(SessionGetCurrentTask(s), ""); }},
+    {"FIND", [](Session* s) { FindCommand(SessionGetCurrentTask(s), ""); }},
+    {"CLRFIELD", nullptr},   {"CLRMODE", nullptr},
     {"CLRNEW", nullptr},     {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
     {"WORDNEW", nullptr},    {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
 };

@@ -329,12 +329,39 @@ void FindCommand(Task* task, std::string_view operand) {
   if (!task) return;
   FindCommandBegin(task, kSearchFind, true);
   if (operand.empty()) {
-    ShowMessage(SessionOf(task), "The Find dialog is not available in this version yet.", 1);
+    DlgFindShow(SessionOf(task), FindDialogFieldsOf(task->find), [](Session* s, std::string_view operands) {
+      if (Task* t = SessionGetCurrentTask(s)) {
+        FindClearHits(t);
+        FindQuiet(t, operands);
+      }
+    });
   } else {
     FindClearHits(task);
     FindQuiet(task, operand);
   }
   FindCommandEnd(task);
+}
+
+FindDialogFields FindDialogFieldsOf(const FindOperands& f) {
+  FindDialogFields d;
+  d.findStr = f.String1;
+  d.changeStr = f.String2;
+  d.colStart = f.ColStart;
+  d.colEnd = f.ColEnd;
+  d.lblStart = f.Label1;
+  d.lblEnd = f.Label2;
+  d.mask = f.LineFilter == kFindExcludedOnly ? 2 : f.LineFilter == kFindShownOnly ? 3 : 1;
+  d.scope = f.Occurrence >= kFindFirst && f.Occurrence <= kFindAll ? f.Occurrence + 1 : 1;
+  switch (f.MatchKind) {
+    case kMatchPrefix: d.constrain = 2; break;
+    case kMatchSuffix: d.constrain = 3; break;
+    case kMatchWord: d.constrain = 4; break;
+    case kMatchEol: d.constrain = 5; break;
+    case kMatchDupLines: d.constrain = 0; break;  // the dialog keeps its last choice
+    default: d.constrain = 1; break;
+  }
+  d.exact = f.Exact1 != 0;
+  return d;
 }
 
 int FindQuiet(Task* task, std::string_view operands) {

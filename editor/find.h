@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/finddlg.h"
+
 struct Task;
 struct Line;
 struct FindOperands;
@@ -35,6 +37,8 @@ void FindClearHits(Task* task);
 void RebuildExcludedPlaceholders(Task* task);
 // DUPLINES: shows the excluded lines whose columns occur in another one.
 void FindDuplicateLines(Task* task, FindOperands* ops);
+// What the Find and Change dialogs show of a task's last search.
+FindDialogFields FindDialogFieldsOf(const FindOperands& f);
 // Trims the blanks a search or change added to lines.
 void TaskUnpadLines(Task* task);
 

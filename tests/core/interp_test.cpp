@@ -73,6 +73,7 @@ class InterpTest : public ::testing::Test {
     while (SessionPopFileList(s)) {
     }
     FrameClearAll(s);
+    DlgCacheDestroy(s);
     if (s->framePool) FixedMemPoolDestroy(s->framePool);
     TextBufMgrDestroy(s);
     AliasListFree(s, &s->cmdAliasList);
@@ -315,16 +316,22 @@ TEST(DialogNames, EachNameRunsItsShowFunction) {
       {"QRFGPCMD", DlgQrfGPcmdShow},   {"RECENT", DlgRecentShow},       {"RENAMEOBJ", DlgRenameObjShow},
       {"USERCMD", DlgUserCmdShow},     {"USERCMD2", DlgUserCmd2Show},   {"VARS", DlgVarsShow},
       {"VARS2", DlgVars2Show},         {"XCMD", DlgXcmdShow},           {"XKEYBRD", DlgXKeybrdShow},
-      // The editor's dialogs, not in this version yet.
-      {"CHANGE", nullptr},   {"FIND", nullptr},    {"CLRFIELD", nullptr}, {"CLRMODE", nullptr},
+      // The editor's dialogs not in this version yet.
+      {"CLRFIELD", nullptr}, {"CLRMODE", nullptr},
       {"CLRNEW", nullptr},   {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
       {"WORDNEW", nullptr},  {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
   };
-  EXPECT_EQ(std::size(cases), 81u);
+  EXPECT_EQ(std::size(cases), 79u);
   for (const Case& c : cases) {
     const DialogName* d = DialogNameFind(c.name);
     ASSERT_NE(d, nullptr) << c.name;
     EXPECT_EQ(d->show, c.show) << c.name;
+  }
+  // The search dialogs open as their commands do without operands.
+  for (const char* name : {"FIND", "CHANGE"}) {
+    const DialogName* d = DialogNameFind(name);
+    ASSERT_NE(d, nullptr) << name;
+    EXPECT_NE(d->show, nullptr) << name;
   }
   for (const char* name : {"about", "EDOPTPOP", "", "DIALOG"}) EXPECT_EQ(DialogNameFind(name), nullptr) << name;
 }
@@ -337,14 +344,14 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"DIALOG NOSUCH", nullptr},
       {"DIALOG", nullptr},
       {"dialog projnew", "Dialog 'PROJNEW' is not available in this version yet."},
-      {"DIALOG FIND", "Dialog 'FIND' is not available in this version yet."},
-      {"DIALOG AEDITCMD", "Dialog 'AEDITCMD' is not available in this version yet."},
+      {"DIALOG FIND", nullptr},  // no file is edited
+      {"DIALOG AEDITCMD", "Dialog definition 'AEDITCMD.dlg' not found."},
       {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},
       {"PROFILES", "Dialog 'FPTYPE' is not available in this version yet."},
       {"CONVERT", "Dialog 'CONVERT1' is not available in this version yet."},
       {"COMPAREDIR", "Dialog 'COMPDIR' is not available in this version yet."},
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
-      {"ALIASPRF", "Dialog 'ALIASPRF' is not available in this version yet."},
+      {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
       {"NEW", "Creating a new file is not available in this version yet."},
   };
   for (const Case& c : cases) {

@@ -197,11 +197,9 @@ TEST_F(ChangeTest, NullStringsAndOperandErrors) {
   ASSERT_NE(task, nullptr);
   ChangeCommand(task, "a X''");
   ChangeCommand(task, "a");
-  ChangeCommand(task, "");
   EXPECT_EQ(Messages(), (Strings{"String2 null, use QUOTE/QUOTE to indicate null string, CHANGE ignored.",
                                  "Expected 2 string parameters, got 1 string parameters.\n\nIf you specified a "
-                                 "string starting with a period, put it in quotes.",
-                                 "The Change dialog is not available in this version yet."}));
+                                 "string starting with a period, put it in quotes."}));
   EXPECT_EQ(Texts(task), (Strings{"a"}));
   EXPECT_EQ(ChangeExecute(task, ""), -1);
   EXPECT_EQ(ChangeExecute(task, "a"), -1);

@@ -52,15 +52,17 @@ TEST_F(TaskPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
   Open(25, 80, text);
   // What each command says: CUT with the cursor in the command field and no
-  // selection, RFIND with no FIND before it, CHANGE and the user commands
-  // not built yet. All but RFIND's message line are boxes, which Enter closes.
+  // selection, RFIND with no FIND before it, CHANGE its dialog, the user
+  // commands not built yet. All but RFIND's message line are boxes, which
+  // Enter closes, and the dialog, which F3 closes.
   struct Case {
     const char* glyph;
     const char* shown;
     bool box;
+    const char* close = "<Enter>";
   } buttons[] = {{"8<", "No selection", true},
                  {"?»", "No previous FIND.", false},
-                 {"a→b", "The Change dialog is not available in this version yet.", true},
+                 {"a→b", "Occurrence:", true, "<F3>"},
                  {"{}", "Running user commands is not available in this version yet.", true}};
   for (const Case& c : buttons) {
     int col = CellColumn(kov.Row(1), c.glyph);
@@ -68,7 +70,7 @@ TEST_F(TaskPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
     EXPECT_FALSE(Contains(kov.ScreenText(), c.shown)) << c.glyph;
     kov.Click(1, col);
     EXPECT_TRUE(Contains(c.box ? kov.ScreenText() : kov.Row(24), c.shown)) << c.glyph << "\n" << kov.ScreenText();
-    kov.Keys("<Enter>");
+    kov.Keys(c.close);
     if (c.box) {
       EXPECT_FALSE(Contains(kov.ScreenText(), c.shown)) << c.glyph;
     }
