@@ -70,6 +70,9 @@ keys Tab
 keys Tab
 wait_for "Cancel" 5
 keys Escape
+# The dialog is gone before the terminal grows again (a resize arriving while
+# the terminal still waits to see whether Esc begins a sequence would take it).
+wait_until '! screen | grep -qF "Dialog test"' 5 "the dialog to close"
 tmux -S "$sock" resize-window -t 0 -x 100 -y 30 2>/dev/null || true
 wait_for "*** Top of File ***" 5
 
