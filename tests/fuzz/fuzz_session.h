@@ -19,6 +19,7 @@
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "editor/task.h"
 #include "editor/taskcheck.h"
 #include "tests/support/tempdir.h"
@@ -64,6 +65,7 @@ struct FuzzSession {
     MessageSetObserver(nullptr);
     while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
     FrameClearAll(s);
+    DlgCacheDestroy(s);  // FIND or CHANGE without operands shows its dialog
     FixedMemPoolDestroy(s->framePool);
     TextBufMgrDestroy(s);
     VarStoreDestroy(s->varStore);
