@@ -24,6 +24,10 @@ else
   # sanitizers and the fuzzer's coverage; line tables are all the reports need, and lld links
   # in a fraction of the time.
   build="$here/build-test"
+  # A build directory configured earlier with another compiler keeps it in its cache: start afresh.
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+  fi
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DKOV_SANITIZE=ON -DKOV_FUZZ=ON -DKOV_TESTS=ON >/dev/null
