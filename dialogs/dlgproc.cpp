@@ -246,7 +246,7 @@ long ListProc(WinId win, Msg& m) {
       }
       if (!o->popup.empty() && std::isalpha(m.ch) && m.ch < 128 && !(m.mods & (ModCtrl | ModAlt))) {
         run->def->current = o;
-        DlgPopupReply(run->s, *o, std::string(1, static_cast<char>(std::toupper(m.ch))));
+        DlgPopupReply(run->s, *o, std::string(1, TextUpperChar(static_cast<char>(m.ch))));
         Commit(*run);
         return 0;
       }

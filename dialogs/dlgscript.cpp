@@ -105,7 +105,7 @@ int DlgScriptRun(Session* s, DLGDEF& def) {
     if (reply.letter) {
       if (!std::isalpha(static_cast<unsigned char>(reply.letter)))
         return Refuse(s, "A letter reply must be a letter");
-      DlgPopupReply(s, *list, std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(reply.letter)))));
+      DlgPopupReply(s, *list, std::string(1, TextUpperChar(reply.letter)));
     } else {
       std::vector<std::string> items = DlgPopupItems(s, *list);
       if (reply.popupItem < 1 || reply.popupItem > static_cast<int>(items.size()) ||

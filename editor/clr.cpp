@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdio>
 #include <cstring>
 
+#include "core/text.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view SkipBlanks(std::string_view t) {
   std::size_t i = t.find_first_not_of(' ');
@@ -223,7 +222,7 @@ class Parser {
 ClrDef* ClrAlloc(std::string_view typeName) {
   auto* def = new ClrDef;
   def->typeName.assign(typeName.substr(0, kClrTypeNameMax));
-  for (char& c : def->typeName) c = Upper(c);
+  for (char& c : def->typeName) c = TextUpperChar(c);
   return def;
 }
 
@@ -285,7 +284,7 @@ void ClrAddWord(ClrDef& def, ClrWordSet* set, std::string_view text, bool caseSe
     if (word.size() == 1 && IsAlpha(word[0])) def.singleLetterWord = true;
     set->hasWords = true;
     if (!caseSense) {
-      for (char& c : word) c = Upper(c);
+      for (char& c : word) c = TextUpperChar(c);
     }
     const auto bucket = static_cast<unsigned char>(word[0]);
     bool duplicate = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/text.h"
 #include "editor/clr.h"
 
 namespace {
@@ -161,8 +162,7 @@ ColorizeOutcome ColorizeText(const ClrDef& def, std::string_view text, std::span
   if (!def.caseSense) {
     n = std::min(n, kColorizeCaseFoldMax);
     for (int i = 0; i < n; ++i) {
-      const unsigned char c = e[i];
-      folded[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+      folded[i] = static_cast<unsigned char>(TextUpperChar(static_cast<char>(e[i])));
     }
     e = folded;
   }

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "tests/support/text.h"
 
 namespace fs = std::filesystem;
 
@@ -109,11 +109,6 @@ void Record(std::string_view text, int popup) {
   if (popup == 1) g_boxes.emplace_back(text);
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
@@ -156,8 +151,8 @@ TEST_F(PObjFileTest, ASavedObjectGoesToTheUserDirectoryAndIsFoundThereNext) {
   EXPECT_EQ(values, Slots(3, {"Courier", "10"}));
   values[1] = "12";
   ASSERT_EQ(Write("DEFAULT", 2), 0);
-  EXPECT_EQ(ReadFile(root / "user/DEFAULT.pstl"), "Font=Courier\nSize=12\n");
-  EXPECT_EQ(ReadFile(root / "install/DEFAULT.pstl"), "Font=Courier\nSize=10\n");
+  EXPECT_EQ(ReadAll(root / "user/DEFAULT.pstl"), "Font=Courier\nSize=12\n");
+  EXPECT_EQ(ReadAll(root / "install/DEFAULT.pstl"), "Font=Courier\nSize=10\n");
   ASSERT_EQ(Read("DEFAULT", 2), 0);
   EXPECT_EQ(values, Strings({"Courier", "12"}));
   EXPECT_EQ(PObjGetValue(s, "ZPATH.PRINTSTYLES", "DEFAULT", ".pstl", "Size"), "12");
@@ -216,7 +211,7 @@ TEST_F(PObjFileTest, AFailedWriteLeavesTheOldFile) {
   g_boxes.clear();
   EXPECT_EQ(Write("KEEP", 2), -1);
   EXPECT_EQ(g_boxes, Strings({"PObjWrite: internal error, null keyword pointer."}));
-  EXPECT_EQ(ReadFile(root / "user/KEEP.pstl"), "Font=Old\n");
+  EXPECT_EQ(ReadAll(root / "user/KEEP.pstl"), "Font=Old\n");
 
   // The first directory of the path is where the file goes; it is not made.
   fs::remove_all(root / "user");

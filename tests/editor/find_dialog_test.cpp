@@ -31,12 +31,6 @@ class FindDialogTaskTest : public TaskFixture {
     FindState() = FindSearchState{};
     TaskFixture::TearDown();
   }
-  static Strings Texts(Task* task) {
-    Strings out;
-    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
-      if (LineGetType(l) == LineType::Data) out.emplace_back(LineView(l));
-    return out;
-  }
   std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
 };
 
