@@ -142,9 +142,10 @@ int EditString(Session* s, const PropSheet& sheet, Property& p) {
   return outcome;
 }
 
-// A drop-down list of words (the stem <prefix>.Value) with the property's
-// value chosen; after OK the chosen word's number, 0 when none was chosen.
-int ChooseWord(Session* s, const PropSheet& sheet, Property& p, std::string_view dialog,
+// A drop-down list of words (the stem <dialog>.Value) with the property's
+// value chosen. After OK, `chosen` is the number of the word taken, or 0
+// when none was chosen.
+int ChooseWord(Session* s, const PropSheet& sheet, const Property& p, std::string_view dialog,
                const std::vector<std::string>& words, int& chosen) {
   const std::string stem = std::string(dialog) + ".Value";
   VarSetValue(s, std::string(dialog) + ".Name", p.name);
@@ -158,17 +159,18 @@ int ChooseWord(Session* s, const PropSheet& sheet, Property& p, std::string_view
   VarSetValue(s, stem + ".Select", std::to_string(select));
   const int outcome = EditorShow(s, sheet, p, dialog);
   const std::string n = Var(s, stem + ".Select");
-  chosen = AllDigits(n) ? static_cast<int>(DigitsValue(n)) : 0;
-  if (chosen > static_cast<int>(words.size())) chosen = 0;
+  chosen = !n.empty() && AllDigits(n) && DigitsValue(n) <= static_cast<long long>(words.size())
+               ? static_cast<int>(DigitsValue(n))
+               : 0;
   return outcome;
 }
 
 int EditChoice(Session* s, const PropSheet& sheet, Property& p) {
   int chosen = 0;
   const int outcome = ChooseWord(s, sheet, p, "PsChoice", p.choices, chosen);
-  // Confirmed with no word chosen, the value stays: the list's count is no word.
+  // Confirmed with no word chosen, the value stays: there is no word to take.
   if (outcome == kDlgEnded && chosen > 0) {
-    p.value = Var(s, "PsChoice.Value." + std::to_string(chosen));
+    p.value = p.choices[chosen - 1];
     p.changed = true;
   }
   return outcome;
