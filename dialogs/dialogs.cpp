@@ -110,6 +110,7 @@ int OpenFileDialog(Session* s, std::string_view, std::string_view, std::string_v
 void FileOpenCod(Session* s) { ShowNotAvailable(s, "The file-open dialog"); }
 
 void HelpCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Help"); }
+void HelpOpenTopic(Session* s, std::string_view, std::string_view, std::string_view) { ShowNotAvailable(s, "Help"); }
 
 // ---------------------------------------------------------------------------
 // Font specifications

@@ -223,6 +223,9 @@ void FileOpenCod(Session* s);
 // HELP with its operands (a command name, FAQ, LICENSE, README or CTAGS with a
 // topic); without operands the help of the current context.
 void HelpCommand(Session* s, std::string_view operands);
+// Opens the help file (in the help directory) at its topic; with a sub-topic,
+// at the first line after the topic that holds the sub-topic.
+void HelpOpenTopic(Session* s, std::string_view file, std::string_view topic, std::string_view subTopic);
 
 // ---------------------------------------------------------------------------
 // Dialog units and font specifications
