@@ -30,6 +30,7 @@
 #include "editor/line.h"
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
+#include "editor/locate.h"
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
@@ -247,7 +248,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::DelEol: DelEolCommand(t); break;
     case EditCmd::Delete:
       if (!op.empty()) {
-        NotAvailable(c);
+        DeleteCommand(t, op);
       } else if (SelectionTest(c)) {
         SelDelete(t);
       }
@@ -260,11 +261,14 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Hex: HexCommand(c); break;
     case EditCmd::HexIn: HexInCommand(t, op); break;
     case EditCmd::Left: ScrollLeft(t, op); break;
+    case EditCmd::Locate: LocateCommandEntry(t, op); break;
+    case EditCmd::Match: MatchCommand(t); break;
     case EditCmd::Number: NumberCommand(t, op); break;
     case EditCmd::Profile: ProfileCommand(c); break;
     case EditCmd::RChange: RChangeCommand(t); break;
     case EditCmd::Renumber: NumberLines(t); break;
     case EditCmd::Replace: CreateReplaceRun(t, op, kReplaceMode); break;
+    case EditCmd::Reset: ResetCommand(t, op); break;
     case EditCmd::RFind: RFindCommand(t, op); break;
     case EditCmd::Right: ScrollRight(t, op); break;
     case EditCmd::Ruler: RulerCommand(c); break;
@@ -291,14 +295,11 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::DataLine:
     case EditCmd::Export:
     case EditCmd::Import:
-    case EditCmd::Locate:
-    case EditCmd::Match:
     case EditCmd::MergeMsg:
     case EditCmd::NoteLine:
     case EditCmd::Paste:
     case EditCmd::Print:
     case EditCmd::Recolor:
-    case EditCmd::Reset:
     case EditCmd::Select:
     case EditCmd::Sort:
     case EditCmd::StoLower:
