@@ -15,6 +15,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/change.h"
+#include "editor/bounds.h"
 #include "editor/clr.h"
 #include "editor/colorize.h"
 #include "editor/commandids.h"
@@ -25,6 +26,7 @@
 #include "editor/entercycle.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
+#include "editor/import.h"
 #include "editor/filesave.h"
 #include "editor/find.h"
 #include "editor/line.h"
@@ -232,6 +234,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
   const std::string& op = c.operand;
   switch (code) {
     case EditCmd::Bottom: BottomCommand(t); break;
+    case EditCmd::Bounds: BoundsCommand(t, op); break;
     case EditCmd::Cancel: CancelCommand(c); break;
     case EditCmd::Caps: CapsCommand(c); break;
     case EditCmd::Change: ChangeCommand(t, op); break;
@@ -241,10 +244,12 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Cut:
       if (SelectionTest(c)) NotAvailable(c);
       break;
+    case EditCmd::CopyL: CopyLCommand(t, op); break;
     case EditCmd::Create: CreateReplaceRun(t, op, kCreateMode); break;
     case EditCmd::Cursor: CursorToCommand(t); break;
     case EditCmd::CursorMove: CursorMoveCommand(t, op); break;
     case EditCmd::Data: DataCommand(t, op); break;
+    case EditCmd::DataLine: DataLineCommand(t, op); break;
     case EditCmd::DelEol: DelEolCommand(t); break;
     case EditCmd::Delete:
       if (!op.empty()) {
@@ -260,9 +265,11 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Flip: FlipCommand(t); break;
     case EditCmd::Hex: HexCommand(c); break;
     case EditCmd::HexIn: HexInCommand(t, op); break;
+    case EditCmd::Import: ImportCommand(t, op); break;
     case EditCmd::Left: ScrollLeft(t, op); break;
     case EditCmd::Locate: LocateCommandEntry(t, op); break;
     case EditCmd::Match: MatchCommand(t); break;
+    case EditCmd::NoteLine: NoteLineCommand(t, op); break;
     case EditCmd::Number: NumberCommand(t, op); break;
     case EditCmd::Profile: ProfileCommand(c); break;
     case EditCmd::RChange: RChangeCommand(t); break;
@@ -285,18 +292,13 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Unnumber: UnnumberLines(t, op); break;
     case EditCmd::Up: ScrollUp(t, op); break;
     case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
-    case EditCmd::Bounds:
     case EditCmd::ColsCopy:
     case EditCmd::ColsCut:
     case EditCmd::ColsDelete:
     case EditCmd::ColsInsert:
     case EditCmd::ColsPaste:
-    case EditCmd::CopyL:
-    case EditCmd::DataLine:
     case EditCmd::Export:
-    case EditCmd::Import:
     case EditCmd::MergeMsg:
-    case EditCmd::NoteLine:
     case EditCmd::Paste:
     case EditCmd::Print:
     case EditCmd::Recolor:
