@@ -36,6 +36,7 @@
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
+#include "editor/sort.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "editor/undo.h"
@@ -282,6 +283,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Save: SaveCommand(t, op); break;
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
     case EditCmd::ShowEol: ShowEolCommand(c); break;
+    case EditCmd::Sort: SortCommand(t, op); break;
     case EditCmd::Tabs:
       Box(c.s,
           "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
@@ -303,7 +305,6 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Print:
     case EditCmd::Recolor:
     case EditCmd::Select:
-    case EditCmd::Sort:
     case EditCmd::StoLower:
     case EditCmd::StoUpper:
     case EditCmd::SXclude:
