@@ -785,9 +785,12 @@ TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   EXPECT_EQ(Run(), Texts{NotAvailable("CUT")});
   EXPECT_EQ(Field(), "abc");
 
-  Answer();
+  // A typed RESET runs as it is: it clears a waiting CREATE and says nothing.
+  task.createReplaceWaiting = 1;
+  const std::size_t shown = Shown().size();
   EditExecuteCommandId(&s, 342, "reset");
-  EXPECT_EQ(Shown().back(), NotAvailable("reset"));
+  EXPECT_EQ(task.createReplaceWaiting, 0);
+  EXPECT_EQ(Shown().size(), shown);
   // ":TS" splits the cursor line at the cursor; these lines have no text.
   GiveLines(3);
   task.cursorRow = 2;
