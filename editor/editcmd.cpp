@@ -267,6 +267,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Replace: CreateReplaceRun(t, op, kReplaceMode); break;
     case EditCmd::RFind: RFindCommand(t, op); break;
     case EditCmd::Right: ScrollRight(t, op); break;
+    case EditCmd::Recolor: RecolorCommand(t); break;
     case EditCmd::Ruler: RulerCommand(c); break;
     case EditCmd::Save: SaveCommand(t, op); break;
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
@@ -297,7 +298,6 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::NoteLine:
     case EditCmd::Paste:
     case EditCmd::Print:
-    case EditCmd::Recolor:
     case EditCmd::Reset:
     case EditCmd::Select:
     case EditCmd::Sort:
