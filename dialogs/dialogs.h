@@ -144,6 +144,7 @@ void DlgAliasPrfShow(Session* s);    // ALIASPRF
 void DlgAEditPrfShow(Session* s);    // AEDITPRF
 void DlgBackupShow(Session* s);      // BACKUP
 void DlgColorsShow(Session* s);      // COLORS
+void ClrPaletteChoose(Session* s);   // CLRPALETTE
 void DlgCopyObjShow(Session* s);     // COPYOBJ
 void DlgDlgTestShow(Session* s);     // DLGTEST
 void DlgDlgTestReply(Session* s);    // shows the dialog named in DLGTEST.NAME

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "editor/clr.h"
 #include "editor/colorize.h"
+#include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/statusline.h"
@@ -85,4 +86,11 @@ void ColorizeAllLines(Task* task) {
     ColourOne(task, l, open);
     if (l->type == LineType::Data) open = l->clrOpen != 0;
   }
+}
+
+void RecolorCommand(Task* task) {
+  if (!task) return;
+  TaskLoadAll(task);
+  ColorizeAllLines(task);
+  TaskSetRepaintPending(task, 1);
 }

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
 #include "editor/fileload.h"
@@ -119,6 +120,19 @@ std::vector<int> TabStops(Task* t) {
   const int* tabs = TaskGetTabStops(t);
   for (int i = 0; tabs && i < kTabStopsUsed && tabs[i] != 0; ++i) stops.push_back(tabs[i]);
   return stops;
+}
+
+// Without tab stops of its own a file of a field colorization tabs between
+// its fields: their start columns, in their order.
+std::vector<int> FieldStarts(Task* t) {
+  std::vector<int> starts;
+  if (const ClrDef* def = TaskGetColorization(t)) {
+    for (int i = 0; i < std::min(def->fieldCount, kClrFieldsMax); ++i) {
+      const int from = def->fields[static_cast<std::size_t>(i)].from;
+      if (from >= 1) starts.push_back(from);
+    }
+  }
+  return starts;
 }
 
 // How far End looks into a line: numbered files keep their number field out.
@@ -528,9 +542,8 @@ void TabForward(Task* task) {
     return;
   }
   const int p = task->prefixWidth;
-  const std::vector<int> stops = TabStops(task);
-  // Without tab stops the colorization fields would give the positions; a
-  // task has none until colorization types can be loaded.
+  std::vector<int> stops = TabStops(task);
+  if (stops.empty()) stops = FieldStarts(task);
   if (stops.empty() || task->cursorCol <= p) {
     if (task->cursorCol > p) {
       ToNextLineStart(task);
@@ -562,7 +575,15 @@ void TabBackward(Task* task) {
   const int col = task->cursorCol;
   const std::vector<int> stops = TabStops(task);
   if (stops.empty()) {
+    int field = 0;
     if (col > p) {
+      for (int from : FieldStarts(task)) {
+        if (from < TaskGetCursorColumn(task)) field = from;
+      }
+    }
+    if (field > 0) {
+      StepsToDataColumn(task, field, kSelectModeNone);
+    } else if (col > p) {
       task->cursorCol = col == p + 1 ? 1 : p + 1;
     } else if (col <= 1) {
       CursorUp(task, kSelectModeNone);

@@ -279,6 +279,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Reset: ResetCommand(t, op); break;
     case EditCmd::RFind: RFindCommand(t, op); break;
     case EditCmd::Right: ScrollRight(t, op); break;
+    case EditCmd::Recolor: RecolorCommand(t); break;
     case EditCmd::Ruler: RulerCommand(c); break;
     case EditCmd::Save: SaveCommand(t, op); break;
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
@@ -303,7 +304,6 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::MergeMsg:
     case EditCmd::Paste:
     case EditCmd::Print:
-    case EditCmd::Recolor:
     case EditCmd::Select:
     case EditCmd::StoLower:
     case EditCmd::StoUpper:

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 #include "editor/colorize.h"
 #include "editor/editcmd.h"
 #include "editor/fileload.h"
@@ -245,8 +246,9 @@ int TaskInitLines(Task* task) {
   int rc = OpenTaskFile(task);
   if (rc == 0) {
     TaskSetTopLine(task, top);
-    // No colorization type has fields yet, so the field bar stays off.
-    if (!task->session->quiet) TaskSetFieldBar(task, 0);
+    // A field colorization names its fields over their columns.
+    const ClrDef* clr = TaskGetColorization(task);
+    if (!task->session->quiet) TaskSetFieldBar(task, clr && clr->fieldCount > 0 ? 1 : 0);
   }
   return rc;
 }
