@@ -134,7 +134,7 @@ class Draft {
     if (padded_ && Length() > oldLength) {
       if (!line->padded) {
         line->padded = 1;
-        line->unpaddedLength = oldLength;
+        LineSetUnpaddedLength(line, oldLength);
       }
       TaskSetPaddedLines(task_, 1);
     }

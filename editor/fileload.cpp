@@ -116,14 +116,11 @@ RecordEnd ReadRecord(TaskFile* f, const std::array<bool, 256>& stops) {
   }
 }
 
-// A data line of the text with the ordinal; null when it could not be made.
-Line* NewDataLine(Task* task, const char* text, int length, int ordinal) {
-  Line* line = LineNew(task, text, length);
+// A data line of the text with the ordinal, with room for `capacity` bytes;
+// null when it could not be made.
+Line* NewDataLine(Task* task, const char* text, int length, int ordinal, int capacity) {
+  Line* line = LineNewLoaded(task, text, length, capacity);
   if (!line) return nullptr;
-  if (length > 0 && LineGetLength(line) != length) {
-    LineFree(task, line);
-    return nullptr;
-  }
   LineSetType(line, LineType::Data);
   LineSetNumber(line, ordinal);
   return line;
@@ -132,9 +129,10 @@ Line* NewDataLine(Task* task, const char* text, int length, int ordinal) {
 // Appends a loaded data line, padded when the profile says so. False when the
 // line could not be made: the load is then incomplete.
 bool AppendDataLine(Task* task, const char* text, int length) {
-  Line* line = NewDataLine(task, text, length, task->file->records);
+  const bool pad = task->profile->BOOLpadblanks;
+  Line* line = NewDataLine(task, text, length, task->file->records, pad ? task->profile->MaxRecLen : length);
   if (!line) return false;
-  if (task->profile->BOOLpadblanks) LinePad(task, line, task->profile->MaxRecLen);
+  if (pad) LinePad(task, line, task->profile->MaxRecLen);
   ListAppend(&task->lines, line);
   ColorizeLine(task, line);
   return true;
@@ -221,7 +219,7 @@ Chunk LoadChunkFixed(Task* task) {
     ++f->records;
     const char* text = ebcdic ? TranslateRecord(task, record, recLen, 'F', f->work1) : record;
     if (Gone(task)) return Chunk::Gone;
-    Line* line = NewDataLine(task, text, recLen, f->records);
+    Line* line = NewDataLine(task, text, recLen, f->records, recLen);
     if (!line) {
       f->readError = 1;
       return Chunk::Error;

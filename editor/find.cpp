@@ -728,17 +728,17 @@ std::uint8_t PairByte(Session* s, int kind) {
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
   Session* s = SessionOf(task);
-  if (!line->attrs && line->capacity > 0) {
+  std::uint8_t* attrs = LineGetAttrs(line);
+  if (!attrs && line->capacity > 0) {
     LineAllocAttrs(task, line);
-    if (line->attrs) {
-      std::memset(line->attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit),
-                  static_cast<std::size_t>(line->capacity));
-    }
+    attrs = LineGetAttrs(line);
+    if (attrs)
+      std::memset(attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit), static_cast<std::size_t>(line->capacity));
   }
-  if (line->attrs) {
+  if (attrs) {
     const int end = std::min(col - 1 + len, line->capacity);
     if (end > col - 1)
-      std::memset(line->attrs + col - 1, PairByte(s, kColorFind), static_cast<std::size_t>(end - (col - 1)));
+      std::memset(attrs + col - 1, PairByte(s, kColorFind), static_cast<std::size_t>(end - (col - 1)));
   }
   line->findMark = 1;
 }

@@ -142,9 +142,9 @@ std::string PrefixText(const PaintSettings& ps, Task* task, Line* line, int* kin
   }
   if (LineHasCommand(line)) {
     *kind = kColorLcmds;
-    return Area(line->command);
+    return Area(LineGetCommand(line));
   }
-  if (LineHasLabel(line)) return Area(line->label);
+  if (LineHasLabel(line)) return Area(LineGetLabel(line));
   if (line->changed) return "==CHG>   ";
   switch (line->type) {
     case LineType::Bnds: return "<BNDS>   ";
@@ -176,22 +176,24 @@ void ComposePrefix(const PaintSettings& ps, Task* task, Line* line, PaintRow& ou
 }
 
 bool Selected(const Line* line, int column) {
-  return line->selStart > 0 && column >= line->selStart && column <= line->selEnd;
+  const int start = LineGetSelStart(line);
+  return start > 0 && column >= start && column <= LineGetSelEnd(line);
 }
 
 // The k characters of the text from position `from` (0-based), each in the
 // colours the selection, its attribute byte or its kind give it.
 void ComposeShifted(const PaintSettings& ps, const Line* line, int from, int k, ColorPair kindColors,
                     PaintRow& out) {
-  const bool selection = line->selStart > 0;
-  if (!selection && !line->attrs) {
+  const bool selection = LineGetSelStart(line) > 0;
+  const std::uint8_t* attrs = LineGetAttrs(line);
+  if (!selection && !attrs) {
     EmitText(ps, out, line->text + from, k, kindColors.fg, kindColors.bg);
     return;
   }
   const ColorPair select = Pair(ps, kColorSelect);
   auto colorsAt = [&](int pos) {
     if (selection && Selected(line, pos + 1)) return select;
-    if (line->attrs) return ColorPair{line->attrs[pos] >> 4, line->attrs[pos] & 15};
+    if (attrs) return ColorPair{attrs[pos] >> 4, attrs[pos] & 15};
     return kindColors;
   };
   int i = from;

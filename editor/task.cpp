@@ -23,6 +23,7 @@
 #include "editor/fileprofile.h"
 #include "editor/filesave.h"
 #include "editor/line.h"
+#include "editor/linestore.h"
 #include "editor/taskframe.h"
 #include "editor/undo.h"
 #include "filelist/filelist.h"
@@ -134,8 +135,8 @@ void FreeTask(Task* task) {
     PendingLineCmdRemove(task, entry);
   while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
   while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
-  FixedMemPoolDestroy(task->linePool);
-  task->linePool = nullptr;
+  LineStoreDestroy(task->lineStore);
+  task->lineStore = nullptr;
   TaskFileFree(task);
   delete task;
 }
@@ -207,7 +208,7 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   const bool quiet = s->quiet;
   TaskSetBrowse(task, browse);
   if (!quiet && s->undoEnabled) UndoPoolCreate(task);
-  task->linePool = FixedMemPoolCreate("LINE", sizeof(Line));
+  task->lineStore = LineStoreCreate();
   task->profile = ReadFileProfile(s, ResolveProfileName(s, task->path));
   if (!quiet) VarSetDsn(s, task->path);
   FocusCommandField(task);
@@ -763,7 +764,7 @@ void TaskSetFieldBar(Task* task, int flag) {
 Session* TaskGetSession(Task* task) { return task ? task->session : nullptr; }
 FileProfile* TaskGetFileProfile(Task* task) { return task ? task->profile : nullptr; }
 TaskFile* TaskGetFile(Task* task) { return task ? task->file : nullptr; }
-FIXEDMEMPOOL* TaskGetLinePool(Task* task) { return task ? task->linePool : nullptr; }
+LineStore* TaskGetLineStore(Task* task) { return task ? task->lineStore : nullptr; }
 std::string_view TaskGetPath(Task* task) { return task ? std::string_view(task->path) : std::string_view(); }
 std::string_view TaskDirectory(Task* task) { return task ? std::string_view(task->directory) : std::string_view(); }
 std::string_view TaskDisplayName(Task* task) {

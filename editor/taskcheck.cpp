@@ -51,8 +51,8 @@ std::string TaskCheckInvariants(Task* task) {
     } else if (hexExpected != 0) {
       return "a line's HEX rows are incomplete" + At(l, count);
     }
-    if (l->label[0] == '.' && !labels.insert(l->label).second)
-      return std::string("two lines carry the label ") + l->label + At(l, count);
+    if (const char* label = LineGetLabel(l); label[0] == '.' && !labels.insert(label).second)
+      return std::string("two lines carry the label ") + label + At(l, count);
     live.insert(l);
   }
   if (hexExpected != 0) return "the last line's HEX rows are incomplete";

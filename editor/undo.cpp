@@ -85,7 +85,8 @@ void UndoChange(Task* task, UndoEntry* entry) {
   line->capacity = copy->capacity;
   line->length = copy->length;
   line->padded = copy->padded;
-  line->unpaddedLength = copy->unpaddedLength;
+  line->arenaText = copy->arenaText;
+  LineSetUnpaddedLength(line, LineGetUnpaddedLength(copy));
   copy->text = nullptr;
   copy->capacity = copy->length = 0;
   line->numberChecked = 0;
@@ -207,7 +208,7 @@ void UndoRecordChange(Task* task, Line* line) {
   }
   copy->type = line->type;
   copy->padded = line->padded;
-  copy->unpaddedLength = line->unpaddedLength;
+  LineSetUnpaddedLength(copy, LineGetUnpaddedLength(line));
   if (TrimsPadding(task, line)) LineTrimForVariable(task, copy);
   UndoEntry* entry = NewEntry(task, UndoKind::Changed, line);
   if (!entry) {
@@ -226,7 +227,7 @@ void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore) {
   if (TrimsPadding(task, line)) LineTrimForVariable(task, line);
   LineSetCommand(line, "");
   LineSetLabel(line, "");
-  line->selStart = line->selEnd = 0;
+  LineSetSelStart(line, 0);
   line->error = 0;
   line->findMark = 0;
   line->insertPending = 0;

@@ -98,6 +98,7 @@ class EditPane : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     task.lines = ListHeader{};
+    for (Line& line : lines) MemFree(line.extra);  // a line command typed on one made its side record
     SessionPopTask(&s);
     FrameClearAll(&s);
     FixedMemPoolDestroy(s.framePool);

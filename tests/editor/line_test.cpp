@@ -5,9 +5,14 @@
 
 #include "core/lists.h"
 #include "editor/fileprofile.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 #include "editor/undo.h"
 #include "task_fixture.h"
+
+#if defined(KOV_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -51,6 +56,52 @@ class LineTest : public TaskFixture {
   FileProfile* profile = nullptr;
 };
 
+// A loaded line's text lies in the store's arena at its exact length; an edit
+// that needs more room moves it to a buffer of its own and keeps the text.
+// Freed records are reused; what waits for reuse, a dead text and the bytes
+// past a text are poisoned in sanitizer builds.
+TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
+  Line* line = LineNewLoaded(task, "record", 6, 6);
+  ASSERT_NE(line, nullptr);
+  LineSetType(line, LineType::Data);
+  ListAppend(&task->lines, line);
+  EXPECT_EQ(Text(line), "record");
+  EXPECT_EQ(LineGetCapacity(line), 6);
+  EXPECT_TRUE(line->arenaText);
+  EXPECT_STREQ(LineGetCommand(line), "         ");
+  EXPECT_EQ(line->extra, nullptr);  // nothing rarely used was set
+  char* arenaText = line->text;
+#if defined(KOV_SANITIZE)
+  EXPECT_TRUE(__asan_address_is_poisoned(arenaText + 6));
+#endif
+  LinePad(task, line, 10);
+  EXPECT_EQ(Text(line), "record    ");
+  EXPECT_FALSE(line->arenaText);
+  EXPECT_EQ(LineGetUnpaddedLength(line), 6);
+#if defined(KOV_SANITIZE)
+  EXPECT_TRUE(__asan_address_is_poisoned(arenaText));
+#endif
+
+  Line* padded = LineNewLoaded(task, "ab", 2, 8);
+  ASSERT_NE(padded, nullptr);
+  EXPECT_EQ(LineGetCapacity(padded), 8);
+  LinePad(task, padded, 8);
+  EXPECT_TRUE(padded->arenaText);  // the room was carved with it
+  EXPECT_EQ(Text(padded), "ab      ");
+
+  const int live = task->lineStore->liveRecords;
+  LineFree(task, padded);
+  EXPECT_EQ(task->lineStore->liveRecords, live - 1);
+#if defined(KOV_SANITIZE)
+  EXPECT_TRUE(__asan_address_is_poisoned(padded));
+#endif
+  Line* reused = LineNew(task, "x", 1);
+  EXPECT_EQ(reused, padded);
+  EXPECT_FALSE(reused->arenaText);
+  EXPECT_EQ(Text(reused), "x");
+  LineFree(task, reused);
+}
+
 TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   Line* line = Add("hello");
   EXPECT_EQ(Text(line), "hello");
@@ -61,7 +112,7 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
 
   LineAllocAttrs(task, line);
   LineGetAttrs(line)[1] = 0x1E;
-  line->excludedCount = 3;
+  LineSetExcludedCount(line, 3);
   LineSetFindMark(line, 1);
   LineSetError(line, 1);
   LineSetCommand(line, "CC");

@@ -280,8 +280,8 @@ TEST_F(PaintTest, SelectionAndAttributeBytesColourTheirColumns) {
   ASSERT_NE(t, nullptr);
   Line* coloured = DataLine(t, 1);
   LineAllocAttrs(t, coloured);
-  ASSERT_NE(coloured->attrs, nullptr);
-  for (int i = 0; i < 8; ++i) coloured->attrs[i] = static_cast<std::uint8_t>(i < 4 ? 0x9C : 0xA3);
+  ASSERT_NE(LineGetAttrs(coloured), nullptr);
+  for (int i = 0; i < 8; ++i) LineGetAttrs(coloured)[i] = static_cast<std::uint8_t>(i < 4 ? 0x9C : 0xA3);
   LineSetSelStart(coloured, 3);
   LineSetSelEnd(coloured, 5);
   Line* plain = DataLine(t, 2);

@@ -12,6 +12,7 @@
 #include "editor/entercycle.h"
 #include "editor/findparse.h"
 #include "editor/linecmd.h"
+#include "editor/linestore.h"
 #include "editor/lineops.h"
 #include "editor/typing.h"
 #include "task_fixture.h"
@@ -49,7 +50,7 @@ class UndoTest : public TaskFixture {
   }
 
   static int JournalSize(Task* task) { return SListCount(&task->undoJournal); }
-  static int LinesInUse(Task* task) { return task->linePool->sizeClass->inUse.count; }
+  static int LinesInUse(Task* task) { return task->lineStore->liveRecords; }
 
   // ENTER closes the typing since the last one as one undo step.
   static void Enter(Task* task) {
