@@ -13,6 +13,7 @@
 #include "core/textbuf.h"
 #include "editor/colorize.h"
 #include "editor/fileprofile.h"
+#include "editor/lineindex.h"
 #include "editor/linestore.h"
 #include "editor/task.h"
 #include "editor/undo.h"
@@ -23,7 +24,7 @@ static_assert(std::is_standard_layout_v<Line>);
 static_assert(std::is_trivially_destructible_v<Line>);
 static_assert(offsetof(Line, links) == 0);
 // Paid once per record of the file: what is rarely used belongs in LineExtra.
-static_assert(sizeof(Line) <= 48);
+static_assert(sizeof(Line) <= 56);
 
 namespace {
 
@@ -668,7 +669,10 @@ bool LineIsAtOrAfter(const Line* a, const Line* b) {
 
 LineType LineGetType(const Line* line) { return line ? line->type : LineType::None; }
 void LineSetType(Line* line, LineType type) {
-  if (line) line->type = type;
+  if (!line) return;
+  LineIndexLeave(line);
+  line->type = type;
+  LineIndexEnter(line);
 }
 char* LineGetText(const Line* line) { return line ? line->text : nullptr; }
 int LineGetLength(const Line* line) { return line ? line->length : 0; }
@@ -677,9 +681,8 @@ void LineSetLength(Line* line, int length) {
 }
 int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
 std::uint8_t* LineGetAttrs(const Line* line) { return line && line->extra ? line->extra->attrs : nullptr; }
-int LineGetNumber(const Line* line) { return line ? line->number : 0; }
-void LineSetNumber(Line* line, int number) {
-  if (line) line->number = number;
+int LineGetNumber(const Line* line) {
+  return line && line->type == LineType::Data ? static_cast<int>(LineIndexDataOrdinal(line)) : 0;
 }
 int LineGetExcludedCount(const Line* line) { return line && line->extra ? line->extra->excludedCount : 0; }
 void LineSetExcludedCount(Line* line, int count) {
@@ -761,12 +764,24 @@ int LineLabelIs(const Line* line, std::string_view name) {
   }
 KOV_LINE_FLAG(LineIsError, LineSetError, error)
 KOV_LINE_FLAG(LineHasFindMark, LineSetFindMark, findMark)
-KOV_LINE_FLAG(LineIsInsertPending, LineSetInsertPending, insertPending)
+int LineIsInsertPending(const Line* line) { return line && line->insertPending ? 1 : 0; }
+void LineSetInsertPending(Line* line, int flag) {
+  if (!line) return;
+  LineIndexLeave(line);
+  line->insertPending = flag ? 1 : 0;
+  LineIndexEnter(line);
+}
 KOV_LINE_FLAG(LineIsChanged, LineSetChanged, changed)
 KOV_LINE_FLAG(LineIsNumberChecked, LineSetNumberChecked, numberChecked)
 KOV_LINE_FLAG(LineIsPadded, LineSetPadded, padded)
 KOV_LINE_FLAG(LineIsTouched, LineSetTouched, touched)
-KOV_LINE_FLAG(LineIsVisible, LineSetVisible, visible)
+int LineIsVisible(const Line* line) { return line && line->visible ? 1 : 0; }
+void LineSetVisible(Line* line, int flag) {
+  if (!line) return;
+  LineIndexLeave(line);
+  line->visible = flag ? 1 : 0;
+  LineIndexEnter(line);
+}
 KOV_LINE_FLAG(LineWasCols, LineSetWasCols, wasCols)
 KOV_LINE_FLAG(LineWasNote, LineSetWasNote, wasNote)
 #undef KOV_LINE_FLAG

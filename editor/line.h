@@ -12,6 +12,7 @@
 #include "core/lists.h"
 
 struct Task;
+struct LineBlock;
 
 // The kind of a line (one byte).
 enum class LineType : std::uint8_t {
@@ -51,7 +52,7 @@ struct Line {
   ListLinks links;             // on the task's line list
   char* text = nullptr;        // not NUL-terminated
   LineExtra* extra = nullptr;  // null until a rarely used field is set
-  int number = 0;              // ordinal shown in messages and the status line
+  LineBlock* block = nullptr;  // its block of the task's line index, null while off the list
   int length = 0;              // characters in use
   int capacity = 0;            // usable bytes of the text buffer
   LineType type = LineType::None;
@@ -185,8 +186,9 @@ int LineGetLength(const Line* line);
 void LineSetLength(Line* line, int length);
 int LineGetCapacity(const Line* line);
 std::uint8_t* LineGetAttrs(const Line* line);
+// The ordinal shown in messages and the status line: the data line's place
+// among the data lines of its task (0 for other lines and lines off the list).
 int LineGetNumber(const Line* line);
-void LineSetNumber(Line* line, int number);
 int LineGetExcludedCount(const Line* line);
 void LineSetExcludedCount(Line* line, int count);
 // While padded: the length before the first LinePad.

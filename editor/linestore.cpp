@@ -56,6 +56,7 @@ LineStore* LineStoreCreate() { return new (std::nothrow) LineStore{}; }
 
 void LineStoreDestroy(LineStore* store) {
   if (!store) return;
+  LineIndexClear(&store->index);
   for (char* slab : store->slabs) {
     KOV_UNPOISON(slab, kSlabBytes);
     std::free(slab);

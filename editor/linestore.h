@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "editor/lineindex.h"
+
 struct LineStore {
   std::vector<char*> slabs;       // every slab, freed with the store
   std::vector<void*> freeRecords;  // freed records, reused newest first
@@ -24,6 +26,7 @@ struct LineStore {
   char* textNext = nullptr;       // where the next text is carved
   char* textEnd = nullptr;
   int liveRecords = 0;
+  LineIndex index;  // over the task's line list
 };
 
 LineStore* LineStoreCreate();

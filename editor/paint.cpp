@@ -123,7 +123,7 @@ std::string NumberText(const PaintSettings& ps, Task* task, Line* line) {
     if (!line->numberChecked && AllDigits(line, ps.seqWidth)) line->numberChecked = 1;
     if (line->numberChecked) return PrefixSeqNumberText(line, TaskGetFileProfile(task), ps.prefixWidth);
   }
-  return PrefixNumberText(line, ps.prefixWidth);
+  return PrefixNumberText(LineGetNumber(line), ps.prefixWidth);
 }
 
 // The prefix area's text (nine characters or more, of which the first
@@ -236,11 +236,11 @@ void LineKindColors(Task* task, LineType type, int insertPending, int* fg, int* 
   if (bg) *bg = b;
 }
 
-std::string PrefixNumberText(const Line* line, int width) {
+std::string PrefixNumberText(int number, int width) {
   width = std::clamp(width, 0, kPrefixMax);
   if (width < 4) return std::string(static_cast<std::size_t>(width), ' ');
   char text[24];
-  int n = std::snprintf(text, sizeof text, "%08d ", LineGetNumber(line));
+  int n = std::snprintf(text, sizeof text, "%08d ", number);
   return std::string(text + n - width, static_cast<std::size_t>(width));
 }
 
@@ -250,7 +250,7 @@ std::string PrefixSeqNumberText(const Line* line, const FileProfile* profile, in
   int n = profile ? profile->NumberColEnd - profile->NumberColStart + 1 : 0;
   // A field of another width (only a hand-edited profile has one), or a line
   // too short to hold it, shows the ordinal instead.
-  if (n < 4 || n > 8 || !line || line->length < n) return PrefixNumberText(line, width);
+  if (n < 4 || n > 8 || !line || line->length < n) return PrefixNumberText(LineGetNumber(line), width);
   char field[9] = {'0', '0', '0', '0', '0', '0', '0', '0', ' '};
   std::memcpy(field + 8 - n, line->text, static_cast<std::size_t>(n));
   return std::string(field + 9 - width, static_cast<std::size_t>(width));

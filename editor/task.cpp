@@ -23,6 +23,7 @@
 #include "editor/fileprofile.h"
 #include "editor/filesave.h"
 #include "editor/line.h"
+#include "editor/lineindex.h"
 #include "editor/linestore.h"
 #include "editor/taskframe.h"
 #include "editor/undo.h"
@@ -242,7 +243,7 @@ int TaskInitLines(Task* task) {
   Line* top = LineNew(task, kTop.data(), static_cast<int>(kTop.size()));
   if (!top) return -1;
   LineSetType(top, LineType::TopOfFile);
-  ListAppend(&task->lines, top);
+  TaskLinkLine(task, nullptr, top);
   int rc = OpenTaskFile(task);
   if (rc == 0) {
     TaskSetTopLine(task, top);
@@ -486,11 +487,7 @@ Line* TaskGetLastLine(Task* task) { return task ? static_cast<Line*>(task->lines
 int TaskGetLineCount(Task* task) { return task ? task->lines.count : 0; }
 
 Line* TaskGetDataLine(Task* task, int n) {
-  if (!task || n < 1) return nullptr;
-  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) {
-    if (line->type == LineType::Data && --n == 0) return line;
-  }
-  return nullptr;
+  return task ? LineIndexDataLine(task, n) : nullptr;
 }
 
 int TaskWidestLine(Task* task) {
@@ -504,8 +501,7 @@ int TaskWidestLine(Task* task) {
 int TaskVisibleLinesPercent(Task* task, int percent) {
   if (!task) return 0;
   TaskLoadAll(task);
-  long long count = 0;
-  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) count += line->visible ? 1 : 0;
+  const long long count = LineIndexVisibleCount(task);
   if (count <= 0 || percent <= 0) return 0;
   return static_cast<int>(count * percent / 100);
 }
@@ -556,12 +552,24 @@ void TaskForgetBlockEnd(Task* task, Line* line) {
 void TaskIncChangeCount(Task* task) { ++task->changeCount; }
 void TaskIncUndoLevel(Task* task) { ++task->undoLevel; }
 
-void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
+void TaskLinkLine(Task* task, Line* before, Line* line) {
   if (!task || !line) return;
   if (before)
     ListInsertBefore(&task->lines, before, line);
   else
     ListAppend(&task->lines, line);
+  LineIndexInsert(task, line);
+}
+
+void TaskUnlinkLine(Task* task, Line* line) {
+  if (!task || !line) return;
+  LineIndexRemove(line);
+  ListRemove(&task->lines, line);
+}
+
+void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
+  if (!task || !line) return;
+  TaskLinkLine(task, before, line);
   task->modified = 1;
   if (line->type == LineType::Data) {
     task->renumberPending = 1;
@@ -597,7 +605,7 @@ void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) 
     }
     Line* replacement = next ? next : LinePrev(line);
     bool wasTop = task->rows[0] == line;
-    ListRemove(&task->lines, line);
+    TaskUnlinkLine(task, line);
     DropLineReferences(task, line, next);
     if (wasTop) task->rows[0] = replacement;
     if (free && !journalled) LineFree(task, line);
@@ -679,7 +687,7 @@ void TaskInsertHexRows(Task* task, Line* line) {
     Line* row = LineNew(task, nullptr, 0);
     if (!row) return;
     LineSetType(row, type);
-    ListInsertBefore(&task->lines, line, row);
+    TaskLinkLine(task, line, row);
   }
 }
 
@@ -692,7 +700,7 @@ void TaskHexRowsOff(Task* task) {
     Line* next = LineNext(line);
     if (LineIsHexRow(line)) {
       TaskForgetLine(task, line);
-      ListRemove(&task->lines, line);
+      TaskUnlinkLine(task, line);
       DropLineReferences(task, line, next);
       LineFree(task, line);
     }

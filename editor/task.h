@@ -294,6 +294,10 @@ void TaskClearBlock(Task* task, BlockKind kind);
 void TaskIncChangeCount(Task* task);
 void TaskIncUndoLevel(Task* task);
 
+// Links the line into the list before `before` (null: at the end) and into the
+// line index, and no more (the load, the HEX rows); UnlinkLine takes it out.
+void TaskLinkLine(Task* task, Line* before, Line* line);
+void TaskUnlinkLine(Task* task, Line* line);
 // Inserts the line before `before`, marking the task modified; a data line
 // marks the ordinals stale and is journalled. The line takes the first row
 // when `before` had it.

@@ -91,7 +91,7 @@ void UndoChange(Task* task, UndoEntry* entry) {
   copy->capacity = copy->length = 0;
   line->numberChecked = 0;
   line->touched = 0;
-  line->visible = 1;
+  LineSetVisible(line, 1);
   ColorizeLine(task, line);
   // The text on the task is no longer what it was after the change, which
   // may be what was saved: it has to be saved again.
@@ -126,11 +126,11 @@ void UndoDelete(Task* task, UndoEntry* entry) {
 bool UndoInsert(Task* task, UndoEntry* entry) {
   Line* line = entry->line;
   if (line->wasCols) {
-    line->type = LineType::Cols;
+    LineSetType(line, LineType::Cols);
     line->wasCols = 0;
     LineFreeAttrs(task, line);
   } else if (line->wasNote) {
-    line->type = LineType::Note;
+    LineSetType(line, LineType::Note);
     line->wasNote = 0;
   } else {
     int count = 1;
@@ -198,6 +198,18 @@ int UndoIsEnabled(Task* task) { return task && task->undoPool ? 1 : 0; }
 // ---------------------------------------------------------------------------
 // Recording
 
+int UndoClearTouched(Task* task, int count) {
+  if (!task) return 0;
+  int cleared = 0;
+  for (auto* entry = Newest(task); entry && cleared < count; entry = static_cast<UndoEntry*>(entry->link.next)) {
+    if (entry->kind == UndoKind::Changed && entry->line && entry->line->touched) {
+      entry->line->touched = 0;
+      ++cleared;
+    }
+  }
+  return cleared;
+}
+
 void UndoRecordChange(Task* task, Line* line) {
   if (!task || !line || !task->undoPool) return;
   Line* copy = LineNew(task, line->text, line->length);
@@ -230,9 +242,9 @@ void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore) {
   LineSetSelStart(line, 0);
   line->error = 0;
   line->findMark = 0;
-  line->insertPending = 0;
+  LineSetInsertPending(line, 0);
   line->touched = 0;
-  line->visible = 1;
+  LineSetVisible(line, 1);
   Line* anchor = putBackBefore;
   bool after = false;
   if (!anchor) {

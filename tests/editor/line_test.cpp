@@ -27,7 +27,7 @@ class LineTest : public TaskFixture {
     task = Open((dir / "lines.txt").string());
     ASSERT_NE(task, nullptr);
     TaskSetTopLine(task, nullptr);
-    while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
+    ClearLines();
     profile = TaskGetFileProfile(task);
     ShownMessages().clear();
   }
@@ -45,10 +45,17 @@ class LineTest : public TaskFixture {
     profile->BoundsRight = right;
   }
 
+  void ClearLines() {
+    while (Line* line = TaskGetFirstLine(task)) {
+      TaskUnlinkLine(task, line);
+      LineFree(task, line);
+    }
+  }
+
   Line* Add(std::string_view text, LineType type = LineType::Data) {
     Line* line = LineNew(task, text.data(), static_cast<int>(text.size()));
     LineSetType(line, type);
-    ListAppend(&task->lines, line);
+    TaskLinkLine(task, nullptr, line);
     return line;
   }
 
@@ -64,7 +71,7 @@ TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
   Line* line = LineNewLoaded(task, "record", 6, 6);
   ASSERT_NE(line, nullptr);
   LineSetType(line, LineType::Data);
-  ListAppend(&task->lines, line);
+  TaskLinkLine(task, nullptr, line);
   EXPECT_EQ(Text(line), "record");
   EXPECT_EQ(LineGetCapacity(line), 6);
   EXPECT_TRUE(line->arenaText);
@@ -118,7 +125,7 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   LineSetCommand(line, "CC");
   LineSetLabel(line, ".A");
   Line* copy = LineCopy(task, line);
-  ListAppend(&task->lines, copy);
+  TaskLinkLine(task, nullptr, copy);
   EXPECT_EQ(Text(copy), "hello");
   EXPECT_EQ(LineGetType(copy), LineType::Data);
   ASSERT_NE(LineGetAttrs(copy), nullptr);
@@ -445,7 +452,7 @@ TEST_F(SeqNumberTest, NumberBetweenNeighbours) {
     for (const char* text : c.lines) lines.push_back(Add(text));
     Line* next = lines.size() > 1 ? lines[1] : nullptr;
     EXPECT_EQ(SeqNumberBetween(task, lines[0], next, 0, c.width), c.number) << c.lines[0] << " w" << c.width;
-    while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+    ClearLines();
   }
   // Without a previous line: the start.
   EXPECT_EQ(SeqNumberBetween(task, nullptr, nullptr, 0, 8), "00000100");
@@ -479,7 +486,7 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   EXPECT_TRUE(LineIsNumberChecked(inserted));
 
   // COBOL columns 1 to 6, first line of the file.
-  while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+  ClearLines();
   profile->NumberColEnd = 6;
   Add("*** Top of File ***", LineType::TopOfFile);
   Line* only = Add("");
@@ -489,7 +496,7 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   // Unnumbered lines after the new one are numbered towards the next
   // numbered line; a numbered line that is passed is numbered on towards the
   // one after it.
-  while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+  ClearLines();
   profile->NumberColEnd = 8;
   Add("00000100 a");
   Line* added = Add("");

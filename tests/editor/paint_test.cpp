@@ -163,7 +163,6 @@ TEST_F(PaintTest, ThePrefixShowsCommandsLabelsMarksAndSpecialLines) {
 }
 
 TEST_F(PaintTest, OrdinalNumbersShowTheirLastDigitsAndABlank) {
-  Line line{};
   struct Case {
     int number, width;
     std::string text;
@@ -172,8 +171,7 @@ TEST_F(PaintTest, OrdinalNumbersShowTheirLastDigitsAndABlank) {
       {7, 0, ""},         {123456789, 6, "56789 "}, {7, 12, "00000007 "},
   };
   for (const Case& c : cases) {
-    line.number = c.number;
-    EXPECT_EQ(PrefixNumberText(&line, c.width), c.text) << c.number << " in " << c.width;
+    EXPECT_EQ(PrefixNumberText(c.number, c.width), c.text) << c.number << " in " << c.width;
   }
 }
 
