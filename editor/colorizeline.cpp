@@ -51,10 +51,11 @@ bool ColourOne(Task* task, Line* line, bool open) {
     if (line->type == LineType::Data) line->clrOpen = open;
     return line->type == LineType::Data && open != was;
   }
-  if (!line->attrs) LineAllocAttrs(task, line);
-  if (!line->attrs) return false;
+  if (!LineGetAttrs(line)) LineAllocAttrs(task, line);
+  std::uint8_t* attrs = LineGetAttrs(line);
+  if (!attrs) return false;
   const ColorizeOutcome out =
-      ColorizeText(*def, LineView(line), {line->attrs, static_cast<std::size_t>(line->capacity)}, DefaultAttr(task), open);
+      ColorizeText(*def, LineView(line), {attrs, static_cast<std::size_t>(line->capacity)}, DefaultAttr(task), open);
   if (out.hadNul && !task->ClrNulWarned) {
     task->ClrNulWarned = 1;
     TaskMessage(task, "File '" + std::string(TaskGetPath(task)) + "', lines with X'00' character will not be colorized.",

@@ -16,6 +16,7 @@
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/lineindex.h"
 #include "editor/lineops.h"
 #include "editor/selection.h"
 #include "editor/task.h"
@@ -168,6 +169,12 @@ int VerticalThumb(Task* t) {
   Line* top = TaskGetTopLine(t);
   if (!top || top->type == LineType::TopOfFile) return 0;
   if (top->type == LineType::BottomOfFile) return 100;
+  if (t->hexRows == 0 && top->block) {
+    // Without HEX rows the rows are the visible lines, which the index counts.
+    const long long count = LineIndexVisibleCount(t);
+    const long long place = LineIndexVisibleBefore(top) + (top->visible ? 1 : 0);
+    return count > 0 ? static_cast<int>(std::clamp(100 * place / count, 0LL, 100LL)) : 0;
+  }
   if (!ThumbCountCurrent(t)) {
     // The lines as the rows show them, so that a scroll can shift the place
     // by the rows it moved.
@@ -255,7 +262,7 @@ void CursorUp(Task* task, int mode) {
     if (mode == kSelectModeNone) CursorToCommand(task);
     return;
   }
-  if (mode != kSelectModeNone && LineIsData(line) && line->number == 1) return;
+  if (mode != kSelectModeNone && LineIsData(line) && LineGetNumber(line) == 1) return;
   const bool hex = TaskIsHexMode(task);
   const bool fromBottom = LineGetType(line) == LineType::BottomOfFile;
   const bool hadSelection = TaskHasSelection(task);

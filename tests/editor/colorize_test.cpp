@@ -165,9 +165,9 @@ class ColorizeTaskTest : public TaskFixture {
   }
 
   static std::string Letters(Line* line) {
-    if (!line || !line->attrs) return "none";
+    if (!line || !LineGetAttrs(line)) return "none";
     std::string out;
-    for (int i = 0; i < line->length; ++i) out += Letter(line->attrs[i]);
+    for (int i = 0; i < line->length; ++i) out += Letter(LineGetAttrs(line)[i]);
     return out;
   }
   static Strings AllLetters(Task* t) {
