@@ -680,6 +680,21 @@ void LineSetLength(Line* line, int length) {
   if (line) line->length = std::clamp(length, 0, line->capacity);
 }
 int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
+LineTextParts LineTakeTextParts(const Line* line) {
+  return {line->text, line->length, line->capacity, LineGetUnpaddedLength(line), line->arenaText != 0,
+          LineGetAttrs(line)};
+}
+
+void LinePutTextParts(Line* line, const LineTextParts& parts) {
+  line->text = parts.text;
+  line->length = parts.length;
+  line->capacity = parts.capacity;
+  line->arenaText = parts.arenaText;
+  LineSetUnpaddedLength(line, parts.unpaddedLength);
+  if (parts.attrs || line->extra)
+    if (LineExtra* extra = Extra(line)) extra->attrs = parts.attrs;
+}
+
 std::uint8_t* LineGetAttrs(const Line* line) { return line && line->extra ? line->extra->attrs : nullptr; }
 int LineGetNumber(const Line* line) {
   return line && line->type == LineType::Data ? static_cast<int>(LineIndexDataOrdinal(line)) : 0;

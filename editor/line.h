@@ -118,6 +118,17 @@ void LineFreeText(Task* task, Line* line);
 // A zeroed attribute buffer as large as the capacity (none when it is 0).
 void LineAllocAttrs(Task* task, Line* line);
 void LineFreeAttrs(Task* task, Line* line);
+
+// What a line's text is made of (its buffer, colours and unpadded length), so
+// that texts can trade lines within one task without being copied.
+struct LineTextParts {
+  char* text = nullptr;
+  int length = 0, capacity = 0, unpaddedLength = 0;
+  bool arenaText = false;
+  std::uint8_t* attrs = nullptr;
+};
+LineTextParts LineTakeTextParts(const Line* line);
+void LinePutTextParts(Line* line, const LineTextParts& parts);
 // Makes the capacity at least `capacity`, keeping text and attributes.
 // 0, or -1 when the buffer could not be had (the text-buffer manager said why).
 int LineGrow(Task* task, Line* line, int capacity);

@@ -150,16 +150,9 @@ void WriteBack(const std::vector<Line*>& lines, const std::vector<std::size_t>& 
                std::size_t first, int left, int right, int widest) {
   const std::size_t n = order.size();
   if (left == 1 && widest <= right) {
-    std::vector<Line> saved(n);
-    for (std::size_t i = 0; i < n; ++i) saved[i] = *lines[first + order[i]];
-    for (std::size_t i = 0; i < n; ++i) {
-      Line* l = lines[first + i];
-      l->text = saved[i].text;
-      l->capacity = saved[i].capacity;
-      l->length = saved[i].length;
-      l->attrs = saved[i].attrs;
-      l->unpaddedLength = saved[i].unpaddedLength;
-    }
+    std::vector<LineTextParts> saved(n);
+    for (std::size_t i = 0; i < n; ++i) saved[i] = LineTakeTextParts(lines[first + order[i]]);
+    for (std::size_t i = 0; i < n; ++i) LinePutTextParts(lines[first + i], saved[i]);
     return;
   }
   const auto from = static_cast<std::size_t>(left - 1);

@@ -237,7 +237,7 @@ TEST_F(ColorizeTaskTest, RecolorColoursTheFileAgainWithTheTypeItHas) {
   const Strings coloured = AllLetters(t);
   // Lines changed behind the painter's back, and the type's file changed on disk.
   Line* second = TaskGetDataLine(t, 2);
-  second->attrs[0] = 0x12;
+  LineGetAttrs(second)[0] = 0x12;
   second->clrOpen = 1;
   std::ofstream(dir / "profiles" / "TST.clr") << "COLOR_WORD_SET 12,0\nCOLOR_WORD IF\n";
   ExecuteEditCommand(s, "RECOLOR");
