@@ -33,6 +33,7 @@
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
 #include "editor/locate.h"
+#include "editor/mergemsg.h"
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
@@ -270,6 +271,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Left: ScrollLeft(t, op); break;
     case EditCmd::Locate: LocateCommandEntry(t, op); break;
     case EditCmd::Match: MatchCommand(t); break;
+    case EditCmd::MergeMsg: MergeMsgCommand(t, op); break;
     case EditCmd::NoteLine: NoteLineCommand(t, op); break;
     case EditCmd::Number: NumberCommand(t, op); break;
     case EditCmd::Profile: ProfileCommand(c); break;
@@ -300,7 +302,6 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::ColsInsert:
     case EditCmd::ColsPaste:
     case EditCmd::Export:
-    case EditCmd::MergeMsg:
     case EditCmd::Paste:
     case EditCmd::Print:
     case EditCmd::Recolor:
