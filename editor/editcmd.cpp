@@ -38,6 +38,7 @@
 #include "editor/scroll.h"
 #include "editor/selection.h"
 #include "editor/sort.h"
+#include "editor/tagfind.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "editor/undo.h"
@@ -286,6 +287,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
     case EditCmd::ShowEol: ShowEolCommand(c); break;
     case EditCmd::Sort: SortCommand(t, op); break;
+    case EditCmd::TagFind: TagFindCommand(t, op); break;
     case EditCmd::Tabs:
       Box(c.s,
           "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
@@ -309,7 +311,6 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::StoLower:
     case EditCmd::StoUpper:
     case EditCmd::SXclude:
-    case EditCmd::TagFind:
     case EditCmd::Template: NotAvailable(c); break;
   }
 }
