@@ -39,6 +39,7 @@
 #include "editor/selection.h"
 #include "editor/sort.h"
 #include "editor/tagfind.h"
+#include "editor/template.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "editor/undo.h"
@@ -288,6 +289,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::ShowEol: ShowEolCommand(c); break;
     case EditCmd::Sort: SortCommand(t, op); break;
     case EditCmd::TagFind: TagFindCommand(t, op); break;
+    case EditCmd::Template: TemplateCommand(t, op); break;
     case EditCmd::Tabs:
       Box(c.s,
           "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
@@ -310,8 +312,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Select:
     case EditCmd::StoLower:
     case EditCmd::StoUpper:
-    case EditCmd::SXclude:
-    case EditCmd::Template: NotAvailable(c); break;
+    case EditCmd::SXclude: NotAvailable(c); break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "editor/change.h"
 #include "editor/editcmd.h"
 #include "editor/find.h"
+#include "editor/template.h"
 
 constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
     {"BOTTOM", 0, 1},     {"BOUNDS", 1, 1},     {"CANCEL", 2, 1},     {"CAPS", 3, 1},
@@ -28,14 +29,14 @@ constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
 
 namespace {
 
-// The colorization, locate and template dialogs come with the editor; until
+// The colorization and locate dialogs come with the editor; until
 // they do, DIALOG reports them as not available.
 const DialogName kDialogs[] = {
     {"CHANGE", [](Session* s) { ChangeCommand(SessionGetCurrentTask(s), ""); }},
     {"FIND", [](Session* s) { FindCommand(SessionGetCurrentTask(s), ""); }},
     {"CLRFIELD", nullptr},   {"CLRMODE", nullptr},
     {"CLRNEW", nullptr},     {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
-    {"WORDNEW", nullptr},    {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
+    {"WORDNEW", nullptr},    {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", DlgTemplateShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

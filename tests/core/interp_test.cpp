@@ -28,6 +28,7 @@
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
+#include "editor/template.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 #include "tests/support/tempdir.h"
@@ -319,7 +320,8 @@ TEST(DialogNames, EachNameRunsItsShowFunction) {
       // The editor's dialogs not in this version yet.
       {"CLRFIELD", nullptr}, {"CLRMODE", nullptr},
       {"CLRNEW", nullptr},   {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
-      {"WORDNEW", nullptr},  {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
+      {"WORDNEW", nullptr},  {"WORDS", nullptr},   {"LOCATE", nullptr},
+      {"TEMPLATE", DlgTemplateShow},
   };
   EXPECT_EQ(std::size(cases), 79u);
   for (const Case& c : cases) {
