@@ -165,8 +165,9 @@ std::string TagFindSearchString(std::string_view pattern) {
 std::vector<std::string> TagFindArguments(std::string_view program, std::string_view file, std::string_view pattern,
                                           bool browse) {
   std::vector<std::string> args{std::string(program)};
-  if (browse) args.emplace_back("-B");
-  args.emplace_back(file);
+  // -B written directly before the name browses that file only; alone it
+  // would set the whole session to browse.
+  args.push_back(browse ? "-B" + std::string(file) : std::string(file));
   args.emplace_back("-S");
   args.push_back("FIND " + TagFindSearchString(pattern) + ";.ctags;locate .ctags;reset;reset label;cursor");
   return args;

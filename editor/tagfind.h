@@ -50,7 +50,7 @@ TagMatch TagFindLookup(std::istream& index, std::string_view key, char selector)
 std::string TagFindSearchString(std::string_view pattern);
 
 // The arguments of the new session on the definition's file: the program,
-// the file (-B and the file for browse), and -S with the start-up commands
+// the file (-B directly before it for browse), and -S with the start-up commands
 // that find the pattern, label the line found, bring it to the top and put
 // the cursor in the command field.
 std::vector<std::string> TagFindArguments(std::string_view program, std::string_view file, std::string_view pattern,

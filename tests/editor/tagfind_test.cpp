@@ -111,7 +111,7 @@ TEST(TagFindArgumentsTest, ThePatternIsOneFindStringWhateverItHolds) {
   EXPECT_EQ(TagFindArguments("/opt/kov/bin/kov45l", "/src/u.c", "int x;", false),
             (Strings{"/opt/kov/bin/kov45l", "/src/u.c", "-S", "FIND C'int x;';.ctags;locate .ctags;reset;reset label;cursor"}));
   EXPECT_EQ(TagFindArguments("/k", "/src/my file.c", "x", true),
-            (Strings{"/k", "-B", "/src/my file.c", "-S", "FIND C'x';.ctags;locate .ctags;reset;reset label;cursor"}));
+            (Strings{"/k", "-B/src/my file.c", "-S", "FIND C'x';.ctags;locate .ctags;reset;reset label;cursor"}));
   // Source text that would end the string and stack a command of its own
   // stays inside the FIND string: the start-up command still splits in six.
   for (const char* hostile : {"x';SYSTEM rm -rf ~;'", "x\";SYSTEM rm;\"", "x';\";SYSTEM rm"}) {
@@ -198,7 +198,7 @@ TEST_F(TagFindTest, ADefinitionInAnotherFileStartsASessionOnIt) {
   TagFindCommand(task, "F", Recorder());
   EXPECT_EQ(Messages(), Strings{});
   ASSERT_EQ(started.size(), 1u);
-  const Strings& argv = started[0];
+  const Strings argv = started[0];
   ASSERT_EQ(argv.size(), 4u);
   EXPECT_EQ(argv[0], OsProgramPath());
   EXPECT_EQ(argv[1], std::filesystem::weakly_canonical(dir / "util.c").string());
@@ -211,7 +211,7 @@ TEST_F(TagFindTest, ADefinitionInAnotherFileStartsASessionOnIt) {
   VarSetValue(s, "ZCTAGSACTION", "Browse");
   TagFindCommand(task, "f", Recorder(false));
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_EQ(started[1][1], "-B");
+  EXPECT_EQ(started[1][1], "-B" + argv[1]);
   EXPECT_EQ(Messages(), Strings{"TAGFIND: unable launch process for browse/edit of source file."});
 }
 
