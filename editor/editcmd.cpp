@@ -33,10 +33,13 @@
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
 #include "editor/locate.h"
+#include "editor/mergemsg.h"
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
 #include "editor/sort.h"
+#include "editor/tagfind.h"
+#include "editor/template.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "editor/undo.h"
@@ -270,6 +273,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Left: ScrollLeft(t, op); break;
     case EditCmd::Locate: LocateCommandEntry(t, op); break;
     case EditCmd::Match: MatchCommand(t); break;
+    case EditCmd::MergeMsg: MergeMsgCommand(t, op); break;
     case EditCmd::NoteLine: NoteLineCommand(t, op); break;
     case EditCmd::Number: NumberCommand(t, op); break;
     case EditCmd::Profile: ProfileCommand(c); break;
@@ -285,6 +289,8 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
     case EditCmd::ShowEol: ShowEolCommand(c); break;
     case EditCmd::Sort: SortCommand(t, op); break;
+    case EditCmd::TagFind: TagFindCommand(t, op); break;
+    case EditCmd::Template: TemplateCommand(t, op); break;
     case EditCmd::Tabs:
       Box(c.s,
           "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
@@ -301,15 +307,12 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::ColsInsert:
     case EditCmd::ColsPaste:
     case EditCmd::Export:
-    case EditCmd::MergeMsg:
     case EditCmd::Paste:
     case EditCmd::Print:
     case EditCmd::Select:
     case EditCmd::StoLower:
     case EditCmd::StoUpper:
-    case EditCmd::SXclude:
-    case EditCmd::TagFind:
-    case EditCmd::Template: NotAvailable(c); break;
+    case EditCmd::SXclude: NotAvailable(c); break;
   }
 }
 
