@@ -2,7 +2,7 @@
 # Sets prog, work (a fresh directory, removed on exit), sock (the tmux server)
 # and KOVLE45 (a copy of the installation tree the program may write in), and
 # gives start_program, screen, cursor, wait_for, wait_cursor, wait_until, fail,
-# click, column_of and exit_by_menu. Every wait is for something to appear,
+# click, row_of, column_of and exit_by_menu. Every wait is for something to appear,
 # within a time limit; a test that checks that something is absent first waits
 # for something that proves the program got that far.
 set -euo pipefail
@@ -60,16 +60,25 @@ wait_cursor() {  # column,row (0-based), seconds
   wait_until '[ "$(cursor)" = "$want" ]' "$2" "the cursor at $want" || { echo "it is at $(cursor)"; return 1; }
 }
 fail() { echo "$1"; screen; exit 1; }
-# A click of the left button at a cell (column, row; 0-based) of a pane
-# (default: the active one). The program asks for mouse reports in the
-# terminal's classic form (ESC [ M and three bytes: the button, column and row,
-# each plus 32, counted from 1), so the press and the release are sent as
-# those bytes: tmux passes them on as if the terminal had sent them.
+# A click at a cell (column, row; 0-based) with the left button, or with the
+# right one when the third argument is "right". The program asks for mouse
+# reports in the terminal's classic form (ESC [ M and three bytes: the button,
+# the column and the row, each plus 32, counted from 1), so the press and the
+# release are sent as those bytes: tmux passes them on as if the terminal had
+# sent them.
 click() {
-  local col=$(( $1 + 33 )) row=$(( $2 + 33 )) target=()
-  [ $# -gt 2 ] && target=(-t "$3")
-  tmux -S "$sock" send-keys "${target[@]}" -H 1b 5b 4d 20 "$(printf %x $col)" "$(printf %x $row)"
-  tmux -S "$sock" send-keys "${target[@]}" -H 1b 5b 4d 23 "$(printf %x $col)" "$(printf %x $row)"
+  local col row press=20
+  col=$(printf %x $(( $1 + 33 )))
+  row=$(printf %x $(( $2 + 33 )))
+  [ "${3:-left}" = right ] && press=22
+  tmux -S "$sock" send-keys -H 1b 5b 4d $press "$col" "$row"
+  tmux -S "$sock" send-keys -H 1b 5b 4d 23 "$col" "$row"
+}
+# The first row (0-based) of the screen that holds a text; empty when none does.
+row_of() {
+  local n
+  n=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
+  [ -n "$n" ] && echo $(( n - 1 ))
 }
 # The column (0-based) where a text begins on a row of the screen; empty when it is not there.
 column_of() {  # text, row (0-based)
