@@ -25,11 +25,6 @@
 
 namespace {
 
-// Commands whose work is not in this version yet.
-void CommandNotAvailable(Session* s, std::string_view name) {
-  ShowNotAvailable(s, "Command '" + std::string(name) + "'");
-}
-
 // The open dialog of the session's choice: the common one (ZCOD) or the file-list one.
 void OpenDialog(Session* s, const PrimaryCommand&) {
   if (VarIsTrue(s, "ZCOD")) {
@@ -37,13 +32,6 @@ void OpenDialog(Session* s, const PrimaryCommand&) {
   } else {
     DialogRun(s, "FLSTOPEN");
   }
-}
-
-// Commands that act on other sessions or arrange windows need cooperation.
-bool CooperationOn(Session* s, std::string_view name) {
-  if (s->cooperation) return true;
-  CooperationOffMessage(s, name);
-  return false;
 }
 
 void BackupCommand(Session* s, const PrimaryCommand& c) {
@@ -133,11 +121,6 @@ void ShowDialogOfCommand(Session* s, const PrimaryCommand& c) {
   }
 }
 
-// Splitting and arranging windows: not in this version, and only ever with cooperation.
-void WindowArrangement(Session* s, const PrimaryCommand& c) {
-  if (CooperationOn(s, c.name)) CommandNotAvailable(s, c.name);
-}
-
 void SwapCommand(Session* s, const PrimaryCommand& c) {
   if (!CooperationOn(s, c.name)) return;
   if (RegistrySessionCount(s->registry) < 2) {
@@ -180,11 +163,6 @@ OtherDialogShow& OtherDialog() {
                        GlobalCmd::PrintSetup, GlobalCmd::PrintStyle, GlobalCmd::Profiles, GlobalCmd::ProjectList,
                        GlobalCmd::Redit}) {
     GlobalCommandRegister(id, ShowDialogOfCommand);
-  }
-  for (GlobalCmd id : {GlobalCmd::SplitF, GlobalCmd::SplitH, GlobalCmd::SplitV, GlobalCmd::WinOverlay,
-                       GlobalCmd::WinOverlayFull, GlobalCmd::WinStepH, GlobalCmd::WinStepV, GlobalCmd::WinTileH,
-                       GlobalCmd::WinTileV}) {
-    GlobalCommandRegister(id, WindowArrangement);
   }
   GlobalCommandRegister(GlobalCmd::Backup, BackupCommand);
   GlobalCommandRegister(GlobalCmd::CloseAll, CloseAllCommand);

@@ -52,6 +52,12 @@ void CooperationOffMessage(Session* s, std::string_view command) {
   ShowMessage(s, text, 1);
 }
 
+bool CooperationOn(Session* s, std::string_view command) {
+  if (s->cooperation) return true;
+  CooperationOffMessage(s, command);
+  return false;
+}
+
 void ShowNotAvailable(Session* s, std::string_view what) {
   ShowMessage(s, std::string(what) + " is not available in this version yet.", 1);
 }

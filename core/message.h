@@ -10,6 +10,9 @@ struct Task;
 int ShowMessage(Session* s, std::string_view text, int popup);
 void MessageSound(Session* s);
 void CooperationOffMessage(Session* s, std::string_view command);
+// Whether the session cooperates with the others; when it does not, the
+// command is refused with the notice above.
+bool CooperationOn(Session* s, std::string_view command);
 
 // Tests watch the messages through this hook; it sees every text shown.
 void MessageSetObserver(void (*observer)(std::string_view text, int popup));

@@ -12,6 +12,7 @@
 #include "platform/ipc.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+#include "platform/termwindows.h"
 
 namespace {
 

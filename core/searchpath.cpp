@@ -105,6 +105,7 @@ PathFile FileOpenByPath(Session* s, std::string_view pathVariable, std::string_v
     std::string openMode(mode);
     openMode[0] = 'r';  // the C library knows only the lower-case letter
     f.file_ = std::fopen(path.c_str(), openMode.c_str());
+    OsCloseOnExec(f.file_);  // held while the caller works: never inherited
     if (f.file_) f.path_ = path;
     return f;
   }
@@ -114,6 +115,7 @@ PathFile FileOpenByPath(Session* s, std::string_view pathVariable, std::string_v
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if (!OsStat(dir).directory) return f;
     f.file_ = std::tmpfile();
+    OsCloseOnExec(f.file_);  // held while the caller works: never inherited
     if (f.file_) {
       f.path_ = path;
       f.writing_ = true;

@@ -6,6 +6,7 @@
 #include "core/message.h"
 #include "core/varstore.h"
 #include "core/interp.h"
+#include "platform/dialog.h"
 
 
 // ---------------------------------------------------------------------------
@@ -134,12 +135,18 @@ DLGDEF* Running(Session* s) {
   return cache && !cache->running.empty() ? cache->running.back() : nullptr;
 }
 
+// The focus goes back into a running dialog; the control of its own that has
+// it already (the one it had before a dialog over it came and went) keeps it.
+void FocusRunning(WinId dialog) {
+  if (dialog && !DialogFocusControl(dialog)) WinSetFocus(dialog);
+}
+
 // The dialog opens again when the loop delivers this, after the caller's reply
 // has finished; one that is still running (a dialog over it has ended) is there already.
 void ShowDialogAgain(Session* s, const DLGSTACKFRAME& frame) {
   DLGDEF* running = Running(s);
   if (running && std::string_view(running->name).substr(0, kFrameTextMax) == frame.argument) {
-    if (running->window) WinSetFocus(running->window);
+    FocusRunning(running->window);
     return;
   }
   WinPostCommand(s->mainWindow, 0, "DIALOG " + std::string(frame.argument));
@@ -148,7 +155,7 @@ void ShowDialogAgain(Session* s, const DLGSTACKFRAME& frame) {
 // The current definition is the innermost running dialog while one runs.
 void FocusDialog(Session* s) {
   DLGCACHE* cache = DlgCacheOf(s);
-  if (cache && cache->current && cache->current->window) WinSetFocus(cache->current->window);
+  if (cache && cache->current) FocusRunning(cache->current->window);
 }
 
 [[maybe_unused]] const bool kFrameRegistered = FrameKindRegister({"dialog", ShowDialogAgain, nullptr, FocusDialog, nullptr});

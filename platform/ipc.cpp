@@ -1,24 +1,19 @@
-// Sockets between sessions, process identity, and the terminal's window.
+// Sockets between sessions and process identity.
 #include "platform/ipc.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "platform/os.h"
-
-extern char** environ;
 
 namespace {
 
@@ -130,6 +125,7 @@ namespace {
 struct ProcStat {
   bool known = false;
   char state = 0;
+  int parent = 0;
   std::uint64_t start = 0;
 };
 
@@ -142,11 +138,12 @@ ProcStat ReadProcStat(int pid) {
   size_t close = text.rfind(')');
   if (close == std::string::npos) return st;
   std::istringstream fields(text.substr(close + 1));
-  std::string field, state;
-  // After the name: the state is field 3, the start time field 22.
+  std::string field, state, parent;
+  // After the name: the state is field 3, the parent field 4, the start time field 22.
   for (int i = 3; i <= 22; ++i) {
     if (!(fields >> field)) return st;
     if (i == 3) state = field;
+    if (i == 4) parent = field;
   }
   std::uint64_t ticks = 0;
   for (char c : field) {
@@ -155,6 +152,7 @@ ProcStat ReadProcStat(int pid) {
   }
   st.known = true;
   st.state = state.empty() ? 0 : state[0];
+  st.parent = std::atoi(parent.c_str());
   st.start = ticks;
   return st;
 }
@@ -169,6 +167,11 @@ std::uint64_t ProcessStartTime(int pid) {
   return st.known && !Ended(st) ? st.start : 0;
 }
 
+int ProcessParentId(int pid) {
+  ProcStat st = ReadProcStat(pid);
+  return st.known ? st.parent : 0;
+}
+
 bool ProcessIsAlive(int pid, std::uint32_t start) {
   if (pid <= 0) return false;
   if (kill(pid, 0) != 0 && errno == ESRCH) return false;
@@ -177,29 +180,4 @@ bool ProcessIsAlive(int pid, std::uint32_t start) {
   if (!st.known) return true;
   if (Ended(st)) return false;
   return start == 0 || static_cast<std::uint32_t>(st.start) == start;
-}
-
-void TerminalWindowSelect() {
-  auto tmux = OsGetEnv("TMUX");
-  auto pane = OsGetEnv("TMUX_PANE");
-  if (!tmux || tmux->empty() || !pane || pane->empty()) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-  std::vector<std::string> args = {"tmux", "select-window", "-t", *pane};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  int rc = posix_spawnp(&child, "tmux", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return;
-  // tmux answers at once; a server that does not is not waited for long.
-  for (int waited = 0; waited < 1000; waited += 5) {
-    pid_t done = waitpid(child, nullptr, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR)) return;
-    OsSleepMs(5);
-  }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
 }

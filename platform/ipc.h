@@ -1,7 +1,6 @@
 // What the sessions of one user need to reach each other: a private runtime
 // directory, a datagram socket per session in it, the identity of a process
-// (its id and its start time, so that a reused id is not taken for it), and
-// bringing the own terminal window to the front where that can be done.
+// (its id and its start time, so that a reused id is not taken for it).
 #pragma once
 
 #include <cstdint>
@@ -35,10 +34,8 @@ unsigned ProcessUserId();  // the effective user
 // Start time of a process in clock ticks since boot; 0 when it is gone or
 // cannot be told.
 std::uint64_t ProcessStartTime(int pid);
+// The parent of a process; 0 when it is gone or cannot be told.
+int ProcessParentId(int pid);
 // Whether the process with that id still is the one that started at `start`
 // (the low 32 bits of ProcessStartTime; 0 when it was not known).
 bool ProcessIsAlive(int pid, std::uint32_t start);
-
-// A terminal has no window to raise. Inside tmux the tmux window that holds
-// this process's pane is selected; elsewhere nothing happens.
-void TerminalWindowSelect();

@@ -33,6 +33,10 @@ std::string OsCurrentDirectory() {
   return buf.data();
 }
 
+void OsCloseOnExec(std::FILE* file) {
+  if (file) fcntl(fileno(file), F_SETFD, FD_CLOEXEC);
+}
+
 OsFileStatus OsStat(std::string_view path) {
   OsFileStatus st;
   struct stat sb {};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ OsFileStatus OsStat(std::string_view path);
 // whose name matches ignoring case. Components that match nothing are kept as
 // written (so the result can name a file to be created).
 std::string OsPathFindCase(std::string_view path);
+
+// Marks an open file so that no program started later inherits it (null: nothing).
+void OsCloseOnExec(std::FILE* file);
 
 // Milliseconds of a monotonic clock.
 std::int64_t OsClockMs();

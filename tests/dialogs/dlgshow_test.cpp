@@ -300,6 +300,59 @@ TEST_F(DlgShowTest, DialogCommandRunsAnyDefinitionOnThePath) {
   EXPECT_FALSE(DialogRun(&s, "../PLAIN"));
 }
 
+// The main window of the program runs the command texts posted to it.
+long RunPostedCommands(WinId win, Msg& m) {
+  if (m.kind == MsgKind::Command && !m.text.empty()) return ExecPrimaryCommand(win, m.text);
+  return WinDefaultProc(win, m);
+}
+
+// A DIALOG command that reaches the main window while a dialog runs (a stray
+// one posted before it, or one a key of the dialog posts) runs its dialog on
+// top of the running one, which keeps its definition: it goes on taking keys
+// and reads its values back when it ends, whether the definition was cached
+// or read afresh, and whether the stray command names another dialog or itself.
+TEST_F(DlgShowTest, ADialogCommandPostedWhileADialogRunsLeavesThatDialogWhole) {
+  WinSetProc(s.mainWindow, RunPostedCommands);
+  auto key = [&](Key k) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Key;
+    ev.key = k;
+    backend->Push(ev);
+  };
+  auto chars = [&](std::string_view text) {
+    for (char c : text) {
+      InputEvent ev;
+      ev.kind = InputEvent::Kind::Char;
+      ev.ch = static_cast<unsigned char>(c);
+      backend->Push(ev);
+    }
+  };
+  struct Case {
+    const char* cache;
+    const char* stray;
+  };
+  const Case cases[] = {{"TRUE", ""}, {"TRUE", "DIALOG PLAIN"}, {"FALSE", "DIALOG PLAIN"}, {"TRUE", "DIALOG EXCH"},
+                        {"FALSE", "DIALOG EXCH"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cache) + " " + c.stray);
+    FrameClearAll(&s);
+    FramePush(&s, "task", "PROG.CBL");
+    Set("ZCACHE.DIALOGS", c.cache);
+    Set("EXCH.NAME", "");
+    // The stray dialog comes first and is closed; then the running one takes a name and Enter.
+    if (*c.stray) {
+      WinPostCommand(s.mainWindow, 0, c.stray);
+      key(Key::Escape);
+    }
+    chars("zed");
+    key(Key::Enter);
+    EXPECT_EQ(DlgShow(&s, "exch"), kDlgEnded);
+    EXPECT_EQ(Get("EXCH.NAME"), "zed");
+    EXPECT_FALSE(AnswerUnread()) << "keys were left over";
+    EXPECT_EQ(TopFrame(), "dialog EXCH");
+  }
+}
+
 TEST(DlgCells, ARowIsOneScreenRowAndAColumnOneColumn) {
   DLGDEF def;
   auto add = [&](DlgObjType type, int row, int col, int width, int depth) {

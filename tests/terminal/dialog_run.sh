@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A dialog from a definition file on the dialog path, in a real terminal
 # (tmux): typing into its field, ticking its check box, picking list rows by
-# letter, F3, Esc and Enter; shown again, it holds
-# what was left in it. Then the same dialog in a terminal too small for it.
+# letter and from its popup menu with the mouse, F3, Esc and Enter; shown
+# again, it holds what was left in it. Then the same dialog in a terminal too
+# small for it.
 source "$(dirname "$0")/terminal.bash" "$1"
 
 mkdir -p "$KOVLE45/dialogs" "$KOVLE45/profiles"
@@ -59,6 +60,21 @@ keys Enter
 wait_for "*** Top of File ***" 5
 open_dialog
 wait_for "hello!" 5
+keys Escape
+wait_for "*** Top of File ***" 5
+
+# A right click on a row of the list opens its popup menu; a click on its item
+# replies with it and ends the dialog.
+open_dialog
+row=$(row_of "cherry")
+[ -n "$row" ] || fail "no cherry row"
+click "$(column_of "cherry" "$row")" "$row" right
+wait_for "│ Open" 5
+row=$(row_of "│ Open")
+click "$(column_of "Open" "$row")" "$row"
+wait_until '! screen | grep -qF "Dialog test"' 5 "the popup choice to end the dialog"
+open_dialog
+wait_for "Reply:   Open" 5
 keys Escape
 wait_for "*** Top of File ***" 5
 

@@ -1,10 +1,10 @@
 # What the real-terminal tests share: sourced with the program's path as $1.
 # Sets prog, work (a fresh directory, removed on exit), sock (the tmux server)
 # and KOVLE45 (a copy of the installation tree the program may write in), and
-# gives start_program, screen, cursor, wait_for, wait_cursor, wait_until, fail
-# and exit_by_menu. Every wait is for something to appear, within a time
-# limit; a test that checks that something is absent first waits for
-# something that proves the program got that far.
+# gives start_program, screen, cursor, wait_for, wait_cursor, wait_until, fail,
+# click, row_of, column_of and exit_by_menu. Every wait is for something to appear,
+# within a time limit; a test that checks that something is absent first waits
+# for something that proves the program got that far.
 set -euo pipefail
 prog="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
@@ -60,6 +60,32 @@ wait_cursor() {  # column,row (0-based), seconds
   wait_until '[ "$(cursor)" = "$want" ]' "$2" "the cursor at $want" || { echo "it is at $(cursor)"; return 1; }
 }
 fail() { echo "$1"; screen; exit 1; }
+# A click at a cell (column, row; 0-based) with the left button, or with the
+# right one when the third argument is "right". The program asks for mouse
+# reports in the terminal's classic form (ESC [ M and three bytes: the button,
+# the column and the row, each plus 32, counted from 1), so the press and the
+# release are sent as those bytes: tmux passes them on as if the terminal had
+# sent them.
+click() {
+  local col row press=20
+  col=$(printf %x $(( $1 + 33 )))
+  row=$(printf %x $(( $2 + 33 )))
+  [ "${3:-left}" = right ] && press=22
+  tmux -S "$sock" send-keys -H 1b 5b 4d $press "$col" "$row"
+  tmux -S "$sock" send-keys -H 1b 5b 4d 23 "$col" "$row"
+}
+# The first row (0-based) of the screen that holds a text; empty when none does.
+row_of() {
+  local n
+  n=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
+  [ -n "$n" ] && echo $(( n - 1 ))
+}
+# The column (0-based) where a text begins on a row of the screen; empty when it is not there.
+column_of() {  # text, row (0-based)
+  local LC_ALL=C.UTF-8 line pre  # counts characters, not bytes, left of the text
+  line=$(screen | sed -n "$(( $2 + 1 ))p")
+  case "$line" in *"$1"*) pre=${line%%"$1"*}; echo "${#pre}" ;; esac
+}
 # File/Exit from the menu bar; the program must end with status 0, which the
 # session's command line wrote to $work/status.
 exit_by_menu() {
