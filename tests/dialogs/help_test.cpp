@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/help.h"
+#include "editor/linecmd.h"
 #include "platform/os.h"
 #include "tests/core/session_fixture.h"
 #include "tests/support/tempdir.h"
@@ -382,3 +383,90 @@ TEST_F(HelpTest, AQuickReferenceRowOpensItsTopic) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The delivered help texts
+
+namespace {
+
+std::vector<std::string> HelpLines(std::string_view file) {
+  std::ifstream in(std::string(KOV_SOURCE_DIR "/share/help/") + std::string(file));
+  EXPECT_TRUE(in) << file;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string_view TrimRight(std::string_view t) { return t.substr(0, t.find_last_not_of(' ') + 1); }
+
+// Whether the viewer's search for the heading (FIND "heading" EOL: without
+// regard to case, ending a line) stops on exactly one line, the heading's own.
+void ExpectFoundOnce(const std::vector<std::string>& lines, std::string_view file, std::string_view heading) {
+  const std::string want = TextUpper(heading);
+  int hits = 0, own = 0;
+  for (const std::string& line : lines) {
+    const std::string upper = TextUpper(TrimRight(line));
+    hits += upper.ends_with(want);
+    own += upper == want;
+  }
+  EXPECT_EQ(own, 1) << file << ": " << heading;
+  EXPECT_EQ(hits, 1) << file << ": " << heading << " ends other lines too";
+}
+
+}  // namespace
+
+TEST(HelpTexts, EveryCommandAndLineCommandHasItsTopicOnce) {
+  const struct {
+    const CommandTableEntry* table;
+    const char* file;
+    std::vector<std::string> more;
+  } files[] = {
+      {GlobalCommandTable, "help_gpcmd.txt", {"Introduction", "File List"}},
+      {CommandTableOf(CommandTableKind::Edit), "help_epcmd.txt", {"Introduction", ".", ":", "&"}},
+      {CommandTableOf(CommandTableKind::FileList), "help_fpcmd.txt", {"Introduction"}},
+      {nullptr, "help_elcmd.txt", {HelpEditLineCommands.begin(), HelpEditLineCommands.end()}},
+      {nullptr, "help_flcmd.txt", {"Introduction"}},
+  };
+  std::map<std::string, std::vector<std::string>> topics;
+  for (const auto& f : files) {
+    const std::vector<std::string> lines = HelpLines(f.file);
+    std::vector<std::string> names = f.more;
+    for (int i = 0; f.table && f.table[i].name[0] != '\0'; ++i) names.emplace_back(f.table[i].name);
+    for (const std::string& name : names) ExpectFoundOnce(lines, f.file, "TOPIC: " + name);
+    // Every topic line of the file is there once.
+    for (const std::string& line : lines) {
+      if (line.starts_with("TOPIC: ")) ExpectFoundOnce(lines, f.file, line);
+      EXPECT_LE(line.size(), 80u) << f.file << ": " << line;
+    }
+  }
+  const std::vector<std::string> flcmd = HelpLines("help_flcmd.txt");
+  for (std::string_view row : HelpFileListLineCommands) {
+    ExpectFoundOnce(flcmd, "help_flcmd.txt", "TOPIC: " + std::string(row.substr(0, 1)));
+  }
+  // Every line command the editor knows is listed (an abbreviation, BND for
+  // BNDS, by the command it stands for).
+  for (const LineCommandTableEntry& row : LineCommandTable) {
+    if (row.name.empty()) continue;
+    const bool listed = std::any_of(HelpEditLineCommands.begin(), HelpEditLineCommands.end(), [&](std::string_view n) {
+      const LineCommandTableEntry* listedRow = LineCommandLookup(n);
+      return listedRow && listedRow->code == row.code;
+    });
+    EXPECT_TRUE(listed) << row.name;
+  }
+}
+
+TEST(HelpTexts, TheManualHasEveryHeadingOfTheTableOfContentsAndEveryContextTopicIsThere) {
+  const std::vector<std::string> general = HelpLines("help_general.txt");
+  for (std::string_view heading : HelpTocTable) ExpectFoundOnce(general, "help_general.txt", heading);
+  for (const std::string& line : general) {
+    if (line.starts_with("TOPIC: ") || line.starts_with("CHAPTER: ")) ExpectFoundOnce(general, "help_general.txt", line);
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  ExpectFoundOnce(general, "help_general.txt", "TOPIC: Edit Window");
+  for (const HelpContextRow& row : HelpContextTable) {
+    std::string file = "help_" + std::string(row.filePart) + ".txt";
+    std::transform(file.begin(), file.end(), file.begin(), TextLowerChar);
+    ExpectFoundOnce(HelpLines(file), file, "TOPIC: " + std::string(row.topic));
+  }
+  for (const std::string& line : HelpLines("help_faq.txt")) EXPECT_LE(line.size(), 80u) << line;
+}
