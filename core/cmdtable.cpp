@@ -25,8 +25,13 @@ constexpr CommandTableEntry GlobalCommandTable[kGlobalCommandRows + 1] = {
 
 namespace {
 
-std::vector<const CommandTableEntry*>& Tables() {
-  static std::vector<const CommandTableEntry*> tables;
+struct RegisteredTable {
+  const CommandTableEntry* table;
+  CommandTableKind kind;
+};
+
+std::vector<RegisteredTable>& Tables() {
+  static std::vector<RegisteredTable> tables;
   return tables;
 }
 
@@ -57,15 +62,22 @@ int LookupCommand(Session* s, const CommandTableEntry* table, std::string_view w
   return row;
 }
 
-bool CommandTableRegister(const CommandTableEntry* table) {
-  Tables().push_back(table);
+bool CommandTableRegister(const CommandTableEntry* table, CommandTableKind kind) {
+  Tables().push_back({table, kind});
   return true;
+}
+
+const CommandTableEntry* CommandTableOf(CommandTableKind kind) {
+  for (const RegisteredTable& r : Tables()) {
+    if (r.kind == kind) return r.table;
+  }
+  return nullptr;
 }
 
 int IsPrimaryCommand(Session* s, std::string_view word) {
   if (LookupCommand(s, GlobalCommandTable, word) >= 0) return 1;
-  for (const CommandTableEntry* table : Tables()) {
-    if (LookupCommand(s, table, word) >= 0) return 1;
+  for (const RegisteredTable& r : Tables()) {
+    if (LookupCommand(s, r.table, word) >= 0) return 1;
   }
   return 0;
 }

@@ -38,10 +38,16 @@ inline constexpr int kCommandVerbMax = 31;
 // replaced by the command of the session's command alias of that name.
 int LookupCommand(Session* s, const CommandTableEntry* table, std::string_view word);
 
-// Registers another interpreter's table for IsPrimaryCommand; the subsystem
-// that owns the table registers it from its own file, at namespace scope:
-//   [[maybe_unused]] const bool kRegistered = CommandTableRegister(EditCommandTable);
-bool CommandTableRegister(const CommandTableEntry* table);
+// The interpreters whose tables live above core.
+enum class CommandTableKind { Edit, FileList };
+
+// Registers another interpreter's table for IsPrimaryCommand and
+// CommandTableOf; the subsystem that owns the table registers it from its own
+// file, at namespace scope:
+//   [[maybe_unused]] const bool kRegistered = CommandTableRegister(EditCommandTable, CommandTableKind::Edit);
+bool CommandTableRegister(const CommandTableEntry* table, CommandTableKind kind);
+// The registered table of that interpreter; null when none is.
+const CommandTableEntry* CommandTableOf(CommandTableKind kind);
 
 // 1 when the word (in upper case) is a command or a command alias of the
 // global interpreter or of a registered one (the edit and the file-list

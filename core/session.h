@@ -67,6 +67,10 @@ struct Session {
   // The colorization dialogs' type being edited and word set, kept by the
   // editor; freed with the session.
   std::shared_ptr<void> clrEditing;
+  // The help table of contents' search: its string in capitals, and the line
+  // of its last hit (-1 when none).
+  std::string helpTocFind;
+  int helpTocHit = -1;
   TextBufMgr* textBufMgr = nullptr;
 
   // Fonts.

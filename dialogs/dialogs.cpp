@@ -32,7 +32,6 @@ void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
 void DlgFPRecfmVShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMV"); }
 void DlgGenOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "GENOPT"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
-void DlgHelpTOCShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPTOC"); }
 void DlgKeysShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYS"); }
 void DlgKeysAltShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSALT"); }
 void DlgKeysAtoZShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSATOZ"); }
@@ -42,11 +41,6 @@ void DlgKeysEnterShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSENTER");
 void DlgKeysShftShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSSHFT"); }
 void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
 void DlgPathsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "PATHS"); }
-void DlgQrfELcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFELCMD"); }
-void DlgQrfEPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFEPCMD"); }
-void DlgQrfFLcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFFLCMD"); }
-void DlgQrfFPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFFPCMD"); }
-void DlgQrfGPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFGPCMD"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
@@ -97,7 +91,7 @@ void FPEditBegin(Session* s, std::string_view) { ShowNotAvailable(s, "Editing fi
 
 
 // ---------------------------------------------------------------------------
-// The file-open dialog and help
+// The file-open dialog
 
 int OpenFileDialog(Session* s, std::string_view, std::string_view, std::string_view, std::string& fileName, int*,
                    bool*, std::size_t, bool, bool) {
@@ -108,8 +102,6 @@ int OpenFileDialog(Session* s, std::string_view, std::string_view, std::string_v
 
 void FileOpenCod(Session* s) { ShowNotAvailable(s, "The file-open dialog"); }
 
-void HelpCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Help"); }
-void HelpOpenTopic(Session* s, std::string_view, std::string_view, std::string_view) { ShowNotAvailable(s, "Help"); }
 
 // ---------------------------------------------------------------------------
 // Font specifications

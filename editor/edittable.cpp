@@ -39,7 +39,7 @@ const DialogName kDialogs[] = {
 };
 
 [[maybe_unused]] const bool kRegistered = [] {
-  CommandTableRegister(EditCommandTable);
+  CommandTableRegister(EditCommandTable, CommandTableKind::Edit);
   GlobalCommandRegister(GlobalCmd::PcmdEdit,
                         [](Session* s, const PrimaryCommand& c) { ExecuteEditCommand(s, c.operands); });
   for (const DialogName& d : kDialogs) DialogRegister(d);

@@ -429,7 +429,7 @@ const DialogName kDialogs[] = {
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const DialogName& d : kDialogs) DialogRegister(d);
-  CommandTableRegister(FileListCommandTable);
+  CommandTableRegister(FileListCommandTable, CommandTableKind::FileList);
   GlobalCommandRegister(GlobalCmd::FileList, FileListSubCommand);
   GlobalCommandRegister(GlobalCmd::PcmdFileList,
                         [](Session* s, const PrimaryCommand& c) { FileListCommand(s, c.operands); });

@@ -11,6 +11,7 @@
 
 #include "core/frames.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/help.h"
 #include "tests/core/session_fixture.h"
 
 namespace {
@@ -18,7 +19,16 @@ namespace {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kReturnAgain = "Apply RETURN again after this dialog terminates.";
-constexpr const char* kNoHelp = "Help is not available in this version yet.";
+
+// The help viewers asked for, by their start commands.
+std::vector<std::string>& HelpStarts() {
+  static std::vector<std::string> starts;
+  return starts;
+}
+bool RecordHelpStart(const std::vector<std::string>& argv) {
+  HelpStarts().push_back(argv.back());
+  return true;
+}
 
 class PropSheetTest : public SessionFixture {
  protected:
@@ -318,10 +328,16 @@ TEST_F(PropSheetTest, ReturnInTheSheetOrAnEditorEndsItAsACancel) {
 
 TEST_F(PropSheetTest, HelpIsAskedForAndTheSheetComesBack) {
   AddEach();
+  HelpStarts().clear();
+  HelpSetProcessStarter(RecordHelpStart);
   Run({{.dialog = "PROPSHEET", .outcome = kDlgHelp}, Edit(Row("Margin", "72")),
-       Editor("PSNUMBER", {{"PsNumber.Value", "80"}}, "Help"), Ok()},
-      2);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{kNoHelp, kNoHelp}));
+       Editor("PSNUMBER", {{"PsNumber.Value", "80"}}, "Help"), Ok()});
+  HelpSetProcessStarter(nullptr);
+  // The sheet's topic; from an editor, the property's line after it.
+  EXPECT_EQ(HelpStarts(), (std::vector<std::string>{
+                              "FIND \"TOPIC: TESTOPT\" FIRST EOL;.help;locate .help;up 1;reset;cursor",
+                              "FIND \"TOPIC: TESTOPT\" FIRST EOL;FIND C\" Margin\";reset;cursor"}));
+  EXPECT_TRUE(Shown().empty());
   // Help from an editor takes nothing of it.
   EXPECT_EQ(Value(1), "72");
   EXPECT_EQ(PropSheetChangedList(&s, sheet), "");
