@@ -15,6 +15,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/change.h"
+#include "editor/clipboard.h"
 #include "editor/clr.h"
 #include "editor/colorize.h"
 #include "editor/commandids.h"
@@ -23,6 +24,7 @@
 #include "editor/edittable.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
+#include "editor/exportcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/filesave.h"
@@ -237,9 +239,31 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Charset: CharsetCommand(c); break;
     case EditCmd::Colormap: ColormapCommand(c); break;
     case EditCmd::Copy:
-    case EditCmd::Cut:
-      if (SelectionTest(c)) NotAvailable(c);
+      if (SelectionTest(c)) {
+        CopyCommand(t);
+        SelClear(t);
+      }
       break;
+    case EditCmd::Cut:
+      if (SelectionTest(c)) CutCommand(t);
+      break;
+    case EditCmd::ColsCopy:
+      ColsCopyCommand(t, op);
+      SelClear(t);
+      break;
+    case EditCmd::ColsCut: ColsCutCommand(t, op); break;
+    case EditCmd::ColsDelete: ColsDeleteCommand(t, op); break;
+    case EditCmd::ColsInsert: ColsInsertCommand(t, op); break;
+    case EditCmd::ColsPaste:
+      SelClear(t);
+      ColsPasteCommand(t, op);
+      break;
+    case EditCmd::Export: ExportCommand(t, op, ExportKind::Export); break;
+    case EditCmd::Paste: PasteCommand(t); break;
+    case EditCmd::Select: SelectCommand(t, op); break;
+    case EditCmd::StoLower: SelApplyWholeLine(t, 'L'); break;
+    case EditCmd::StoUpper: SelApplyWholeLine(t, 'U'); break;
+    case EditCmd::SXclude: SelApplyWholeLine(t, 'X'); break;
     case EditCmd::Create: CreateReplaceRun(t, op, kCreateMode); break;
     case EditCmd::Cursor: CursorToCommand(t); break;
     case EditCmd::CursorMove: CursorMoveCommand(t, op); break;
@@ -282,28 +306,17 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Up: ScrollUp(t, op); break;
     case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
     case EditCmd::Bounds:
-    case EditCmd::ColsCopy:
-    case EditCmd::ColsCut:
-    case EditCmd::ColsDelete:
-    case EditCmd::ColsInsert:
-    case EditCmd::ColsPaste:
     case EditCmd::CopyL:
     case EditCmd::DataLine:
-    case EditCmd::Export:
     case EditCmd::Import:
     case EditCmd::Locate:
     case EditCmd::Match:
     case EditCmd::MergeMsg:
     case EditCmd::NoteLine:
-    case EditCmd::Paste:
     case EditCmd::Print:
     case EditCmd::Recolor:
     case EditCmd::Reset:
-    case EditCmd::Select:
     case EditCmd::Sort:
-    case EditCmd::StoLower:
-    case EditCmd::StoUpper:
-    case EditCmd::SXclude:
     case EditCmd::TagFind:
     case EditCmd::Template: NotAvailable(c); break;
   }
