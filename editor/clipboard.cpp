@@ -580,18 +580,21 @@ int ColsPasteCommand(Task* task, std::string_view operands) {
   }
   std::size_t pos = 0;
   for (Line* l = target; l && pos < text.size(); l = LineNext(l)) {
-    if (l->type == LineType::BottomOfFile) {
+    const bool atEnd = l->type == LineType::BottomOfFile;
+    if (!LineIsData(l) && !atEnd) continue;
+    const std::string_view piece = NextClipLine(text, pos);
+    if (piece.size() != width) {
+      Box(task, "COLSPASTE clipboard lines do not have uniform length, can not continue.");
+      break;
+    }
+    // Past the last line a line is added for the piece (only once it is
+    // known to fit, so that a refusal leaves no empty line behind).
+    if (atEnd) {
       Line* added = LineNew(task, nullptr, 0);
       if (!added) break;
       added->type = LineType::Data;
       TaskInsertLineBefore(task, l, added);
       l = added;
-    }
-    if (!LineIsData(l)) continue;
-    const std::string_view piece = NextClipLine(text, pos);
-    if (piece.size() != width) {
-      Box(task, "COLSPASTE clipboard lines do not have uniform length, can not continue.");
-      break;
     }
     if (LineInsertChars(task, l, piece.data(), column, static_cast<int>(width)) != 0) break;
     ColorizeLine(task, l);

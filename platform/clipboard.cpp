@@ -195,10 +195,13 @@ std::string ClipboardFromUtf8(std::string_view utf8, CodePage cp) {
 
 bool ClipboardSetText(std::string_view text, CodePage cp) {
   std::string utf8 = ClipboardToUtf8(text, cp);
-  OwnCopy() = utf8;
-  OwnCopySet() = true;
+  // Text the outside could not take is not kept either: every session reads
+  // the same clipboard.
   Backend* b = LayerBackend();
-  return !b || b->ClipboardStore(utf8);
+  if (b && !b->ClipboardStore(utf8)) return false;
+  OwnCopy() = std::move(utf8);
+  OwnCopySet() = true;
+  return true;
 }
 
 std::optional<std::string> ClipboardGetText(CodePage cp) {

@@ -19,9 +19,8 @@
 // Text read from outside is taken up to this size; more is no text at all.
 inline constexpr std::size_t kClipboardReadMax = 256u * 1024u * 1024u;
 
-// Puts the text on the clipboard: false when it could not be stored anywhere
-// outside the program although the backend keeps an outside clipboard (the
-// process's own copy holds it all the same).
+// Puts the text on the clipboard: false, with the clipboard unchanged, when
+// the backend's outside clipboard could not take it.
 bool ClipboardSetText(std::string_view text, CodePage cp);
 // The clipboard's text in the code page; nullopt when it holds none.
 std::optional<std::string> ClipboardGetText(CodePage cp);
