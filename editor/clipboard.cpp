@@ -97,7 +97,7 @@ std::optional<std::string> ClipboardText(Task* t) { return ClipboardGetText(Task
 
 // The line a label names, with LOCATE's message when there is none.
 Line* LabelLine(Task* t, std::string_view label) {
-  Line* l = FindLabelLine(t, label);
+  Line* l = FindLabelLine(t, TextUpper(label));
   if (!l) ShowMessage(TaskGetSession(t), "Label '" + TextUpper(label) + "' not found.", 0);
   return l;
 }
