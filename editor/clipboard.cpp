@@ -316,8 +316,11 @@ void PasteCommand(Task* task) {
                 0);
     return;
   }
-  if (TaskHasSelection(task)) SelDelete(task);
-  if (!TaskIsAlive(TaskGetSession(task), task)) return;
+  if (TaskHasSelection(task)) {
+    SelDelete(task);
+    if (!TaskIsAlive(TaskGetSession(task), task)) return;
+    dest = PendingDestination(task);  // its lines may have gone with the selection
+  }
   Session* s = TaskGetSession(task);
   int pastedRows = 0;
   if (!stream) {

@@ -188,6 +188,20 @@ TEST_F(ClipboardTest, PasteRefusalsChangeNothing) {
   EXPECT_EQ(Texts(task), (Strings{"l1", "new", "l2"}));
 }
 
+TEST_F(ClipboardTest, PastedLinesReplaceTheSelectedLinesAfterAnALine) {
+  Task* task = OpenLines({"l1", "l2", "l3"});
+  ASSERT_TRUE(task);
+  Line* a = TaskGetDataLine(task, 1);
+  LineSetCommand(a, "A");
+  PendingLineCmdAdd(task, a);
+  ProcessLineCommands(task);
+  // The line the A points at goes with the selection.
+  Exec("SELECT WHOLELINE 2 1 2 1");
+  SetClip("n1\r\nn2\r\n");
+  EXPECT_EQ(Exec("PASTE"), Strings{});
+  EXPECT_EQ(Texts(task), (Strings{"l1", "n1", "n2", "l3"}));
+}
+
 TEST_F(ClipboardTest, PastedLinesLongerThanTheRecordAreFoldedWithOneMessage) {
   Task* task = OpenLines({"l1"});  // records of 80
   ASSERT_TRUE(task);
