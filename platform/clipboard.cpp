@@ -76,7 +76,13 @@ bool RunTool(const Tool& tool, std::string_view input, std::string* output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  // A writing tool leaves a process behind that serves the text; it must not
+  // hold our pipe open.
+  if (output) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   std::vector<std::string> args = tool.args;
@@ -87,6 +93,10 @@ bool RunTool(const Tool& tool, std::string_view input, std::string* output) {
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
+  if (!output) {
+    close(out[0]);
+    out[0] = -1;
+  }
   if (rc != 0) {
     close(in[1]);
     close(out[0]);
@@ -124,10 +134,12 @@ bool RunTool(const Tool& tool, std::string_view input, std::string* output) {
     for (int i = 0; i < n; ++i) {
       if (fds[i].fd == out[0] && fds[i].revents) {
         ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got > 0 && output && output->size() + static_cast<std::size_t>(got) <= kClipboardReadMax) {
+        if (got > 0 && output->size() + static_cast<std::size_t>(got) <= kClipboardReadMax) {
           output->append(buffer, static_cast<std::size_t>(got));
         } else if (got > 0) {
-          ok = ok && !output;
+          ok = false;  // more than any clipboard text is taken to be
+          close(out[0]);
+          out[0] = -1;
         } else if (got == 0 || errno != EAGAIN) {
           close(out[0]);
           out[0] = -1;
@@ -145,6 +157,10 @@ bool RunTool(const Tool& tool, std::string_view input, std::string* output) {
   }
   if (in[1] >= 0) close(in[1]);
   if (out[0] >= 0) close(out[0]);
+  // A SIGPIPE our writes raised is taken before the mask is lifted.
+  timespec none{};
+  while (sigtimedwait(&pipeSet, nullptr, &none) > 0) {
+  }
   pthread_sigmask(SIG_SETMASK, &oldSet, nullptr);
   int status = 0;
   // A writing tool hands the text to a process of its own and ends.

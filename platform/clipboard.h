@@ -36,7 +36,9 @@ std::string ClipboardFilePath();
 // Written whole or not at all (mode 0600); false with errno set.
 bool ClipboardFileWrite(const std::string& path, std::string_view utf8);
 std::optional<std::string> ClipboardFileRead(const std::string& path);
-// The sequence that gives the terminal the text for its clipboard.
+// The sequence that gives the terminal the text for its clipboard. Terminals
+// take a limited amount this way: larger texts are not sent.
+inline constexpr std::size_t kClipboardOsc52Max = 1'000'000;
 std::string ClipboardOsc52(std::string_view utf8);
 // The desktop's clipboard through its tools: false / nullopt when no display
 // is set, no tool is installed or the tool failed.

@@ -483,7 +483,7 @@ void TerminalBackend::Present(const CellGrid& grid, const std::array<Rgb, 16>& p
 // copy where they can take one.
 bool TerminalBackend::ClipboardStore(std::string_view utf8) {
   const bool stored = ClipboardFileWrite(ClipboardFilePath(), utf8);
-  if (screen_ && !hungUp_) WriteAll(ClipboardOsc52(utf8));
+  if (screen_ && !hungUp_ && utf8.size() <= kClipboardOsc52Max) WriteAll(ClipboardOsc52(utf8));
   const bool desktop = SystemClipboardWrite(utf8);
   return stored || desktop;
 }

@@ -102,7 +102,9 @@ TEST_F(ClipboardStores, TheFileIsTheUsersAloneAndWrittenWhole) {
 
 TEST_F(ClipboardStores, TheDesktopsToolsRunWhenADisplayIsSet) {
   const std::string got = (dir / "got").string();
-  Tool("xclip", "if [ \"$3\" = -o ]; then printf 'from\\ndesktop'; else /bin/cat > '" + got + "'; fi");
+  // Like the real tools, the writer leaves a process behind that serves the text.
+  Tool("xclip", "if [ \"$3\" = -o ]; then printf 'from\\ndesktop'; else /bin/cat > '" + got +
+                    "'; /bin/sleep 3 & fi");
   EnvOverride path("PATH", dir.c_str());
   EnvOverride wayland("WAYLAND_DISPLAY", nullptr);
   {
