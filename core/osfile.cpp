@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -54,6 +56,17 @@ int OS_file_copy(Session* s, std::string_view source, std::string_view destinati
   if (from && to && CopyFile(*from, *to, overwrite != 0)) return 0;
   ShowMessage(s, "OS_file_copy: unable to copy '" + std::string(source) + "'", 1);
   return -1;
+}
+
+int OS_file_rename(Session*, std::string_view source, std::string_view destination) {
+  auto from = SysPath(source), to = SysPath(destination);
+  if (!from || !to || Status(*from).directory) return -1;
+  // A second name that is then the only one: an existing file keeps its own.
+  if (link(from->c_str(), to->c_str()) == 0) return unlink(from->c_str()) == 0 ? 0 : -1;
+  if (errno == EEXIST) return -1;
+  // File systems without hard links: the check and the rename are not one step there.
+  if (Status(*to).exists) return -1;
+  return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
 }
 
 int OS_file_delete(Session* s, std::string_view path) {

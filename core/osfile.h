@@ -17,6 +17,8 @@ inline constexpr std::size_t kOsPathMax = 4095;
 // itself. 0, or -1 after "OS_file_copy: unable to copy '<source>'". The
 // destination is complete or untouched: the copy is put in place by renaming.
 int OS_file_copy(Session* s, std::string_view source, std::string_view destination, int overwrite);
+// Gives a file a new name, never over an existing one: 0, or -1 (no message).
+int OS_file_rename(Session* s, std::string_view source, std::string_view destination);
 // A directory is refused ("OS_file_delete: '<path>' is a directory", -1);
 // otherwise the file is deleted: 0, or -1 without a message.
 int OS_file_delete(Session* s, std::string_view path);

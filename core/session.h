@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,9 @@ struct Session {
   VarStore* varStore = nullptr;
   void* dialog = nullptr;        // DLGCACHE of the dialog system
   void* macroContext = nullptr;  // the macro interpreter's context
+  // The colorization dialogs' type being edited and word set, kept by the
+  // editor; freed with the session.
+  std::shared_ptr<void> clrEditing;
   TextBufMgr* textBufMgr = nullptr;
 
   // Fonts.

@@ -14,7 +14,6 @@
 void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
 void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
 void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
-void DlgCopyObjShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COPYOBJ"); }
 void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
 void DlgEdOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPT"); }
 void DlgEdOptGenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPTGEN"); }
@@ -48,7 +47,6 @@ void DlgQrfFLcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFFLCMD"); }
 void DlgQrfFPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFFPCMD"); }
 void DlgQrfGPcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "QRFGPCMD"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
-void DlgRenameObjShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RENAMEOBJ"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
 void DlgXcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XCMD"); }
@@ -110,6 +108,7 @@ int OpenFileDialog(Session* s, std::string_view, std::string_view, std::string_v
 void FileOpenCod(Session* s) { ShowNotAvailable(s, "The file-open dialog"); }
 
 void HelpCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Help"); }
+void HelpOpenTopic(Session* s, std::string_view, std::string_view, std::string_view) { ShowNotAvailable(s, "Help"); }
 
 // ---------------------------------------------------------------------------
 // Font specifications

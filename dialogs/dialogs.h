@@ -144,6 +144,7 @@ void DlgAliasPrfShow(Session* s);    // ALIASPRF
 void DlgAEditPrfShow(Session* s);    // AEDITPRF
 void DlgBackupShow(Session* s);      // BACKUP
 void DlgColorsShow(Session* s);      // COLORS
+void ClrPaletteChoose(Session* s);   // CLRPALETTE
 void DlgCopyObjShow(Session* s);     // COPYOBJ
 void DlgDlgTestShow(Session* s);     // DLGTEST
 void DlgDlgTestReply(Session* s);    // shows the dialog named in DLGTEST.NAME
@@ -223,6 +224,9 @@ void FileOpenCod(Session* s);
 // HELP with its operands (a command name, FAQ, LICENSE, README or CTAGS with a
 // topic); without operands the help of the current context.
 void HelpCommand(Session* s, std::string_view operands);
+// Opens the help file (in the help directory) at its topic; with a sub-topic,
+// at the first line after the topic that holds the sub-topic.
+void HelpOpenTopic(Session* s, std::string_view file, std::string_view topic, std::string_view subTopic);
 
 // ---------------------------------------------------------------------------
 // Dialog units and font specifications

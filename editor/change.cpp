@@ -134,7 +134,7 @@ class Draft {
     if (padded_ && Length() > oldLength) {
       if (!line->padded) {
         line->padded = 1;
-        line->unpaddedLength = oldLength;
+        LineSetUnpaddedLength(line, oldLength);
       }
       TaskSetPaddedLines(task_, 1);
     }
@@ -311,7 +311,7 @@ CharRun ChangeAllChars(Task* task, const FindOperands* f, Line* start, ChangeTal
         line->changed = 1;
         if (anyChar && !run.firstLine) run.firstLine = line;
         if (!line->visible) {
-          line->visible = 1;
+          LineSetVisible(line, 1);
           ++tally.shown;
         }
         FindRecolourLine(task, line);
@@ -346,7 +346,7 @@ void ChangeApplyInLine(Task* task, FindOperands* f, std::vector<ChangePending>& 
     const std::uint8_t wasChanged = line->changed;
     line->changed = 1;
     if (!line->visible) {
-      line->visible = 1;
+      LineSetVisible(line, 1);
       ++tally.shown;
     }
     int len1 = f->Len1;

@@ -201,11 +201,11 @@ std::string ClipStreamText(Task* task, Line* first, Line* last) {
   const int numberWidth = LeadingNumberWidth(TaskGetFileProfile(task));
   const bool numbered = TaskGetNumberType(task) != kNumberNone;
   const bool oneLine = first == last;
-  const bool partial = oneLine && first->selStart > 0 && (first->selStart > 1 || first->selEnd < kSelWholeLine);
+  const bool partial = oneLine && LineGetSelStart(first) > 0 && (LineGetSelStart(first) > 1 || LineGetSelEnd(first) < kSelWholeLine);
   ForDataLines(first, last, [&](Line* l) {
-    if (l == last && l != first && l->selStart == 0) return true;
-    if (l == first && l->selStart > 0) {
-      const int start = l->selStart;
+    if (l == last && l != first && LineGetSelStart(l) == 0) return true;
+    if (l == first && LineGetSelStart(l) > 0) {
+      const int start = LineGetSelStart(l);
       if (numbered && !oneLine && start > 1) {
         if (numberWidth > 0) {
           if (start > numberWidth) out.append(static_cast<std::size_t>(numberWidth), '0').append(static_cast<std::size_t>(start - 1 - numberWidth), ' ');
@@ -213,9 +213,9 @@ std::string ClipStreamText(Task* task, Line* first, Line* last) {
           out.append(static_cast<std::size_t>(start - 1), ' ');
         }
       }
-      out += Columns(l, start, l->selEnd);
-    } else if (l == last && l->selStart > 0) {
-      out += Columns(l, l->selStart, l->selEnd);
+      out += Columns(l, start, LineGetSelEnd(l));
+    } else if (l == last && LineGetSelStart(l) > 0) {
+      out += Columns(l, LineGetSelStart(l), LineGetSelEnd(l));
     } else {
       out += LineView(l);
     }

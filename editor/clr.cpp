@@ -313,6 +313,28 @@ void ClrAddWord(ClrDef& def, ClrWordSet* set, std::string_view text, bool caseSe
   }
 }
 
+bool ClrDeleteWord(ClrDef& def, ClrWordSet& set, std::string_view word) {
+  if (word.empty()) return false;
+  const auto bucket = static_cast<unsigned char>(word[0]);
+  std::vector<ClrWord>& list = set.buckets[bucket];
+  auto at = std::find_if(list.begin(), list.end(), [&](const ClrWord& w) { return w.View() == word; });
+  if (at == list.end()) return false;
+  list.erase(at);
+  --def.wordCount;
+  if (word.size() == 1) {
+    def.oneCharWordSet[bucket] = 0;
+    // Another set cannot hold the same word, but other letters may still stand alone.
+    def.singleLetterWord = false;
+    for (const ClrWordSet& other : def.sets) {
+      for (int c = 0; c < 256; ++c) {
+        const std::vector<ClrWord>& b = other.buckets[static_cast<std::size_t>(c)];
+        if (!b.empty() && b.front().length == 1 && IsAlpha(static_cast<char>(c))) def.singleLetterWord = true;
+      }
+    }
+  }
+  return true;
+}
+
 ClrParseResult ClrParse(std::string_view typeName, std::string_view fileName, std::string_view text,
                         bool* wordBeforeSetShown) {
   return Parser(typeName, fileName, wordBeforeSetShown).Run(text);

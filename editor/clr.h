@@ -107,6 +107,10 @@ ClrParseResult ClrParse(std::string_view typeName, std::string_view fileName, st
 void ClrAddWord(ClrDef& def, ClrWordSet* set, std::string_view text, bool caseSense,
                 std::vector<std::string>& messages, bool* wordBeforeSetShown);
 
+// Takes the word (as stored: upper case in a type that is not case-sensitive)
+// out of the set; false when the set does not hold it.
+bool ClrDeleteWord(ClrDef& def, ClrWordSet& set, std::string_view word);
+
 // The text of the record as its `.clr` file holds it, lines ended by LF.
 std::string ClrFormat(const ClrDef& def);
 

@@ -43,3 +43,6 @@ void ColorizeAfterRemoval(Task* task, Line* next);
 // Colours every line of the task in order, or frees every line's attribute
 // bytes when the task has no colorization.
 void ColorizeAllLines(Task* task);
+// RECOLOR: the whole file (the rest of it loaded first) coloured again from
+// its first line with the type already loaded, and repainted.
+void RecolorCommand(Task* task);

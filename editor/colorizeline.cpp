@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "editor/clr.h"
 #include "editor/colorize.h"
+#include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/statusline.h"
@@ -50,10 +51,11 @@ bool ColourOne(Task* task, Line* line, bool open) {
     if (line->type == LineType::Data) line->clrOpen = open;
     return line->type == LineType::Data && open != was;
   }
-  if (!line->attrs) LineAllocAttrs(task, line);
-  if (!line->attrs) return false;
+  if (!LineGetAttrs(line)) LineAllocAttrs(task, line);
+  std::uint8_t* attrs = LineGetAttrs(line);
+  if (!attrs) return false;
   const ColorizeOutcome out =
-      ColorizeText(*def, LineView(line), {line->attrs, static_cast<std::size_t>(line->capacity)}, DefaultAttr(task), open);
+      ColorizeText(*def, LineView(line), {attrs, static_cast<std::size_t>(line->capacity)}, DefaultAttr(task), open);
   if (out.hadNul && !task->ClrNulWarned) {
     task->ClrNulWarned = 1;
     TaskMessage(task, "File '" + std::string(TaskGetPath(task)) + "', lines with X'00' character will not be colorized.",
@@ -85,4 +87,11 @@ void ColorizeAllLines(Task* task) {
     ColourOne(task, l, open);
     if (l->type == LineType::Data) open = l->clrOpen != 0;
   }
+}
+
+void RecolorCommand(Task* task) {
+  if (!task) return;
+  TaskLoadAll(task);
+  ColorizeAllLines(task);
+  TaskSetRepaintPending(task, 1);
 }

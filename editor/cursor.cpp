@@ -10,11 +10,13 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/lineindex.h"
 #include "editor/lineops.h"
 #include "editor/selection.h"
 #include "editor/task.h"
@@ -121,6 +123,19 @@ std::vector<int> TabStops(Task* t) {
   return stops;
 }
 
+// Without tab stops of its own a file of a field colorization tabs between
+// its fields: their start columns, in their order.
+std::vector<int> FieldStarts(Task* t) {
+  std::vector<int> starts;
+  if (const ClrDef* def = TaskGetColorization(t)) {
+    for (int i = 0; i < std::min(def->fieldCount, kClrFieldsMax); ++i) {
+      const int from = def->fields[static_cast<std::size_t>(i)].from;
+      if (from >= 1) starts.push_back(from);
+    }
+  }
+  return starts;
+}
+
 // How far End looks into a line: numbered files keep their number field out.
 int LengthForEnd(Task* t, const Line* line) {
   int length = line->length;
@@ -154,6 +169,12 @@ int VerticalThumb(Task* t) {
   Line* top = TaskGetTopLine(t);
   if (!top || top->type == LineType::TopOfFile) return 0;
   if (top->type == LineType::BottomOfFile) return 100;
+  if (t->hexRows == 0 && top->block) {
+    // Without HEX rows the rows are the visible lines, which the index counts.
+    const long long count = LineIndexVisibleCount(t);
+    const long long place = LineIndexVisibleBefore(top) + (top->visible ? 1 : 0);
+    return count > 0 ? static_cast<int>(std::clamp(100 * place / count, 0LL, 100LL)) : 0;
+  }
   if (!ThumbCountCurrent(t)) {
     // The lines as the rows show them, so that a scroll can shift the place
     // by the rows it moved.
@@ -241,7 +262,7 @@ void CursorUp(Task* task, int mode) {
     if (mode == kSelectModeNone) CursorToCommand(task);
     return;
   }
-  if (mode != kSelectModeNone && LineIsData(line) && line->number == 1) return;
+  if (mode != kSelectModeNone && LineIsData(line) && LineGetNumber(line) == 1) return;
   const bool hex = TaskIsHexMode(task);
   const bool fromBottom = LineGetType(line) == LineType::BottomOfFile;
   const bool hadSelection = TaskHasSelection(task);
@@ -528,9 +549,8 @@ void TabForward(Task* task) {
     return;
   }
   const int p = task->prefixWidth;
-  const std::vector<int> stops = TabStops(task);
-  // Without tab stops the colorization fields would give the positions; a
-  // task has none until colorization types can be loaded.
+  std::vector<int> stops = TabStops(task);
+  if (stops.empty()) stops = FieldStarts(task);
   if (stops.empty() || task->cursorCol <= p) {
     if (task->cursorCol > p) {
       ToNextLineStart(task);
@@ -562,7 +582,15 @@ void TabBackward(Task* task) {
   const int col = task->cursorCol;
   const std::vector<int> stops = TabStops(task);
   if (stops.empty()) {
+    int field = 0;
     if (col > p) {
+      for (int from : FieldStarts(task)) {
+        if (from < TaskGetCursorColumn(task)) field = from;
+      }
+    }
+    if (field > 0) {
+      StepsToDataColumn(task, field, kSelectModeNone);
+    } else if (col > p) {
       task->cursorCol = col == p + 1 ? 1 : p + 1;
     } else if (col <= 1) {
       CursorUp(task, kSelectModeNone);

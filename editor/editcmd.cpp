@@ -15,6 +15,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/change.h"
+#include "editor/bounds.h"
 #include "editor/clipboard.h"
 #include "editor/clr.h"
 #include "editor/colorize.h"
@@ -27,14 +28,17 @@
 #include "editor/exportcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
+#include "editor/import.h"
 #include "editor/filesave.h"
 #include "editor/find.h"
 #include "editor/line.h"
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
+#include "editor/locate.h"
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
+#include "editor/sort.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "editor/undo.h"
@@ -233,6 +237,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
   const std::string& op = c.operand;
   switch (code) {
     case EditCmd::Bottom: BottomCommand(t); break;
+    case EditCmd::Bounds: BoundsCommand(t, op); break;
     case EditCmd::Cancel: CancelCommand(c); break;
     case EditCmd::Caps: CapsCommand(c); break;
     case EditCmd::Change: ChangeCommand(t, op); break;
@@ -264,14 +269,16 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::StoLower: SelApplyWholeLine(t, 'L'); break;
     case EditCmd::StoUpper: SelApplyWholeLine(t, 'U'); break;
     case EditCmd::SXclude: SelApplyWholeLine(t, 'X'); break;
+    case EditCmd::CopyL: CopyLCommand(t, op); break;
     case EditCmd::Create: CreateReplaceRun(t, op, kCreateMode); break;
     case EditCmd::Cursor: CursorToCommand(t); break;
     case EditCmd::CursorMove: CursorMoveCommand(t, op); break;
     case EditCmd::Data: DataCommand(t, op); break;
+    case EditCmd::DataLine: DataLineCommand(t, op); break;
     case EditCmd::DelEol: DelEolCommand(t); break;
     case EditCmd::Delete:
       if (!op.empty()) {
-        NotAvailable(c);
+        DeleteCommand(t, op);
       } else if (SelectionTest(c)) {
         SelDelete(t);
       }
@@ -283,18 +290,25 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Flip: FlipCommand(t); break;
     case EditCmd::Hex: HexCommand(c); break;
     case EditCmd::HexIn: HexInCommand(t, op); break;
+    case EditCmd::Import: ImportCommand(t, op); break;
     case EditCmd::Left: ScrollLeft(t, op); break;
+    case EditCmd::Locate: LocateCommandEntry(t, op); break;
+    case EditCmd::Match: MatchCommand(t); break;
+    case EditCmd::NoteLine: NoteLineCommand(t, op); break;
     case EditCmd::Number: NumberCommand(t, op); break;
     case EditCmd::Profile: ProfileCommand(c); break;
     case EditCmd::RChange: RChangeCommand(t); break;
     case EditCmd::Renumber: NumberLines(t); break;
     case EditCmd::Replace: CreateReplaceRun(t, op, kReplaceMode); break;
+    case EditCmd::Reset: ResetCommand(t, op); break;
     case EditCmd::RFind: RFindCommand(t, op); break;
     case EditCmd::Right: ScrollRight(t, op); break;
+    case EditCmd::Recolor: RecolorCommand(t); break;
     case EditCmd::Ruler: RulerCommand(c); break;
     case EditCmd::Save: SaveCommand(t, op); break;
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
     case EditCmd::ShowEol: ShowEolCommand(c); break;
+    case EditCmd::Sort: SortCommand(t, op); break;
     case EditCmd::Tabs:
       Box(c.s,
           "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
@@ -305,18 +319,8 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Unnumber: UnnumberLines(t, op); break;
     case EditCmd::Up: ScrollUp(t, op); break;
     case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
-    case EditCmd::Bounds:
-    case EditCmd::CopyL:
-    case EditCmd::DataLine:
-    case EditCmd::Import:
-    case EditCmd::Locate:
-    case EditCmd::Match:
     case EditCmd::MergeMsg:
-    case EditCmd::NoteLine:
     case EditCmd::Print:
-    case EditCmd::Recolor:
-    case EditCmd::Reset:
-    case EditCmd::Sort:
     case EditCmd::TagFind:
     case EditCmd::Template: NotAvailable(c); break;
   }

@@ -28,14 +28,13 @@ constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
 
 namespace {
 
-// The colorization, locate and template dialogs come with the editor; until
-// they do, DIALOG reports them as not available.
+// The locate and template dialogs come with the editor; until they do, DIALOG
+// reports them as not available. The colorization dialogs register themselves.
 const DialogName kDialogs[] = {
     {"CHANGE", [](Session* s) { ChangeCommand(SessionGetCurrentTask(s), ""); }},
     {"FIND", [](Session* s) { FindCommand(SessionGetCurrentTask(s), ""); }},
-    {"CLRFIELD", nullptr},   {"CLRMODE", nullptr},
-    {"CLRNEW", nullptr},     {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
-    {"WORDNEW", nullptr},    {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
+    {"LOCATE", nullptr},
+    {"TEMPLATE", nullptr},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -8,6 +8,7 @@
 #include "core/mainwnd.h"
 #include "core/pfkeys.h"
 #include "core/session.h"
+#include "editor/clr.h"
 #include "editor/taskwindows.h"
 #include "core/varstore.h"
 #include "editor/commandids.h"
@@ -341,9 +342,9 @@ long ClientWndProc(WinId win, Msg& m) {
   return WinDefaultProc(win, m);
 }
 
-// The field bar stands over the text columns: the COLS ruler while RULER is
-// on, scrolled with the text. (Colorization types with named fields, the
-// bar's other content, are not read yet.)
+// The field bar stands over the text columns, scrolled with the text: the
+// COLS ruler while RULER is on, else the first word of the name of each
+// field of a field colorization, over the field's first column.
 long FieldbarWndProc(WinId win, Msg& msg) {
   Session* s = msg.kind == MsgKind::Paint ? SessionFromWindow(win) : nullptr;
   Task* t = s ? SessionGetCurrentTask(s) : nullptr;
@@ -356,6 +357,16 @@ long FieldbarWndProc(WinId win, Msg& msg) {
     if (offset >= 0 && count > 0) {
       msg.canvas->Text(0, prefix, std::string_view(ruler).substr(static_cast<std::size_t>(offset), count), ClrBlack,
                        ClrLightGrey);
+    }
+  } else if (const ClrDef* def = TaskGetColorization(t)) {
+    for (int i = 0; i < std::min(def->fieldCount, kClrFieldsMax); ++i) {
+      const ClrFieldEntry& f = def->fields[static_cast<std::size_t>(i)];
+      if (f.from == 0 || f.to < f.from) continue;
+      // A field scrolled off to the left loses the part of its name that is off.
+      const std::string_view name = std::string_view(f.name).substr(0, f.name.find(' '));
+      const int col = f.from - TaskGetLeftOffset(t) + TaskGetPrefixWidth(t) - 1;
+      const int cut = std::min<int>(std::max(0, -col), static_cast<int>(name.size()));
+      msg.canvas->Text(0, col + cut, name.substr(static_cast<std::size_t>(cut)), ClrBlack, ClrLightGrey);
     }
   }
   return 0;

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editcmd.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/lineindex.h"
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
 #include "editor/lineops.h"
@@ -31,11 +33,14 @@ int BoundFromMarks(const int marks[2], int count, int fallback, int current) {
   return marks[0] == current ? marks[1] : marks[0];
 }
 
-// The typing since the last ENTER becomes one UNDO step.
+// The typing since the last ENTER becomes one UNDO step. Every touched line
+// was journalled as changed, so the journal finds them; only marks the
+// journal no longer holds (it was cleared meanwhile) are looked for in the file.
 void CloseTypingStep(Task* task) {
   int marked = TaskGetChangeCount(task);
   if (marked == 0) return;
   TaskSetChangeCount(task, 0);
+  marked -= UndoClearTouched(task, marked);
   for (Line* l = TaskGetFirstLine(task); l && marked > 0; l = LineNext(l)) {
     if (LineIsTouched(l)) {
       LineSetTouched(l, 0);
@@ -153,27 +158,41 @@ void ConfirmInsertedLines(Task* task) {
   // first line of the insertion was dropped.
   Line* numberFrom = nullptr;
   bool any = false;
-  for (Line* l = TaskGetFirstLine(task); l;) {
+  // Confirms a line of the insertion, or drops it (with its HEX rows) when it
+  // was left empty; the line after what was looked at.
+  auto confirm = [&](Line* l) {
     Line* next = LineNext(l);
-    if (LineIsInsertPending(l)) {
-      any = true;
-      LineSetInsertPending(l, 0);
-      std::string_view text = LineView(l);
-      if (text.empty() || (!mask.empty() && text == mask)) {
-        int count = 1;
-        while (next && LineIsHexRow(next)) {
-          next = LineNext(next);
-          ++count;
-        }
-        UndoDropUnconfirmedLine(task, l, count);
-        l = next;
-        continue;
+    any = true;
+    LineSetInsertPending(l, 0);
+    std::string_view text = LineView(l);
+    if (text.empty() || (!mask.empty() && text == mask)) {
+      int count = 1;
+      while (next && LineIsHexRow(next)) {
+        next = LineNext(next);
+        ++count;
       }
-      if (!numberFrom) numberFrom = l;
+      UndoDropUnconfirmedLine(task, l, count);
+      return next;
     }
+    if (!numberFrom) numberFrom = l;
     // Only records are padded: the special lines are no part of the file.
     if (fixed && LineGetType(l) == LineType::Data && LineGetLength(l) < recordLength) LinePad(task, l, recordLength);
-    l = next;
+    return next;
+  };
+  if (fixed) {
+    // RECFM F pads every short record, wherever it is.
+    for (Line* l = TaskGetFirstLine(task); l;) {
+      if (LineIsInsertPending(l)) {
+        l = confirm(l);
+        continue;
+      }
+      if (LineGetType(l) == LineType::Data && LineGetLength(l) < recordLength) LinePad(task, l, recordLength);
+      l = LineNext(l);
+    }
+  } else {
+    // The index knows the lines of the insertion; an empty one going takes
+    // only its own HEX rows, none of which is pending.
+    for (Line* l : LineIndexPendingLines(task)) confirm(l);
   }
   const FileProfile* p = TaskGetFileProfile(task);
   if (open && numberFrom && p && p->NumberType != kNumberNone) {

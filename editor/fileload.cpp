@@ -116,26 +116,23 @@ RecordEnd ReadRecord(TaskFile* f, const std::array<bool, 256>& stops) {
   }
 }
 
-// A data line of the text with the ordinal; null when it could not be made.
-Line* NewDataLine(Task* task, const char* text, int length, int ordinal) {
-  Line* line = LineNew(task, text, length);
+// A data line of the text, with room for `capacity` bytes; null when it could
+// not be made.
+Line* NewDataLine(Task* task, const char* text, int length, int capacity) {
+  Line* line = LineNewLoaded(task, text, length, capacity);
   if (!line) return nullptr;
-  if (length > 0 && LineGetLength(line) != length) {
-    LineFree(task, line);
-    return nullptr;
-  }
   LineSetType(line, LineType::Data);
-  LineSetNumber(line, ordinal);
   return line;
 }
 
 // Appends a loaded data line, padded when the profile says so. False when the
 // line could not be made: the load is then incomplete.
 bool AppendDataLine(Task* task, const char* text, int length) {
-  Line* line = NewDataLine(task, text, length, task->file->records);
+  const bool pad = task->profile->BOOLpadblanks;
+  Line* line = NewDataLine(task, text, length, pad ? task->profile->MaxRecLen : length);
   if (!line) return false;
-  if (task->profile->BOOLpadblanks) LinePad(task, line, task->profile->MaxRecLen);
-  ListAppend(&task->lines, line);
+  if (pad) LinePad(task, line, task->profile->MaxRecLen);
+  TaskLinkLine(task, nullptr, line);
   ColorizeLine(task, line);
   return true;
 }
@@ -145,7 +142,7 @@ void AppendBottomLine(Task* task) {
   Line* line = LineNew(task, kBottom.data(), static_cast<int>(kBottom.size()));
   if (!line) return;
   LineSetType(line, LineType::BottomOfFile);
-  ListAppend(&task->lines, line);
+  TaskLinkLine(task, nullptr, line);
 }
 
 // Translates an EBCDIC record into the display set (in place in `out`).
@@ -221,12 +218,12 @@ Chunk LoadChunkFixed(Task* task) {
     ++f->records;
     const char* text = ebcdic ? TranslateRecord(task, record, recLen, 'F', f->work1) : record;
     if (Gone(task)) return Chunk::Gone;
-    Line* line = NewDataLine(task, text, recLen, f->records);
+    Line* line = NewDataLine(task, text, recLen, recLen);
     if (!line) {
       f->readError = 1;
       return Chunk::Error;
     }
-    ListAppend(&task->lines, line);
+    TaskLinkLine(task, nullptr, line);
     ColorizeLine(task, line);
   }
   return f->endReached ? Chunk::End : Chunk::More;

@@ -181,6 +181,13 @@ Written WriteLines(Task* task, SaveFile* out, int* tooLong) {
 
 }  // namespace
 
+std::string TaskRecordTerminator(Task* task) {
+  const TaskFile* f = TaskGetFile(task);
+  const FileProfile* p = TaskGetFileProfile(task);
+  if (f && !f->terminator.empty()) return TerminatorBytes(f->terminator);
+  return TerminatorBytes(p ? std::string_view(p->NewFileRecordTerminator) : std::string_view("LF"));
+}
+
 void SaveSetWriteHook(int (*hook)(std::int64_t, std::size_t)) { g_writeHook = hook; }
 
 int SaveWrite(SaveFile* file, const char* data, int length) {
@@ -280,7 +287,7 @@ int SaveTask(Task* task, int ending) {
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save.", 1);
 
   SaveFile out;
-  out.terminator = TerminatorBytes(f->terminator.empty() ? p->NewFileRecordTerminator : f->terminator);
+  out.terminator = TaskRecordTerminator(task);
   if (!out.file.Begin(path))
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), 1);
 

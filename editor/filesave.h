@@ -45,6 +45,9 @@ int SaveTask(Task* task, int ending);
 
 // Writes the data and, for RECFM V, the terminator: 0, or -1 when a write failed.
 int SaveWriteTerminator(const FileProfile* profile, SaveFile* file, const char* data, int length);
+// The bytes that end each RECFM V record the task writes: those its file was
+// read with, else those of the profile's NewFileRecordTerminator.
+std::string TaskRecordTerminator(Task* task);
 // 0 when all the bytes were taken, -1 otherwise.
 int SaveWrite(SaveFile* file, const char* data, int length);
 // The blank compression of TabsOut: each run of two or more blanks that

@@ -219,7 +219,7 @@ int Execute(Task* task) {
       LineHighlightRange(task, hitLine, hitCol, n);
       hits = lines = 1;
       if (!hitLine->visible) {
-        hitLine->visible = 1;
+        LineSetVisible(hitLine, 1);
         RebuildExcludedPlaceholders(task);
       }
       FindShowHit(task, hitLine, hitCol, n);
@@ -240,7 +240,7 @@ int Execute(Task* task) {
         // A hidden line is shown only once the scan has left it, so that its
         // further hits still pass the X filter.
         if (current && currentHidden) {
-          current->visible = 1;
+          LineSetVisible(current, 1);
           shown = true;
         }
         current = hitLine;
@@ -257,7 +257,7 @@ int Execute(Task* task) {
       col = hitCol + n;
     }
     if (current && currentHidden) {
-      current->visible = 1;
+      LineSetVisible(current, 1);
       shown = true;
     }
     if (hits) {
@@ -288,7 +288,7 @@ int Execute(Task* task) {
 
 // Lines are hidden by EXCLUDE: they lose their marks.
 void HideLine(Line* line) {
-  line->visible = 0;
+  LineSetVisible(line, 0);
   line->findMark = 0;
   line->changed = 0;
 }
@@ -537,7 +537,7 @@ void FlipCommand(Task* task) {
   const bool rememberedData = remembered && LineIsData(remembered);
   if (remembered == top && top && LineIsPlaceholder(top)) remembered = nullptr;  // goes with the rebuild
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-    if (LineIsData(l)) l->visible = l->visible ? 0 : 1;
+    if (LineIsData(l)) LineSetVisible(l, l->visible ? 0 : 1);
   }
   RebuildExcludedPlaceholders(task);
   if (rememberedData && !remembered->visible) {
@@ -728,17 +728,17 @@ std::uint8_t PairByte(Session* s, int kind) {
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
   Session* s = SessionOf(task);
-  if (!line->attrs && line->capacity > 0) {
+  std::uint8_t* attrs = LineGetAttrs(line);
+  if (!attrs && line->capacity > 0) {
     LineAllocAttrs(task, line);
-    if (line->attrs) {
-      std::memset(line->attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit),
-                  static_cast<std::size_t>(line->capacity));
-    }
+    attrs = LineGetAttrs(line);
+    if (attrs)
+      std::memset(attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit), static_cast<std::size_t>(line->capacity));
   }
-  if (line->attrs) {
+  if (attrs) {
     const int end = std::min(col - 1 + len, line->capacity);
     if (end > col - 1)
-      std::memset(line->attrs + col - 1, PairByte(s, kColorFind), static_cast<std::size_t>(end - (col - 1)));
+      std::memset(attrs + col - 1, PairByte(s, kColorFind), static_cast<std::size_t>(end - (col - 1)));
   }
   line->findMark = 1;
 }
@@ -873,7 +873,7 @@ void FindDuplicateLines(Task* task, FindOperands* f) {
     }
     for (Line* l = first; l; l = LineNext(l)) {
       if (takesPart(l) && seen[slice(l)] > 1) {
-        l->visible = 1;
+        LineSetVisible(l, 1);
         ++count;
       }
       if (l == last) break;

@@ -13,6 +13,8 @@
 #include "core/textbuf.h"
 #include "editor/colorize.h"
 #include "editor/fileprofile.h"
+#include "editor/lineindex.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 #include "editor/undo.h"
 
@@ -21,6 +23,8 @@
 static_assert(std::is_standard_layout_v<Line>);
 static_assert(std::is_trivially_destructible_v<Line>);
 static_assert(offsetof(Line, links) == 0);
+// Paid once per record of the file: what is rarely used belongs in LineExtra.
+static_assert(sizeof(Line) <= 56);
 
 namespace {
 
@@ -54,6 +58,20 @@ Line* PrevDataLine(const Line* line) {
   while (l && l->type != LineType::Data) l = LinePrev(l);
   return l;
 }
+
+// The line's side record, made when it has none; null when no memory could be
+// had (the setter then stores nothing).
+LineExtra* Extra(Line* line) {
+  if (!line->extra) {
+    line->extra = MemNew<LineExtra>();
+    if (!line->extra) return nullptr;
+    std::memset(line->extra->command, ' ', kLineCmdWidth);
+    std::memset(line->extra->label, ' ', kLineCmdWidth);
+  }
+  return line->extra;
+}
+
+constexpr char kBlankArea[kLineCmdWidth + 1] = "         ";
 
 void FillArea(char* area, std::string_view text) {
   std::size_t n = std::min<std::size_t>(text.size(), kLineCmdWidth);
@@ -221,20 +239,38 @@ long long SeqNumberValueBefore(Task* task, Line* previous, Line* after, int star
 // Life cycle
 
 Line* LineNew(Task* task, const char* text, int length) {
-  void* mem = FixedMemPoolAlloc(task ? TaskGetLinePool(task) : nullptr);
+  void* mem = LineStoreAllocRecord(task ? TaskGetLineStore(task) : nullptr);
   if (!mem) return nullptr;
   Line* line = new (mem) Line{};
-  FillArea(line->command, "");
-  FillArea(line->label, "");
   line->visible = 1;
   if (length != 0) LineSetText(task, line, text, length);
+  return line;
+}
+
+Line* LineNewLoaded(Task* task, const char* text, int length, int capacity) {
+  capacity = std::max(capacity, length);
+  if (capacity < 1) return LineNew(task, nullptr, 0);
+  LineStore* store = task ? TaskGetLineStore(task) : nullptr;
+  char* buffer = LineStoreCarveText(store, capacity);
+  if (!buffer) return nullptr;
+  Line* line = LineNew(task, nullptr, 0);
+  if (!line) {
+    LineStoreDropText(store, buffer, capacity);
+    return nullptr;
+  }
+  if (length > 0) std::memcpy(buffer, text, static_cast<std::size_t>(length));
+  line->text = buffer;
+  line->length = length;
+  line->capacity = capacity;
+  line->arenaText = 1;
   return line;
 }
 
 void LineFree(Task* task, Line* line) {
   if (!line) return;
   LineFreeText(task, line);
-  FixedMemPoolFree(line);
+  MemFree(line->extra);
+  LineStoreFreeRecord(task ? TaskGetLineStore(task) : nullptr, line);
 }
 
 Line* LineCopy(Task* task, const Line* line) {
@@ -242,12 +278,12 @@ Line* LineCopy(Task* task, const Line* line) {
   Line* copy = LineNew(task, line->text, line->length);
   if (!copy) return nullptr;
   copy->type = line->type;
-  copy->excludedCount = line->excludedCount;
+  LineSetExcludedCount(copy, LineGetExcludedCount(line));
   copy->findMark = line->findMark;
-  if (line->attrs && copy->capacity > 0) {
+  if (const std::uint8_t* attrs = LineGetAttrs(line); attrs && copy->capacity > 0) {
     LineAllocAttrs(task, copy);
-    if (copy->attrs)
-      std::memcpy(copy->attrs, line->attrs, static_cast<std::size_t>(std::min(line->capacity, copy->capacity)));
+    if (std::uint8_t* to = LineGetAttrs(copy))
+      std::memcpy(to, attrs, static_cast<std::size_t>(std::min(line->capacity, copy->capacity)));
   }
   return copy;
 }
@@ -255,7 +291,7 @@ Line* LineCopy(Task* task, const Line* line) {
 void LineSetText(Task* task, Line* line, const char* text, int length) {
   if (!line) return;
   // A line that still has a buffer gives it back first rather than leak it.
-  if (line->text || line->attrs) LineFreeText(task, line);
+  if (line->text || LineGetAttrs(line)) LineFreeText(task, line);
   if (length < 1) return;
   int granted = 0;
   char* buffer = TextBufAlloc(SessionOf(task), &granted, length);
@@ -268,10 +304,23 @@ void LineSetText(Task* task, Line* line, const char* text, int length) {
   }
 }
 
+namespace {
+
+// Gives back a text buffer of the line's, wherever it came from.
+void FreeTextBuffer(Task* task, Line* line, char* text, int capacity) {
+  if (line->arenaText)
+    LineStoreDropText(task ? TaskGetLineStore(task) : nullptr, text, capacity);
+  else
+    TextBufFree(SessionOf(task), text, capacity);
+}
+
+}  // namespace
+
 void LineFreeText(Task* task, Line* line) {
   if (!line) return;
-  if (line->text) TextBufFree(SessionOf(task), line->text, line->capacity);
+  if (line->text) FreeTextBuffer(task, line, line->text, line->capacity);
   line->text = nullptr;
+  line->arenaText = 0;
   LineFreeAttrs(task, line);
   line->capacity = 0;
   line->length = 0;
@@ -279,18 +328,21 @@ void LineFreeText(Task* task, Line* line) {
 
 void LineAllocAttrs(Task* task, Line* line) {
   if (!line || line->capacity == 0) return;
-  if (line->attrs) {
-    std::memset(line->attrs, 0, static_cast<std::size_t>(line->capacity));
+  if (std::uint8_t* attrs = LineGetAttrs(line)) {
+    std::memset(attrs, 0, static_cast<std::size_t>(line->capacity));
     return;
   }
+  LineExtra* extra = Extra(line);
+  if (!extra) return;
   int granted = 0;
-  line->attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(task), &granted, line->capacity));
+  extra->attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(task), &granted, line->capacity));
 }
 
 void LineFreeAttrs(Task* task, Line* line) {
-  if (!line || !line->attrs) return;
-  TextBufFree(SessionOf(task), line->attrs, line->capacity);
-  line->attrs = nullptr;
+  std::uint8_t* attrs = LineGetAttrs(line);
+  if (!attrs) return;
+  TextBufFree(SessionOf(task), attrs, line->capacity);
+  line->extra->attrs = nullptr;
 }
 
 int LineGrow(Task* task, Line* line, int capacity) {
@@ -301,22 +353,23 @@ int LineGrow(Task* task, Line* line, int capacity) {
   char* text = TextBufAlloc(s, &granted, capacity);
   if (!text) return -1;
   std::uint8_t* attrs = nullptr;
-  if (line->attrs) {
+  if (std::uint8_t* old = LineGetAttrs(line)) {
     int attrGranted = 0;
     attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(s, &attrGranted, granted));
     if (!attrs) {
       TextBufFree(s, text, granted);
       return -1;
     }
-    std::memcpy(attrs, line->attrs, static_cast<std::size_t>(line->capacity));
-    TextBufFree(s, line->attrs, line->capacity);
+    std::memcpy(attrs, old, static_cast<std::size_t>(line->capacity));
+    TextBufFree(s, old, line->capacity);
+    line->extra->attrs = attrs;
   }
   if (line->text) {
     std::memcpy(text, line->text, static_cast<std::size_t>(line->length));
-    TextBufFree(s, line->text, line->capacity);
+    FreeTextBuffer(task, line, line->text, line->capacity);
   }
   line->text = text;
-  line->attrs = attrs;
+  line->arenaText = 0;
   line->capacity = granted;
   return 0;
 }
@@ -326,7 +379,7 @@ void LinePad(Task* task, Line* line, int length) {
   if (LineGrow(task, line, length) != 0) return;
   if (!line->padded) {
     line->padded = 1;
-    line->unpaddedLength = line->length;
+    LineSetUnpaddedLength(line, line->length);
   }
   std::memset(line->text + line->length, ' ', static_cast<std::size_t>(length - line->length));
   line->length = length;
@@ -337,15 +390,15 @@ void LineTrimForVariable(Task* task, Line* line) {
   if (!line || line->type != LineType::Data || FileProfileGetRecfm(ProfileOf(task)) != 'V') return;
   // Only the blanks padding added are taken off again; the record's own
   // trailing blanks are data of the file.
-  int keep = line->padded ? std::min(line->unpaddedLength, line->length) : 0;
+  int keep = line->padded ? std::min(LineGetUnpaddedLength(line), line->length) : 0;
   line->padded = 0;
-  line->unpaddedLength = 0;
+  LineSetUnpaddedLength(line, 0);
   while (line->length > keep && line->text[line->length - 1] == ' ') --line->length;
 }
 
 void LineTrimTrailing(Task* task, Line* line) {
   if (!line) return;
-  line->unpaddedLength = 0;
+  LineSetUnpaddedLength(line, 0);
   LineTrimForVariable(task, line);
 }
 
@@ -569,7 +622,7 @@ void LineAssignSeqNumber(Task* task, Line* line) {
 void ExcludedLineText(Task* task, Line* line, int width, int count) {
   if (!line) return;
   width = std::min(width, 256);
-  line->excludedCount = count;
+  LineSetExcludedCount(line, count);
   if (LineGrow(task, line, 256) != 0) return;
   std::string text = " " + std::to_string(count) + " lines excluded ";
   int length = static_cast<int>(text.size());
@@ -616,7 +669,10 @@ bool LineIsAtOrAfter(const Line* a, const Line* b) {
 
 LineType LineGetType(const Line* line) { return line ? line->type : LineType::None; }
 void LineSetType(Line* line, LineType type) {
-  if (line) line->type = type;
+  if (!line) return;
+  LineIndexLeave(line);
+  line->type = type;
+  LineIndexEnter(line);
 }
 char* LineGetText(const Line* line) { return line ? line->text : nullptr; }
 int LineGetLength(const Line* line) { return line ? line->length : 0; }
@@ -624,80 +680,123 @@ void LineSetLength(Line* line, int length) {
   if (line) line->length = std::clamp(length, 0, line->capacity);
 }
 int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
-std::uint8_t* LineGetAttrs(const Line* line) { return line ? line->attrs : nullptr; }
-int LineGetNumber(const Line* line) { return line ? line->number : 0; }
-void LineSetNumber(Line* line, int number) {
-  if (line) line->number = number;
+LineTextParts LineTakeTextParts(const Line* line) {
+  return {line->text, line->length, line->capacity, LineGetUnpaddedLength(line), line->arenaText != 0,
+          LineGetAttrs(line)};
 }
-int LineGetExcludedCount(const Line* line) { return line ? line->excludedCount : 0; }
-int LineGetSelStart(const Line* line) { return line ? line->selStart : 0; }
-int LineGetSelEnd(const Line* line) { return line ? line->selEnd : 0; }
 
-void LineSetSelStart(Line* line, int column) {
-  if (!line) return;
-  line->selStart = column;
-  line->selEnd = 0;
+void LinePutTextParts(Line* line, const LineTextParts& parts) {
+  line->text = parts.text;
+  line->length = parts.length;
+  line->capacity = parts.capacity;
+  line->arenaText = parts.arenaText;
+  LineSetUnpaddedLength(line, parts.unpaddedLength);
+  if (parts.attrs || line->extra)
+    if (LineExtra* extra = Extra(line)) extra->attrs = parts.attrs;
 }
+
+std::uint8_t* LineGetAttrs(const Line* line) { return line && line->extra ? line->extra->attrs : nullptr; }
+int LineGetNumber(const Line* line) {
+  return line && line->type == LineType::Data ? static_cast<int>(LineIndexDataOrdinal(line)) : 0;
+}
+int LineGetExcludedCount(const Line* line) { return line && line->extra ? line->extra->excludedCount : 0; }
+void LineSetExcludedCount(Line* line, int count) {
+  if (!line || (count == 0 && !line->extra)) return;
+  if (LineExtra* extra = Extra(line)) extra->excludedCount = count;
+}
+int LineGetUnpaddedLength(const Line* line) { return line && line->extra ? line->extra->unpaddedLength : 0; }
+void LineSetUnpaddedLength(Line* line, int length) {
+  if (!line || (length == 0 && !line->extra)) return;
+  if (LineExtra* extra = Extra(line)) extra->unpaddedLength = length;
+}
+int LineGetSelStart(const Line* line) { return line && line->extra ? line->extra->selStart : 0; }
+int LineGetSelEnd(const Line* line) { return line && line->extra ? line->extra->selEnd : 0; }
+
+namespace {
+void SetSelection(Line* line, int start, int end) {
+  if (!line || (start == 0 && end == 0 && !line->extra)) return;
+  if (LineExtra* extra = Extra(line)) {
+    extra->selStart = start;
+    extra->selEnd = end;
+  }
+}
+}  // namespace
+
+void LineSetSelStart(Line* line, int column) { SetSelection(line, column, 0); }
 
 void LineSetSelEnd(Line* line, int column) {
   if (!line) return;
-  if (line->selStart != 0 && column >= line->selStart) {
-    line->selEnd = column;
-  } else {
-    line->selStart = 0;
-    line->selEnd = 0;
-  }
+  const int start = LineGetSelStart(line);
+  if (start != 0 && column >= start)
+    SetSelection(line, start, column);
+  else
+    SetSelection(line, 0, 0);
 }
 
-const char* LineGetCommand(const Line* line) { return line ? line->command : ""; }
+const char* LineGetCommand(const Line* line) {
+  if (!line) return "";
+  return line->extra ? line->extra->command : kBlankArea;
+}
+char* LineCommandArea(Line* line) {
+  LineExtra* extra = line ? Extra(line) : nullptr;
+  return extra ? extra->command : nullptr;
+}
 void LineSetCommand(Line* line, std::string_view text) {
-  if (line) FillArea(line->command, text);
+  if (!line || (text.empty() && !line->extra)) return;
+  if (LineExtra* extra = Extra(line)) FillArea(extra->command, text);
 }
 int LineHasCommand(const Line* line) {
-  if (!line) return 0;
+  if (!line || !line->extra) return 0;
   for (int i = 0; i < kLineCmdWidth; ++i) {
-    if (line->command[i] != ' ') return 1;
+    if (line->extra->command[i] != ' ') return 1;
   }
   return 0;
 }
 
-const char* LineGetLabel(const Line* line) { return line ? line->label : ""; }
-void LineSetLabel(Line* line, std::string_view text) {
-  if (line) FillArea(line->label, text);
+const char* LineGetLabel(const Line* line) {
+  if (!line) return "";
+  return line->extra ? line->extra->label : kBlankArea;
 }
-int LineHasLabel(const Line* line) { return line && line->label[0] != ' ' ? 1 : 0; }
+void LineSetLabel(Line* line, std::string_view text) {
+  if (!line || (text.empty() && !line->extra)) return;
+  if (LineExtra* extra = Extra(line)) FillArea(extra->label, text);
+}
+int LineHasLabel(const Line* line) { return line && line->extra && line->extra->label[0] != ' ' ? 1 : 0; }
 
 int LineLabelIs(const Line* line, std::string_view name) {
-  if (!line || line->label[0] == '\0' || name.size() > kLineCmdWidth) return 0;
-  if (std::string_view(line->label, name.size()) != name) return 0;
-  char after = line->label[name.size()];
+  if (!line || !line->extra || name.size() > kLineCmdWidth) return 0;
+  const char* label = line->extra->label;
+  if (std::string_view(label, name.size()) != name) return 0;
+  char after = label[name.size()];
   return after == ' ' || after == '\0' ? 1 : 0;
 }
 
-namespace {
-int Flag(const Line* line, std::uint8_t Line::*field) { return line && line->*field ? 1 : 0; }
-void SetFlag(Line* line, std::uint8_t Line::*field, int flag) {
-  if (line) line->*field = flag ? 1 : 0;
+// The flags are bits of the record: each accessor names its own.
+#define KOV_LINE_FLAG(Get, Set, field)                       \
+  int Get(const Line* line) { return line && line->field ? 1 : 0; } \
+  void Set(Line* line, int flag) {                          \
+    if (line) line->field = flag ? 1 : 0;                   \
+  }
+KOV_LINE_FLAG(LineIsError, LineSetError, error)
+KOV_LINE_FLAG(LineHasFindMark, LineSetFindMark, findMark)
+int LineIsInsertPending(const Line* line) { return line && line->insertPending ? 1 : 0; }
+void LineSetInsertPending(Line* line, int flag) {
+  if (!line) return;
+  LineIndexLeave(line);
+  line->insertPending = flag ? 1 : 0;
+  LineIndexEnter(line);
 }
-}  // namespace
-
-int LineIsError(const Line* line) { return Flag(line, &Line::error); }
-void LineSetError(Line* line, int flag) { SetFlag(line, &Line::error, flag); }
-int LineHasFindMark(const Line* line) { return Flag(line, &Line::findMark); }
-void LineSetFindMark(Line* line, int flag) { SetFlag(line, &Line::findMark, flag); }
-int LineIsInsertPending(const Line* line) { return Flag(line, &Line::insertPending); }
-void LineSetInsertPending(Line* line, int flag) { SetFlag(line, &Line::insertPending, flag); }
-int LineIsChanged(const Line* line) { return Flag(line, &Line::changed); }
-void LineSetChanged(Line* line, int flag) { SetFlag(line, &Line::changed, flag); }
-int LineIsNumberChecked(const Line* line) { return Flag(line, &Line::numberChecked); }
-void LineSetNumberChecked(Line* line, int flag) { SetFlag(line, &Line::numberChecked, flag); }
-int LineIsPadded(const Line* line) { return Flag(line, &Line::padded); }
-void LineSetPadded(Line* line, int flag) { SetFlag(line, &Line::padded, flag); }
-int LineIsTouched(const Line* line) { return Flag(line, &Line::touched); }
-void LineSetTouched(Line* line, int flag) { SetFlag(line, &Line::touched, flag); }
-int LineIsVisible(const Line* line) { return Flag(line, &Line::visible); }
-void LineSetVisible(Line* line, int flag) { SetFlag(line, &Line::visible, flag); }
-int LineWasCols(const Line* line) { return Flag(line, &Line::wasCols); }
-void LineSetWasCols(Line* line, int flag) { SetFlag(line, &Line::wasCols, flag); }
-int LineWasNote(const Line* line) { return Flag(line, &Line::wasNote); }
-void LineSetWasNote(Line* line, int flag) { SetFlag(line, &Line::wasNote, flag); }
+KOV_LINE_FLAG(LineIsChanged, LineSetChanged, changed)
+KOV_LINE_FLAG(LineIsNumberChecked, LineSetNumberChecked, numberChecked)
+KOV_LINE_FLAG(LineIsPadded, LineSetPadded, padded)
+KOV_LINE_FLAG(LineIsTouched, LineSetTouched, touched)
+int LineIsVisible(const Line* line) { return line && line->visible ? 1 : 0; }
+void LineSetVisible(Line* line, int flag) {
+  if (!line) return;
+  LineIndexLeave(line);
+  line->visible = flag ? 1 : 0;
+  LineIndexEnter(line);
+}
+KOV_LINE_FLAG(LineWasCols, LineSetWasCols, wasCols)
+KOV_LINE_FLAG(LineWasNote, LineSetWasNote, wasNote)
+#undef KOV_LINE_FLAG

@@ -12,6 +12,7 @@
 #include "core/lists.h"
 
 struct Task;
+struct LineBlock;
 
 // The kind of a line (one byte).
 enum class LineType : std::uint8_t {
@@ -32,31 +33,40 @@ enum class LineType : std::uint8_t {
 
 inline constexpr int kLineCmdWidth = 9;  // characters of the line-command area and of the label
 
-// A line. Elements of the task's pool "LINE" (zero-filled); the text and the
-// attribute buffer come from the session's text buffers and go with the line.
+// What few lines carry: made on demand by the first setter that stores
+// something other than the default, and freed with the line.
+struct LineExtra {
+  std::uint8_t* attrs = nullptr;  // colour of each text position (fg * 16 + bg), capacity bytes
+  int excludedCount = 0;          // placeholder: how many lines it stands for
+  int selStart = 0, selEnd = 0;   // selection columns on this line, 0 when none
+  int unpaddedLength = 0;         // while padded: the length before the first LinePad
+  char command[kLineCmdWidth + 1] = {};  // line-command area, blank-filled
+  char label[kLineCmdWidth + 1] = {};    // '.' and up to 8 letters, blank-filled
+};
+
+// A line: a record of the task's line store holding only what every line
+// needs; the rest lives in its LineExtra. The text of a loaded line is carved
+// at its exact length from the store's text arena (arenaText); any other text
+// comes from the session's text buffers. Both go with the line.
 struct Line {
-  ListLinks links;                 // on the task's line list
-  std::uint8_t* attrs = nullptr;   // colour of each text position (fg * 16 + bg), capacity bytes
-  char* text = nullptr;            // not NUL-terminated
-  int number = 0;                  // ordinal shown in messages and the status line
-  int excludedCount = 0;           // placeholder: how many lines it stands for
-  int capacity = 0;                // usable bytes of the text buffer
-  int length = 0;                  // characters in use
-  int selStart = 0, selEnd = 0;    // selection columns on this line, 0 when none
-  int unpaddedLength = 0;          // while padded: the length before the first LinePad
+  ListLinks links;             // on the task's line list
+  char* text = nullptr;        // not NUL-terminated
+  LineExtra* extra = nullptr;  // null until a rarely used field is set
+  LineBlock* block = nullptr;  // its block of the task's line index, null while off the list
+  int length = 0;              // characters in use
+  int capacity = 0;            // usable bytes of the text buffer
   LineType type = LineType::None;
-  std::uint8_t error = 0;          // shown as ==ERR>
-  std::uint8_t findMark = 0;
-  std::uint8_t insertPending = 0;  // inserted by I or TE, not yet confirmed by ENTER
-  std::uint8_t changed = 0;        // changed by CHANGE, shown as ==CHG>
-  std::uint8_t numberChecked = 0;  // the sequence-number field holds only digits (cache)
-  std::uint8_t padded = 0;         // blanks were appended by LinePad
-  std::uint8_t touched = 0;        // typed on (journalled) since the last ENTER
-  std::uint8_t visible = 0;
-  std::uint8_t wasCols = 0, wasNote = 0;  // made a data line by MD
-  std::uint8_t clrOpen = 0;               // a colorization comment is still open after this line
-  char command[kLineCmdWidth + 1] = {};   // line-command area, blank-filled
-  char label[kLineCmdWidth + 1] = {};     // '.' and up to 8 letters, blank-filled
+  std::uint8_t error : 1 = 0;          // shown as ==ERR>
+  std::uint8_t findMark : 1 = 0;
+  std::uint8_t insertPending : 1 = 0;  // inserted by I or TE, not yet confirmed by ENTER
+  std::uint8_t changed : 1 = 0;        // changed by CHANGE, shown as ==CHG>
+  std::uint8_t numberChecked : 1 = 0;  // the sequence-number field holds only digits (cache)
+  std::uint8_t padded : 1 = 0;         // blanks were appended by LinePad
+  std::uint8_t touched : 1 = 0;        // typed on (journalled) since the last ENTER
+  std::uint8_t visible : 1 = 0;
+  std::uint8_t wasCols : 1 = 0, wasNote : 1 = 0;  // made a data line by MD
+  std::uint8_t clrOpen : 1 = 0;                   // a colorization comment is still open after this line
+  std::uint8_t arenaText : 1 = 0;                 // the text lies in the store's arena
 };
 
 // Neighbours on the task's line list: null at either end and for no line.
@@ -89,10 +99,13 @@ bool LineIsAtOrAfter(const Line* a, const Line* b);
 // ---------------------------------------------------------------------------
 // Life cycle
 
-// A new visible line from the task's pool with a blank command area and label
-// and, when length is not 0, a copy of the text. The caller sets the type.
-// Null when the pool is exhausted.
+// A new visible line from the task's line store with a blank command area and
+// label and, when length is not 0, a copy of the text. The caller sets the
+// type. Null when no memory could be had.
 Line* LineNew(Task* task, const char* text, int length);
+// The same for a line read from the file: its text is carved from the store's
+// arena with room for `capacity` bytes (at least the length).
+Line* LineNewLoaded(Task* task, const char* text, int length, int capacity);
 // Frees the text, the attributes and the record; null is ignored.
 void LineFree(Task* task, Line* line);
 // A new line with the text, length, type, attributes, excluded count and find
@@ -105,6 +118,17 @@ void LineFreeText(Task* task, Line* line);
 // A zeroed attribute buffer as large as the capacity (none when it is 0).
 void LineAllocAttrs(Task* task, Line* line);
 void LineFreeAttrs(Task* task, Line* line);
+
+// What a line's text is made of (its buffer, colours and unpadded length), so
+// that texts can trade lines within one task without being copied.
+struct LineTextParts {
+  char* text = nullptr;
+  int length = 0, capacity = 0, unpaddedLength = 0;
+  bool arenaText = false;
+  std::uint8_t* attrs = nullptr;
+};
+LineTextParts LineTakeTextParts(const Line* line);
+void LinePutTextParts(Line* line, const LineTextParts& parts);
 // Makes the capacity at least `capacity`, keeping text and attributes.
 // 0, or -1 when the buffer could not be had (the text-buffer manager said why).
 int LineGrow(Task* task, Line* line, int capacity);
@@ -173,9 +197,14 @@ int LineGetLength(const Line* line);
 void LineSetLength(Line* line, int length);
 int LineGetCapacity(const Line* line);
 std::uint8_t* LineGetAttrs(const Line* line);
+// The ordinal shown in messages and the status line: the data line's place
+// among the data lines of its task (0 for other lines and lines off the list).
 int LineGetNumber(const Line* line);
-void LineSetNumber(Line* line, int number);
 int LineGetExcludedCount(const Line* line);
+void LineSetExcludedCount(Line* line, int count);
+// While padded: the length before the first LinePad.
+int LineGetUnpaddedLength(const Line* line);
+void LineSetUnpaddedLength(Line* line, int length);
 int LineGetSelStart(const Line* line);
 int LineGetSelEnd(const Line* line);
 // Sets the start column and clears the end column.
@@ -186,6 +215,8 @@ void LineSetSelEnd(Line* line, int column);
 
 // The line-command area: nine characters, NUL-terminated.
 const char* LineGetCommand(const Line* line);
+// The same area to type into (made when the line has none yet).
+char* LineCommandArea(Line* line);
 // An empty text blanks the area; otherwise up to nine characters, blank-filled.
 void LineSetCommand(Line* line, std::string_view text);
 int LineHasCommand(const Line* line);

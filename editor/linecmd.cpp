@@ -429,7 +429,7 @@ int ShowLines(Task* task, PendingLineCommand* e, LineCmdCode code) {
     if (!LineIsHexRow(l)) hidden.push_back(l);
   const std::size_t n = std::min(hidden.size(), static_cast<std::size_t>(e->count));
   const std::size_t from = code == LineCmdCode::First ? 0 : hidden.size() - n;
-  for (std::size_t i = from; i < from + n; ++i) hidden[i]->visible = 1;
+  for (std::size_t i = from; i < from + n; ++i) LineSetVisible(hidden[i], 1);
   RepositionPending(task, LineIsPlaceholder(top) ? nullptr : top, n ? hidden[from] : nullptr);
   return 0;
 }
@@ -619,7 +619,7 @@ void ShowFailingLine(Task* task, Line* line) {
   int row = TaskRowOfLine(task, line);
   if (!row) {
     if (!line->visible) {
-      line->visible = 1;
+      LineSetVisible(line, 1);
       RebuildExcludedPlaceholders(task);
     }
     TaskSetTopLine(task, line);

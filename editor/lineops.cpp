@@ -50,7 +50,7 @@ void NumberBetween(Task* task, Line* line) {
 // A copy that keeps the line's visibility (labels stay unique: not copied).
 Line* CopyLine(Task* task, const Line* line) {
   Line* copy = LineCopy(task, line);
-  if (copy) copy->visible = line->visible;
+  if (copy) LineSetVisible(copy, line->visible);
   return copy;
 }
 
@@ -133,12 +133,8 @@ bool LineIsBlank(const Line* line) {
 }
 
 void TaskRenumberOrdinals(Task* task) {
-  if (!task) return;
-  Line* top = TaskGetFirstLine(task);
-  int n = top ? LineGetNumber(top) : 0;
-  for (Line* l = top; l; l = LineNext(l))
-    if (LineIsData(l)) l->number = ++n;
-  TaskSetRenumberPending(task, 0);
+  // The line index counts the ordinals as they are asked for: nothing to walk.
+  if (task) TaskSetRenumberPending(task, 0);
 }
 
 void CursorToFirstNonBlank(Task* task) {
@@ -199,7 +195,7 @@ void LineExecMakeData(Task* task, Line* first, Line* last) {
         l->wasNote = 1;
       else
         l->wasCols = 1;
-      l->type = LineType::Data;
+      LineSetType(l, LineType::Data);
       TaskSetModified(task, 1);
       NumberBetween(task, l);
       TaskSetRenumberPending(task, 1);
@@ -335,7 +331,7 @@ int LineExecOverlay(Task* task, Line* targetFirst, Line* targetLast, Line* sourc
 
 void LineExecExcludeRange(Task* task, Line* first, Line* last) {
   if (!task || !first || !last) return;
-  ForDataLines(first, last, [](Line* l) { l->visible = 0; });
+  ForDataLines(first, last, [](Line* l) { LineSetVisible(l, 0); });
   TaskSetRepaintPending(task, 1);
 }
 
@@ -355,8 +351,8 @@ Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
   for (int i = 0; i < n; ++i) {
     Line* l = LineNew(task, nullptr, 0);
     if (!l) break;
-    l->type = LineType::Data;
-    l->insertPending = 1;
+    LineSetType(l, LineType::Data);
+    LineSetInsertPending(l, 1);
     TaskInsertLineBefore(task, before, l);
     if (!first) first = l;
     last = l;
@@ -460,7 +456,7 @@ Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
     if (!LineIsHexRow(l)) block.push_back(l);
   Line* firstShown = nullptr;
   auto show = [&](Line* l) {
-    l->visible = 1;
+    LineSetVisible(l, 1);
     if (!firstShown) firstShown = l;
   };
   auto candidate = [](const Line* l) { return !l->visible && LineIsData(l) && !LineIsBlank(l); };
@@ -478,7 +474,7 @@ Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
       // A blank line that separated this line from shown text comes along.
       Line* gap = LinePrev(l);
       if (gap && !gap->visible && LineIsData(gap) && LineIsBlank(gap) && LineIsData(LinePrev(gap)) && LinePrev(gap)->visible)
-        gap->visible = 1;
+        LineSetVisible(gap, 1);
     }
   }
   for (Line* l : block) {

@@ -17,7 +17,7 @@ struct Line;
 
 // The line is empty or holds only blanks.
 bool LineIsBlank(const Line* line);
-// Numbers the data lines 1, 2, ... and clears the ordinals-stale flag.
+// Clears the ordinals-stale flag (the line index counts the ordinals).
 void TaskRenumberOrdinals(Task* task);
 // Puts the cursor of the cursor line under the first non-blank of the data
 // line above it (at the horizontal offset when there is none).

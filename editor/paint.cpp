@@ -123,7 +123,7 @@ std::string NumberText(const PaintSettings& ps, Task* task, Line* line) {
     if (!line->numberChecked && AllDigits(line, ps.seqWidth)) line->numberChecked = 1;
     if (line->numberChecked) return PrefixSeqNumberText(line, TaskGetFileProfile(task), ps.prefixWidth);
   }
-  return PrefixNumberText(line, ps.prefixWidth);
+  return PrefixNumberText(LineGetNumber(line), ps.prefixWidth);
 }
 
 // The prefix area's text (nine characters or more, of which the first
@@ -142,9 +142,9 @@ std::string PrefixText(const PaintSettings& ps, Task* task, Line* line, int* kin
   }
   if (LineHasCommand(line)) {
     *kind = kColorLcmds;
-    return Area(line->command);
+    return Area(LineGetCommand(line));
   }
-  if (LineHasLabel(line)) return Area(line->label);
+  if (LineHasLabel(line)) return Area(LineGetLabel(line));
   if (line->changed) return "==CHG>   ";
   switch (line->type) {
     case LineType::Bnds: return "<BNDS>   ";
@@ -176,22 +176,24 @@ void ComposePrefix(const PaintSettings& ps, Task* task, Line* line, PaintRow& ou
 }
 
 bool Selected(const Line* line, int column) {
-  return line->selStart > 0 && column >= line->selStart && column <= line->selEnd;
+  const int start = LineGetSelStart(line);
+  return start > 0 && column >= start && column <= LineGetSelEnd(line);
 }
 
 // The k characters of the text from position `from` (0-based), each in the
 // colours the selection, its attribute byte or its kind give it.
 void ComposeShifted(const PaintSettings& ps, const Line* line, int from, int k, ColorPair kindColors,
                     PaintRow& out) {
-  const bool selection = line->selStart > 0;
-  if (!selection && !line->attrs) {
+  const bool selection = LineGetSelStart(line) > 0;
+  const std::uint8_t* attrs = LineGetAttrs(line);
+  if (!selection && !attrs) {
     EmitText(ps, out, line->text + from, k, kindColors.fg, kindColors.bg);
     return;
   }
   const ColorPair select = Pair(ps, kColorSelect);
   auto colorsAt = [&](int pos) {
     if (selection && Selected(line, pos + 1)) return select;
-    if (line->attrs) return ColorPair{line->attrs[pos] >> 4, line->attrs[pos] & 15};
+    if (attrs) return ColorPair{attrs[pos] >> 4, attrs[pos] & 15};
     return kindColors;
   };
   int i = from;
@@ -234,11 +236,11 @@ void LineKindColors(Task* task, LineType type, int insertPending, int* fg, int* 
   if (bg) *bg = b;
 }
 
-std::string PrefixNumberText(const Line* line, int width) {
+std::string PrefixNumberText(int number, int width) {
   width = std::clamp(width, 0, kPrefixMax);
   if (width < 4) return std::string(static_cast<std::size_t>(width), ' ');
   char text[24];
-  int n = std::snprintf(text, sizeof text, "%08d ", LineGetNumber(line));
+  int n = std::snprintf(text, sizeof text, "%08d ", number);
   return std::string(text + n - width, static_cast<std::size_t>(width));
 }
 
@@ -248,7 +250,7 @@ std::string PrefixSeqNumberText(const Line* line, const FileProfile* profile, in
   int n = profile ? profile->NumberColEnd - profile->NumberColStart + 1 : 0;
   // A field of another width (only a hand-edited profile has one), or a line
   // too short to hold it, shows the ordinal instead.
-  if (n < 4 || n > 8 || !line || line->length < n) return PrefixNumberText(line, width);
+  if (n < 4 || n > 8 || !line || line->length < n) return PrefixNumberText(LineGetNumber(line), width);
   char field[9] = {'0', '0', '0', '0', '0', '0', '0', '0', ' '};
   std::memcpy(field + 8 - n, line->text, static_cast<std::size_t>(n));
   return std::string(field + 9 - width, static_cast<std::size_t>(width));

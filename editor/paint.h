@@ -31,7 +31,7 @@ void LineKindColors(Task* task, LineType type, int insertPending, int* fg, int* 
 // The prefix texts of a data line for a prefix of `width` columns (0 to 9):
 // its ordinal line number, or its own sequence number from the number field
 // of the profile.
-std::string PrefixNumberText(const Line* line, int width);
+std::string PrefixNumberText(int number, int width);
 std::string PrefixSeqNumberText(const Line* line, const FileProfile* profile, int width);
 
 // Gives a HEX row (high or low nibbles) the hex digits of its data line: one

@@ -32,7 +32,7 @@ int CursorDataColumn(Task* t) { return t->cursorCol > t->prefixWidth ? TaskGetCu
 
 // Clears the selected columns of the lines from first up to (not including) end.
 void ClearColumns(Line* first, const Line* end) {
-  for (Line* l = first; l && l != end; l = LineNext(l)) l->selStart = l->selEnd = 0;
+  for (Line* l = first; l && l != end; l = LineNext(l)) LineSetSelStart(l, 0);
 }
 
 void SetColumns(Line* l, int start, int end) {
@@ -49,7 +49,7 @@ void MarkRange(Task* t) {
   Line* last = LinePrev(end);
   const bool oneLine = last == first || first == end;
   for (Line* l = first; l && l != end; l = LineNext(l)) {
-    l->selStart = l->selEnd = 0;
+    LineSetSelStart(l, 0);
     if (IsFileEnd(l)) continue;
     switch (t->selMode) {
       case kSelStream:
@@ -127,7 +127,7 @@ void StepUp(Task* t, int d, Line* line) {
   } else {
     t->selEndLine = line;
   }
-  if (t->selEndLine) t->selEndLine->selStart = t->selEndLine->selEnd = 0;
+  if (t->selEndLine) LineSetSelStart(t->selEndLine, 0);
 }
 
 void StepDown(Task* t, int d, Line* line) {
@@ -143,7 +143,7 @@ void StepDown(Task* t, int d, Line* line) {
     return;
   }
   Line* first = t->selStartLine;
-  first->selStart = first->selEnd = 0;
+  LineSetSelStart(first, 0);
   t->selStartLine = CursorNextRowLine(first);
   if (!t->selStartLine) t->selStartLine = t->selEndLine;
 }
@@ -176,7 +176,7 @@ bool ReadNumber(std::string_view word, long long* out) {
 
 int LastDataNumber(Task* t) {
   for (Line* l = TaskGetLastLine(t); l; l = LinePrev(l))
-    if (LineIsData(l)) return l->number;
+    if (LineIsData(l)) return LineGetNumber(l);
   return 0;
 }
 
@@ -193,7 +193,7 @@ int LineWord(Task* t, std::string_view word, long long* number) {
       *number = LastDataNumber(t);
     } else {
       while (l && !LineIsData(l)) l = LineNext(l);
-      *number = l ? l->number : LastDataNumber(t);
+      *number = l ? LineGetNumber(l) : LastDataNumber(t);
     }
     return 1;
   }
@@ -201,9 +201,7 @@ int LineWord(Task* t, std::string_view word, long long* number) {
 }
 
 Line* DataLineNumbered(Task* t, long long n) {
-  for (Line* l = TaskGetFirstLine(t); l; l = LineNext(l))
-    if (LineIsData(l) && l->number == n) return l;
-  return nullptr;
+  return n >= 1 ? TaskGetDataLine(t, static_cast<int>(n)) : nullptr;  // numbers are read capped
 }
 
 bool NumbersInColumnOne(const FileProfile* p) { return p && NumberTypeIsCobol(p->NumberType); }
@@ -218,8 +216,8 @@ void RenumberAfterDelete(Task* t) {
 // The selected characters of a line within its text: the count from the
 // start column.
 int SelectedCount(const Line* l) {
-  const int end = std::min(l->selEnd, l->length);
-  return std::max(0, end - l->selStart + 1);
+  const int end = std::min(LineGetSelEnd(l), l->length);
+  return std::max(0, end - LineGetSelStart(l) + 1);
 }
 
 constexpr std::string_view kCobolField = "Not allowed to delete part of COBOL line number field.";
@@ -234,38 +232,38 @@ void DeleteStream(Task* t, Line** partLine, int* partColumn, bool* linesDeleted)
   if (!first || !last || LineIsBefore(last, first)) return;
   Line* cursorLine = LineOfHexRow(TaskGetCursorLine(t));
 
-  if (first == last && LineIsData(first) && first->selStart <= 1 && first->selEnd >= first->length &&
+  if (first == last && LineIsData(first) && LineGetSelStart(first) <= 1 && LineGetSelEnd(first) >= first->length &&
       cursorLine == first) {
     if (first->length > 0) LineDeleteChars(t, first, 1, first->length);
     *partLine = first;
     *partColumn = 1;
     return;
   }
-  if (LineIsData(first) && first->selStart > 0 && (first->selStart > 1 || first->selEnd < first->length)) {
-    if (cobol && first->selStart < 7) {
+  if (LineIsData(first) && LineGetSelStart(first) > 0 && (LineGetSelStart(first) > 1 || LineGetSelEnd(first) < first->length)) {
+    if (cobol && LineGetSelStart(first) < 7) {
       Box(t, kCobolField);
       return;
     }
     const int count = SelectedCount(first);
-    if (count > 0) LineDeleteChars(t, first, first->selStart, count);
+    if (count > 0) LineDeleteChars(t, first, LineGetSelStart(first), count);
     *partLine = first;
-    *partColumn = first->selStart;
+    *partColumn = LineGetSelStart(first);
     if (first == last) return;
     first = LineNext(first);
   }
-  if (LineIsData(last) && last->selStart > 0 && last->selEnd < last->length) {
-    if (cobol && last->selEnd < 7) {
+  if (LineIsData(last) && LineGetSelStart(last) > 0 && LineGetSelEnd(last) < last->length) {
+    if (cobol && LineGetSelEnd(last) < 7) {
       Box(t, kCobolField);
       return;
     }
     if (Numbered(p)) {
       const int from = p->NumberColStart == 1 ? p->NumberColEnd + 1 : 1;
-      if (last->selEnd >= from) {
-        std::string blanks(static_cast<std::size_t>(last->selEnd - from + 1), ' ');
+      if (LineGetSelEnd(last) >= from) {
+        std::string blanks(static_cast<std::size_t>(LineGetSelEnd(last) - from + 1), ' ');
         LineOvertypeChars(t, last, blanks.data(), from, static_cast<int>(blanks.size()));
       }
     } else {
-      LineDeleteChars(t, last, 1, last->selEnd);
+      LineDeleteChars(t, last, 1, LineGetSelEnd(last));
     }
     if (!*partLine) {
       *partLine = last;
@@ -289,13 +287,13 @@ int LineIsBefore(const Line* a, const Line* b) { return a && b && a != b && Line
 bool SelIsEmpty(Task* task) {
   if (!task || !task->selStartLine || task->selStartLine == task->selEndLine) return true;
   for (Line* l = task->selStartLine; l && l != task->selEndLine; l = LineNext(l))
-    if (l->selStart > 0) return false;
+    if (LineGetSelStart(l) > 0) return false;
   return true;
 }
 
 void SelClear(Task* task) {
   if (!task) return;
-  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) l->selStart = l->selEnd = 0;
+  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) LineSetSelStart(l, 0);
   ZBlock(task) = {};
   task->selStartLine = task->selEndLine = nullptr;
   task->selMode = kSelNone;
@@ -366,7 +364,7 @@ Line* SelLastLine(Line* line) {
     }
     return last;
   }
-  if (line->selStart == 0) return LinePrev(line);
+  if (LineGetSelStart(line) == 0) return LinePrev(line);
   return line;
 }
 

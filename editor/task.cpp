@@ -17,12 +17,15 @@
 #include "core/session.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 #include "editor/colorize.h"
 #include "editor/editcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/filesave.h"
 #include "editor/line.h"
+#include "editor/lineindex.h"
+#include "editor/linestore.h"
 #include "editor/taskframe.h"
 #include "editor/undo.h"
 #include "filelist/filelist.h"
@@ -134,8 +137,8 @@ void FreeTask(Task* task) {
     PendingLineCmdRemove(task, entry);
   while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
   while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
-  FixedMemPoolDestroy(task->linePool);
-  task->linePool = nullptr;
+  LineStoreDestroy(task->lineStore);
+  task->lineStore = nullptr;
   TaskFileFree(task);
   delete task;
 }
@@ -207,7 +210,7 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   const bool quiet = s->quiet;
   TaskSetBrowse(task, browse);
   if (!quiet && s->undoEnabled) UndoPoolCreate(task);
-  task->linePool = FixedMemPoolCreate("LINE", sizeof(Line));
+  task->lineStore = LineStoreCreate();
   task->profile = ReadFileProfile(s, ResolveProfileName(s, task->path));
   if (!quiet) VarSetDsn(s, task->path);
   FocusCommandField(task);
@@ -241,12 +244,13 @@ int TaskInitLines(Task* task) {
   Line* top = LineNew(task, kTop.data(), static_cast<int>(kTop.size()));
   if (!top) return -1;
   LineSetType(top, LineType::TopOfFile);
-  ListAppend(&task->lines, top);
+  TaskLinkLine(task, nullptr, top);
   int rc = OpenTaskFile(task);
   if (rc == 0) {
     TaskSetTopLine(task, top);
-    // No colorization type has fields yet, so the field bar stays off.
-    if (!task->session->quiet) TaskSetFieldBar(task, 0);
+    // A field colorization names its fields over their columns.
+    const ClrDef* clr = TaskGetColorization(task);
+    if (!task->session->quiet) TaskSetFieldBar(task, clr && clr->fieldCount > 0 ? 1 : 0);
   }
   return rc;
 }
@@ -485,11 +489,7 @@ Line* TaskGetLastLine(Task* task) { return task ? static_cast<Line*>(task->lines
 int TaskGetLineCount(Task* task) { return task ? task->lines.count : 0; }
 
 Line* TaskGetDataLine(Task* task, int n) {
-  if (!task || n < 1) return nullptr;
-  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) {
-    if (line->type == LineType::Data && --n == 0) return line;
-  }
-  return nullptr;
+  return task ? LineIndexDataLine(task, n) : nullptr;
 }
 
 int TaskWidestLine(Task* task) {
@@ -503,8 +503,7 @@ int TaskWidestLine(Task* task) {
 int TaskVisibleLinesPercent(Task* task, int percent) {
   if (!task) return 0;
   TaskLoadAll(task);
-  long long count = 0;
-  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) count += line->visible ? 1 : 0;
+  const long long count = LineIndexVisibleCount(task);
   if (count <= 0 || percent <= 0) return 0;
   return static_cast<int>(count * percent / 100);
 }
@@ -555,12 +554,24 @@ void TaskForgetBlockEnd(Task* task, Line* line) {
 void TaskIncChangeCount(Task* task) { ++task->changeCount; }
 void TaskIncUndoLevel(Task* task) { ++task->undoLevel; }
 
-void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
+void TaskLinkLine(Task* task, Line* before, Line* line) {
   if (!task || !line) return;
   if (before)
     ListInsertBefore(&task->lines, before, line);
   else
     ListAppend(&task->lines, line);
+  LineIndexInsert(task, line);
+}
+
+void TaskUnlinkLine(Task* task, Line* line) {
+  if (!task || !line) return;
+  LineIndexRemove(line);
+  ListRemove(&task->lines, line);
+}
+
+void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
+  if (!task || !line) return;
+  TaskLinkLine(task, before, line);
   task->modified = 1;
   if (line->type == LineType::Data) {
     task->renumberPending = 1;
@@ -596,7 +607,7 @@ void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) 
     }
     Line* replacement = next ? next : LinePrev(line);
     bool wasTop = task->rows[0] == line;
-    ListRemove(&task->lines, line);
+    TaskUnlinkLine(task, line);
     DropLineReferences(task, line, next);
     if (wasTop) task->rows[0] = replacement;
     if (free && !journalled) LineFree(task, line);
@@ -678,7 +689,7 @@ void TaskInsertHexRows(Task* task, Line* line) {
     Line* row = LineNew(task, nullptr, 0);
     if (!row) return;
     LineSetType(row, type);
-    ListInsertBefore(&task->lines, line, row);
+    TaskLinkLine(task, line, row);
   }
 }
 
@@ -691,7 +702,7 @@ void TaskHexRowsOff(Task* task) {
     Line* next = LineNext(line);
     if (LineIsHexRow(line)) {
       TaskForgetLine(task, line);
-      ListRemove(&task->lines, line);
+      TaskUnlinkLine(task, line);
       DropLineReferences(task, line, next);
       LineFree(task, line);
     }
@@ -763,7 +774,7 @@ void TaskSetFieldBar(Task* task, int flag) {
 Session* TaskGetSession(Task* task) { return task ? task->session : nullptr; }
 FileProfile* TaskGetFileProfile(Task* task) { return task ? task->profile : nullptr; }
 TaskFile* TaskGetFile(Task* task) { return task ? task->file : nullptr; }
-FIXEDMEMPOOL* TaskGetLinePool(Task* task) { return task ? task->linePool : nullptr; }
+LineStore* TaskGetLineStore(Task* task) { return task ? task->lineStore : nullptr; }
 std::string_view TaskGetPath(Task* task) { return task ? std::string_view(task->path) : std::string_view(); }
 std::string_view TaskDirectory(Task* task) { return task ? std::string_view(task->directory) : std::string_view(); }
 std::string_view TaskDisplayName(Task* task) {

@@ -22,6 +22,7 @@ struct FileProfile;
 struct FIXEDMEMPOOL;
 struct VARMEMPOOL;
 struct Line;
+struct LineStore;
 struct TaskFile;
 struct ClrDef;
 
@@ -110,7 +111,7 @@ struct Task {
   VARMEMPOOL* sortVarPool = nullptr;
   FIXEDMEMPOOL* sortFixedPool = nullptr;
   FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task
-  FIXEDMEMPOOL* linePool = nullptr;  // "LINE"
+  LineStore* lineStore = nullptr;  // the records and loaded texts of its lines
   Line* selStartLine = nullptr;
   Line* selEndLine = nullptr;  // the line after the last selected one
   int selMode = kSelNone;
@@ -293,6 +294,10 @@ void TaskClearBlock(Task* task, BlockKind kind);
 void TaskIncChangeCount(Task* task);
 void TaskIncUndoLevel(Task* task);
 
+// Links the line into the list before `before` (null: at the end) and into the
+// line index, and no more (the load, the HEX rows); UnlinkLine takes it out.
+void TaskLinkLine(Task* task, Line* before, Line* line);
+void TaskUnlinkLine(Task* task, Line* line);
 // Inserts the line before `before`, marking the task modified; a data line
 // marks the ordinals stale and is journalled. The line takes the first row
 // when `before` had it.
@@ -340,8 +345,8 @@ void TaskSetFieldBar(Task* task, int flag);
 Session* TaskGetSession(Task* task);
 FileProfile* TaskGetFileProfile(Task* task);
 TaskFile* TaskGetFile(Task* task);
-// The pool "LINE" every Line of the task comes from.
-FIXEDMEMPOOL* TaskGetLinePool(Task* task);
+// The store every Line of the task comes from.
+LineStore* TaskGetLineStore(Task* task);
 std::string_view TaskGetPath(Task* task);
 // The file's directory, ending with '/' ("" when the path has none).
 std::string_view TaskDirectory(Task* task);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "editor/line.h"
+#include "editor/lineindex.h"
 #include "editor/task.h"
 
 namespace {
@@ -27,8 +28,6 @@ std::string TaskCheckInvariants(Task* task) {
   std::unordered_set<const Line*> live;
   std::unordered_set<std::string> labels;
   int count = 0;
-  int ordinal = first->number;
-  const bool ordinalsCurrent = !task->renumberPending;
   int hexExpected = 0;  // which HEX row comes next: 0 none, 1 high, 2 low, 3 separator
   for (Line* l = first, *prev = nullptr; l; prev = l, l = LineNext(l), ++count) {
     if (count > task->lines.count) return "the line list holds more lines than it counts";
@@ -37,9 +36,6 @@ std::string TaskCheckInvariants(Task* task) {
     if (l->type == LineType::BottomOfFile && l != last) return "lines follow the bottom of file" + At(l, count);
     if (l->length < 0 || l->length > l->capacity) return "a line's length lies outside its buffer" + At(l, count);
     if (l->length > 0 && !l->text) return "a line has a length but no text" + At(l, count);
-    if (l->type == LineType::Data && ordinalsCurrent && l->number != ++ordinal)
-      return "data line ordinal " + std::to_string(l->number) + " where " + std::to_string(ordinal) +
-             " was due" + At(l, count);
 
     const LineType hexTypes[] = {LineType::HexHigh, LineType::HexLow, LineType::HexSep};
     if (LineIsHexRow(l)) {
@@ -51,11 +47,12 @@ std::string TaskCheckInvariants(Task* task) {
     } else if (hexExpected != 0) {
       return "a line's HEX rows are incomplete" + At(l, count);
     }
-    if (l->label[0] == '.' && !labels.insert(l->label).second)
-      return std::string("two lines carry the label ") + l->label + At(l, count);
+    if (const char* label = LineGetLabel(l); label[0] == '.' && !labels.insert(label).second)
+      return std::string("two lines carry the label ") + label + At(l, count);
     live.insert(l);
   }
   if (hexExpected != 0) return "the last line's HEX rows are incomplete";
+  if (std::string wrong = LineIndexCheck(task); !wrong.empty()) return "line index: " + wrong;
   if (count != task->lines.count)
     return "the line list counts " + std::to_string(task->lines.count) + " lines but holds " + std::to_string(count);
 

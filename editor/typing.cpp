@@ -105,7 +105,9 @@ void ForgetPending(Task* t, Line* line) {
 void ClearCommandArea(Task* t, Line* line, int col) {
   LineSetLabel(line, "");
   int end = std::min(t->prefixWidth, kLineCmdWidth);
-  for (int i = std::max(col, 1) - 1; i < end; ++i) line->command[i] = ' ';
+  if (char* area = LineHasCommand(line) ? LineCommandArea(line) : nullptr) {
+    for (int i = std::max(col, 1) - 1; i < end; ++i) area[i] = ' ';
+  }
   if (!LineHasCommand(line)) ForgetPending(t, line);
 }
 
@@ -132,7 +134,8 @@ int TypeInLineCommandArea(Task* t, Line* line, int ch) {
     ClearCommandArea(t, line, t->cursorCol);
   } else {
     int i = t->cursorCol - 1;
-    if (i >= 0 && i < kLineCmdWidth) line->command[i] = static_cast<char>(ch);
+    char* area = LineCommandArea(line);
+    if (area && i >= 0 && i < kLineCmdWidth) area[i] = static_cast<char>(ch);
     PendingLineCmdAdd(t, line);
   }
   RepaintCursorRows(t);
@@ -515,7 +518,9 @@ void DeleteAtCursor(Task* task) {
     LineSetLabel(line, "");
     ForgetPending(task, line);
     const int end = std::min(task->prefixWidth, kLineCmdWidth);
-    for (int i = std::max(col, 1) - 1; i < end; ++i) line->command[i] = i + 1 < end ? line->command[i + 1] : ' ';
+    if (char* area = LineHasCommand(line) ? LineCommandArea(line) : nullptr) {
+      for (int i = std::max(col, 1) - 1; i < end; ++i) area[i] = i + 1 < end ? area[i + 1] : ' ';
+    }
     if (LineHasCommand(line)) PendingLineCmdAdd(task, line);
   } else if (TaskIsBrowse(task)) {
     Box(task, "In BROWSE, no modify allowed");

@@ -85,12 +85,13 @@ void UndoChange(Task* task, UndoEntry* entry) {
   line->capacity = copy->capacity;
   line->length = copy->length;
   line->padded = copy->padded;
-  line->unpaddedLength = copy->unpaddedLength;
+  line->arenaText = copy->arenaText;
+  LineSetUnpaddedLength(line, LineGetUnpaddedLength(copy));
   copy->text = nullptr;
   copy->capacity = copy->length = 0;
   line->numberChecked = 0;
   line->touched = 0;
-  line->visible = 1;
+  LineSetVisible(line, 1);
   ColorizeLine(task, line);
   // The text on the task is no longer what it was after the change, which
   // may be what was saved: it has to be saved again.
@@ -125,11 +126,11 @@ void UndoDelete(Task* task, UndoEntry* entry) {
 bool UndoInsert(Task* task, UndoEntry* entry) {
   Line* line = entry->line;
   if (line->wasCols) {
-    line->type = LineType::Cols;
+    LineSetType(line, LineType::Cols);
     line->wasCols = 0;
     LineFreeAttrs(task, line);
   } else if (line->wasNote) {
-    line->type = LineType::Note;
+    LineSetType(line, LineType::Note);
     line->wasNote = 0;
   } else {
     int count = 1;
@@ -197,6 +198,18 @@ int UndoIsEnabled(Task* task) { return task && task->undoPool ? 1 : 0; }
 // ---------------------------------------------------------------------------
 // Recording
 
+int UndoClearTouched(Task* task, int count) {
+  if (!task) return 0;
+  int cleared = 0;
+  for (auto* entry = Newest(task); entry && cleared < count; entry = static_cast<UndoEntry*>(entry->link.next)) {
+    if (entry->kind == UndoKind::Changed && entry->line && entry->line->touched) {
+      entry->line->touched = 0;
+      ++cleared;
+    }
+  }
+  return cleared;
+}
+
 void UndoRecordChange(Task* task, Line* line) {
   if (!task || !line || !task->undoPool) return;
   Line* copy = LineNew(task, line->text, line->length);
@@ -207,7 +220,7 @@ void UndoRecordChange(Task* task, Line* line) {
   }
   copy->type = line->type;
   copy->padded = line->padded;
-  copy->unpaddedLength = line->unpaddedLength;
+  LineSetUnpaddedLength(copy, LineGetUnpaddedLength(line));
   if (TrimsPadding(task, line)) LineTrimForVariable(task, copy);
   UndoEntry* entry = NewEntry(task, UndoKind::Changed, line);
   if (!entry) {
@@ -226,12 +239,12 @@ void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore) {
   if (TrimsPadding(task, line)) LineTrimForVariable(task, line);
   LineSetCommand(line, "");
   LineSetLabel(line, "");
-  line->selStart = line->selEnd = 0;
+  LineSetSelStart(line, 0);
   line->error = 0;
   line->findMark = 0;
-  line->insertPending = 0;
+  LineSetInsertPending(line, 0);
   line->touched = 0;
-  line->visible = 1;
+  LineSetVisible(line, 1);
   Line* anchor = putBackBefore;
   bool after = false;
   if (!anchor) {

@@ -65,6 +65,10 @@ int UndoCommand(Task* task, std::string_view operand);
 // nothing.
 int UndoSessionCommand(Session* s, std::string_view operand);
 
+// Clears the touched marks of up to count lines, looking for them among the
+// lines journalled as changed, newest first; how many it cleared.
+int UndoClearTouched(Task* task, int count);
+
 // Journals a data line before its text changes.
 void UndoRecordChange(Task* task, Line* line);
 // Journals a data line that is being unlinked (called while it is still on the

@@ -25,6 +25,7 @@
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "editor/clrdialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
@@ -316,10 +317,11 @@ TEST(DialogNames, EachNameRunsItsShowFunction) {
       {"QRFGPCMD", DlgQrfGPcmdShow},   {"RECENT", DlgRecentShow},       {"RENAMEOBJ", DlgRenameObjShow},
       {"USERCMD", DlgUserCmdShow},     {"USERCMD2", DlgUserCmd2Show},   {"VARS", DlgVarsShow},
       {"VARS2", DlgVars2Show},         {"XCMD", DlgXcmdShow},           {"XKEYBRD", DlgXKeybrdShow},
+      {"CLRFIELD", DlgClrFieldShow},   {"CLRMODE", DlgClrModeShow},     {"CLRNEW", DlgClrNewShow},
+      {"CLRPALETTE", ClrPaletteChoose}, {"CLRTYPE", DlgClrTypeShow},    {"CLRWORD", DlgClrWordShow},
+      {"WORDNEW", DlgWordNewShow},     {"WORDS", DlgWordsShow},
       // The editor's dialogs not in this version yet.
-      {"CLRFIELD", nullptr}, {"CLRMODE", nullptr},
-      {"CLRNEW", nullptr},   {"CLRPALETTE", nullptr}, {"CLRTYPE", nullptr}, {"CLRWORD", nullptr},
-      {"WORDNEW", nullptr},  {"WORDS", nullptr},   {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
+      {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
   };
   EXPECT_EQ(std::size(cases), 79u);
   for (const Case& c : cases) {

@@ -262,7 +262,7 @@ TEST_F(ChangeTest, LabelsColumnsAndExcludedLines) {
   ChangeCommand(task, "a b ALL .B .A 2");
   EXPECT_EQ(Texts(task), (Strings{"aa", "ab", "ab", "aa"}));
   EXPECT_EQ(Changed(task), (std::vector<int>{2, 3}));
-  TaskGetDataLine(task, 4)->visible = 0;
+  LineSetVisible(TaskGetDataLine(task, 4), 0);
   RebuildExcludedPlaceholders(task);
   ChangeCommand(task, "aa cc ALL NX");
   EXPECT_EQ(Texts(task), (Strings{"cc", "ab", "ab", "aa"}));

@@ -165,9 +165,9 @@ class ColorizeTaskTest : public TaskFixture {
   }
 
   static std::string Letters(Line* line) {
-    if (!line || !line->attrs) return "none";
+    if (!line || !LineGetAttrs(line)) return "none";
     std::string out;
-    for (int i = 0; i < line->length; ++i) out += Letter(line->attrs[i]);
+    for (int i = 0; i < line->length; ++i) out += Letter(LineGetAttrs(line)[i]);
     return out;
   }
   static Strings AllLetters(Task* t) {
@@ -229,6 +229,33 @@ TEST_F(ColorizeTaskTest, ColormapBindsATypeAndNoneTakesItAway) {
   ExecuteEditCommand(s, "COLORMAP NONE");
   EXPECT_EQ(AllLetters(t), (Strings{"none", "none"}));
   EXPECT_EQ(TaskGetColorization(t), nullptr);
+}
+
+TEST_F(ColorizeTaskTest, RecolorColoursTheFileAgainWithTheTypeItHas) {
+  Task* t = OpenLines({"IF /*", "x */ IF", "IF"}, "Color=TST\n");
+  ASSERT_TRUE(t);
+  const Strings coloured = AllLetters(t);
+  // Lines changed behind the painter's back, and the type's file changed on disk.
+  Line* second = TaskGetDataLine(t, 2);
+  LineGetAttrs(second)[0] = 0x12;
+  second->clrOpen = 1;
+  std::ofstream(dir / "profiles" / "TST.clr") << "COLOR_WORD_SET 12,0\nCOLOR_WORD IF\n";
+  ExecuteEditCommand(s, "RECOLOR");
+  // Coloured from the top with the type loaded: the file is not read again.
+  EXPECT_EQ(AllLetters(t), coloured);
+  EXPECT_EQ(TaskGetDataLine(t, 2)->clrOpen, 0);
+  EXPECT_EQ(Messages(), Strings{});
+}
+
+TEST_F(ColorizeTaskTest, AFieldColorizationShowsTheFieldBar) {
+  std::ofstream(dir / "profiles" / "FLD.clr") << "COLOR_FIELD 1,2,1,2,Seq no\n";
+  Task* fields = OpenLines({"abc"}, "Color=FLD\n");
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(AllLetters(fields), Strings{"11."});
+  EXPECT_TRUE(TaskIsFieldBarShown(fields));
+  Task* words = OpenLines({"IF"}, "Color=TST\n");
+  ASSERT_TRUE(words);
+  EXPECT_FALSE(TaskIsFieldBarShown(words));
 }
 
 }  // namespace

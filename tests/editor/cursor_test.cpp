@@ -3,6 +3,7 @@
 // a mouse point and the scroll-bar thumbs.
 #include "editor/cursor.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,36 @@ TEST_F(CursorTest, WithoutTabStopsTabGoesBetweenTheAreasAndLines) {
   TabBackward(task);
   EXPECT_EQ(TaskGetCursorRow(task), 2);
   EXPECT_EQ(TaskGetCursorCol(task), 7);
+}
+
+TEST_F(CursorTest, WithoutTabStopsAFieldColorizationTabsBetweenItsFields) {
+  VarSetValue(s, "ZPATH.COLORIZATION", (dir / "profiles").string());
+  std::ofstream(dir / "profiles" / "FLD.clr") << "COLOR_FIELD 1,0,8,11,B\nCOLOR_FIELD 2,0,3,5,A\nCOLOR_FIELD 3,0,0,2,X\n";
+  Task* task = OpenNumbered(5, "Color=FLD\n");
+  ASSERT_NE(task, nullptr);
+  // The fields in their order: the first starting beyond the cursor.
+  CursorAt(task, 2, 6 + 1);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorColumn(task), 8);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorRow(task), 3) << "no field beyond column 8";
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  TabForward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7) << "from the line-command area to the text";
+  // Back: the last field, in their order, that starts before the cursor.
+  CursorAt(task, 2, 6 + 12);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorColumn(task), 3);
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 7) << "none before 3: as without fields";
+  TabBackward(task);
+  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  // The profile's own stops come first.
+  Task* stops = OpenNumbered(5, "Color=FLD\nTabs=10\n");
+  ASSERT_NE(stops, nullptr);
+  CursorAt(stops, 2, 6 + 1);
+  TabForward(stops);
+  EXPECT_EQ(TaskGetCursorColumn(stops), 10);
 }
 
 TEST_F(CursorTest, WordMovesGoFromWordToWordAndOnToTheNextLine) {

@@ -27,6 +27,7 @@
 #include "editor/editcmd.h"
 #include "editor/editwnd.h"
 #include "editor/line.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 #include "platform/backend/headless.h"
 #include "platform/combobox.h"
@@ -80,6 +81,7 @@ class EditPane : public ::testing::Test {
     ASSERT_EQ(CreateTaskWindows(&s), 0);
 
     task.session = &s;
+    task.lineStore = LineStoreCreate();
     task.prefixWidth = 9;
     task.filledRowsHeight = 5;  // rows 0 to 4 of the edit window show lines
     task.saveEnabled = 1;
@@ -98,6 +100,8 @@ class EditPane : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     task.lines = ListHeader{};
+    for (Line& line : lines) MemFree(line.extra);  // a line command typed on one made its side record
+    LineStoreDestroy(task.lineStore);
     SessionPopTask(&s);
     FrameClearAll(&s);
     FixedMemPoolDestroy(s.framePool);
@@ -150,9 +154,8 @@ class EditPane : public ::testing::Test {
     lines.resize(n + 2);
     for (int i = 0; i < n + 2; ++i) {
       lines[i].type = i == 0 ? LineType::TopOfFile : i == n + 1 ? LineType::BottomOfFile : LineType::Data;
-      lines[i].number = i;
       lines[i].visible = 1;
-      ListAppend(&task.lines, &lines[i]);
+      TaskLinkLine(&task, nullptr, &lines[i]);
     }
     TaskSetTopLine(&task, &lines[0]);
   }
@@ -736,10 +739,8 @@ TEST_F(EditPane, MouseInTheRowsDoubleClicksAndThePopupMenu) {
 }
 
 TEST_F(EditPane, HomeRemembersTheCursorAndGoesToTheCommandField) {
-  Line line;
-  line.type = LineType::Data;
-  line.number = 7;
-  task.rows[1] = &line;
+  GiveLines(8);
+  task.rows[1] = &lines[7];
   task.cursorRow = 2;
   task.cursorCol = 15;
   task.leftOffset = 10;
@@ -792,9 +793,12 @@ TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   task.browse = 0;
   EXPECT_EQ(Field(), "abc");
 
-  Answer();
+  // A typed RESET runs as it is: it clears a waiting CREATE and says nothing.
+  task.createReplaceWaiting = 1;
+  const std::size_t shown = Shown().size();
   EditExecuteCommandId(&s, 342, "reset");
-  EXPECT_EQ(Shown().back(), NotAvailable("reset"));
+  EXPECT_EQ(task.createReplaceWaiting, 0);
+  EXPECT_EQ(Shown().size(), shown);
   // ":TS" splits the cursor line at the cursor; these lines have no text.
   GiveLines(3);
   task.cursorRow = 2;

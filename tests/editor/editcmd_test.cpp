@@ -409,7 +409,9 @@ TEST_F(EditCmdTest, SelectionCommandsNeedASelectionOrTheCursorInTheText) {
   TaskSetCursorRow(t, 0);
   EXPECT_EQ(Exec("COPY"), Strings{"No selection"});
   EXPECT_EQ(Exec("delete"), Strings{"No selection"});
-  EXPECT_EQ(Exec("DELETE ALL X"), Strings{NotAvailable("DELETE ALL X")});
+  // With operands DELETE works on lines, not on the selection.
+  EXPECT_EQ(Exec("DELETE ALL X"), Strings{});
+  EXPECT_EQ(TaskGetLineCount(t), 3);
   TaskSetCursorRow(t, 2);
   EXPECT_EQ(Exec("Cut"), Strings{});
   EXPECT_EQ(Texts(t), Strings{});

@@ -88,7 +88,9 @@ TEST_F(EnterCycleTest, TheBndsLineRunsBounds) {
   TypeOn(t, bnds, std::string(9, ' ') + "<" + std::string(49, ' ') + ">");
   ShownMessages().clear();
   ProcessEnter(t);
-  EXPECT_EQ(Messages(), Strings{"Edit command 'BOUNDS 10 60' is not available in this version yet."});
+  EXPECT_EQ(Messages(), Strings{});
+  EXPECT_EQ(TaskGetBoundsLeft(t), 10);
+  EXPECT_EQ(TaskGetBoundsRight(t), 60);
   EXPECT_FALSE(TaskIsBndsEdited(t));
   EXPECT_EQ(TaskGetBndsLine(t), nullptr);
 

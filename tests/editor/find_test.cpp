@@ -262,8 +262,8 @@ TEST_F(FindTest, BlankSearchesPadShortLinesOnlyWhileTheyRun) {
 TEST_F(FindTest, ExcludedLinesAreSearchedWithXAndShownWhenHit) {
   Task* task = OpenLines({"k1", "k2 k", "y", "k4"});
   ASSERT_NE(task, nullptr);
-  TaskGetDataLine(task, 2)->visible = 0;
-  TaskGetDataLine(task, 3)->visible = 0;
+  LineSetVisible(TaskGetDataLine(task, 2), 0);
+  LineSetVisible(TaskGetDataLine(task, 3), 0);
   RebuildExcludedPlaceholders(task);
   ASSERT_EQ(Placeholders(task).size(), 1u);
   FindCommand(task, "k ALL X");

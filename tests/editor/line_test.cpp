@@ -5,9 +5,14 @@
 
 #include "core/lists.h"
 #include "editor/fileprofile.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 #include "editor/undo.h"
 #include "task_fixture.h"
+
+#if defined(KOV_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -22,7 +27,7 @@ class LineTest : public TaskFixture {
     task = Open((dir / "lines.txt").string());
     ASSERT_NE(task, nullptr);
     TaskSetTopLine(task, nullptr);
-    while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
+    ClearLines();
     profile = TaskGetFileProfile(task);
     ShownMessages().clear();
   }
@@ -40,16 +45,69 @@ class LineTest : public TaskFixture {
     profile->BoundsRight = right;
   }
 
+  void ClearLines() {
+    while (Line* line = TaskGetFirstLine(task)) {
+      TaskUnlinkLine(task, line);
+      LineFree(task, line);
+    }
+  }
+
   Line* Add(std::string_view text, LineType type = LineType::Data) {
     Line* line = LineNew(task, text.data(), static_cast<int>(text.size()));
     LineSetType(line, type);
-    ListAppend(&task->lines, line);
+    TaskLinkLine(task, nullptr, line);
     return line;
   }
 
   Task* task = nullptr;
   FileProfile* profile = nullptr;
 };
+
+// A loaded line's text lies in the store's arena at its exact length; an edit
+// that needs more room moves it to a buffer of its own and keeps the text.
+// Freed records are reused; what waits for reuse, a dead text and the bytes
+// past a text are poisoned in sanitizer builds.
+TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
+  Line* line = LineNewLoaded(task, "record", 6, 6);
+  ASSERT_NE(line, nullptr);
+  LineSetType(line, LineType::Data);
+  TaskLinkLine(task, nullptr, line);
+  EXPECT_EQ(Text(line), "record");
+  EXPECT_EQ(LineGetCapacity(line), 6);
+  EXPECT_TRUE(line->arenaText);
+  EXPECT_STREQ(LineGetCommand(line), "         ");
+  EXPECT_EQ(line->extra, nullptr);  // nothing rarely used was set
+  char* arenaText = line->text;
+#if defined(KOV_SANITIZE)
+  EXPECT_TRUE(__asan_address_is_poisoned(arenaText + 6));
+#endif
+  LinePad(task, line, 10);
+  EXPECT_EQ(Text(line), "record    ");
+  EXPECT_FALSE(line->arenaText);
+  EXPECT_EQ(LineGetUnpaddedLength(line), 6);
+#if defined(KOV_SANITIZE)
+  EXPECT_TRUE(__asan_address_is_poisoned(arenaText));
+#endif
+
+  Line* padded = LineNewLoaded(task, "ab", 2, 8);
+  ASSERT_NE(padded, nullptr);
+  EXPECT_EQ(LineGetCapacity(padded), 8);
+  LinePad(task, padded, 8);
+  EXPECT_TRUE(padded->arenaText);  // the room was carved with it
+  EXPECT_EQ(Text(padded), "ab      ");
+
+  const int live = task->lineStore->liveRecords;
+  LineFree(task, padded);
+  EXPECT_EQ(task->lineStore->liveRecords, live - 1);
+#if defined(KOV_SANITIZE)
+  EXPECT_TRUE(__asan_address_is_poisoned(padded));
+#endif
+  Line* reused = LineNew(task, "x", 1);
+  EXPECT_EQ(reused, padded);
+  EXPECT_FALSE(reused->arenaText);
+  EXPECT_EQ(Text(reused), "x");
+  LineFree(task, reused);
+}
 
 TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   Line* line = Add("hello");
@@ -61,13 +119,13 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
 
   LineAllocAttrs(task, line);
   LineGetAttrs(line)[1] = 0x1E;
-  line->excludedCount = 3;
+  LineSetExcludedCount(line, 3);
   LineSetFindMark(line, 1);
   LineSetError(line, 1);
   LineSetCommand(line, "CC");
   LineSetLabel(line, ".A");
   Line* copy = LineCopy(task, line);
-  ListAppend(&task->lines, copy);
+  TaskLinkLine(task, nullptr, copy);
   EXPECT_EQ(Text(copy), "hello");
   EXPECT_EQ(LineGetType(copy), LineType::Data);
   ASSERT_NE(LineGetAttrs(copy), nullptr);
@@ -394,7 +452,7 @@ TEST_F(SeqNumberTest, NumberBetweenNeighbours) {
     for (const char* text : c.lines) lines.push_back(Add(text));
     Line* next = lines.size() > 1 ? lines[1] : nullptr;
     EXPECT_EQ(SeqNumberBetween(task, lines[0], next, 0, c.width), c.number) << c.lines[0] << " w" << c.width;
-    while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+    ClearLines();
   }
   // Without a previous line: the start.
   EXPECT_EQ(SeqNumberBetween(task, nullptr, nullptr, 0, 8), "00000100");
@@ -428,7 +486,7 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   EXPECT_TRUE(LineIsNumberChecked(inserted));
 
   // COBOL columns 1 to 6, first line of the file.
-  while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+  ClearLines();
   profile->NumberColEnd = 6;
   Add("*** Top of File ***", LineType::TopOfFile);
   Line* only = Add("");
@@ -438,7 +496,7 @@ TEST_F(SeqNumberTest, AssignRenumbersTheLinesAfterWhileNotAbove) {
   // Unnumbered lines after the new one are numbered towards the next
   // numbered line; a numbered line that is passed is numbered on towards the
   // one after it.
-  while (Line* l = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, l);
+  ClearLines();
   profile->NumberColEnd = 8;
   Add("00000100 a");
   Line* added = Add("");

@@ -163,7 +163,6 @@ TEST_F(PaintTest, ThePrefixShowsCommandsLabelsMarksAndSpecialLines) {
 }
 
 TEST_F(PaintTest, OrdinalNumbersShowTheirLastDigitsAndABlank) {
-  Line line{};
   struct Case {
     int number, width;
     std::string text;
@@ -172,8 +171,7 @@ TEST_F(PaintTest, OrdinalNumbersShowTheirLastDigitsAndABlank) {
       {7, 0, ""},         {123456789, 6, "56789 "}, {7, 12, "00000007 "},
   };
   for (const Case& c : cases) {
-    line.number = c.number;
-    EXPECT_EQ(PrefixNumberText(&line, c.width), c.text) << c.number << " in " << c.width;
+    EXPECT_EQ(PrefixNumberText(c.number, c.width), c.text) << c.number << " in " << c.width;
   }
 }
 
@@ -280,8 +278,8 @@ TEST_F(PaintTest, SelectionAndAttributeBytesColourTheirColumns) {
   ASSERT_NE(t, nullptr);
   Line* coloured = DataLine(t, 1);
   LineAllocAttrs(t, coloured);
-  ASSERT_NE(coloured->attrs, nullptr);
-  for (int i = 0; i < 8; ++i) coloured->attrs[i] = static_cast<std::uint8_t>(i < 4 ? 0x9C : 0xA3);
+  ASSERT_NE(LineGetAttrs(coloured), nullptr);
+  for (int i = 0; i < 8; ++i) LineGetAttrs(coloured)[i] = static_cast<std::uint8_t>(i < 4 ? 0x9C : 0xA3);
   LineSetSelStart(coloured, 3);
   LineSetSelEnd(coloured, 5);
   Line* plain = DataLine(t, 2);

@@ -12,6 +12,7 @@
 #include "editor/entercycle.h"
 #include "editor/findparse.h"
 #include "editor/linecmd.h"
+#include "editor/linestore.h"
 #include "editor/lineops.h"
 #include "editor/typing.h"
 #include "task_fixture.h"
@@ -49,7 +50,7 @@ class UndoTest : public TaskFixture {
   }
 
   static int JournalSize(Task* task) { return SListCount(&task->undoJournal); }
-  static int LinesInUse(Task* task) { return task->linePool->sizeClass->inUse.count; }
+  static int LinesInUse(Task* task) { return task->lineStore->liveRecords; }
 
   // ENTER closes the typing since the last one as one undo step.
   static void Enter(Task* task) {
@@ -477,6 +478,58 @@ TEST_F(UndoTest, AnInsertionIsOneStepWithWhatItsEnterDropped) {
   EXPECT_EQ(Texts(task), (Strings{"one", "two"}));
   EXPECT_EQ(JournalSize(task), 0);
   EXPECT_EQ(LinesInUse(task), 4);  // the two lines and the top and bottom of file
+}
+
+}  // namespace
+
+namespace {
+
+// The line index over a file of several blocks follows every kind of edit and
+// its UNDO: the ordinals, the n-th data line and the count of visible lines
+// agree with a walk of the list (ExpectSound checks the index block by block).
+TEST_F(UndoTest, TheLineIndexFollowsEveryKindOfEditAndItsUndo) {
+  std::string bytes;
+  for (int i = 1; i <= 1500; ++i) bytes += "line " + std::to_string(i) + "\n";
+  Task* task = OpenText(bytes);
+  ASSERT_NE(task, nullptr);
+  TaskLoadAll(task);
+  auto agrees = [&](const std::string& step) {
+    ExpectSound(task);
+    std::vector<Line*> data;
+    long long visible = 0;
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+      if (LineGetType(l) == LineType::Data) data.push_back(l);
+      visible += LineIsVisible(l);
+    }
+    for (std::size_t n = 0; n < data.size(); n += 7) {
+      EXPECT_EQ(TaskGetDataLine(task, static_cast<int>(n) + 1), data[n]) << step << " line " << n + 1;
+      EXPECT_EQ(LineGetNumber(data[n]), static_cast<int>(n) + 1) << step;
+    }
+    EXPECT_EQ(TaskGetDataLine(task, static_cast<int>(data.size()) + 1), nullptr) << step;
+    EXPECT_EQ(TaskVisibleLinesPercent(task, 100), visible) << step;
+  };
+  agrees("loaded");
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"I600 typed on", [&] {
+         LineCommands(task, {{3, "I600"}});
+         for (int n = 4; n < 604; n += 2) Type(task, Data(task, n), 1, "new");
+         Enter(task);
+         ConfirmInsertedLines(task);
+       }},
+      {"D700 across blocks", [&] { LineCommands(task, {{10, "D700"}}); }},
+      {"R300", [&] { LineCommands(task, {{5, "R300"}}); }},
+      {"X400", [&] { LineCommands(task, {{100, "X400"}}); }},
+      {"CC after the top", [&] { LineCommands(task, {{50, "CC"}, {60, "CC"}, {1, "A"}}); }},
+      {"MM to the end", [&] { LineCommands(task, {{2, "MM"}, {900, "MM"}, {1000, "A"}}); }},
+  };
+  for (const auto& [name, run] : steps) {
+    run();
+    agrees(name);
+  }
+  int undone = 0;
+  while (UndoLevel(task) == 0) agrees("undo " + std::to_string(++undone));
+  EXPECT_EQ(undone, static_cast<int>(steps.size()) - 1);  // X changes no text
+  EXPECT_EQ(Bytes(task), bytes);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ bool RunsOnTheTaskAlone(Session* s, const std::string& command) {
     case EditCmd::Cancel:
     case EditCmd::Charset:
     case EditCmd::Colormap:
+    case EditCmd::CopyL:
     case EditCmd::Create:
+    case EditCmd::Import:
     case EditCmd::Profile:
     case EditCmd::Replace:
     case EditCmd::Save:

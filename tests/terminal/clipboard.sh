@@ -41,7 +41,10 @@ command() {
 
 printf 'line %s\n' 1 2 3 4 5 6 > "$work/one.txt"
 start_program "$work/one.txt"
-target=$(tmux -S "$sock" list-sessions -F '#{session_name}' | head -n 1)
+# Targets name their session exactly ("=name:"): a bare number would be
+# taken for a window of the current session.
+first="=$(tmux -S "$sock" list-sessions -F '#{session_name}' | head -n 1):"
+target=$first
 wait_for "*** Top of File ***" 10
 
 # The line-command area of line 1, then three lines down with Shift.
@@ -106,7 +109,7 @@ printf 'first\nlast\n' > "$work/two.txt"
 tmux -S "$sock" new-session -d -s second -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" \
   -e XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" -e TERM=xterm-256color \
   "sh -c '\"$prog\" \"$work/two.txt\"; echo EXIT=\$? > \"$work/status2\"; sleep 30'"
-target=second
+target="=second:"
 wait_for "*** Top of File ***" 10
 command_field=$(cursor)
 keys Enter
@@ -119,4 +122,14 @@ wait_for "000002 line 6" 5
 command "save"
 wait_until '[ "$(cat "$work/two.txt")" = "$(printf "first\nline 6\nlast")" ]' 5 "the second file to be saved" ||
   fail "the second file holds: $(cat "$work/two.txt")"
+
+# Both sessions end by File/Exit, before their files are removed.
+for session in "=second:|status2" "$first|status"; do
+  target=${session%%|*}
+  keys M-f
+  wait_for "Exit" 5
+  keys x
+  wait_until '[ -s "$work/${session#*|}" ]' 10 "the program to end" || fail "the program did not end"
+  grep -qx "EXIT=0" "$work/${session#*|}" || fail "exit status: $(cat "$work/${session#*|}")"
+done
 echo "ok"

@@ -1,0 +1,100 @@
+#include "editor/linestore.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "editor/line.h"
+
+#if defined(KOV_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#define KOV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define KOV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+constexpr std::size_t kRedZone = 16;
+#else
+#define KOV_POISON(p, n) ((void)(p), (void)(n))
+#define KOV_UNPOISON(p, n) ((void)(p), (void)(n))
+constexpr std::size_t kRedZone = 0;
+#endif
+
+namespace {
+
+constexpr std::size_t kSlabBytes = 1 << 20;
+constexpr std::size_t kRecordBytes = (sizeof(Line) + alignof(Line) - 1) / alignof(Line) * alignof(Line);
+static_assert(kRedZone % alignof(Line) == 0);
+
+// A new slab, poisoned whole until its pieces are carved; false when the heap
+// is exhausted.
+bool NewSlab(LineStore* store, char*& next, char*& end) {
+  auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+  if (!slab) return false;
+  try {
+    store->slabs.push_back(slab);
+  } catch (const std::bad_alloc&) {
+    std::free(slab);
+    return false;
+  }
+  KOV_POISON(slab, kSlabBytes);
+  next = slab;
+  end = slab + kSlabBytes;
+  return true;
+}
+
+// `bytes` carved from the current slab of a kind, followed by a red zone.
+char* Carve(LineStore* store, char*& next, char*& end, std::size_t bytes) {
+  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(store, next, end)) return nullptr;
+  char* piece = next;
+  // With red zones every piece starts on a granule of the sanitizer's shadow,
+  // so that poisoning one never leaves a neighbour's bytes half covered.
+  next += kRedZone ? (bytes + 7) / 8 * 8 + kRedZone : bytes;
+  KOV_UNPOISON(piece, bytes);
+  return piece;
+}
+
+}  // namespace
+
+LineStore* LineStoreCreate() { return new (std::nothrow) LineStore{}; }
+
+void LineStoreDestroy(LineStore* store) {
+  if (!store) return;
+  LineIndexClear(&store->index);
+  for (char* slab : store->slabs) {
+    KOV_UNPOISON(slab, kSlabBytes);
+    std::free(slab);
+  }
+  delete store;
+}
+
+void* LineStoreAllocRecord(LineStore* store) {
+  if (!store) return nullptr;
+  void* record = nullptr;
+  if (!store->freeRecords.empty()) {
+    record = store->freeRecords.back();
+    store->freeRecords.pop_back();
+    KOV_UNPOISON(record, kRecordBytes);
+  } else {
+    record = Carve(store, store->recordNext, store->recordEnd, kRecordBytes);
+    if (!record) return nullptr;
+  }
+  ++store->liveRecords;
+  return record;
+}
+
+void LineStoreFreeRecord(LineStore* store, void* record) {
+  if (!store || !record) return;
+  try {
+    store->freeRecords.push_back(record);
+  } catch (const std::bad_alloc&) {
+    // Not reused, but still poisoned below: the slab goes with the store.
+  }
+  KOV_POISON(record, kRecordBytes);
+  --store->liveRecords;
+}
+
+char* LineStoreCarveText(LineStore* store, int length) {
+  if (!store || length < 1 || static_cast<std::size_t>(length) + kRedZone > kSlabBytes) return nullptr;
+  return Carve(store, store->textNext, store->textEnd, static_cast<std::size_t>(length));
+}
+
+void LineStoreDropText(LineStore*, char* text, int length) {
+  if (text && length > 0) KOV_POISON(text, static_cast<std::size_t>(length));
+}

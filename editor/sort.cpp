@@ -1,0 +1,316 @@
+#include "editor/sort.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/charset.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/title.h"
+#include "editor/colorize.h"
+#include "editor/fileload.h"
+#include "editor/find.h"
+#include "editor/line.h"
+#include "editor/lineops.h"
+#include "editor/locate.h"
+#include "editor/task.h"
+#include "editor/undo.h"
+#include "platform/window.h"
+
+namespace {
+
+enum class Scope { All, Excluded, Shown };
+
+struct SortField {
+  int start = 0, end = 0;  // columns, 1-based
+  bool ascending = true;
+};
+
+bool (*gCancelPoll)() = nullptr;
+
+bool IsNumber(std::string_view w) {
+  return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
+}
+int ToNumber(std::string_view w) {
+  long long n = 0;
+  for (char c : w) n = std::min(n * 10 + (c - '0'), 1000000000LL);
+  return static_cast<int>(n);
+}
+
+// The keys compare as unsigned bytes, in an EBCDIC file in the order of the
+// EBCDIC codes.
+struct Collation {
+  std::array<unsigned char, 256> rank{};
+  bool identity = true;
+};
+
+Collation CollationOf(Task* task) {
+  Collation c;
+  std::iota(c.rank.begin(), c.rank.end(), 0);
+  if (static_cast<Charset>(TaskGetCharsetFile(task)) != Charset::Ebcdic) return c;
+  const bool pc = static_cast<Charset>(TaskGetCharsetDisplay(task)) == Charset::IbmPc;
+  const CharsetTable& table =
+      pc ? (TaskGetRecfm(task) == 'V' ? kIbmPcToEbcdicV : kIbmPcToEbcdicF) : kIso8859ToEbcdic;
+  c.rank = table;
+  c.identity = false;
+  return c;
+}
+
+// The sort of one run of lines by one field, stopped by ESC.
+class Sorter {
+ public:
+  Sorter(Task* task, const Collation& collation) : task_(task), collation_(collation) {}
+
+  bool cancelled() const { return cancelled_; }
+
+  // Orders the indices of the texts by the columns [from, from + length):
+  // equal keys keep their order; false when ESC stopped it.
+  bool Order(const std::vector<const char*>& texts, std::size_t from, std::size_t length,
+             std::vector<std::size_t>& order) {
+    texts_ = &texts;
+    from_ = from;
+    length_ = length;
+    std::vector<std::size_t> scratch(order.size());
+    // Bottom-up merge sort: stable, without recursion, and it can stop
+    // between any two steps with every index still there once.
+    for (std::size_t width = 1; width < order.size(); width *= 2) {
+      for (std::size_t lo = 0; lo < order.size(); lo += 2 * width) {
+        const std::size_t mid = std::min(lo + width, order.size());
+        const std::size_t hi = std::min(lo + 2 * width, order.size());
+        std::size_t a = lo, b = mid, out = lo;
+        while (a < mid && b < hi) scratch[out++] = Less(order[b], order[a]) ? order[b++] : order[a++];
+        while (a < mid) scratch[out++] = order[a++];
+        while (b < hi) scratch[out++] = order[b++];
+        if (Step(hi - lo)) return false;
+      }
+      order.swap(scratch);
+    }
+    return true;
+  }
+
+ private:
+  bool Less(std::size_t x, std::size_t y) const {
+    const auto* a = reinterpret_cast<const unsigned char*>((*texts_)[x] + from_);
+    const auto* b = reinterpret_cast<const unsigned char*>((*texts_)[y] + from_);
+    if (collation_.identity) return std::memcmp(a, b, length_) < 0;
+    for (std::size_t i = 0; i < length_; ++i) {
+      if (a[i] != b[i]) return collation_.rank[a[i]] < collation_.rank[b[i]];
+    }
+    return false;
+  }
+
+  // Counts the steps; now and then shows progress and looks for ESC.
+  bool Step(std::size_t n) {
+    steps_ += n;
+    if (steps_ < kPollSteps) return false;
+    steps_ = 0;
+    dots_ = dots_ % 80 + 1;
+    Session* s = TaskGetSession(task_);
+    if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, "Sorting " + std::string(dots_, '.'));
+    if (EscPressed(s)) {
+      cancelled_ = true;
+      ShowMessage(s, "Sort cancelled via ESC key, cancel out of edit to restore original file order.", 1);
+    }
+    return cancelled_;
+  }
+
+  static bool EscPressed(Session* s) {
+    if (gCancelPoll) return gCancelPoll();
+    if (!s || s->quiet || !s->mainWindow) return false;
+    bool esc = false;
+    // Keys pressed meanwhile are taken too: they were meant for the sort.
+    for (Msg m; WinPeek(m, 0, MsgKind::KeyDown, true);) esc = esc || m.key == Key::Escape;
+    return esc;
+  }
+
+  static constexpr std::size_t kPollSteps = 1 << 14;
+  Task* task_;
+  const Collation collation_;
+  const std::vector<const char*>* texts_ = nullptr;
+  std::size_t from_ = 0, length_ = 0;
+  std::size_t steps_ = 0;
+  int dots_ = 0;
+  bool cancelled_ = false;
+};
+
+bool InScope(const Line* line, Scope scope) {
+  if (!LineIsData(line)) return false;
+  if (scope == Scope::Excluded) return !LineIsVisible(line);
+  if (scope == Scope::Shown) return LineIsVisible(line) != 0;
+  return true;
+}
+
+// The texts of the lines in their new order: whole texts change lines when
+// the bounds cover them, else only the columns within the bounds.
+void WriteBack(const std::vector<Line*>& lines, const std::vector<std::size_t>& order,
+               std::size_t first, int left, int right, int widest) {
+  const std::size_t n = order.size();
+  if (left == 1 && widest <= right) {
+    std::vector<LineTextParts> saved(n);
+    for (std::size_t i = 0; i < n; ++i) saved[i] = LineTakeTextParts(lines[first + order[i]]);
+    for (std::size_t i = 0; i < n; ++i) LinePutTextParts(lines[first + i], saved[i]);
+    return;
+  }
+  const auto from = static_cast<std::size_t>(left - 1);
+  const auto count = static_cast<std::size_t>(std::min(right, widest)) - from;
+  std::vector<std::string> columns(n);
+  for (std::size_t i = 0; i < n; ++i) columns[i].assign(lines[first + order[i]]->text + from, count);
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(lines[first + i]->text + from, columns[i].data(), count);
+}
+
+// Sorts the lines by the fields: false when ESC stopped it. *written tells
+// whether any text moved.
+bool SortLines(Task* task, const std::vector<Line*>& lines, const std::vector<SortField>& fields, int left,
+               int right, int widest, bool* written) {
+  Sorter sorter(task, CollationOf(task));
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const SortField& field = fields[f];
+    const auto from = static_cast<std::size_t>(field.start - 1);
+    const auto length = static_cast<std::size_t>(field.end - field.start + 1);
+    // The first field sorts every line; each later one the runs of lines
+    // that the earlier fields found equal.
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+      std::size_t end = begin + 1;
+      while (end < lines.size() && f > 0 &&
+             std::all_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(f), [&](const SortField& e) {
+               return std::memcmp(lines[begin]->text + e.start - 1, lines[end]->text + e.start - 1,
+                                  static_cast<std::size_t>(e.end - e.start + 1)) == 0;
+             }))
+        ++end;
+      if (f == 0) end = lines.size();
+      if (end - begin >= 2) {
+        std::vector<const char*> texts;
+        texts.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) texts.push_back(lines[i]->text);
+        std::vector<std::size_t> order(end - begin);
+        std::iota(order.begin(), order.end(), 0);
+        if (!sorter.Order(texts, from, length, order)) return false;
+        // Descending is ascending turned round, equal keys included.
+        if (!field.ascending) std::reverse(order.begin(), order.end());
+        WriteBack(lines, order, begin, left, right, widest);
+        *written = true;
+      }
+      begin = end;
+    }
+  }
+  return true;
+}
+
+// The operands, the range and the fields checked: false after a message.
+bool SortPrepare(Task* task, std::string_view operand, std::vector<SortField>& fields, Scope& scope, Line*& first,
+                 Line*& last, int left, int right) {
+  Session* s = TaskGetSession(task);
+  auto refuse = [s](const std::string& text) {
+    ShowMessage(s, text, 1);
+    return false;
+  };
+  const std::vector<std::string> words = CommandWords(operand);
+  int labels = 0;
+  int order = 0;  // 1 ascending, -1 descending, from an A or D word before a field
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (IsNumber(w)) {
+      SortField field;
+      field.start = ToNumber(w);
+      field.end = right;
+      if (i + 1 < words.size() && IsNumber(words[i + 1])) field.end = ToNumber(words[++i]);
+      if (order != 0) {
+        field.ascending = order > 0;
+        order = 0;
+      } else if (i + 1 < words.size() && (words[i + 1][0] == 'A' || words[i + 1][0] == 'D')) {
+        field.ascending = words[++i][0] == 'A';
+      }
+      if (field.start < left || field.end > right || field.start > right || field.end < left)
+        return refuse("SORT: column outside bounds");
+      if (field.start > field.end) return refuse("SORT: start column greater than end column");
+      fields.push_back(field);
+    } else if (w == "A" || w == "D") {
+      order = w == "A" ? 1 : -1;
+    } else if (w == "X" || w == "EX") {
+      scope = Scope::Excluded;
+    } else if (w == "NX") {
+      scope = Scope::Shown;
+    } else if (w[0] == '.') {
+      if (++labels > 2) return refuse("Too many labels.");
+      Line* line = w.size() <= kLineCmdWidth ? FindLabelLine(task, w) : nullptr;
+      if (!line) return refuse("Label '" + w + "' not found");
+      (labels == 1 ? first : last) = line;
+    } else {
+      return refuse("SORT: '" + w + "' is not a valid parameter");
+    }
+  }
+  if (first != last && LineIsAtOrAfter(last, first)) std::swap(first, last);
+  if (fields.empty()) fields.push_back({left, right, true});
+  const int widest = TaskWidestLine(task);
+  for (SortField& f : fields) {
+    if (widest < f.start)
+      return refuse("SORT: no text between " + std::to_string(f.start) + " and " + std::to_string(f.end));
+    f.end = std::min(f.end, widest);
+  }
+  for (std::size_t a = 0; a < fields.size(); ++a)
+    for (std::size_t b = a + 1; b < fields.size(); ++b)
+      if (fields[a].start <= fields[b].end && fields[b].start <= fields[a].end) return refuse("SORT: fields overlap");
+  return true;
+}
+
+}  // namespace
+
+void SortSetCancelPoll(bool (*poll)()) { gCancelPoll = poll; }
+
+void SortCommand(Task* task, std::string_view operand) {
+  if (!task) return;
+  Session* s = TaskGetSession(task);
+  if (task->sortRunning) {
+    ShowMessage(s, "SORT: already active, try again later.", 1);
+    return;
+  }
+  const bool hex = TaskIsHexMode(task) != 0;
+  if (hex) TaskHexRowsOff(task);
+  // Lines change places under the journal: it cannot take them back.
+  const bool undo = UndoIsEnabled(task) != 0;
+  if (undo) UndoJournalClear(task);
+  TaskLoadAll(task);
+  task->sortRunning = 1;
+
+  const int left = TaskGetBoundsLeft(task);
+  const int right = TaskGetBoundsRight(task);
+  std::vector<SortField> fields;
+  Scope scope = Scope::All;
+  Line* first = TaskGetFirstLine(task);
+  Line* last = TaskGetLastLine(task);
+  bool complete = false;
+  if (SortPrepare(task, operand, fields, scope, first, last, left, right)) {
+    const int widest = TaskWidestLine(task);
+    std::vector<Line*> lines;
+    const Line* stop = LineNext(last);
+    for (Line* l = first; l && l != stop; l = LineNext(l)) {
+      if (LineIsData(l)) LinePad(task, l, widest);
+      if (InScope(l, scope)) lines.push_back(l);
+    }
+    bool written = false;
+    complete = lines.size() >= 2 && SortLines(task, lines, fields, left, right, widest, &written);
+    // The padding goes again, whether the sort ran to its end or not.
+    for (Line* l = first; l && l != stop; l = LineNext(l)) {
+      if (!LineIsData(l)) continue;
+      // Moved texts lose their trailing blanks; unmoved ones only the padding.
+      if (TaskGetRecfm(task) == 'V') written ? LineTrimTrailing(task, l) : LineTrimForVariable(task, l);
+      if (written) ColorizeLine(task, l);
+    }
+    if (written) {
+      TaskRenumberOrdinals(task);
+      TaskSetModified(task, 1);
+    }
+  }
+  task->sortRunning = 0;
+  if (hex) TaskHexRowsOn(task);
+  if (undo) UndoPoolCreate(task);
+  TaskFrameRebuild(task);
+  TaskSetRepaintPending(task, 1);
+  if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, {});
+  if (complete) ShowMessage(s, "Sort complete.", 0);
+}
