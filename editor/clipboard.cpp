@@ -17,6 +17,7 @@
 #include "editor/find.h"
 #include "editor/line.h"
 #include "editor/linenumbers.h"
+#include "editor/locate.h"
 #include "editor/selection.h"
 #include "editor/task.h"
 #include "editor/typing.h"
@@ -95,11 +96,11 @@ std::string_view NextClipLine(std::string_view text, std::size_t& pos) {
 
 std::optional<std::string> ClipboardText(Task* t) { return ClipboardGetText(TaskCodePage(t)); }
 
-// The line a label names, with LOCATE's message when there is none.
+// The line a label names: LOCATE brings it to the top of the screen (or says
+// that no line carries it).
 Line* LabelLine(Task* t, std::string_view label) {
-  Line* l = FindLabelLine(t, TextUpper(label));
-  if (!l) ShowMessage(TaskGetSession(t), "Label '" + TextUpper(label) + "' not found.", 0);
-  return l;
+  if (LocateCommand(t, label) != 0) return nullptr;
+  return TaskGetTopLine(t);
 }
 
 std::vector<std::string_view> Words(std::string_view text) {

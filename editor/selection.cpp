@@ -16,6 +16,7 @@
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
 #include "editor/lineops.h"
+#include "editor/locate.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 
@@ -148,12 +149,10 @@ void StepDown(Task* t, int d, Line* line) {
   if (!t->selStartLine) t->selStartLine = t->selEndLine;
 }
 
-// The file's data lines become visible again and the lines lose their marks,
-// so that what a command selects by number is what the user sees.
+// The whole file, with everything RESET clears cleared (the selection too).
 void ResetForSelect(Task* t) {
   TaskLoadAll(t);
-  if (t->renumberPending) TaskRenumberOrdinals(t);
-  SelClear(t);
+  ResetCommand(t, "");
 }
 
 // Reads a number with an optional sign; false when the word is none.

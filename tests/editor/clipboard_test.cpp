@@ -191,12 +191,13 @@ TEST_F(ClipboardTest, PasteRefusalsChangeNothing) {
 TEST_F(ClipboardTest, PastedLinesReplaceTheSelectedLinesAfterAnALine) {
   Task* task = OpenLines({"l1", "l2", "l3"});
   ASSERT_TRUE(task);
+  // The line the A points at goes with the selection.
+  Exec("SELECT WHOLELINE 2 1 2 1");
   Line* a = TaskGetDataLine(task, 1);
   LineSetCommand(a, "A");
   PendingLineCmdAdd(task, a);
   ProcessLineCommands(task);
-  // The line the A points at goes with the selection.
-  Exec("SELECT WHOLELINE 2 1 2 1");
+  ASSERT_TRUE(TaskHasSelection(task));
   SetClip("n1\r\nn2\r\n");
   EXPECT_EQ(Exec("PASTE"), Strings{});
   EXPECT_EQ(Texts(task), (Strings{"l1", "n1", "n2", "l3"}));
