@@ -35,10 +35,13 @@
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
 #include "editor/locate.h"
+#include "editor/mergemsg.h"
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
 #include "editor/sort.h"
+#include "editor/tagfind.h"
+#include "editor/template.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 #include "editor/undo.h"
@@ -294,6 +297,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Left: ScrollLeft(t, op); break;
     case EditCmd::Locate: LocateCommandEntry(t, op); break;
     case EditCmd::Match: MatchCommand(t); break;
+    case EditCmd::MergeMsg: MergeMsgCommand(t, op); break;
     case EditCmd::NoteLine: NoteLineCommand(t, op); break;
     case EditCmd::Number: NumberCommand(t, op); break;
     case EditCmd::Profile: ProfileCommand(c); break;
@@ -309,6 +313,8 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::SaveAs: SaveAsCommand(t, op); break;
     case EditCmd::ShowEol: ShowEolCommand(c); break;
     case EditCmd::Sort: SortCommand(t, op); break;
+    case EditCmd::TagFind: TagFindCommand(t, op); break;
+    case EditCmd::Template: TemplateCommand(t, op); break;
     case EditCmd::Tabs:
       Box(c.s,
           "Edit does not support the TABS primary command.\n\nUse PROFILE command to view current file profile "
@@ -319,10 +325,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Unnumber: UnnumberLines(t, op); break;
     case EditCmd::Up: ScrollUp(t, op); break;
     case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
-    case EditCmd::MergeMsg:
-    case EditCmd::Print:
-    case EditCmd::TagFind:
-    case EditCmd::Template: NotAvailable(c); break;
+    case EditCmd::Print: NotAvailable(c); break;
   }
 }
 

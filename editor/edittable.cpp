@@ -5,6 +5,7 @@
 #include "editor/change.h"
 #include "editor/editcmd.h"
 #include "editor/find.h"
+#include "editor/template.h"
 
 constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
     {"BOTTOM", 0, 1},     {"BOUNDS", 1, 1},     {"CANCEL", 2, 1},     {"CAPS", 3, 1},
@@ -28,13 +29,13 @@ constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
 
 namespace {
 
-// The locate and template dialogs come with the editor; until they do, DIALOG
-// reports them as not available. The colorization dialogs register themselves.
+// The locate dialog comes with the editor; until it does, DIALOG reports it
+// as not available. The colorization dialogs register themselves.
 const DialogName kDialogs[] = {
     {"CHANGE", [](Session* s) { ChangeCommand(SessionGetCurrentTask(s), ""); }},
     {"FIND", [](Session* s) { FindCommand(SessionGetCurrentTask(s), ""); }},
     {"LOCATE", nullptr},
-    {"TEMPLATE", nullptr},
+    {"TEMPLATE", DlgTemplateShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -21,12 +21,6 @@
 #include "platform/heldfile.h"
 #include "platform/window.h"
 
-namespace {
-
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
-
-// The line new lines go before: the cursor line, the line below the
-// top-of-file line, or the line a HEX row belongs to.
 Line* InsertionLine(Task* task) {
   Line* line = TaskGetCursorLine(task);
   if (line && LineGetType(line) == LineType::TopOfFile) {
@@ -39,6 +33,10 @@ Line* InsertionLine(Task* task) {
   }
   return LineOfHexRow(line);
 }
+
+namespace {
+
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
 
 // A new line of the type before the insertion line, with its HEX rows in HEX
 // display.

@@ -5,7 +5,12 @@
 
 #include <string_view>
 
+struct Line;
 struct Task;
+
+// The line new lines go before: the cursor line, the line below the
+// top-of-file line (the cursor is moved to it), or the line a HEX row belongs to.
+Line* InsertionLine(Task* task);
 
 void DataLineCommand(Task* task, std::string_view operand);
 // A note line leaves the task's modified flag as it was.

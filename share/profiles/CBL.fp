@@ -16,6 +16,7 @@ NumberColStart=1
 NumberColEnd=6
 CapsMode=OFF
 Color=COBOL
+Template=COBOL
 BOOLbackup=TRUE
 BOOLlock=FALSE
 BOOLautoincreasereclen=FALSE

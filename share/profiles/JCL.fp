@@ -16,6 +16,7 @@ NumberColStart=73
 NumberColEnd=80
 CapsMode=AUTO
 Color=JCL
+Template=JCL
 BOOLbackup=TRUE
 BOOLlock=FALSE
 BOOLautoincreasereclen=FALSE

@@ -29,6 +29,7 @@
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
+#include "editor/template.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 #include "tests/support/tempdir.h"
@@ -321,7 +322,7 @@ TEST(DialogNames, EachNameRunsItsShowFunction) {
       {"CLRPALETTE", ClrPaletteChoose}, {"CLRTYPE", DlgClrTypeShow},    {"CLRWORD", DlgClrWordShow},
       {"WORDNEW", DlgWordNewShow},     {"WORDS", DlgWordsShow},
       // The editor's dialogs not in this version yet.
-      {"LOCATE", nullptr},   {"TEMPLATE", nullptr},
+      {"LOCATE", nullptr},   {"TEMPLATE", DlgTemplateShow},
   };
   EXPECT_EQ(std::size(cases), 79u);
   for (const Case& c : cases) {

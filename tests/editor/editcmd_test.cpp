@@ -421,7 +421,12 @@ TEST_F(EditCmdTest, SelectionCommandsNeedASelectionOrTheCursorInTheText) {
 TEST_F(EditCmdTest, MergeMsgOperandIsExpanded) {
   Task* t = Edit("a.t", "one\n");
   ASSERT_TRUE(t);
-  EXPECT_EQ(Exec("MERGEMSG &ZDSN"), Strings{NotAvailable("MERGEMSG " + std::string(TaskGetPath(t)))});
+  // The file itself, read as a message file, holds no message.
+  EXPECT_EQ(Exec("MERGEMSG &ZDSN"),
+            Strings{"MERGEMSG: no error message lines qualified for merge.\n\nMake sure file is in Micro Focus or "
+                    "Microsoft error message format."});
+  EXPECT_EQ(Exec("MERGEMSG &ZDSN.none"), Strings{"Unable to open error message file '" + std::string(TaskGetPath(t)) +
+                                                 ".none'"});
 }
 
 TEST_F(EditCmdTest, XKeyboardPostsItsDialog) {

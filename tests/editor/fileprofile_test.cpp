@@ -602,7 +602,7 @@ TEST_F(FileProfileTest, ShippedProfilesAreInTheWrittenForm) {
     EXPECT_EQ(ReadAll(root / "user" / file), ReadAll(shipped / file)) << name;
     fs::remove(root / "user" / file);
   }
-  EXPECT_EQ(count, 14);
+  EXPECT_EQ(count, 15);
   EXPECT_TRUE(g_boxes.empty());
   // Every usual extension of a COBOL source or copybook has the COBOL settings.
   for (const char* name : {"CBL", "COB", "COBOL", "CPY"}) EXPECT_EQ(ReadAll(shipped / (std::string(name) + ".fp")),

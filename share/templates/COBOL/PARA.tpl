@@ -1,0 +1,3 @@
+%cursor%PARA-NAME.
+    CONTINUE
+    .
