@@ -16,6 +16,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/change.h"
 #include "editor/bounds.h"
+#include "editor/clipboard.h"
 #include "editor/clr.h"
 #include "editor/colorize.h"
 #include "editor/commandids.h"
@@ -24,6 +25,7 @@
 #include "editor/edittable.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
+#include "editor/exportcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/import.h"
@@ -245,9 +247,31 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Charset: CharsetCommand(c); break;
     case EditCmd::Colormap: ColormapCommand(c); break;
     case EditCmd::Copy:
-    case EditCmd::Cut:
-      if (SelectionTest(c)) NotAvailable(c);
+      if (SelectionTest(c)) {
+        CopyCommand(t);
+        SelClear(t);
+      }
       break;
+    case EditCmd::Cut:
+      if (SelectionTest(c)) CutCommand(t);
+      break;
+    case EditCmd::ColsCopy:
+      ColsCopyCommand(t, op);
+      SelClear(t);
+      break;
+    case EditCmd::ColsCut: ColsCutCommand(t, op); break;
+    case EditCmd::ColsDelete: ColsDeleteCommand(t, op); break;
+    case EditCmd::ColsInsert: ColsInsertCommand(t, op); break;
+    case EditCmd::ColsPaste:
+      SelClear(t);
+      ColsPasteCommand(t, op);
+      break;
+    case EditCmd::Export: ExportCommand(t, op, ExportKind::Export); break;
+    case EditCmd::Paste: PasteCommand(t); break;
+    case EditCmd::Select: SelectCommand(t, op); break;
+    case EditCmd::StoLower: SelApplyWholeLine(t, 'L'); break;
+    case EditCmd::StoUpper: SelApplyWholeLine(t, 'U'); break;
+    case EditCmd::SXclude: SelApplyWholeLine(t, 'X'); break;
     case EditCmd::CopyL: CopyLCommand(t, op); break;
     case EditCmd::Create: CreateReplaceRun(t, op, kCreateMode); break;
     case EditCmd::Cursor: CursorToCommand(t); break;
@@ -301,18 +325,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Unnumber: UnnumberLines(t, op); break;
     case EditCmd::Up: ScrollUp(t, op); break;
     case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
-    case EditCmd::ColsCopy:
-    case EditCmd::ColsCut:
-    case EditCmd::ColsDelete:
-    case EditCmd::ColsInsert:
-    case EditCmd::ColsPaste:
-    case EditCmd::Export:
-    case EditCmd::Paste:
-    case EditCmd::Print:
-    case EditCmd::Select:
-    case EditCmd::StoLower:
-    case EditCmd::StoUpper:
-    case EditCmd::SXclude: NotAvailable(c); break;
+    case EditCmd::Print: NotAvailable(c); break;
   }
 }
 

@@ -47,7 +47,7 @@ void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
     SelClear(t);
     EditInvalidateRows(t, 1, s->visibleRows, 1);
   } else if (!hex) {
-    AutoScrollSelection(win, t, m.col, m.row);
+    AutoScrollSelection(win, t, m.col, m.row, m.mods);
   }
   TaskSetDragging(t, 1);
   TaskSetLastMousePoint(t, m.col, m.row);
@@ -237,7 +237,7 @@ long Mouse(WinId win, Session* s, Task* t, Msg& m) {
       if (left || right) return 0;
       break;
     case MsgKind::MouseMove:
-      if (TaskIsDragging(t) && inRows && !TaskIsHexMode(t)) AutoScrollSelection(win, t, m.col, m.row);
+      if (TaskIsDragging(t) && inRows && !TaskIsHexMode(t)) AutoScrollSelection(win, t, m.col, m.row, m.mods);
       return 0;
     case MsgKind::MouseUp:
       if (left && TaskIsDragging(t)) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ class Backend {
   virtual void SetWatchFds(const std::vector<int>& fds) { (void)fds; }
   virtual void Beep() = 0;
   virtual void SetTitle(std::string_view utf8) = 0;
+  // The clipboard outside the program (UTF-8), for a backend that keeps one:
+  // false when the text could not be stored; nullopt when it holds no text.
+  virtual bool ClipboardStore(std::string_view utf8) {
+    (void)utf8;
+    return true;
+  }
+  virtual std::optional<std::string> ClipboardLoad() { return std::nullopt; }
 };
 
 // Installs the backend the layer uses; the layer owns it. Passing null removes

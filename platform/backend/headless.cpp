@@ -89,6 +89,23 @@ void HeadlessBackend::SetTitle(std::string_view utf8) {
   title_ = std::string(utf8);
 }
 
+bool HeadlessBackend::ClipboardStore(std::string_view utf8) {
+  std::lock_guard lk(mu_);
+  if (clipboardRefuses_) return false;
+  clipboard_ = std::string(utf8);
+  return true;
+}
+
+std::optional<std::string> HeadlessBackend::ClipboardLoad() {
+  std::lock_guard lk(mu_);
+  return clipboard_;
+}
+
+void HeadlessBackend::SetClipboardRefuses(bool refuses) {
+  std::lock_guard lk(mu_);
+  clipboardRefuses_ = refuses;
+}
+
 void HeadlessBackend::Push(const InputEvent& ev) {
   std::lock_guard lk(mu_);
   input_.push_back(ev);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class HeadlessBackend : public Backend {
   void SetWatchFds(const std::vector<int>& fds) override;
   void Beep() override;
   void SetTitle(std::string_view utf8) override;
+  // An outside clipboard in memory, which a test can make refuse the text.
+  bool ClipboardStore(std::string_view utf8) override;
+  std::optional<std::string> ClipboardLoad() override;
 
   // The test's side, safe from any thread.
   void Push(const InputEvent& ev);
@@ -39,6 +43,7 @@ class HeadlessBackend : public Backend {
   CaretState Caret() const;
   std::string Title() const;
   int BeepCount() const;
+  void SetClipboardRefuses(bool refuses);
   Rgb PaletteColor(int index) const;
 
  private:
@@ -53,4 +58,6 @@ class HeadlessBackend : public Backend {
   CaretState caret_;
   std::string title_;
   int beeps_ = 0;
+  std::optional<std::string> clipboard_;
+  bool clipboardRefuses_ = false;
 };

@@ -31,6 +31,7 @@
 #endif
 
 #include "platform/backend/terminalinput.h"
+#include "platform/clipboard.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -213,6 +214,8 @@ class TerminalBackend final : public Backend {
     if (!hungUp_) beep();
   }
   void SetTitle(std::string_view utf8) override;
+  bool ClipboardStore(std::string_view utf8) override;
+  std::optional<std::string> ClipboardLoad() override;
 
  private:
   enum class Read { Nothing, Event, Ignored };
@@ -474,6 +477,21 @@ void TerminalBackend::Present(const CellGrid& grid, const std::array<Rgb, 16>& p
       cursorStyle_ = style;
     }
   }
+}
+
+// The sessions of the user share a file; the terminal and the desktop get a
+// copy where they can take one.
+bool TerminalBackend::ClipboardStore(std::string_view utf8) {
+  const bool stored = ClipboardFileWrite(ClipboardFilePath(), utf8);
+  if (screen_ && !hungUp_ && utf8.size() <= kClipboardOsc52Max) WriteAll(ClipboardOsc52(utf8));
+  const bool desktop = SystemClipboardWrite(utf8);
+  return stored || desktop;
+}
+
+// What was copied last on the desktop, else in any session of the user.
+std::optional<std::string> TerminalBackend::ClipboardLoad() {
+  if (auto text = SystemClipboardRead()) return text;
+  return ClipboardFileRead(ClipboardFilePath());
 }
 
 void TerminalBackend::SetTitle(std::string_view utf8) {

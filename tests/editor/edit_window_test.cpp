@@ -346,15 +346,16 @@ TEST_F(EditPane, AResizeKeepsEveryCursorOnTheScreen) {
 
 TEST_F(EditPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   // Toolbar: the screen row below the menu bar.
-  // What each command says: NEW, OPEN, CUT and the user commands are not
-  // built yet; RFIND with no FIND before it.
+  // What each command says: NEW, OPEN and the user commands are not built
+  // yet; CUT in BROWSE; RFIND with no FIND before it.
+  task.browse = 1;
   const std::string userCommands = "Running user commands is not available in this version yet.";
   struct Case {
     int index;
     std::string shown;
   } buttons[] = {{0, "Creating a new file is not available in this version yet."},
                  {1, "Dialog 'FLSTOPEN' is not available in this version yet."},
-                 {5, NotAvailable("CUT")},
+                 {5, "In BROWSE, no modify allowed"},
                  {11, "No previous FIND."},
                  {15, userCommands},
                  {16, userCommands}};
@@ -373,7 +374,8 @@ TEST_F(EditPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   t.ch = U't';  // Cu&t
   backend->Push(t);
   Answer();
-  EXPECT_EQ(Run(), Texts{NotAvailable("CUT")});
+  EXPECT_EQ(Run(), Texts{"In BROWSE, no modify allowed"});
+  task.browse = 0;
   // TOP: the top of file goes to the top row and the cursor to the command field.
   GiveLines(40);
   TaskSetTopLine(&task, &lines[12]);
@@ -494,13 +496,14 @@ TEST_F(EditPane, PageKeysTakeTheAmountFromTheCommandField) {
   EXPECT_EQ(Run(), Texts{});
   EXPECT_EQ(TopNumber(), 0);
   EXPECT_EQ(Field(), "MAX");  // TOP takes no amount
-  // SELECT EOL on a data line says it is not built yet.
+  // Shift+End is SELECT EOL, which wants a data line under the cursor, not
+  // the top of file.
   WinSetFocus(s.editWindow);
-  task.cursorRow = 3;
+  task.cursorRow = 1;
   task.cursorCol = 12;
   Push(Key::End, ModShift);
   Answer();
-  EXPECT_EQ(Run(), Texts{NotAvailable("SELECT EOL")});
+  EXPECT_EQ(Run(), Texts{"To select to end of line, you must be in the data area of a data line."});
 }
 
 TEST_F(EditPane, PageKeysScrollAtOnceAsTheirCommandsDo) {
@@ -729,8 +732,10 @@ TEST_F(EditPane, MouseInTheRowsDoubleClicksAndThePopupMenu) {
   enter.kind = InputEvent::Kind::Key;
   enter.key = Key::Enter;
   backend->Push(enter);  // the first entry, "Cut"
+  task.browse = 1;
   Answer();
-  EXPECT_EQ(Run(), Texts{NotAvailable("Cut")});
+  EXPECT_EQ(Run(), Texts{"In BROWSE, no modify allowed"});
+  task.browse = 0;
 }
 
 TEST_F(EditPane, HomeRemembersTheCursorAndGoesToTheCommandField) {
@@ -782,8 +787,10 @@ TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   InputEvent ctrlX = ctrlF;
   ctrlX.ch = 24;
   backend->Push(ctrlX);
+  task.browse = 1;
   Answer();
-  EXPECT_EQ(Run(), Texts{NotAvailable("CUT")});
+  EXPECT_EQ(Run(), Texts{"In BROWSE, no modify allowed"});
+  task.browse = 0;
   EXPECT_EQ(Field(), "abc");
 
   // A typed RESET runs as it is: it clears a waiting CREATE and says nothing.

@@ -16,6 +16,7 @@
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/backend.h"
+#include "platform/clipboard.h"
 #include "platform/window.h"
 #include "tests/editor/task_fixture.h"
 #include "tests/support/text.h"
@@ -412,7 +413,9 @@ TEST_F(EditCmdTest, SelectionCommandsNeedASelectionOrTheCursorInTheText) {
   EXPECT_EQ(Exec("DELETE ALL X"), Strings{});
   EXPECT_EQ(TaskGetLineCount(t), 3);
   TaskSetCursorRow(t, 2);
-  EXPECT_EQ(Exec("Cut"), Strings{NotAvailable("Cut")});
+  EXPECT_EQ(Exec("Cut"), Strings{});
+  EXPECT_EQ(Texts(t), Strings{});
+  EXPECT_EQ(ClipboardGetText(CodePage::Iso8859), "one\r\n");
 }
 
 TEST_F(EditCmdTest, MergeMsgOperandIsExpanded) {

@@ -75,9 +75,9 @@ TEST_F(TaskPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
       EXPECT_FALSE(Contains(kov.ScreenText(), c.shown)) << c.glyph;
     }
   }
-  kov.Keys("<A-e>t");  // Edit, Cut
-  EXPECT_TRUE(Contains(kov.ScreenText(), NotAvailable("CUT"))) << kov.ScreenText();
-  kov.Keys("<Enter>");
+  kov.Click(4, 10);     // the cursor on line 1
+  kov.Keys("<A-e>t");  // Edit, Cut: the cursor line goes
+  EXPECT_TRUE(Contains(kov.Row(4), "line 2 ")) << kov.ScreenText();
   // Search, Bottom: the end of the file comes into view, its start leaves it.
   EXPECT_TRUE(Contains(kov.ScreenText(), "*** Top of File ***"));
   EXPECT_FALSE(Contains(kov.ScreenText(), "*** Bottom of File ***"));
