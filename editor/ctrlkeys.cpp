@@ -7,8 +7,6 @@
 #include "editor/editcmd.h"
 #include "platform/editfield.h"
 
-bool CtrlKeyIsLetter(int code) { return code >= 1 && code <= 26 && code != 8 && code != 9 && code != 10 && code != 13; }
-
 std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
   if (code < 1 || code > 26) return "";
   char letter = static_cast<char>(code + 64);

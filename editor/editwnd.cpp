@@ -187,6 +187,10 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     EditExecuteCommandId(s, IdNumber(id), {}, m.mods);
     return 0;
   }
+  if (int code = KeyCtrlLetter(m.key, m.mods)) {
+    CtrlKeyCommand(s, code);
+    return 0;
+  }
   bool shift = (m.mods & ModShift) != 0;
   switch (m.key) {
     case Key::Insert:
@@ -208,6 +212,10 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
       Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m));
       return 0;
     default: break;
+  }
+  if (m.ch >= 32) {
+    if (t) TypeChar(s, t, m.ch);
+    return 0;
   }
   return WinDefaultProc(win, m);
 }
@@ -286,13 +294,6 @@ long EditWndProc(WinId win, Msg& m) {
         HorizontalScroll(win, s, t, m);
       }
       return 0;
-    case MsgKind::Char:
-      if (m.ch < 32) {
-        if (CtrlKeyIsLetter(m.ch)) CtrlKeyCommand(s, m.ch);
-        return 0;
-      }
-      if (t) TypeChar(s, t, m.ch);
-      return 0;
     case MsgKind::SysKeyDown:
       if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;
       break;
@@ -308,11 +309,9 @@ long ClientWndProc(WinId win, Msg& m) {
   Session* s = SessionFromWindow(win);
   if (!s) return WinDefaultProc(win, m);
   switch (m.kind) {
-    case MsgKind::Char:
-      if (CtrlKeyIsLetter(m.ch)) CtrlKeyCommand(s, m.ch);
-      return 0;
     case MsgKind::KeyDown:
       if (int fn = KeyFunctionNumber(m.key); fn >= 1 && fn <= 12) FunctionKeyPress(s, m.key, m.mods);
+      if (int code = KeyCtrlLetter(m.key, m.mods)) CtrlKeyCommand(s, code);
       return 0;
     case MsgKind::SysKeyDown:
       if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;

@@ -71,7 +71,7 @@ class SessionFixture : public ::testing::Test {
   // Whether the answer queued for a message box is still unread (no box came).
   bool AnswerUnread() {
     Msg m;
-    return WinPeek(m, 0, MsgKind::Char, true);
+    return WinPeek(m, 0, MsgKind::KeyDown, true);
   }
 
   Task* AddTask(Task& t) {

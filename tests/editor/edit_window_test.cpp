@@ -809,6 +809,45 @@ TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   SessionPushTask(&s, &task);
 }
 
+// Ctrl+H, I, J and M come as the control codes of Backspace, Tab, line feed
+// and Enter; the key tells them apart, so each reaches its own mapping.
+TEST_F(EditPane, CtrlHIJAndMAreMappedApartFromBackspaceTabAndEnter) {
+  GiveLines(3);
+  for (char letter : {'H', 'I', 'J', 'M'}) {
+    InputEvent ctrl;
+    ctrl.kind = InputEvent::Kind::Char;  // as the terminal reports Ctrl+letter
+    ctrl.ch = static_cast<char32_t>(letter - 'A' + 1);
+    ctrl.mods = ModCtrl;
+    backend->Push(ctrl);
+    Answer();
+    EXPECT_EQ(Run(), Texts{std::string("No mapping value for CTRL-") + letter}) << letter;
+  }
+  VarSetValue(&s, "ZCTRL.M", "FIND");
+  SetField("abc");
+  InputEvent ctrlM;
+  ctrlM.kind = InputEvent::Kind::Char;
+  ctrlM.ch = 13;
+  ctrlM.mods = ModCtrl;
+  backend->Push(ctrlM);
+  Answer();
+  EXPECT_EQ(Run(), Texts{kNotFound});
+
+  // The keys themselves map nothing: Backspace steps back, Tab goes to the
+  // next line's prefix area, Enter to the line after.
+  task.cursorRow = 2;
+  task.cursorCol = 12;
+  struct Step {
+    Key key;
+    int row, col;
+  } steps[] = {{Key::Backspace, 2, 11}, {Key::Tab, 3, 1}, {Key::Enter, 4, 1}};
+  for (const Step& step : steps) {
+    Push(step.key);
+    EXPECT_EQ(Run(), Texts{}) << static_cast<int>(step.key);
+    EXPECT_EQ(task.cursorRow, step.row) << static_cast<int>(step.key);
+    EXPECT_EQ(task.cursorCol, step.col) << static_cast<int>(step.key);
+  }
+}
+
 TEST_F(EditPane, ThePendingRepaintIsServedAfterEachId) {
   task.repaintPending = 1;
   task.caretPending = 1;

@@ -189,7 +189,7 @@ class ScreenTaskFixture : public TaskFixture {
   // Takes every answer that no box read; true when there was one.
   static bool AnswerUnread() {
     bool unread = false;
-    for (Msg m; WinPeek(m, 0, MsgKind::Char, true) || WinPeek(m, 0, MsgKind::KeyDown, true);) unread = true;
+    for (Msg m; WinPeek(m, 0, MsgKind::KeyDown, true);) unread = true;
     return unread;
   }
 

@@ -81,6 +81,21 @@ TEST_F(TypingScenario, InsertStopsAtTheRecordLimitWhereOvertypeStillWorks) {
   EXPECT_EQ(ReadAll(file), "XYZcdefgh\nsecond\n");
 }
 
+// Ctrl+H types the code of Backspace, yet it is a key of its own: it runs
+// its mapping, and Backspace still erases what was typed.
+TEST_F(TypingScenario, CtrlHRunsItsMappingWhileBackspaceErases) {
+  MapCtrlKeys("ZCTRL.H HEXIN\n");
+  Open("c.txt", "1234\n");
+  kov.Keys("41");  // into the command field
+  ClickData(2, 1);
+  kov.Keys("<C-h>");
+  EXPECT_EQ(Text(2, 5), "A1234") << kov.ScreenText();
+  kov.Keys("xy<Backspace>z");
+  EXPECT_EQ(Text(2, 7), "Axz1234") << kov.ScreenText();
+  Command("save");
+  EXPECT_EQ(ReadAll(file), "Axz1234\n");
+}
+
 TEST_F(TypingScenario, TheNumberFieldOfANumberedFileIsRefused) {
   Profile("STD", "Recfm=Variable\nMaxRecLen=80\nNumberType=STANDARD\nNumberAuto=Full\nNumberStart=100\n"
                  "NumberIncrement=100\nNumberColStart=73\nNumberColEnd=80\n");
