@@ -15,14 +15,6 @@ namespace {
 // so a caller that names neither 'F' nor 'V' gets the form chosen last.
 bool g_fixedForm = false;
 
-// Each substituting translator takes the session's substitution character at
-// its first call and keeps it for the run; the warning reads these so that it
-// names the character actually put into the text.
-char g_ebcdicToIsoSubst = '\0';
-char g_isoToEbcdicSubst = '\0';
-
-std::string g_lastWarnedFile;
-
 constexpr std::string_view kEbcdicName = "EBCDIC";
 
 bool Unusable(const char* src, const char* dst, std::ptrdiff_t length) {
@@ -37,11 +29,13 @@ void Translate(const CharsetTable& table, const char* src, char* dst, std::ptrdi
 char SessionSubst(const Session* s) { return s != nullptr ? s->substChar : '?'; }
 
 // Looks up every byte outside [lo, hi]; those inside become the substitution
-// character, taken into the cache on first use.
-int TranslateSubstituting(Session* s, char& cache, unsigned char lo, unsigned char hi,
+// character, which the session's field taken keeps from the first use on.
+int TranslateSubstituting(Session* s, char Session::*taken, unsigned char lo, unsigned char hi,
                           const CharsetTable& table, const char* src, char* dst,
                           std::ptrdiff_t length) {
   if (Unusable(src, dst, length)) return 0;
+  char noSession = '\0';
+  char& cache = s != nullptr ? s->*taken : noSession;
   if (cache == '\0') cache = SessionSubst(s);
   int result = 0;
   for (std::ptrdiff_t i = 0; i < length; ++i) {
@@ -174,12 +168,12 @@ int IbmPcToEbcdic(Session*, const char* src, char* dst, std::ptrdiff_t length, c
 }
 
 int EbcdicToIso8859(Session* s, const char* src, char* dst, std::ptrdiff_t length) {
-  return TranslateSubstituting(s, g_ebcdicToIsoSubst, 0x20, 0x3F, kEbcdicToIso8859, src, dst,
+  return TranslateSubstituting(s, &Session::ebcdicToIsoSubst, 0x20, 0x3F, kEbcdicToIso8859, src, dst,
                                length);
 }
 
 int Iso8859ToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t length) {
-  return TranslateSubstituting(s, g_isoToEbcdicSubst, 0x80, 0x9F, kIso8859ToEbcdic, src, dst,
+  return TranslateSubstituting(s, &Session::isoToEbcdicSubst, 0x80, 0x9F, kIso8859ToEbcdic, src, dst,
                                length);
 }
 
@@ -209,15 +203,15 @@ int CharsetTranslate(Session* s, Charset from, Charset to, const char* src, char
 
 void CharsetWarnUntranslatable(Session* s, std::string_view fileName, std::string_view fromSet,
                                std::string_view toSet, int substituted) {
-  if (substituted == 0 || fileName == g_lastWarnedFile) return;
-  g_lastWarnedFile = fileName;
+  if (substituted == 0 || (s != nullptr && fileName == s->charsetWarnedFile)) return;
+  if (s != nullptr) s->charsetWarnedFile = fileName;
   // Name the character the translator of this direction actually put in; the
   // session's may have changed since that translator took its own.
   char subst = '\0';
-  if (fromSet == kEbcdicName)
-    subst = g_ebcdicToIsoSubst;
-  else if (toSet == kEbcdicName)
-    subst = g_isoToEbcdicSubst;
+  if (s != nullptr && fromSet == kEbcdicName)
+    subst = s->ebcdicToIsoSubst;
+  else if (s != nullptr && toSet == kEbcdicName)
+    subst = s->isoToEbcdicSubst;
   if (subst == '\0') subst = SessionSubst(s);
 
   std::string text = "File ";
@@ -266,9 +260,4 @@ int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
   return 0;
 }
 
-void CharsetResetState() {
-  g_fixedForm = false;
-  g_ebcdicToIsoSubst = '\0';
-  g_isoToEbcdicSubst = '\0';
-  g_lastWarnedFile.clear();
-}
+void CharsetResetState() { g_fixedForm = false; }

@@ -120,6 +120,12 @@ struct Session {
   bool profileSave = false;
 
   char substChar = 0;
+  // Each substituting code-page translator takes substChar at its first use
+  // and keeps it for the run; the warning names the character actually put
+  // into the text. The warning is given once per file in a row.
+  char ebcdicToIsoSubst = '\0';
+  char isoToEbcdicSubst = '\0';
+  std::string charsetWarnedFile;  // the file the last warning was about
   std::string pathSeparator = "/";
   std::string installDrive = "/";   // the default directory for file names
   std::string enterKeyName;         // Z3270ENTERSIGNAL, at most 15 characters

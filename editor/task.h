@@ -119,6 +119,7 @@ struct Task {
   int createReplaceMode = 0;
   int focusPane = kFocusPaneCommand;
   FindOperands find{};
+  FindSearchState search;
 
   // Screen and cursor.
   int hexRows = 0;

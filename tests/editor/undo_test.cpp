@@ -28,10 +28,8 @@ class UndoTest : public TaskFixture {
     s->undoEnabled = true;
     s->visibleRows = 10;
     Profile("");
-    FindState() = FindSearchState{};
   }
   void TearDown() override {
-    FindState() = FindSearchState{};
     TaskFixture::TearDown();
   }
 
