@@ -162,13 +162,7 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
     }
   }
 
-  DlgCacheDestroy(s);
   LayerTerm();
-  MenuFree(s->popupMenu);
-  ProfileAliasClear(s, &s->cmdAliasList);
-  ProfileAliasClear(s, &s->profileAliasList);
-  TextBufMgrDestroy(s);
-  VarStoreDestroy(s->varStore);
   ProcessSetSession(nullptr);
-  return code;
+  return code;  // the session frees what it owns as it goes
 }

@@ -3,8 +3,24 @@
 
 #include <algorithm>
 
+#include "core/alias.h"
+#include "core/mempool.h"
+#include "core/textbuf.h"
+#include "core/varstore.h"
+#include "platform/menu.h"
+
 namespace {
 Session* g_processSession = nullptr;
+}
+
+Session::~Session() {
+  if (dialogFree) dialogFree(this);
+  AliasListFree(this, &cmdAliasList);
+  AliasListFree(this, &profileAliasList);
+  if (popupMenu) MenuFree(popupMenu);
+  FixedMemPoolDestroy(framePool);
+  TextBufMgrDestroy(this);
+  VarStoreDestroy(varStore);
 }
 
 void ProcessSetSession(Session* session) { g_processSession = session; }

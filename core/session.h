@@ -43,6 +43,14 @@ struct ColorPair {
 };
 
 struct Session {
+  Session() = default;
+  // Frees what the session owns: the dialog cache, the alias lists, the
+  // popup menu, the frame pool, the text buffers and the variables. Windows
+  // are the layer's: they go with LayerTerm, before or after.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
   // Lists.
   ListHeader fileListViews;  // FileListView records; head is the current one
   SListHeader frameStack;    // DLGSTACKFRAME records; head is the top frame
@@ -62,6 +70,7 @@ struct Session {
   SessionRegistry* registry = nullptr;
   VarStore* varStore = nullptr;
   void* dialog = nullptr;        // DLGCACHE of the dialog system
+  void (*dialogFree)(Session*) = nullptr;  // set by the dialog system with its cache
   void* macroContext = nullptr;  // the macro interpreter's context
   TextBufMgr* textBufMgr = nullptr;
 

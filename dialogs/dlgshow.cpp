@@ -15,7 +15,10 @@
 namespace {
 
 DLGCACHE* CacheGet(Session* s) {
-  if (!s->dialog) s->dialog = new DLGCACHE;
+  if (!s->dialog) {
+    s->dialog = new DLGCACHE;
+    s->dialogFree = DlgCacheDestroy;
+  }
   return DlgCacheOf(s);
 }
 
@@ -166,6 +169,7 @@ void DlgCacheDestroy(Session* s) {
   if (!cache) return;
   DlgCacheClear(s);
   s->dialog = nullptr;
+  s->dialogFree = nullptr;
   delete cache;
 }
 

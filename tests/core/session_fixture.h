@@ -47,9 +47,6 @@ class SessionFixture : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     FrameClearAll(&s);
-    FixedMemPoolDestroy(s.framePool);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
     ProcessSetSession(nullptr);
     LayerTerm();
   }

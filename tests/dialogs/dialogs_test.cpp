@@ -29,7 +29,6 @@ class DialogsTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
   }
   Session* s = new Session{};

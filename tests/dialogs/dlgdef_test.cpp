@@ -420,7 +420,6 @@ class DlgDefLoadTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
     std::filesystem::remove_all(dir);
   }

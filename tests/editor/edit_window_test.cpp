@@ -100,11 +100,7 @@ class EditPane : public ::testing::Test {
     task.lines = ListHeader{};
     SessionPopTask(&s);
     FrameClearAll(&s);
-    FixedMemPoolDestroy(s.framePool);
     LayerTerm();
-    MenuFree(s.popupMenu);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
     ProcessSetSession(nullptr);
   }
 

@@ -26,7 +26,6 @@ class FindDialogTaskTest : public TaskFixture {
     VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
   }
   void TearDown() override {
-    DlgCacheDestroy(s);
     TaskFixture::TearDown();
   }
   std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }

@@ -64,9 +64,6 @@ class TaskFixture : public ::testing::Test {
     MessageSetObserver(nullptr);
     while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
     FrameClearAll(s);
-    FixedMemPoolDestroy(s->framePool);
-    TextBufMgrDestroy(s);
-    VarStoreDestroy(s->varStore);
     delete s;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     std::filesystem::remove_all(dir);
