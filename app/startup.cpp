@@ -63,8 +63,6 @@ void LoadFonts(Session* s) {
   s->boldFont = FontSpec{"MS Sans Serif", 8, true, false};
   s->dialogFont = FontFromSetting(VarGetValue(s, "ZFONT.DIALOG"), false);
   s->pfKeyFont = s->dialogFont;
-  s->dialogCharWidth = 1;
-  s->dialogCharHeight = 1;
   EditFontLoad(s);
 }
 
@@ -114,11 +112,7 @@ int Run(Session* s, const std::vector<std::string>& args) {
 void EditFontLoad(Session* s) {
   s->editFont = FontFromSetting(VarGetValue(s, "ZFONT.EDIT"), true);
   s->stockEditFont = s->editFont.face == "Fixedsys";
-  // A cell is a character: the leading of pixel fonts has no room between cells.
-  s->charWidth = 1;
-  s->charHeight = 1;
-  s->rowHeight = 1;
-  s->infoBarHeight = 1;
+  s->infoBarHeight = 1;  // the message line is a row of cells
 }
 
 int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backend) {

@@ -28,7 +28,8 @@ bool Create(Session* s) {
 
 void ProgressShow(Session* s, std::string_view title) {
   if (!WinExists(s->progressWindow) && !Create(s)) return;
-  int w = s->dialogCharWidth, h = s->dialogCharHeight, f = kFrameCells;
+  constexpr int w = 1, h = 1;  // a dialog character is a cell
+  int f = kFrameCells;
   int width = s->clientWidth - 2 * w;
   s->progressShown = true;
   WinMove(s->progressWindow, Rect{w, w, 2 * (f + 2 * h), width});

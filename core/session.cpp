@@ -43,17 +43,6 @@ Session* SessionFromWindow(WinId win) {
   return g_processSession;
 }
 
-namespace {
-int CellsFor(int distance, int cell, int limit) {
-  if (distance <= 0) return 1;
-  int n = (distance - 1) / std::max(cell, 1) + 1;
-  return std::min(n, limit);
-}
-}  // namespace
-
-int SessionColsForWidth(const Session* s, int width) { return CellsFor(width, s->charWidth, s->visibleCols); }
-int SessionRowsForHeight(const Session* s, int height) { return CellsFor(height, s->rowHeight, s->visibleRows); }
-
 Menu* SessionGetMenu(const Session* s) { return WinGetMenu(s->mainWindow); }
 
 Task* SessionGetCurrentTask(const Session* s) { return static_cast<Task*>(s->taskList.head); }

@@ -91,13 +91,11 @@ struct Session {
 
   int number = 0;  // the session number the registry gave
   int visibleCols = 0, visibleRows = 0;
-  int dialogCharWidth = 1, dialogCharHeight = 1;
   int clientX = 0, clientY = 0;  // last reported position of the client area
   int clientWidth = 0, clientHeight = 0;
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // placement
   int toolbarHeight = 0, commandBarHeight = 0, fieldbarHeight = 0;
   int smallTextHeight = 0, hScrollHeight = 0, infoBarHeight = 0;
-  int charWidth = 1, charHeight = 1, rowHeight = 1;
   int messageWidth = 0;
   int pfRowHeight = 0, pfRows = 0;
   int editBottom = 0;
@@ -150,10 +148,6 @@ Session* ProcessGetSession();
 // Writes the marker and the Session into a window's words.
 void SessionMarkWindow(WinId win, Session* session);
 
-// The screen column (row) that holds a distance of cells from the edit area's
-// left (top) edge; never above the visible columns (rows).
-int SessionColsForWidth(const Session* s, int width);
-int SessionRowsForHeight(const Session* s, int height);
 
 Menu* SessionGetMenu(const Session* s);
 Task* SessionGetCurrentTask(const Session* s);

@@ -92,7 +92,7 @@ int DlgShow(Session* s, std::string_view rawName) {
       minWidth = std::max(0, main.cols - 2) * 4;
       minHeight = std::max(0, main.rows - 2) * 16;
     }
-    DlgLayout(*def, s->dialogCharWidth, s->dialogCharHeight, minWidth, minHeight);
+    DlgLayout(*def, 1, 1, minWidth, minHeight);  // a character of the dialog font is a cell
     ListAppend(&cache->definitions, def);
   }
   def->current = nullptr;

@@ -710,7 +710,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
 // ---------------------------------------------------------------------------
 // Mouse and caret
 
-void CursorFromPixel(Session* s, Task* task, int x, int y) {
+void CursorFromCell(Session* s, Task* task, int x, int y) {
   if (!s || !task) return;
   // The point is a cell counted from 0: the cursor takes that cell.
   int col = std::clamp(x + 1, 1, std::max(s->visibleCols, 1));

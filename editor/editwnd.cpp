@@ -50,7 +50,7 @@ void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
   }
   TaskSetDragging(t, 1);
   TaskSetLastMousePoint(t, m.col, m.row);
-  CursorFromPixel(s, t, m.col, m.row);
+  CursorFromCell(s, t, m.col, m.row);
   CaretUpdate(s);
   WinSetFocus(win);
 }
@@ -59,7 +59,7 @@ void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
 // command id.
 void RightDown(WinId win, Session* s, Task* t, const Msg& m) {
   if (!TaskHasSelection(t)) {
-    CursorFromPixel(s, t, m.col, m.row);
+    CursorFromCell(s, t, m.col, m.row);
     CaretUpdate(s);
   }
   Rect sc = WinScreenClientRect(win);
@@ -382,7 +382,7 @@ void EditInvalidateRows(Task* task, int firstRow, int lastRow, int) {
   Session* s = TaskGetSession(task);
   if (!s || lastRow < firstRow) return;
   // Painting always draws the background first: erasing or not is the same here.
-  Rect rows{(firstRow - 1) * s->rowHeight, 0, (lastRow - firstRow + 1) * s->rowHeight, s->visibleCols * s->charWidth};
+  Rect rows{firstRow - 1, 0, lastRow - firstRow + 1, s->visibleCols};
   WinInvalidate(s->editWindow, &rows);
 }
 

@@ -350,7 +350,6 @@ void TaskFrameRebuild(Task* task) {
   ++task->frameEpoch;
   int v = TaskVisibleRows(task);
   int n = TaskFrameRows(task);
-  int rowHeight = task->session ? task->session->rowHeight : 1;
   task->filledRowsHeight = 0;
   Line* line = task->rows[0];
   for (int r = 0; r < n; ++r) {
@@ -360,7 +359,7 @@ void TaskFrameRebuild(Task* task) {
     }
     task->rows[r] = line;
     if (line) {
-      task->filledRowsHeight += rowHeight;
+      ++task->filledRowsHeight;
       line = LineNext(line);
     }
   }
@@ -465,8 +464,6 @@ int TaskGetCursorColumn(Task* task) {
   return task->leftOffset - task->prefixWidth + std::max(task->cursorCol, 1);
 }
 
-int TaskColsForPixels(Task* task, int pixels) { return SessionColsForWidth(task->session, pixels); }
-int TaskRowsForPixels(Task* task, int pixels) { return SessionRowsForHeight(task->session, pixels); }
 
 Line* TaskGetRowLine(Task* task, int row) {
   if (!task || row < 1 || row > kTaskRows) return nullptr;

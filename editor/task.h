@@ -264,8 +264,6 @@ void TaskCursorToLine(Task* task, Line* line);
 void TaskCursorRowTo(Task* task, const Line* line);
 Line* TaskGetCursorLine(Task* task);
 int TaskGetCursorColumn(Task* task);
-int TaskColsForPixels(Task* task, int pixels);
-int TaskRowsForPixels(Task* task, int pixels);
 // Rows are 1 to kTaskRows; others read as none and are not written.
 Line* TaskGetRowLine(Task* task, int row);
 void TaskSetRowLine(Task* task, Line* line, int row);
