@@ -97,7 +97,7 @@ int Run(Session* s, const std::vector<std::string>& args) {
   RegistryBroadcastWindowMenu(s->registry);
   if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
   MenuSeparatorDraw(s);
-  if (std::string copies = RecoveryMessage(RecoveryList()); !copies.empty()) ShowMessage(s, copies, 1);
+  if (std::string copies = RecoveryMessage(RecoveryList()); !copies.empty()) ShowMessage(s, copies, MessageIn::Box);
   int code = MsgLoopRun();
   // The loop ends with tasks still open only when the program is made to end
   // (a SIGTERM, a hang-up, a terminal that went away): the text of the

@@ -222,38 +222,38 @@ void CharsetWarnUntranslatable(Session* s, std::string_view fileName, std::strin
   text += ".\n\nCharacter '";
   text += subst;
   text += "' substituted for non-tranlatable character codes.";
-  ShowMessage(s, text, 1);
+  ShowMessage(s, text, MessageIn::Box);
 }
 
 int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
                         std::string_view path, Charset fileCharset, Charset displayCharset,
                         Charset* reopenAs) {
   if (parameter.empty()) {
-    ShowMessage(s, "CHARSET command requires one parameter:  P1 = [ebcdic | ascii]", 1);
+    ShowMessage(s, "CHARSET command requires one parameter:  P1 = [ebcdic | ascii]", MessageIn::Box);
     return -1;
   }
   const std::string word = TextUpper(parameter);
 
   if (modified) {
     ShowMessage(s, Quoted(path, " modified, can not change charset.\n\nInvoke CANCEL, then reload."),
-                1);
+                MessageIn::Box);
     return -1;
   }
   Charset target;
   if (word == "EBCDIC") {
     if (fileCharset == Charset::Ebcdic) {
-      ShowMessage(s, Quoted(path, " already loaded as EBCDIC, command ignored"), 1);
+      ShowMessage(s, Quoted(path, " already loaded as EBCDIC, command ignored"), MessageIn::Box);
       return -1;
     }
     target = Charset::Ebcdic;
   } else if (word == "ASCII") {
     if (fileCharset == Charset::Iso8859 || fileCharset == Charset::IbmPc) {
-      ShowMessage(s, Quoted(path, " already loaded as ASCII, command ignored"), 1);
+      ShowMessage(s, Quoted(path, " already loaded as ASCII, command ignored"), MessageIn::Box);
       return -1;
     }
     target = displayCharset;
   } else {
-    ShowMessage(s, "CHARSET parameter must be one of:  ebcdic | ascii", 1);
+    ShowMessage(s, "CHARSET parameter must be one of:  ebcdic | ascii", MessageIn::Box);
     return -1;
   }
   if (reopenAs != nullptr) *reopenAs = target;

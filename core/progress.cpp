@@ -21,7 +21,7 @@ bool Create(Session* s) {
   }
   s->progressWindow = win;
   s->progressText = text;
-  if (!win || !text) ShowMessage(s, "Unable to create progress window", 1);
+  if (!win || !text) ShowMessage(s, "Unable to create progress window", MessageIn::Box);
   return win != 0;
 }
 }  // namespace

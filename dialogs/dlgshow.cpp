@@ -115,7 +115,7 @@ int DlgShow(Session* s, std::string_view rawName) {
   const bool dropped = !InCache(cache, def);
   const bool help = def->help, returned = def->returned, closed = def->closed;
   if (result == DialogFailed) {
-    ShowMessage(s, "DialogBoxIndirect failed for dialog " + name, 1);
+    ShowMessage(s, "DialogBoxIndirect failed for dialog " + name, MessageIn::Box);
     if (!dropped) ListRemove(&cache->definitions, def);
     DlgFree(s, def);
     return kDlgFailed;
@@ -125,7 +125,7 @@ int DlgShow(Session* s, std::string_view rawName) {
   if (help) return kDlgHelp;
   if (returned) {
     if (KeepsReturn(name)) {
-      ShowMessage(s, "Apply RETURN again after this dialog terminates.", 1);
+      ShowMessage(s, "Apply RETURN again after this dialog terminates.", MessageIn::Box);
     } else {
       WinPostCommand(s->mainWindow, 0, "RETURN");
     }

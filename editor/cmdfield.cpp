@@ -84,7 +84,7 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     // As in the edit area; the field's text is the amount.
     case Key::PageUp:
     case Key::PageDown: EditExecuteCommandId(s, IdNumber(EditKeyCommandId(m.key, m.mods)), {}); return 0;
-    case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", 1); return 0;
+    case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", MessageIn::Box); return 0;
     case Key::Enter:
     case Key::KeypadEnter: Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m)); return 0;
     default: break;
@@ -163,7 +163,7 @@ void RetrieveCommand(Session* s, const PrimaryCommand& c) {
     if (const FileListView* view = SessionGetFileList(s)) field = view->commandField;
   }
   if (!field) {
-    ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", 1);
+    ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", MessageIn::Box);
     return;
   }
   std::string text = c.word2 == "BACK" ? HistoryNewer(s) : HistoryOlder(s);

@@ -8,6 +8,6 @@ int CreateReplaceRun(Task* task, std::string_view, int mode) {
   ShowMessage(TaskGetSession(task),
               mode == kReplaceMode ? "REPLACE is not available in this version yet."
                                    : "CREATE is not available in this version yet.",
-              1);
+              MessageIn::Box);
   return -1;
 }

@@ -12,7 +12,7 @@ std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
   char letter = static_cast<char>(code + 64);
   std::string command(VarGetValue(s, std::string("ZCTRL.") + letter));
   if (command.empty()) {
-    ShowMessage(s, std::string("No mapping value for CTRL-") + letter, 1);
+    ShowMessage(s, std::string("No mapping value for CTRL-") + letter, MessageIn::Box);
     return "";
   }
   const std::string verb = TextUpper(command.substr(0, command.find(' ')));

@@ -659,7 +659,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
   if (!task) return -1;
   Session* s = TaskGetSession(task);
   if (operand.find_first_not_of(' ') == std::string_view::npos) {
-    ShowMessage(s, "CURSORMOVE command requires parameter", 1);
+    ShowMessage(s, "CURSORMOVE command requires parameter", MessageIn::Box);
     return -1;
   }
   const std::string text = TextUpper(operand);
@@ -701,7 +701,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
     for (int i = 0; i < count; ++i) step(task, kSelectModeNone);
   }
   if (!unknown.empty()) {
-    ShowMessage(s, "CURSORMOVE unknown parameter: " + unknown, 1);
+    ShowMessage(s, "CURSORMOVE unknown parameter: " + unknown, MessageIn::Box);
     return -1;
   }
   return 0;

@@ -149,8 +149,8 @@ int ScanLine(Task* task, const FindOperands* f, Line* line, int col, bool backwa
 Session* SessionOf(Task* task) { return TaskGetSession(task); }
 bool Quiet(Task* task) { return SessionOf(task) && SessionOf(task)->quiet; }
 
-void LineMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, 0); }
-void BoxMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, 1); }
+void LineMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, MessageIn::Line); }
+void BoxMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, MessageIn::Box); }
 
 std::string ColumnsText(const FindOperands* f) {
   return std::to_string(f->ColStart) + " and " + std::to_string(f->ColEnd);
@@ -825,7 +825,7 @@ void RebuildExcludedPlaceholders(Task* task) {
 
   for (Line* l = TaskGetFirstLine(task); l;) {
     Line* next = LineNext(l);
-    if (LineIsPlaceholder(l)) TaskDeleteLine(task, l, 1, 1, 1);
+    if (LineIsPlaceholder(l)) TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
     l = next;
   }
   for (Line* l = TaskGetFirstLine(task); l;) {

@@ -68,7 +68,7 @@ class Parser {
 
  private:
   void Refuse(std::string_view text) {
-    ShowMessage(TaskGetSession(task_), text, 1);
+    ShowMessage(TaskGetSession(task_), text, MessageIn::Box);
     f_ = FindOperands{};
     f_.Error = 1;
   }

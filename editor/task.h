@@ -296,11 +296,14 @@ void TaskIncUndoLevel(Task* task);
 // marks the ordinals stale and is journalled. The line takes the first row
 // when `before` had it.
 void TaskInsertLineBefore(Task* task, Line* before, Line* line);
+// What becomes of the lines TaskDeleteLine takes out: freed (except those the
+// UNDO journal keeps), or kept by the caller, who links them elsewhere.
+enum class DeletedLines { Free, Keep };
+// Whether the frame is rebuilt and repainted at once, or left for the caller.
+enum class Repaint { Now, Later };
 // Deletes up to count lines from the line on, keeping the modified flag, the
 // ordinals, the UNDO journal, the pending line commands and the top row right.
-// With free set the lines are freed (except those the journal keeps); with
-// noRepaint the frame is left for the caller to rebuild.
-void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint);
+void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repaint repaint);
 
 // Unlinks and frees an entry of the pending line commands.
 void PendingLineCmdRemove(Task* task, PendingLineCommand* entry);

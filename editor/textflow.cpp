@@ -5,5 +5,5 @@
 #include "editor/task.h"
 
 void LineExecTextFlow(Task* task, Line*, int) {
-  ShowMessage(TaskGetSession(task), "Text flow (TF) is not available in this version yet.", 1);
+  ShowMessage(TaskGetSession(task), "Text flow (TF) is not available in this version yet.", MessageIn::Box);
 }
