@@ -125,6 +125,14 @@ class EditPane : public ::testing::Test {
     ev.mods = mods;
     backend->Push(ev);
   }
+  // Ctrl+letter as the terminal reports it: the letter's control code.
+  void PushCtrl(char letter) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Char;
+    ev.ch = static_cast<char32_t>(letter - 'A' + 1);
+    ev.mods = ModCtrl;
+    backend->Push(ev);
+  }
   void Click(int row, int col, int button = 1) {
     Mouse(InputEvent::Kind::MouseDown, row, col, button);
     Mouse(InputEvent::Kind::MouseUp, row, col, button);
@@ -765,18 +773,12 @@ TEST_F(EditPane, InsertTogglesTheModeAndTheCaret) {
 
 TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   SetField("abc");
-  InputEvent ctrlF;
-  ctrlF.kind = InputEvent::Kind::Char;
-  ctrlF.ch = 6;
-  ctrlF.mods = ModCtrl;
-  backend->Push(ctrlF);
+  PushCtrl('F');
   Answer();
   EXPECT_EQ(Run(), Texts{kNotFound});
   EXPECT_EQ(Field(), "");
   SetField("abc");
-  InputEvent ctrlX = ctrlF;
-  ctrlX.ch = 24;
-  backend->Push(ctrlX);
+  PushCtrl('X');
   Answer();
   EXPECT_EQ(Run(), Texts{NotAvailable("CUT")});
   EXPECT_EQ(Field(), "abc");
@@ -810,21 +812,13 @@ TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
 TEST_F(EditPane, CtrlHIJAndMAreMappedApartFromBackspaceTabAndEnter) {
   GiveLines(3);
   for (char letter : {'H', 'I', 'J', 'M'}) {
-    InputEvent ctrl;
-    ctrl.kind = InputEvent::Kind::Char;  // as the terminal reports Ctrl+letter
-    ctrl.ch = static_cast<char32_t>(letter - 'A' + 1);
-    ctrl.mods = ModCtrl;
-    backend->Push(ctrl);
+    PushCtrl(letter);
     Answer();
     EXPECT_EQ(Run(), Texts{std::string("No mapping value for CTRL-") + letter}) << letter;
   }
   VarSetValue(&s, "ZCTRL.M", "FIND");
   SetField("abc");
-  InputEvent ctrlM;
-  ctrlM.kind = InputEvent::Kind::Char;
-  ctrlM.ch = 13;
-  ctrlM.mods = ModCtrl;
-  backend->Push(ctrlM);
+  PushCtrl('M');
   Answer();
   EXPECT_EQ(Run(), Texts{kNotFound});
 

@@ -81,19 +81,15 @@ TEST_F(TypingScenario, InsertStopsAtTheRecordLimitWhereOvertypeStillWorks) {
   EXPECT_EQ(ReadAll(file), "XYZcdefgh\nsecond\n");
 }
 
-// Ctrl+H types the code of Backspace, yet it is a key of its own: it runs
-// its mapping, and Backspace still erases what was typed.
+// Ctrl+H types the code of Backspace, yet it is a key of its own: mapped to
+// SAVE it saves what was typed, while Backspace still erases.
 TEST_F(TypingScenario, CtrlHRunsItsMappingWhileBackspaceErases) {
-  MapCtrlKeys("ZCTRL.H HEXIN\n");
+  MapCtrlKeys("ZCTRL.H SAVE\n");
   Open("c.txt", "1234\n");
-  kov.Keys("41");  // into the command field
-  ClickData(2, 1);
-  kov.Keys("<C-h>");
-  EXPECT_EQ(Text(2, 5), "A1234") << kov.ScreenText();
-  kov.Keys("xy<Backspace>z");
-  EXPECT_EQ(Text(2, 7), "Axz1234") << kov.ScreenText();
-  Command("save");
-  EXPECT_EQ(ReadAll(file), "Axz1234\n");
+  ClickData(2, 5);
+  kov.Keys("xy<Backspace>z<C-h>");
+  EXPECT_EQ(Text(2, 6), "1234xz") << kov.ScreenText();
+  EXPECT_EQ(ReadAll(file), "1234xz\n");
 }
 
 TEST_F(TypingScenario, TheNumberFieldOfANumberedFileIsRefused) {
