@@ -131,7 +131,7 @@ CommandLine CommandLineParse(const std::vector<std::string>& args) {
 int CommandLineProcess(Session* s, const std::vector<std::string>& args) {
   CommandLine cl = CommandLineParse(args);
   if (!cl.error.empty()) {
-    ShowMessage(s, cl.error, 1);
+    ShowMessage(s, cl.error, MessageIn::Box);
     return -1;
   }
   if (cl.browseAlone) VarSetValue(s, "ZBROWSE", "TRUE");
@@ -145,7 +145,7 @@ int CommandLineProcess(Session* s, const std::vector<std::string>& args) {
   for (const std::string& name : cl.names) {
     std::string path = PathResolve(s, cwd, name);
     if (path.size() > kMaxPath) {
-      ShowMessage(s, "Drive+Path+Filename too long '" + path + "'", 1);
+      ShowMessage(s, "Drive+Path+Filename too long '" + path + "'", MessageIn::Box);
       return -1;
     }
     int rc = OpenPath(s, path, cl.browse);
@@ -159,7 +159,7 @@ int CommandLineProcess(Session* s, const std::vector<std::string>& args) {
       if (cl.mergeFile.find(quote) == std::string::npos) {
         ExecuteEditCommand(s, "MERGEMSG " + std::string(quote) + cl.mergeFile + std::string(quote));
       } else {
-        ShowMessage(s, "Merge file name '" + cl.mergeFile + "' holds both kinds of quote, not merged.", 1);
+        ShowMessage(s, "Merge file name '" + cl.mergeFile + "' holds both kinds of quote, not merged.", MessageIn::Box);
       }
       cl.mergeFile.clear();
     }

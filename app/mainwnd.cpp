@@ -142,11 +142,9 @@ long MainWndProc(WinId win, Msg& msg) {
         FunctionKeyPress(s, msg.key, msg.mods);
         return 0;
       }
-      break;
-    case MsgKind::Char:
       // Only Ctrl+letter keys are mapped: Enter, Tab, Backspace and Esc are not commands.
-      if (CtrlKeyIsLetter(msg.ch)) {
-        std::string mapped = CtrlKeyMap(s, msg.ch, 0);
+      if (int code = KeyCtrlLetter(msg.key, msg.mods)) {
+        std::string mapped = CtrlKeyMap(s, code, 0);
         if (!mapped.empty()) ExecPrimaryCommand(win, mapped);
         return 0;
       }

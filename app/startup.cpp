@@ -63,8 +63,6 @@ void LoadFonts(Session* s) {
   s->boldFont = FontSpec{"MS Sans Serif", 8, true, false};
   s->dialogFont = FontFromSetting(VarGetValue(s, "ZFONT.DIALOG"), false);
   s->pfKeyFont = s->dialogFont;
-  s->dialogCharWidth = 1;
-  s->dialogCharHeight = 1;
   EditFontLoad(s);
 }
 
@@ -99,7 +97,7 @@ int Run(Session* s, const std::vector<std::string>& args) {
   RegistryBroadcastWindowMenu(s->registry);
   if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
   MenuSeparatorDraw(s);
-  if (std::string copies = RecoveryMessage(RecoveryList()); !copies.empty()) ShowMessage(s, copies, 1);
+  if (std::string copies = RecoveryMessage(RecoveryList()); !copies.empty()) ShowMessage(s, copies, MessageIn::Box);
   int code = MsgLoopRun();
   // The loop ends with tasks still open only when the program is made to end
   // (a SIGTERM, a hang-up, a terminal that went away): the text of the
@@ -114,11 +112,7 @@ int Run(Session* s, const std::vector<std::string>& args) {
 void EditFontLoad(Session* s) {
   s->editFont = FontFromSetting(VarGetValue(s, "ZFONT.EDIT"), true);
   s->stockEditFont = s->editFont.face == "Fixedsys";
-  // A cell is a character: the leading of pixel fonts has no room between cells.
-  s->charWidth = 1;
-  s->charHeight = 1;
-  s->rowHeight = 1;
-  s->infoBarHeight = 1;
+  s->infoBarHeight = 1;  // the message line is a row of cells
 }
 
 int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backend) {
@@ -162,13 +156,7 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
     }
   }
 
-  DlgCacheDestroy(s);
   LayerTerm();
-  MenuFree(s->popupMenu);
-  ProfileAliasClear(s, &s->cmdAliasList);
-  ProfileAliasClear(s, &s->profileAliasList);
-  TextBufMgrDestroy(s);
-  VarStoreDestroy(s->varStore);
   ProcessSetSession(nullptr);
-  return code;
+  return code;  // the session frees what it owns as it goes
 }

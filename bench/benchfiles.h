@@ -69,8 +69,6 @@ struct BenchSession {
   ~BenchSession() {
     s.quiet = true;
     while (Task* t = SessionGetCurrentTask(&s)) DestroyTask(t);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
   }
   BenchSession(const BenchSession&) = delete;
   BenchSession& operator=(const BenchSession&) = delete;

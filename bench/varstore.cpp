@@ -12,6 +12,5 @@ static void BM_VarGetValueAmongDefaults(benchmark::State& state) {
   for (int i = 0; i < 400; ++i) VarSetValue(&s, "ZSETTING." + std::to_string(i), "value");
   VarSetValue(&s, "ZMSGSOUND", "Sound1");
   for (auto _ : state) benchmark::DoNotOptimize(VarGetValue(&s, "ZMSGSOUND"));
-  VarStoreDestroy(s.varStore);
 }
 BENCHMARK(BM_VarGetValueAmongDefaults);

@@ -15,14 +15,6 @@ namespace {
 // so a caller that names neither 'F' nor 'V' gets the form chosen last.
 bool g_fixedForm = false;
 
-// Each substituting translator takes the session's substitution character at
-// its first call and keeps it for the run; the warning reads these so that it
-// names the character actually put into the text.
-char g_ebcdicToIsoSubst = '\0';
-char g_isoToEbcdicSubst = '\0';
-
-std::string g_lastWarnedFile;
-
 constexpr std::string_view kEbcdicName = "EBCDIC";
 
 bool Unusable(const char* src, const char* dst, std::ptrdiff_t length) {
@@ -37,11 +29,13 @@ void Translate(const CharsetTable& table, const char* src, char* dst, std::ptrdi
 char SessionSubst(const Session* s) { return s != nullptr ? s->substChar : '?'; }
 
 // Looks up every byte outside [lo, hi]; those inside become the substitution
-// character, taken into the cache on first use.
-int TranslateSubstituting(Session* s, char& cache, unsigned char lo, unsigned char hi,
+// character, which the session's field taken keeps from the first use on.
+int TranslateSubstituting(Session* s, char Session::*taken, unsigned char lo, unsigned char hi,
                           const CharsetTable& table, const char* src, char* dst,
                           std::ptrdiff_t length) {
   if (Unusable(src, dst, length)) return 0;
+  char noSession = '\0';
+  char& cache = s != nullptr ? s->*taken : noSession;
   if (cache == '\0') cache = SessionSubst(s);
   int result = 0;
   for (std::ptrdiff_t i = 0; i < length; ++i) {
@@ -174,12 +168,12 @@ int IbmPcToEbcdic(Session*, const char* src, char* dst, std::ptrdiff_t length, c
 }
 
 int EbcdicToIso8859(Session* s, const char* src, char* dst, std::ptrdiff_t length) {
-  return TranslateSubstituting(s, g_ebcdicToIsoSubst, 0x20, 0x3F, kEbcdicToIso8859, src, dst,
+  return TranslateSubstituting(s, &Session::ebcdicToIsoSubst, 0x20, 0x3F, kEbcdicToIso8859, src, dst,
                                length);
 }
 
 int Iso8859ToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t length) {
-  return TranslateSubstituting(s, g_isoToEbcdicSubst, 0x80, 0x9F, kIso8859ToEbcdic, src, dst,
+  return TranslateSubstituting(s, &Session::isoToEbcdicSubst, 0x80, 0x9F, kIso8859ToEbcdic, src, dst,
                                length);
 }
 
@@ -209,15 +203,15 @@ int CharsetTranslate(Session* s, Charset from, Charset to, const char* src, char
 
 void CharsetWarnUntranslatable(Session* s, std::string_view fileName, std::string_view fromSet,
                                std::string_view toSet, int substituted) {
-  if (substituted == 0 || fileName == g_lastWarnedFile) return;
-  g_lastWarnedFile = fileName;
+  if (substituted == 0 || (s != nullptr && fileName == s->charsetWarnedFile)) return;
+  if (s != nullptr) s->charsetWarnedFile = fileName;
   // Name the character the translator of this direction actually put in; the
   // session's may have changed since that translator took its own.
   char subst = '\0';
-  if (fromSet == kEbcdicName)
-    subst = g_ebcdicToIsoSubst;
-  else if (toSet == kEbcdicName)
-    subst = g_isoToEbcdicSubst;
+  if (s != nullptr && fromSet == kEbcdicName)
+    subst = s->ebcdicToIsoSubst;
+  else if (s != nullptr && toSet == kEbcdicName)
+    subst = s->isoToEbcdicSubst;
   if (subst == '\0') subst = SessionSubst(s);
 
   std::string text = "File ";
@@ -228,47 +222,42 @@ void CharsetWarnUntranslatable(Session* s, std::string_view fileName, std::strin
   text += ".\n\nCharacter '";
   text += subst;
   text += "' substituted for non-tranlatable character codes.";
-  ShowMessage(s, text, 1);
+  ShowMessage(s, text, MessageIn::Box);
 }
 
 int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
                         std::string_view path, Charset fileCharset, Charset displayCharset,
                         Charset* reopenAs) {
   if (parameter.empty()) {
-    ShowMessage(s, "CHARSET command requires one parameter:  P1 = [ebcdic | ascii]", 1);
+    ShowMessage(s, "CHARSET command requires one parameter:  P1 = [ebcdic | ascii]", MessageIn::Box);
     return -1;
   }
   const std::string word = TextUpper(parameter);
 
   if (modified) {
     ShowMessage(s, Quoted(path, " modified, can not change charset.\n\nInvoke CANCEL, then reload."),
-                1);
+                MessageIn::Box);
     return -1;
   }
   Charset target;
   if (word == "EBCDIC") {
     if (fileCharset == Charset::Ebcdic) {
-      ShowMessage(s, Quoted(path, " already loaded as EBCDIC, command ignored"), 1);
+      ShowMessage(s, Quoted(path, " already loaded as EBCDIC, command ignored"), MessageIn::Box);
       return -1;
     }
     target = Charset::Ebcdic;
   } else if (word == "ASCII") {
     if (fileCharset == Charset::Iso8859 || fileCharset == Charset::IbmPc) {
-      ShowMessage(s, Quoted(path, " already loaded as ASCII, command ignored"), 1);
+      ShowMessage(s, Quoted(path, " already loaded as ASCII, command ignored"), MessageIn::Box);
       return -1;
     }
     target = displayCharset;
   } else {
-    ShowMessage(s, "CHARSET parameter must be one of:  ebcdic | ascii", 1);
+    ShowMessage(s, "CHARSET parameter must be one of:  ebcdic | ascii", MessageIn::Box);
     return -1;
   }
   if (reopenAs != nullptr) *reopenAs = target;
   return 0;
 }
 
-void CharsetResetState() {
-  g_fixedForm = false;
-  g_ebcdicToIsoSubst = '\0';
-  g_isoToEbcdicSubst = '\0';
-  g_lastWarnedFile.clear();
-}
+void CharsetResetState() { g_fixedForm = false; }

@@ -35,7 +35,7 @@ int IbmPcToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t length,
 // These two have codes with no counterpart (EBCDIC 0x20-0x3F, ISO 0x80-0x9F):
 // each becomes the substitution character and the result is -1, else 0. The
 // substitution character is the session's, taken at the first call of each and
-// kept for the rest of the run.
+// kept in the session for the rest of the run.
 int EbcdicToIso8859(Session* s, const char* src, char* dst, std::ptrdiff_t length);
 int Iso8859ToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t length);
 int Iso8859ToIbmPc(Session* s, const char* src, char* dst, std::ptrdiff_t length);
@@ -53,8 +53,8 @@ int CharsetTranslate(Session* s, Charset from, Charset to, const char* src, char
                      std::ptrdiff_t length, char recordFormat);
 
 // Tells the user, in a message box, that a file held codes of one set that do
-// not translate to the other. Nothing when substituted is 0, or when the last
-// warning was about the same file name, so a file is reported once per load
+// not translate to the other. Nothing when substituted is 0, or when the
+// session's last warning was about the same file name, so a file is reported once per load
 // however many of its records were affected.
 void CharsetWarnUntranslatable(Session* s, std::string_view fileName, std::string_view fromSet,
                                std::string_view toSet, int substituted);
@@ -67,8 +67,7 @@ int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
                         std::string_view path, Charset fileCharset, Charset displayCharset,
                         Charset* reopenAs);
 
-// Back to the state of a fresh start: the 'V' form, no substitution character
-// taken yet, no file warned about. For tests, which share one process.
+// Back to the 'V' form of a fresh start. For tests, which share one process.
 void CharsetResetState();
 
 // The tables, indexed by the source byte. The entries of the substituted

@@ -36,11 +36,11 @@ void OpenDialog(Session* s, const PrimaryCommand&) {
 
 void BackupCommand(Session* s, const PrimaryCommand& c) {
   if (c.word2.empty()) {
-    ShowMessage(s, "BACKUP command requires 1 parameter: P1=[ ALWAYS | NEVER | FILEPROF ]", 1);
+    ShowMessage(s, "BACKUP command requires 1 parameter: P1=[ ALWAYS | NEVER | FILEPROF ]", MessageIn::Box);
   } else if (c.word2 == "ALWAYS" || c.word2 == "NEVER" || c.word2 == "FILEPROF") {
     VarSetValue(s, "ZBACKUP", c.word2);
   } else {
-    ShowMessage(s, "BACKUP mode must be one of: ALWAYS, NEVER, FILEPROF", 1);
+    ShowMessage(s, "BACKUP mode must be one of: ALWAYS, NEVER, FILEPROF", MessageIn::Box);
   }
 }
 
@@ -91,7 +91,7 @@ void FunctionCommand(Session* s, const PrimaryCommand& c) {
       VarSetValue(s, "ZFLIST.SHOW.DIRS", f.showDirs);
       VarSetValue(s, "ZFLIST.SHOW.FILES", f.showFiles);
     }
-    if (f.notice) ShowMessage(s, f.notice, 1);
+    if (f.notice) ShowMessage(s, f.notice, MessageIn::Box);
     WinPostCommand(s->mainWindow, 0, f.command);
     return;
   }
@@ -124,7 +124,7 @@ void ShowDialogOfCommand(Session* s, const PrimaryCommand& c) {
 void SwapCommand(Session* s, const PrimaryCommand& c) {
   if (!CooperationOn(s, c.name)) return;
   if (RegistrySessionCount(s->registry) < 2) {
-    ShowMessage(s, "No other sessions.", 1);
+    ShowMessage(s, "No other sessions.", MessageIn::Box);
   } else {
     SessionSwapNext(s->registry, s->mainWindow);
   }
@@ -260,7 +260,7 @@ int ExecPrimaryCommand(WinId win, std::string_view text) {
     ShowMessage(s,
                 "Command starting with '" + std::string(text.substr(0, 16)) +
                     "...' exceeds max command string length allowed.",
-                1);
+                MessageIn::Box);
     return 0;
   }
   PrimaryCommand c;

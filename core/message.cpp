@@ -23,11 +23,11 @@ void MessageSound(Session* s) {
   else if (sound == "Sound4") Beep(BeepKind::Question);
 }
 
-int ShowMessage(Session* s, std::string_view text, int popup) {
-  if (g_observer) g_observer(text, popup);
+int ShowMessage(Session* s, std::string_view text, MessageIn in) {
+  if (g_observer) g_observer(text, static_cast<int>(in));
   if (!s) return 0;
   MessageSound(s);
-  bool box = popup != 0 || !SessionGetCurrentTask(s) || VarGetValue(s, "ZALLMSGPOPUP") == "TRUE" ||
+  bool box = in == MessageIn::Box || !SessionGetCurrentTask(s) || VarGetValue(s, "ZALLMSGPOPUP") == "TRUE" ||
              static_cast<int>(text.size()) + 1 > s->messageWidth || !WinExists(s->messageWindow);
   if (box) {
     MessageBoxRun(s->mainWindow, text, "KOV", MsgBoxButtons::Ok);
@@ -49,7 +49,7 @@ void CooperationOffMessage(Session* s, std::string_view command) {
   std::string text = "Command '" + std::string(command) +
                      "' is not operative when Session Cooperation is OFF.\n\nClick on menu OPTIONS, item GENERAL "
                      "to set Session Cooperation.";
-  ShowMessage(s, text, 1);
+  ShowMessage(s, text, MessageIn::Box);
 }
 
 bool CooperationOn(Session* s, std::string_view command) {
@@ -59,7 +59,7 @@ bool CooperationOn(Session* s, std::string_view command) {
 }
 
 void ShowNotAvailable(Session* s, std::string_view what) {
-  ShowMessage(s, std::string(what) + " is not available in this version yet.", 1);
+  ShowMessage(s, std::string(what) + " is not available in this version yet.", MessageIn::Box);
 }
 
 void DlgNotAvailable(Session* s, std::string_view name) {

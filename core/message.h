@@ -7,14 +7,19 @@
 struct Session;
 struct Task;
 
-int ShowMessage(Session* s, std::string_view text, int popup);
+// Where a message goes: the message line (a box all the same when there is no
+// task, ZALLMSGPOPUP is TRUE or the line is too narrow), or a message box.
+enum class MessageIn { Line = 0, Box = 1 };
+
+int ShowMessage(Session* s, std::string_view text, MessageIn in);
 void MessageSound(Session* s);
 void CooperationOffMessage(Session* s, std::string_view command);
 // Whether the session cooperates with the others; when it does not, the
 // command is refused with the notice above.
 bool CooperationOn(Session* s, std::string_view command);
 
-// Tests watch the messages through this hook; it sees every text shown.
+// Tests watch the messages through this hook; it sees every text shown, with
+// its MessageIn as a number (1 a box).
 void MessageSetObserver(void (*observer)(std::string_view text, int popup));
 
 // Tells the user in a message box: "<what> is not available in this version yet."

@@ -54,7 +54,7 @@ bool CopyFile(const std::string& source, const std::string& destination, bool ov
 int OS_file_copy(Session* s, std::string_view source, std::string_view destination, int overwrite) {
   auto from = SysPath(source), to = SysPath(destination);
   if (from && to && CopyFile(*from, *to, overwrite != 0)) return 0;
-  ShowMessage(s, "OS_file_copy: unable to copy '" + std::string(source) + "'", 1);
+  ShowMessage(s, "OS_file_copy: unable to copy '" + std::string(source) + "'", MessageIn::Box);
   return -1;
 }
 
@@ -71,7 +71,7 @@ int OS_file_rename(Session*, std::string_view source, std::string_view destinati
 
 int OS_file_delete(Session* s, std::string_view path) {
   if (PathIsDirectory(s, path)) {
-    ShowMessage(s, "OS_file_delete: '" + std::string(path) + "' is a directory", 1);
+    ShowMessage(s, "OS_file_delete: '" + std::string(path) + "' is a directory", MessageIn::Box);
     return -1;
   }
   auto p = SysPath(path);

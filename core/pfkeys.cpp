@@ -82,7 +82,7 @@ void ExecuteFunctionKey(Session* s, int k) {
   std::string mapping = FunctionKeyMapping(s, k);
   if (mapping.empty()) {
     const size_t group = static_cast<size_t>((k - 1) / 12);
-    ShowMessage(s, std::string(kGroupPrefixes[group]) + "F" + std::to_string((k - 1) % 12 + 1) + " has no mapping value", 0);
+    ShowMessage(s, std::string(kGroupPrefixes[group]) + "F" + std::to_string((k - 1) % 12 + 1) + " has no mapping value", MessageIn::Line);
     return;
   }
   const DLGSTACKFRAME* top = SessionGetTopFrame(s);
@@ -106,7 +106,7 @@ int FunctionKeyNumber(Key key, unsigned mods) {
 std::string FunctionKeyMapping(Session* s, int k) {
   std::string variable = FunctionKeyVariable(k);
   if (variable.empty()) {
-    ShowMessage(s, "Invalid function key number: " + std::to_string(k), 1);
+    ShowMessage(s, "Invalid function key number: " + std::to_string(k), MessageIn::Box);
     return "";
   }
   return std::string(VarGetValue(s, variable));

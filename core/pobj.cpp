@@ -95,7 +95,7 @@ int PObjRead(Session* s, std::string_view pathVariable, std::string_view baseNam
   std::string fileName = FileName(baseName, extension);
   std::string text;
   if (!ReadAll(FileOpenByPath(s, pathVariable, fileName, "r"), text)) {
-    ShowMessage(s, "PObjRead: unable to open control file '" + fileName + "' for read.", 1);
+    ShowMessage(s, "PObjRead: unable to open control file '" + fileName + "' for read.", MessageIn::Box);
     return -1;
   }
   PObjText parsed = PObjParse(text, n);
@@ -107,13 +107,13 @@ int PObjRead(Session* s, std::string_view pathVariable, std::string_view baseNam
       ShowMessage(s,
                   "PObjRead: control file '" + fileName + "', keyword '" + parsed.faultKeyword +
                       "' exceeds max length allowed.",
-                  1);
+                  MessageIn::Box);
       return -1;
     case PObjFault::ValueTooLong:
       ShowMessage(s,
                   "PObjRead: control file '" + fileName + "', keyword '" + parsed.faultKeyword +
                       "' has value which exceeds max length allowed.",
-                  1);
+                  MessageIn::Box);
       return -1;
   }
   return -1;
@@ -133,11 +133,11 @@ int PObjWrite(Session* s, std::string_view pathVariable, std::string_view baseNa
   // list never leaves a control file cut short.
   for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
     if (i >= keywords.size()) {
-      ShowMessage(s, "PObjWrite: internal error, null keyword pointer.", 1);
+      ShowMessage(s, "PObjWrite: internal error, null keyword pointer.", MessageIn::Box);
       return -1;
     }
     if (i >= values.size()) {
-      ShowMessage(s, "PObjWrite: internal error, null value pointer.", 1);
+      ShowMessage(s, "PObjWrite: internal error, null value pointer.", MessageIn::Box);
       return -1;
     }
   }
@@ -146,7 +146,7 @@ int PObjWrite(Session* s, std::string_view pathVariable, std::string_view baseNa
   PathFile file = FileOpenByPath(s, pathVariable, fileName, "w");
   std::string text = PObjFormat(n, keywords, values);
   if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !file.Close()) {
-    ShowMessage(s, "PObjWrite: unable to open control file '" + fileName + "' for write.", 1);
+    ShowMessage(s, "PObjWrite: unable to open control file '" + fileName + "' for write.", MessageIn::Box);
     return -1;
   }
   return 0;

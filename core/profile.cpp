@@ -190,7 +190,7 @@ int ProfileWrite(Session* s) {
   // built-in default.
   std::string text = s->profileSave ? ProfileText(s) : std::string();
   if (!ReplaceFileContents(path, text, FileAccess::Private)) {
-    ShowMessage(s, "Unable to open file profile '" + path + "' for WRITE.", 1);
+    ShowMessage(s, "Unable to open file profile '" + path + "' for WRITE.", MessageIn::Box);
     return -1;
   }
   return 0;

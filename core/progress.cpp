@@ -21,14 +21,15 @@ bool Create(Session* s) {
   }
   s->progressWindow = win;
   s->progressText = text;
-  if (!win || !text) ShowMessage(s, "Unable to create progress window", 1);
+  if (!win || !text) ShowMessage(s, "Unable to create progress window", MessageIn::Box);
   return win != 0;
 }
 }  // namespace
 
 void ProgressShow(Session* s, std::string_view title) {
   if (!WinExists(s->progressWindow) && !Create(s)) return;
-  int w = s->dialogCharWidth, h = s->dialogCharHeight, f = kFrameCells;
+  constexpr int w = 1, h = 1;  // a dialog character is a cell
+  int f = kFrameCells;
   int width = s->clientWidth - 2 * w;
   s->progressShown = true;
   WinMove(s->progressWindow, Rect{w, w, 2 * (f + 2 * h), width});

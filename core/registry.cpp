@@ -354,10 +354,10 @@ void Broadcast(SessionRegistry* r, RegistryRequest request) {
   }
 }
 
-void Say(const SessionRegistry* r, std::string_view text) { ShowMessage(r ? r->session : nullptr, text, 1); }
+void Say(const SessionRegistry* r, std::string_view text) { ShowMessage(r ? r->session : nullptr, text, MessageIn::Box); }
 
 void SayNotShared(Session* s, const std::string& reason) {
-  ShowMessage(s, "Unable to share the session registry, this session runs on its own: " + reason, 1);
+  ShowMessage(s, "Unable to share the session registry, this session runs on its own: " + reason, MessageIn::Box);
 }
 
 bool Cooperating(const SessionRegistry* r) { return r && r->session && r->session->cooperation; }

@@ -122,7 +122,7 @@ PathFile FileOpenByPath(Session* s, std::string_view pathVariable, std::string_v
     }
     return f;
   }
-  ShowMessage(s, "FileOpenByPath: invalid open mode specified, must be 'r' or 'w'.", 1);
+  ShowMessage(s, "FileOpenByPath: invalid open mode specified, must be 'r' or 'w'.", MessageIn::Box);
   return f;
 }
 

@@ -3,8 +3,24 @@
 
 #include <algorithm>
 
+#include "core/alias.h"
+#include "core/mempool.h"
+#include "core/textbuf.h"
+#include "core/varstore.h"
+#include "platform/menu.h"
+
 namespace {
 Session* g_processSession = nullptr;
+}
+
+Session::~Session() {
+  if (dialogFree) dialogFree(this);
+  AliasListFree(this, &cmdAliasList);
+  AliasListFree(this, &profileAliasList);
+  if (popupMenu) MenuFree(popupMenu);
+  FixedMemPoolDestroy(framePool);
+  TextBufMgrDestroy(this);
+  VarStoreDestroy(varStore);
 }
 
 void ProcessSetSession(Session* session) { g_processSession = session; }
@@ -26,17 +42,6 @@ Session* SessionFromWindow(WinId win) {
   }
   return g_processSession;
 }
-
-namespace {
-int CellsFor(int distance, int cell, int limit) {
-  if (distance <= 0) return 1;
-  int n = (distance - 1) / std::max(cell, 1) + 1;
-  return std::min(n, limit);
-}
-}  // namespace
-
-int SessionColsForWidth(const Session* s, int width) { return CellsFor(width, s->charWidth, s->visibleCols); }
-int SessionRowsForHeight(const Session* s, int height) { return CellsFor(height, s->rowHeight, s->visibleRows); }
 
 Menu* SessionGetMenu(const Session* s) { return WinGetMenu(s->mainWindow); }
 

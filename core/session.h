@@ -44,6 +44,14 @@ struct ColorPair {
 };
 
 struct Session {
+  Session() = default;
+  // Frees what the session owns: the dialog cache, the alias lists, the
+  // popup menu, the frame pool, the text buffers and the variables. Windows
+  // are the layer's: they go with LayerTerm, before or after.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
   // Lists.
   ListHeader fileListViews;  // FileListView records; head is the current one
   SListHeader frameStack;    // DLGSTACKFRAME records; head is the top frame
@@ -63,6 +71,7 @@ struct Session {
   SessionRegistry* registry = nullptr;
   VarStore* varStore = nullptr;
   void* dialog = nullptr;        // DLGCACHE of the dialog system
+  void (*dialogFree)(Session*) = nullptr;  // set by the dialog system with its cache
   void* macroContext = nullptr;  // the macro interpreter's context
   // The colorization dialogs' type being edited and word set, kept by the
   // editor; freed with the session.
@@ -90,13 +99,11 @@ struct Session {
 
   int number = 0;  // the session number the registry gave
   int visibleCols = 0, visibleRows = 0;
-  int dialogCharWidth = 1, dialogCharHeight = 1;
   int clientX = 0, clientY = 0;  // last reported position of the client area
   int clientWidth = 0, clientHeight = 0;
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // placement
   int toolbarHeight = 0, commandBarHeight = 0, fieldbarHeight = 0;
   int smallTextHeight = 0, hScrollHeight = 0, infoBarHeight = 0;
-  int charWidth = 1, charHeight = 1, rowHeight = 1;
   int messageWidth = 0;
   int pfRowHeight = 0, pfRows = 0;
   int editBottom = 0;
@@ -128,6 +135,12 @@ struct Session {
   bool profileSave = false;
 
   char substChar = 0;
+  // Each substituting code-page translator takes substChar at its first use
+  // and keeps it for the run; the warning names the character actually put
+  // into the text. The warning is given once per file in a row.
+  char ebcdicToIsoSubst = '\0';
+  char isoToEbcdicSubst = '\0';
+  std::string charsetWarnedFile;  // the file the last warning was about
   std::string pathSeparator = "/";
   std::string installDrive = "/";   // the default directory for file names
   std::string enterKeyName;         // Z3270ENTERSIGNAL, at most 15 characters
@@ -143,10 +156,6 @@ Session* ProcessGetSession();
 // Writes the marker and the Session into a window's words.
 void SessionMarkWindow(WinId win, Session* session);
 
-// The screen column (row) that holds a distance of cells from the edit area's
-// left (top) edge; never above the visible columns (rows).
-int SessionColsForWidth(const Session* s, int width);
-int SessionRowsForHeight(const Session* s, int height);
 
 Menu* SessionGetMenu(const Session* s);
 Task* SessionGetCurrentTask(const Session* s);

@@ -32,7 +32,7 @@ char* TextBufAlloc(Session* s, int* granted, int length) {
   if (granted) *granted = 0;
   TextBufMgrCreate(s);
   if (length < 1 || length > kTextBufMax) {
-    ShowMessage(s, "TextBufAlloc: can not allocate buffer of length " + std::to_string(length) + ".", 1);
+    ShowMessage(s, "TextBufAlloc: can not allocate buffer of length " + std::to_string(length) + ".", MessageIn::Box);
     return nullptr;
   }
   if (!s || !s->textBufMgr) return nullptr;
@@ -51,15 +51,15 @@ char* TextBufAlloc(Session* s, int* granted, int length) {
 
 void TextBufFree(Session* s, void* buffer, int length) {
   if (!s || !s->textBufMgr) {
-    ShowMessage(s, "TextBufFree: can not free buffer when no TextBufMgr is present.", 1);
+    ShowMessage(s, "TextBufFree: can not free buffer when no TextBufMgr is present.", MessageIn::Box);
     return;
   }
   if (!buffer) {
-    ShowMessage(s, "TextBufFree: can not free buffer with NULL pointer.", 1);
+    ShowMessage(s, "TextBufFree: can not free buffer with NULL pointer.", MessageIn::Box);
     return;
   }
   if (length < 1 || length > kTextBufMax) {
-    ShowMessage(s, "TextBufFree: can not free buffer of length " + std::to_string(length) + ".", 1);
+    ShowMessage(s, "TextBufFree: can not free buffer of length " + std::to_string(length) + ".", MessageIn::Box);
     return;
   }
   // The block's own header says where it came from; a length given on the

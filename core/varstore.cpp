@@ -26,7 +26,7 @@ bool g_reporting = false;
 void LookupMessage(Session* s, const std::string& text) {
   if (g_reporting) return;
   g_reporting = true;
-  ShowMessage(s, text, 1);
+  ShowMessage(s, text, MessageIn::Box);
   g_reporting = false;
 }
 
@@ -164,7 +164,7 @@ std::string_view VarGetValue(Session* s, std::string_view name) {
 int VarSetValue(Session* s, std::string_view name, std::string_view value) {
   VarEntry* e = VarLookup(s, name);
   if (!e) {
-    ShowMessage(s, "VarSetValue: unable to access variable " + std::string(CText(name)), 1);
+    ShowMessage(s, "VarSetValue: unable to access variable " + std::string(CText(name)), MessageIn::Box);
     return 0;
   }
   value = CText(value);
@@ -196,7 +196,7 @@ void VarPushValue(Session* s, std::string_view stem, std::string_view rawValue) 
   if (size < kPushSizeMin || size > kPushSizeMax) {
     ShowMessage(s, "Var " + std::string(stem) + ".SIZE must be set within range " + std::to_string(kPushSizeMin) +
                        ".." + std::to_string(kPushSizeMax) + ", VarPushValue ignored",
-                1);
+                MessageIn::Box);
     return;
   }
   // A copy: the value may be one of the stem's items, which are rewritten below.
@@ -227,7 +227,7 @@ void VarPushValue(Session* s, std::string_view stem, std::string_view rawValue) 
 VarEntry* VarSetPersist(Session* s, std::string_view name, bool persist) {
   VarEntry* e = VarLookup(s, name);
   if (!e) {
-    ShowMessage(s, "VarSetPersist: unable to access variable " + std::string(CText(name)), 1);
+    ShowMessage(s, "VarSetPersist: unable to access variable " + std::string(CText(name)), MessageIn::Box);
     return nullptr;
   }
   e->persist = persist;

@@ -51,14 +51,14 @@ void ClrPaletteReply(Session* s) {
   std::array<Rgb, 16> colors{};
   for (int n = 0; n < 16; ++n) {
     if (!ParseHex(VarGetValue(s, Field(n)), &colors[static_cast<std::size_t>(n)])) {
-      ShowMessage(s, "Color " + std::to_string(n) + " must be six hexadecimal digits: red, green and blue.", 1);
+      ShowMessage(s, "Color " + std::to_string(n) + " must be six hexadecimal digits: red, green and blue.", MessageIn::Box);
       return;
     }
   }
   for (std::size_t i = 0; i < colors.size(); ++i) {
     for (std::size_t j = i + 1; j < colors.size(); ++j) {
       if (colors[i] == colors[j]) {
-        ShowMessage(s, "Duplicate color in palette.", 1);
+        ShowMessage(s, "Duplicate color in palette.", MessageIn::Box);
         return;
       }
     }

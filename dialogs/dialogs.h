@@ -231,21 +231,21 @@ void HelpOpenTopic(Session* s, std::string_view file, std::string_view topic, st
 // ---------------------------------------------------------------------------
 // Dialog units and font specifications
 
-// Dialog units to pixels of a font whose character is `base` wide (high):
-// a dialog unit is a quarter of a character across and an eighth down.
-// Divisions truncate toward zero.
-constexpr int DlgUnitsToPixelsX(int units, int base) {
+// Dialog units to cells, for a font whose character is `base` cells wide
+// (high), 1 on our grid: a dialog unit is a quarter of a character across and
+// an eighth down. Divisions truncate toward zero.
+constexpr int DlgUnitsToCellsX(int units, int base) {
   return static_cast<int>((static_cast<long long>(units) * base + 2) / 4);
 }
-constexpr int DlgUnitsToPixelsY(int units, int base) {
+constexpr int DlgUnitsToCellsY(int units, int base) {
   return static_cast<int>((static_cast<long long>(units) * base + 4) / 8);
 }
-// And back: pixels of such a font to dialog units, half a unit rounded up.
-constexpr int DlgPixelsToUnitsX(int pixels, int base) {
-  return static_cast<int>((4LL * pixels + base / 2) / base);
+// And back: cells to dialog units, half a unit rounded up.
+constexpr int DlgCellsToUnitsX(int cells, int base) {
+  return static_cast<int>((4LL * cells + base / 2) / base);
 }
-constexpr int DlgPixelsToUnitsY(int pixels, int base) {
-  return static_cast<int>((8LL * pixels + base / 2) / base);
+constexpr int DlgCellsToUnitsY(int cells, int base) {
+  return static_cast<int>((8LL * cells + base / 2) / base);
 }
 
 // Splits "face,size,style" at its first two commas. Missing parts are empty;

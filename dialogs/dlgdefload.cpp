@@ -14,7 +14,7 @@ std::unique_ptr<DLGDEF> DlgDefLoad(Session* s, std::string_view name) {
   const std::string fileName = std::string(name) + ".dlg";
   PathFile file = FileOpenByPath(s, "ZPATH.DIALOGS", fileName, "r");
   if (!file) {
-    ShowMessage(s, "Dialog definition '" + fileName + "' not found.", 1);
+    ShowMessage(s, "Dialog definition '" + fileName + "' not found.", MessageIn::Box);
     return nullptr;
   }
   std::string text;
@@ -24,7 +24,7 @@ std::unique_ptr<DLGDEF> DlgDefLoad(Session* s, std::string_view name) {
   // A file that cannot be read to its end (a directory of that name, an I/O
   // error) must not be taken for a shorter definition.
   if (std::ferror(file.get())) {
-    ShowMessage(s, "Dialog definition '" + file.path() + "' could not be read.", 1);
+    ShowMessage(s, "Dialog definition '" + file.path() + "' could not be read.", MessageIn::Box);
     return nullptr;
   }
   file.Close();
@@ -32,7 +32,7 @@ std::unique_ptr<DLGDEF> DlgDefLoad(Session* s, std::string_view name) {
   DlgDefResult result = DlgDefParse(name, text, file.path(), [s](std::string_view var) {
     return std::string(VarGetValue(s, var));
   });
-  for (const DlgDefFault& fault : result.faults) ShowMessage(s, fault.message, 1);
+  for (const DlgDefFault& fault : result.faults) ShowMessage(s, fault.message, MessageIn::Box);
   return std::move(result.def);
 }
 

@@ -6,13 +6,13 @@
 #include "dialogs/dlgdef.h"
 
 void DlgLayout(DLGDEF& def, int charWidth, int charHeight, int minWidth, int minHeight) {
-  const int pitch = DlgPixelsToUnitsY(charHeight, charHeight) + 4;
+  const int pitch = DlgCellsToUnitsY(charHeight, charHeight) + 4;
   int right = 0, bottom = 0;
   int id = kDlgFirstControlId;
   for (DLGOBJ& o : def.objects) {
     o.id = id++;
-    o.x = DlgPixelsToUnitsX((o.col - 1) * charWidth, charWidth) + 3;
-    o.cx = DlgPixelsToUnitsX(o.width * charWidth, charWidth);
+    o.x = DlgCellsToUnitsX((o.col - 1) * charWidth, charWidth) + 3;
+    o.cx = DlgCellsToUnitsX(o.width * charWidth, charWidth);
     o.y = (o.row - 1) * pitch + 4 * o.row;
     switch (o.type) {
       case DlgObjType::Combo: o.cy = pitch; break;

@@ -167,11 +167,10 @@ bool Common(DlgRun& run, WinId win, Msg& m) {
   }
 }
 
-// Characters typed in a field: Tab and Enter are the dialog's; characters of
-// the upper half are shown in the display's character set.
+// Characters typed in a field: those of the upper half are shown in the
+// display's character set.
 bool FieldChar(DlgRun& run, Msg& m) {
-  if (m.kind != MsgKind::Char) return false;
-  if (m.ch == '\t' || m.ch == '\r') return true;
+  if (m.kind != MsgKind::KeyDown) return false;
   if (m.ch >= 128 && run.s->ibmPcDisplay) {
     char in = static_cast<char>(m.ch), out = in;
     Iso8859ToIbmPc(run.s, &in, &out, 1);
@@ -227,6 +226,22 @@ void Popup(DlgRun& run, DLGOBJ& o, int row, int col) {
   Commit(run);
 }
 
+// A character typed in a list: Space clears the selection of a
+// multi-selection list; a letter is the reply of the list's popup menu.
+bool ListChar(DlgRun& run, DLGOBJ& o, WinId win, const Msg& m) {
+  if (m.ch == ' ') {
+    if (o.multiselect) ListBoxSelect(win, -1, false);
+    return true;
+  }
+  if (!o.popup.empty() && std::isalpha(m.ch) && m.ch < 128 && !(m.mods & (ModCtrl | ModAlt))) {
+    run.def->current = &o;
+    DlgPopupReply(run.s, o, std::string(1, TextUpperChar(static_cast<char>(m.ch))));
+    Commit(run);
+    return true;
+  }
+  return false;
+}
+
 long ListProc(WinId win, Msg& m) {
   DlgRun* run = DlgRunOf(win);
   DLGOBJ* o = run ? ObjectOf(*run, win) : nullptr;
@@ -235,19 +250,6 @@ long ListProc(WinId win, Msg& m) {
     case MsgKind::KeyDown:
       if (m.key == Key::PageUp || m.key == Key::PageDown) {
         PageList(*run, m.key == Key::PageDown);
-        return 0;
-      }
-      break;
-    case MsgKind::Char:
-      if (m.ch == ' ') {
-        // Space clears the selection of a multi-selection list.
-        if (o->multiselect) ListBoxSelect(win, -1, false);
-        return 0;
-      }
-      if (!o->popup.empty() && std::isalpha(m.ch) && m.ch < 128 && !(m.mods & (ModCtrl | ModAlt))) {
-        run->def->current = o;
-        DlgPopupReply(run->s, *o, std::string(1, TextUpperChar(static_cast<char>(m.ch))));
-        Commit(*run);
         return 0;
       }
       break;
@@ -262,6 +264,7 @@ long ListProc(WinId win, Msg& m) {
     default: break;
   }
   if (Common(*run, win, m)) return 0;
+  if (m.kind == MsgKind::KeyDown && ListChar(*run, *o, win, m)) return 0;
   return PassOn(run, win, m);
 }
 

@@ -65,7 +65,7 @@ DLGOBJ* Button(Session* s, DLGDEF& def, const std::string& label) {
 }
 
 int Refuse(Session* s, const std::string& text) {
-  ShowMessage(s, text, 1);
+  ShowMessage(s, text, MessageIn::Box);
   return DialogFailed;
 }
 

@@ -15,7 +15,10 @@
 namespace {
 
 DLGCACHE* CacheGet(Session* s) {
-  if (!s->dialog) s->dialog = new DLGCACHE;
+  if (!s->dialog) {
+    s->dialog = new DLGCACHE;
+    s->dialogFree = DlgCacheDestroy;
+  }
   return DlgCacheOf(s);
 }
 
@@ -89,7 +92,7 @@ int DlgShow(Session* s, std::string_view rawName) {
       minWidth = std::max(0, main.cols - 2) * 4;
       minHeight = std::max(0, main.rows - 2) * 16;
     }
-    DlgLayout(*def, s->dialogCharWidth, s->dialogCharHeight, minWidth, minHeight);
+    DlgLayout(*def, 1, 1, minWidth, minHeight);  // a character of the dialog font is a cell
     ListAppend(&cache->definitions, def);
   }
   def->current = nullptr;
@@ -112,7 +115,7 @@ int DlgShow(Session* s, std::string_view rawName) {
   const bool dropped = !InCache(cache, def);
   const bool help = def->help, returned = def->returned, closed = def->closed;
   if (result == DialogFailed) {
-    ShowMessage(s, "DialogBoxIndirect failed for dialog " + name, 1);
+    ShowMessage(s, "DialogBoxIndirect failed for dialog " + name, MessageIn::Box);
     if (!dropped) ListRemove(&cache->definitions, def);
     DlgFree(s, def);
     return kDlgFailed;
@@ -122,7 +125,7 @@ int DlgShow(Session* s, std::string_view rawName) {
   if (help) return kDlgHelp;
   if (returned) {
     if (KeepsReturn(name)) {
-      ShowMessage(s, "Apply RETURN again after this dialog terminates.", 1);
+      ShowMessage(s, "Apply RETURN again after this dialog terminates.", MessageIn::Box);
     } else {
       WinPostCommand(s->mainWindow, 0, "RETURN");
     }
@@ -166,6 +169,7 @@ void DlgCacheDestroy(Session* s) {
   if (!cache) return;
   DlgCacheClear(s);
   s->dialog = nullptr;
+  s->dialogFree = nullptr;
   delete cache;
 }
 

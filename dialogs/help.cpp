@@ -269,7 +269,7 @@ namespace {
 constexpr std::string_view kMustSelect = "Must select one item before applying operation.";
 constexpr std::size_t kTocWidth = 44;
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 std::string Var(Session* s, std::string_view prefix, std::string_view name) {
   return std::string(VarGetValue(s, std::string(prefix) + "." + std::string(name)));

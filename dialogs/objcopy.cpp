@@ -29,7 +29,7 @@ constexpr ObjKind kKinds[] = {
     {"Copy Program Source Colorization", "Rename Program Source Colorization", "clr", "ZPATH.FILEPROFILES"},
 };
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 bool NameCharsOk(std::string_view name) {
   for (char c : name) {

@@ -18,11 +18,11 @@ constexpr std::string_view kTitleHint = " (dbl-click on item to edit it)";
 constexpr std::size_t kNameColumnMin = 8;
 
 int Refuse(Session* s, const std::string& text) {
-  ShowMessage(s, text, 1);
+  ShowMessage(s, text, MessageIn::Box);
   return -1;
 }
 
-void Box(Session* s, const std::string& text) { ShowMessage(s, text, 1); }
+void Box(Session* s, const std::string& text) { ShowMessage(s, text, MessageIn::Box); }
 
 std::string Var(Session* s, std::string_view name) { return std::string(VarGetValue(s, name)); }
 

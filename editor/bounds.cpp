@@ -48,15 +48,15 @@ int BoundsCommand(Task* task, std::string_view operand) {
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
     std::string_view second = rest.substr(0, std::min(rest.find(' '), rest.size()));
     if (!BoundWord(first, p->BoundsLeft, left)) {
-      ShowMessage(s, "BOUNDS: parm one must be number or asterisk.", 1);
+      ShowMessage(s, "BOUNDS: parm one must be number or asterisk.", MessageIn::Box);
       return -1;
     }
     if (left == 0) {
-      ShowMessage(s, "BOUNDS: left bound may not be 0", 1);
+      ShowMessage(s, "BOUNDS: left bound may not be 0", MessageIn::Box);
       return -1;
     }
     if (!BoundWord(second, p->BoundsRight, right)) {
-      ShowMessage(s, "BOUNDS: parm two must be number or asterisk.", 1);
+      ShowMessage(s, "BOUNDS: parm two must be number or asterisk.", MessageIn::Box);
       return -1;
     }
     // Searches and changes pad lines out to the right bound: it never goes
@@ -64,7 +64,7 @@ int BoundsCommand(Task* task, std::string_view operand) {
     right = std::min(right, p->MaxRecLen);
   }
   if (right < left) {
-    ShowMessage(s, "BOUNDS: right bound must greater or equal to left bound", 1);
+    ShowMessage(s, "BOUNDS: right bound must greater or equal to left bound", MessageIn::Box);
     return -1;
   }
   p->BoundsLeft = left;

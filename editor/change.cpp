@@ -20,8 +20,8 @@
 
 namespace {
 
-void Box(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, 1); }
-void LineMsg(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, 0); }
+void Box(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
+void LineMsg(Task* task, const std::string& text) { ShowMessage(TaskGetSession(task), text, MessageIn::Line); }
 
 bool DataShiftMode(Task* task) {
   return VarGetValue(TaskGetSession(task), "ZDATASHIFTINCHANGE") == "TRUE" && TaskGetMaxRecLen(task) < 256;

@@ -26,7 +26,7 @@
 
 namespace {
 
-void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, 1); }
+void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, MessageIn::Box); }
 
 constexpr std::string_view kBrowse = "In BROWSE, no modify allowed";
 constexpr std::string_view kNoSelection = "No selection.";
@@ -314,7 +314,7 @@ void PasteCommand(Task* task) {
   if (stream && dest.command) {
     ShowMessage(TaskGetSession(task),
                 dest.after ? "Not allowed to paste stream after 'A' line." : "Not allowed to paste stream before 'B' line.",
-                0);
+                MessageIn::Line);
     return;
   }
   if (TaskHasSelection(task)) {

@@ -37,7 +37,7 @@ ClrEditing& Editing(Session* s) {
   return *static_cast<ClrEditing*>(s->clrEditing.get());
 }
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 std::string Var(Session* s, std::string_view name) { return std::string(VarGetValue(s, name)); }
 void SetVar(Session* s, std::string_view name, std::string_view value) { VarSetValue(s, name, value); }

@@ -52,6 +52,23 @@ void Act(Session* s, Task* t, EnterAction action) {
   if (action == EnterAction::NewLine) ToEditArea(s, t, 1, 1);
 }
 
+// The character a key types, or its Ctrl+letter command.
+long Char(WinId win, Session* s, Task* t, Msg& m) {
+  // Copy, paste and cut act on the task's selection when it has one, else on
+  // the field's own text.
+  if (int code = KeyCtrlLetter(m.key, m.mods)) {
+    if ((code == 3 || code == 22 || code == 24) && !TaskHasSelection(t)) return Default(win, m);
+    CtrlKeyCommand(s, code);
+    return 0;
+  }
+  if (m.ch >= 128 && s->ibmPcDisplay) {
+    char in = static_cast<char>(m.ch), out = in;
+    Iso8859ToIbmPc(s, &in, &out, 1);
+    m.ch = static_cast<unsigned char>(out);
+  }
+  return Default(win, m);
+}
+
 long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
   if (RightCtrlKeyDown(win, s, m)) return 0;
   const bool shift = (m.mods & ModShift) != 0;
@@ -67,12 +84,12 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     // As in the edit area; the field's text is the amount.
     case Key::PageUp:
     case Key::PageDown: EditExecuteCommandId(s, IdNumber(EditKeyCommandId(m.key, m.mods)), {}); return 0;
-    case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", 1); return 0;
+    case Key::Insert: ShowMessage(s, "Overtype mode not supported in Primary Command Field.", MessageIn::Box); return 0;
     case Key::Enter:
     case Key::KeypadEnter: Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m)); return 0;
     default: break;
   }
-  return Default(win, m);
+  return Char(win, s, t, m);
 }
 
 long KeyUp(WinId win, Session* s, Task* t, Msg& m) {
@@ -80,28 +97,6 @@ long KeyUp(WinId win, Session* s, Task* t, Msg& m) {
   if (!RightCtrlKeyUp(win, s, m, &action) || action == EnterAction::Nothing) return Default(win, m);
   Act(s, t, action);
   return 0;
-}
-
-long Char(WinId win, Session* s, Task* t, Msg& m) {
-  const int ch = m.ch;
-  // Copy, paste and cut act on the task's selection when it has one, else on
-  // the field's own text.
-  if (ch == 3 || ch == 22 || ch == 24) {
-    if (!TaskHasSelection(t)) return Default(win, m);
-    CtrlKeyCommand(s, ch);
-    return 0;
-  }
-  if (CtrlKeyIsLetter(ch)) {
-    CtrlKeyCommand(s, ch);
-    return 0;
-  }
-  if (ch == 9 || ch == 10 || ch == 13) return 0;
-  if (ch >= 128 && s->ibmPcDisplay) {
-    char in = static_cast<char>(m.ch), out = in;
-    Iso8859ToIbmPc(s, &in, &out, 1);
-    m.ch = static_cast<unsigned char>(out);
-  }
-  return Default(win, m);
 }
 
 }  // namespace
@@ -120,7 +115,6 @@ long CmdFieldProc(WinId win, Msg& m) {
       return Default(win, m);
     case MsgKind::KeyDown: return KeyDown(win, s, t, m);
     case MsgKind::KeyUp: return KeyUp(win, s, t, m);
-    case MsgKind::Char: return Char(win, s, t, m);
     case MsgKind::SysKeyDown:
       if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;
       return Default(win, m);
@@ -169,7 +163,7 @@ void RetrieveCommand(Session* s, const PrimaryCommand& c) {
     if (const FileListView* view = SessionGetFileList(s)) field = view->commandField;
   }
   if (!field) {
-    ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", 1);
+    ShowMessage(s, "No primary command field in current context, can not RETRIEVE.", MessageIn::Box);
     return;
   }
   std::string text = c.word2 == "BACK" ? HistoryNewer(s) : HistoryOlder(s);

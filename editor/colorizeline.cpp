@@ -59,7 +59,7 @@ bool ColourOne(Task* task, Line* line, bool open) {
   if (out.hadNul && !task->ClrNulWarned) {
     task->ClrNulWarned = 1;
     TaskMessage(task, "File '" + std::string(TaskGetPath(task)) + "', lines with X'00' character will not be colorized.",
-                0, 0);
+                MessageIn::Line, 0);
   }
   line->clrOpen = out.commentOpen;
   return out.commentOpen != was;

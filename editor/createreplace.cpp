@@ -25,7 +25,7 @@ namespace {
 // The longest operand a waiting CREATE or REPLACE keeps.
 constexpr std::size_t kWaitingOperandMax = 255;
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
 
 std::string_view ModeWord(int mode) { return mode == kReplaceMode ? "REPLACE" : "CREATE"; }
 
@@ -92,7 +92,7 @@ int WriteBlock(Task* task, std::string_view operand, int mode, Line* first, Line
     Box(task, "EXPORT: unable to open file for write.");
     return -1;
   }
-  ShowMessage(s, exists ? "File replaced" : "File created", 0);
+  ShowMessage(s, exists ? "File replaced" : "File created", MessageIn::Line);
   return 0;
 }
 
@@ -112,7 +112,7 @@ int CreateReplaceRun(Task* task, std::string_view operand, int mode) {
     task->createReplaceMode = mode;
     task->createReplaceFile = std::string(operand);
     task->createReplaceWaiting = 1;
-    ShowMessage(TaskGetSession(task), std::string(ModeWord(mode)) + " waiting for CC or MM block.", 0);
+    ShowMessage(TaskGetSession(task), std::string(ModeWord(mode)) + " waiting for CC or MM block.", MessageIn::Line);
     return -1;
   }
   TaskClearBlock(task, kind);

@@ -7,14 +7,12 @@
 #include "editor/editcmd.h"
 #include "platform/editfield.h"
 
-bool CtrlKeyIsLetter(int code) { return code >= 1 && code <= 26 && code != 8 && code != 9 && code != 10 && code != 13; }
-
 std::string CtrlKeyMap(Session* s, int code, WinId commandField) {
   if (code < 1 || code > 26) return "";
   char letter = static_cast<char>(code + 64);
   std::string command(VarGetValue(s, std::string("ZCTRL.") + letter));
   if (command.empty()) {
-    ShowMessage(s, std::string("No mapping value for CTRL-") + letter, 1);
+    ShowMessage(s, std::string("No mapping value for CTRL-") + letter, MessageIn::Box);
     return "";
   }
   const std::string verb = TextUpper(command.substr(0, command.find(' ')));

@@ -11,5 +11,3 @@ struct Session;
 // with the command field's text as its operand (the field is then cleared), or
 // "" after a message when the key has no mapping. commandField may be 0.
 std::string CtrlKeyMap(Session* s, int code, WinId commandField);
-// The control codes that are Ctrl+letter keys rather than Backspace, Tab, line feed or Enter.
-bool CtrlKeyIsLetter(int code);

@@ -687,7 +687,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
   if (!task) return -1;
   Session* s = TaskGetSession(task);
   if (operand.find_first_not_of(' ') == std::string_view::npos) {
-    ShowMessage(s, "CURSORMOVE command requires parameter", 1);
+    ShowMessage(s, "CURSORMOVE command requires parameter", MessageIn::Box);
     return -1;
   }
   const std::string text = TextUpper(operand);
@@ -729,7 +729,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
     for (int i = 0; i < count; ++i) step(task, kSelectModeNone);
   }
   if (!unknown.empty()) {
-    ShowMessage(s, "CURSORMOVE unknown parameter: " + unknown, 1);
+    ShowMessage(s, "CURSORMOVE unknown parameter: " + unknown, MessageIn::Box);
     return -1;
   }
   return 0;
@@ -738,7 +738,7 @@ int CursorMoveCommand(Task* task, std::string_view operand) {
 // ---------------------------------------------------------------------------
 // Mouse and caret
 
-void CursorFromPixel(Session* s, Task* task, int x, int y) {
+void CursorFromCell(Session* s, Task* task, int x, int y) {
   if (!s || !task) return;
   // The point is a cell counted from 0: the cursor takes that cell.
   int col = std::clamp(x + 1, 1, std::max(s->visibleCols, 1));

@@ -56,7 +56,7 @@ int CursorMoveCommand(Task* task, std::string_view operand);
 
 // The cursor to the cell under a point of the edit window (x a column, y a
 // row, both counted from 0).
-void CursorFromPixel(Session* s, Task* task, int x, int y);
+void CursorFromCell(Session* s, Task* task, int x, int y);
 // The caret, the scroll-bar thumbs and the status line for the current task.
 void CaretUpdate(Session* s);
 

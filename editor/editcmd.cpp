@@ -52,7 +52,7 @@ namespace {
 
 constexpr std::string_view kNotInEdit = "Not in file EDIT, command ignored.";
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 // A line that takes a row of the screen.
 // One command of the table as its handler gets it.

@@ -51,7 +51,7 @@ void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
   }
   TaskSetDragging(t, 1);
   TaskSetLastMousePoint(t, m.col, m.row);
-  CursorFromPixel(s, t, m.col, m.row);
+  CursorFromCell(s, t, m.col, m.row);
   CaretUpdate(s);
   WinSetFocus(win);
 }
@@ -60,7 +60,7 @@ void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
 // command id.
 void RightDown(WinId win, Session* s, Task* t, const Msg& m) {
   if (!TaskHasSelection(t)) {
-    CursorFromPixel(s, t, m.col, m.row);
+    CursorFromCell(s, t, m.col, m.row);
     CaretUpdate(s);
   }
   Rect sc = WinScreenClientRect(win);
@@ -188,6 +188,10 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
     EditExecuteCommandId(s, IdNumber(id), {}, m.mods);
     return 0;
   }
+  if (int code = KeyCtrlLetter(m.key, m.mods)) {
+    CtrlKeyCommand(s, code);
+    return 0;
+  }
   bool shift = (m.mods & ModShift) != 0;
   switch (m.key) {
     case Key::Insert:
@@ -209,6 +213,10 @@ long KeyDown(WinId win, Session* s, Task* t, Msg& m) {
       Act(s, t, EditEnterKeyAction(s, t, CommandFieldText(s), m));
       return 0;
     default: break;
+  }
+  if (m.ch >= 32) {
+    if (t) TypeChar(s, t, m.ch);
+    return 0;
   }
   return WinDefaultProc(win, m);
 }
@@ -287,13 +295,6 @@ long EditWndProc(WinId win, Msg& m) {
         HorizontalScroll(win, s, t, m);
       }
       return 0;
-    case MsgKind::Char:
-      if (m.ch < 32) {
-        if (CtrlKeyIsLetter(m.ch)) CtrlKeyCommand(s, m.ch);
-        return 0;
-      }
-      if (t) TypeChar(s, t, m.ch);
-      return 0;
     case MsgKind::SysKeyDown:
       if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;
       break;
@@ -309,11 +310,9 @@ long ClientWndProc(WinId win, Msg& m) {
   Session* s = SessionFromWindow(win);
   if (!s) return WinDefaultProc(win, m);
   switch (m.kind) {
-    case MsgKind::Char:
-      if (CtrlKeyIsLetter(m.ch)) CtrlKeyCommand(s, m.ch);
-      return 0;
     case MsgKind::KeyDown:
       if (int fn = KeyFunctionNumber(m.key); fn >= 1 && fn <= 12) FunctionKeyPress(s, m.key, m.mods);
+      if (int code = KeyCtrlLetter(m.key, m.mods)) CtrlKeyCommand(s, code);
       return 0;
     case MsgKind::SysKeyDown:
       if (FunctionKeySysKey(s, m.key, m.mods) == 0) return 0;
@@ -394,7 +393,7 @@ void EditInvalidateRows(Task* task, int firstRow, int lastRow, int) {
   Session* s = TaskGetSession(task);
   if (!s || lastRow < firstRow) return;
   // Painting always draws the background first: erasing or not is the same here.
-  Rect rows{(firstRow - 1) * s->rowHeight, 0, (lastRow - firstRow + 1) * s->rowHeight, s->visibleCols * s->charWidth};
+  Rect rows{firstRow - 1, 0, lastRow - firstRow + 1, s->visibleCols};
   WinInvalidate(s->editWindow, &rows);
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 std::string_view KindWord(ExportKind kind) {
   switch (kind) {
@@ -128,7 +128,7 @@ int ExportCommand(Task* task, std::string_view fileName, ExportKind kind) {
     Box(s, "EXPORT: unable to write the file, it was not changed.\n\n" + std::string(std::strerror(err)));
     return -1;
   }
-  ShowMessage(s, exists ? "File replaced" : "File created", 0);
+  ShowMessage(s, exists ? "File replaced" : "File created", MessageIn::Line);
   SelClear(task);
   return 0;
 }

@@ -280,7 +280,7 @@ void CheckSequenceNumbers(Task* task) {
               "Line numbers not valid, File Profile " + p->name + ", NumberType " +
                   kTypes[std::clamp(p->NumberType, 0, 4)] + ", NumberAuto " + kAutos[std::clamp(p->NumberAuto, 0, 2)] +
                   " changed to NONE",
-              0);
+              MessageIn::Line);
   p->NumberAuto = kNumberAutoNone;
   WriteFileProfile(task->session, p, 1);
 }
@@ -294,7 +294,7 @@ void ReportCounts(Task* task) {
   if (task->foldedCount > 0) add("Long rec folded at max rec len: " + std::to_string(task->foldedCount) + " times");
   if (task->truncatedCount > 0)
     add("Long rec truncated at max rec len: " + std::to_string(task->truncatedCount) + " times");
-  if (!text.empty()) ShowMessage(s, text, 0);
+  if (!text.empty()) ShowMessage(s, text, MessageIn::Line);
 }
 
 // One chunk, and what follows when it reached the end.
@@ -317,7 +317,7 @@ bool CanLoad(Task* task) {
 }
 
 int Fail(Task* task, const std::string& message) {
-  ShowMessage(task->session, message, 1);
+  ShowMessage(task->session, message, MessageIn::Box);
   TaskFileClose(task);
   return -1;
 }
@@ -342,7 +342,7 @@ void DecideCaps(Task* task) {
   }
   if (!letter) return;
   p->caps = 1;
-  ShowMessage(task->session, "All alpha characters are upcase, CAPS set ON.", 0);
+  ShowMessage(task->session, "All alpha characters are upcase, CAPS set ON.", MessageIn::Line);
 }
 
 }  // namespace
@@ -396,7 +396,7 @@ int OpenTaskFile(Task* task) {
     } else if (OS_file_writable(s, path) && f->stream.Open(path, HeldFileMode::ReadWrite, true)) {
       task->saveEnabled = 1;
     } else if (f->stream.Open(path, HeldFileMode::Read, false)) {
-      ShowMessage(s, Quoted(task->displayName) + " WRITE access denied, SAVE disabled", 0);
+      ShowMessage(s, Quoted(task->displayName) + " WRITE access denied, SAVE disabled", MessageIn::Line);
       if (Gone(task)) return -1;
       virtualLoad = false;
     } else {
@@ -423,7 +423,7 @@ int LoadNextChunk(Task* task) {
   // What was read stays, but the file must not be written from it.
   TaskFile* f = task->file;
   ShowMessage(task->session, "Error reading " + Quoted(task->path) + ", rest of file not loaded, SAVE disabled.",
-              1);
+              MessageIn::Box);
   task->saveEnabled = 0;
   f->endReached = 1;
   AppendBottomLine(task);
@@ -474,7 +474,7 @@ void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
         ShowMessage(s,
                     "File " + Quoted(task->path) + " has record which exceeds 'MaxRecordLength'.\n\nIncreased "
                     "'MaxRecordLength' to " + std::to_string(len) + " in file profile " + p->name + ".",
-                    1);
+                    MessageIn::Box);
         if (Gone(task)) return;
       }
     } else if (p->BOOLtruncate) {

@@ -27,7 +27,7 @@ int OpenFileForEdit(Session* s, std::string_view path, int browse) {
     full += path;
   }
   if (full.size() > kMaxPath) {
-    ShowMessage(s, "Drive+Path+Filename too long '" + full + "'", 1);
+    ShowMessage(s, "Drive+Path+Filename too long '" + full + "'", MessageIn::Box);
     return -1;
   }
   if (FramePush(s, "task", shortName) != 0) return -1;
@@ -65,7 +65,7 @@ int OpenList(Session* s, const std::string& path) {
     directory = path;
     pattern = "*.*";
   } else {
-    ShowMessage(s, "OPEN parameter must specify directory, use EDIT or BROWSE for files.", 1);
+    ShowMessage(s, "OPEN parameter must specify directory, use EDIT or BROWSE for files.", MessageIn::Box);
     return -1;
   }
   if (VarIsTrue(s, "ZCOD")) {
@@ -123,7 +123,7 @@ int OpenPath(Session* s, const std::string& fullPath, bool browse) {
                 "'" + fullPath +
                     "' is a directory: the file list is not available in this version yet, name a file to edit or "
                     "browse.",
-                1);
+                MessageIn::Box);
     return -1;
   }
   if (!pattern) return browse ? FileOpenBrowse(s, fullPath) : FileOpenEdit(s, fullPath);

@@ -236,7 +236,7 @@ bool ReadProfileLine(Session* s, FileProfile& p, std::string_view line) {
   for (const Keyword& k : kKeywords) {
     if (keyword != k.name) continue;
     if (k.set(p, value)) return true;
-    ShowMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + std::string(value), 1);
+    ShowMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + std::string(value), MessageIn::Box);
     return false;
   }
   return true;  // an unknown keyword is passed over
@@ -420,7 +420,7 @@ std::string ProfileText(Session* s, const FileProfile& p) {
   if (!p.Template.empty()) line("Template", p.Template);
   if (!p.MaskLine.empty()) {
     if (p.MaskLine.find('\'') != std::string::npos)
-      ShowMessage(s, "Can not write mask line with embedded quote.", 1);
+      ShowMessage(s, "Can not write mask line with embedded quote.", MessageIn::Box);
     else if (p.MaskLine.find_first_of("\r\n") == std::string::npos)  // a line break would end it early
       line("MaskLine", "'" + p.MaskLine + "'");
   }
@@ -506,7 +506,7 @@ std::string ResolveProfileName(Session* s, std::string_view path) {
         ShowMessage(s,
                     "File profile PRN automatically aliased to TXT to avoid collision with reserved system name. To "
                     "set a different alias, click menu OPTIONS, item ALIAS PROFILES.",
-                    1);
+                    MessageIn::Box);
       }
     }
     if (!ProfileFileExists(s, name)) name = AllDigits(name) ? "NUMBER" : "TXT";

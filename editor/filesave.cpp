@@ -61,9 +61,9 @@ class SavingMark {
 };
 
 // A refusal or failure that must keep END from ending the task.
-int Refuse(Task* task, const std::string& message, int popup) {
+int Refuse(Task* task, const std::string& message, MessageIn in) {
   task->mayEnd = 0;
-  ShowMessage(task->session, message, popup);
+  ShowMessage(task->session, message, in);
   return -1;
 }
 
@@ -112,18 +112,18 @@ int MakeBackup(Task* task, FileReplacement& file) {
       return Refuse(task,
                     "Unable to rename modified file to '" + path + ".bak' for backup, use SAVEAS to save." +
                         Reason(errno),
-                    1);
+                    MessageIn::Box);
     return 0;
   }
   if (!directory.ends_with('/')) directory += '/';
   if (directory == task->directory)
-    return Refuse(task, "Can not backup modified file, backup path is same as current path, use SAVEAS to save.", 1);
+    return Refuse(task, "Can not backup modified file, backup path is same as current path, use SAVEAS to save.", MessageIn::Box);
   std::string backup = directory + task->displayName;
   if (!file.KeepBackup(backup))
     return Refuse(task,
                   "Unable to copy modified file " + Quoted(path) + " to " + Quoted(backup) +
                       " for backup, use SAVEAS to save." + Reason(errno),
-                  1);
+                  MessageIn::Box);
   return 0;
 }
 
@@ -240,7 +240,7 @@ void TabsCompress(std::string& out, std::string_view in, int width) {
   }
 }
 
-int SaveTask(Task* task, int ending) {
+int SaveTask(Task* task, SaveFor why) {
   if (!task) return -1;
   Session* s = task->session;
   // Asked for by the exit macro of the save that is running: that save writes
@@ -248,7 +248,7 @@ int SaveTask(Task* task, int ending) {
   if (task->saving) return 0;
   // The modified flag stays: the changes are still unsaved, and END must say so.
   if (!task->saveEnabled || !task->profile) {
-    ShowMessage(s, "SAVE disabled, file not written", 1);
+    ShowMessage(s, "SAVE disabled, file not written", MessageIn::Box);
     return -1;
   }
   SavingMark mark(task);
@@ -277,19 +277,19 @@ int SaveTask(Task* task, int ending) {
   std::optional<FileIdentity> now = FileIdentityAt(path);
   if (now && *now != f->identity)
     return Refuse(task,
-                  path + " modified by other program, can not write under this name, use SAVEAS to save contents.", 0);
+                  path + " modified by other program, can not write under this name, use SAVEAS to save contents.", MessageIn::Line);
 
   // The file is locked against other editing sessions while it is written: by
   // the task's own hold on it, or by a hold taken for the save.
   HeldFile hold;
   if (now && !(f->stream.IsOpen() && f->stream.IsLocked()) && !hold.Open(path, HeldFileMode::Read, true) &&
       (errno == EWOULDBLOCK || errno == EAGAIN))
-    return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save.", 1);
+    return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save.", MessageIn::Box);
 
   SaveFile out;
   out.terminator = TaskRecordTerminator(task);
   if (!out.file.Begin(path))
-    return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), 1);
+    return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), MessageIn::Box);
 
   std::string_view backup = VarGetValue(s, "ZBACKUP");
   if ((backup == "ALWAYS" || (backup == "FILEPROF" && p->BOOLbackup)) && now && now->size > 0 &&
@@ -301,30 +301,30 @@ int SaveTask(Task* task, int ending) {
   int tooLong = 0;
   switch (WriteLines(task, &out, &tooLong)) {
     case Written::All: break;
-    case Written::LineFailed: return Refuse(task, "File " + path + ", write error." + Reason(out.error), 1);
+    case Written::LineFailed: return Refuse(task, "File " + path + ", write error." + Reason(out.error), MessageIn::Box);
     case Written::TooLong:
       return Refuse(task,
                     "Line " + std::to_string(tooLong) + " is longer than the record length " +
                         std::to_string(p->MaxRecLen) + ", " + Quoted(path) + " not written.",
-                    1);
+                    MessageIn::Box);
   }
   // What is left to go wrong (the end-of-file character, writing out, syncing
   // and renaming) means the file did not reach the disk.
   if (p->Recfm != 'F' && p->BOOLeofwrite && SaveWrite(&out, &kEofChar, 1) != 0)
-    return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.error), 1);
-  if (!out.file.Commit()) return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.file.Error()), 1);
+    return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.error), MessageIn::Box);
+  if (!out.file.Commit()) return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.file.Error()), MessageIn::Box);
 
   // The file on disk is now the one this task wrote; the next save compares with it.
   f->identity = out.file.Identity();
   f->savedTime = f->identity.mtimeNs / 1000000000;
-  if (!task->quietSave) ShowMessage(s, "File saved", 0);
+  if (!task->quietSave) ShowMessage(s, "File saved", MessageIn::Line);
 
   // A file replaced by renaming is another file: a hold on the old one holds
   // nothing any more. One written in place is still held.
   int result = 0;
   const FileIdentity held = f->stream.Identity();
   const bool stillHeld = f->stream.IsOpen() && held.device == f->identity.device && held.inode == f->identity.inode;
-  if (ending != 0 || !task->writeLock) {
+  if (why == SaveFor::End || !task->writeLock) {
     f->stream.Close();
   } else if (!stillHeld) {
     HeldFile again;
@@ -332,7 +332,7 @@ int SaveTask(Task* task, int ending) {
       f->stream = std::move(again);
     } else {
       f->stream.Close();
-      ShowMessage(s, "Unable to re-open " + Quoted(path) + " for write after SAVE.", 1);
+      ShowMessage(s, "Unable to re-open " + Quoted(path) + " for write after SAVE.", MessageIn::Box);
       result = -1;
     }
   }
@@ -346,22 +346,22 @@ int SaveTask(Task* task, int ending) {
 int SaveCommand(Task* task, std::string_view operand) {
   if (!task) return -1;
   if (!operand.empty()) {
-    ShowMessage(task->session, "SAVE does not take parameters. Use SAVEAS to save under new name.", 1);
+    ShowMessage(task->session, "SAVE does not take parameters. Use SAVEAS to save under new name.", MessageIn::Box);
     return -1;
   }
-  return SaveTask(task, 0);
+  return SaveTask(task, SaveFor::Save);
 }
 
 int SaveAsCommand(Task* task, std::string_view operand) {
   if (!task) return -1;
   Session* s = task->session;
   if (task->saving) {
-    ShowMessage(s, "SAVEAS ignored: " + task->path + " is being saved.", 1);
+    ShowMessage(s, "SAVEAS ignored: " + task->path + " is being saved.", MessageIn::Box);
     return -1;
   }
   if (operand.empty()) {
     // The file dialog takes this place once the window layer has one.
-    ShowMessage(s, "SAVEAS needs the new file name: SAVEAS name.", 1);
+    ShowMessage(s, "SAVEAS needs the new file name: SAVEAS name.", MessageIn::Box);
     return -1;
   }
   std::string path;
@@ -374,7 +374,7 @@ int SaveAsCommand(Task* task, std::string_view operand) {
   }
 
   if (ResolveProfileName(s, path) != TaskFileProfileName(task)) {
-    ShowMessage(s, "Not allowed to specify different file type, use rename.", 1);
+    ShowMessage(s, "Not allowed to specify different file type, use rename.", MessageIn::Box);
     return -1;
   }
 
@@ -384,7 +384,7 @@ int SaveAsCommand(Task* task, std::string_view operand) {
   std::optional<FileIdentity> target;
   if (OS_file_exists(s, path)) {
     if (PathIsDirectory(s, path)) {
-      ShowMessage(s, "Target file is a directory, please provide file name.", 1);
+      ShowMessage(s, "Target file is a directory, please provide file name.", MessageIn::Box);
       return -1;
     }
     MessageSound(s);
@@ -397,7 +397,7 @@ int SaveAsCommand(Task* task, std::string_view operand) {
                    f->stream.Identity().inode == target->inode;
     HeldFile hold;
     if (!ownFile && !hold.Open(path, HeldFileMode::Read, true) && (errno == EWOULDBLOCK || errno == EAGAIN)) {
-      ShowMessage(s, "Unable to delete existing file.", 1);
+      ShowMessage(s, "Unable to delete existing file.", MessageIn::Box);
       return -1;
     }
   }
@@ -414,7 +414,7 @@ int SaveAsCommand(Task* task, std::string_view operand) {
   TaskSetBrowse(task, 0);
   task->saveEnabled = 1;
 
-  int rc = SaveTask(task, 0);
+  int rc = SaveTask(task, SaveFor::Save);
 
   task->caretPending = 1;
   task->repaintPending = 1;

@@ -35,13 +35,14 @@ struct SaveFile {
   int error = 0;             // errno of the write that failed
 };
 
-// Writes the task's lines back to its file. ending is 1 when the task is being
-// ended (END), 0 for SAVE and SAVEAS. 0 when saved; otherwise -1, and a
+// Why a task is saved: SAVE and SAVEAS, or END ending it.
+enum class SaveFor { Save, End };
+// Writes the task's lines back to its file. 0 when saved; otherwise -1, and a
 // refusal or failure that END must not pass over clears the task's may-end
 // flag. While a save runs (its exit macro may run commands) the task can be
 // neither ended nor saved again: a save asked for then returns 0 at once, the
 // running one writing the file.
-int SaveTask(Task* task, int ending);
+int SaveTask(Task* task, SaveFor why);
 
 // Writes the data and, for RECFM V, the terminator: 0, or -1 when a write failed.
 int SaveWriteTerminator(const FileProfile* profile, SaveFile* file, const char* data, int length);

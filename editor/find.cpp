@@ -149,8 +149,8 @@ int ScanLine(Task* task, const FindOperands* f, Line* line, int col, bool backwa
 Session* SessionOf(Task* task) { return TaskGetSession(task); }
 bool Quiet(Task* task) { return SessionOf(task) && SessionOf(task)->quiet; }
 
-void LineMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, 0); }
-void BoxMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, 1); }
+void LineMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, MessageIn::Line); }
+void BoxMessage(Task* task, const std::string& text) { ShowMessage(SessionOf(task), text, MessageIn::Box); }
 
 std::string ColumnsText(const FindOperands* f) {
   return std::to_string(f->ColStart) + " and " + std::to_string(f->ColEnd);
@@ -299,17 +299,17 @@ void HideLine(Line* line) {
 // Commands
 
 void FindCommandBegin(Task* task, int kind, bool clearRepeat) {
-  FindState().CurrentSearchKind = kind;
+  task->search.CurrentSearchKind = kind;
   TaskLoadAll(task);
   if (clearRepeat) {
     task->rfindRepeat = task->rfindWrapArmed = 0;
     task->rchangeRepeat = task->rchangeWrapArmed = 0;
-    FindState().RepeatAsChange = 0;
+    task->search.RepeatAsChange = false;
   }
 }
 
 FindScreenPlace FindRepeatBegin(Task* task, int kind) {
-  FindState().CurrentSearchKind = kind;
+  task->search.CurrentSearchKind = kind;
   FindScreenPlace place = FindRememberScreen(task);
   TaskLoadAll(task);
   if (kind == kSearchRChange)
@@ -321,7 +321,7 @@ FindScreenPlace FindRepeatBegin(Task* task, int kind) {
 }
 
 void FindCommandEnd(Task* task) {
-  FindState().CurrentSearchKind = kSearchIdle;
+  task->search.CurrentSearchKind = kSearchIdle;
   if (TaskGetRecfm(task) == 'V' && TaskHasPaddedLines(task)) TaskUnpadLines(task);
 }
 
@@ -404,7 +404,7 @@ void RFindCommand(Task* task, std::string_view operand) {
       LineMessage(task, "No previous FIND.");
     } else {
       std::string text = FindDirectionWord(saved);
-      if (FindState().RepeatAsChange)
+      if (task->search.RepeatAsChange)
         FindParseTaskOperands(task, text, 2, 2, 1);
       else
         FindParseTaskOperands(task, text, 1, 1, 1);
@@ -413,7 +413,7 @@ void RFindCommand(Task* task, std::string_view operand) {
     }
   } else {
     HistoryAdd(SessionOf(task), operand);
-    FindState().RepeatAsChange = 0;
+    task->search.RepeatAsChange = false;
     std::size_t blank = operand.find(' ');
     const std::string word = TextUpper(operand.substr(0, blank));
     std::string_view rest;
@@ -423,7 +423,7 @@ void RFindCommand(Task* task, std::string_view operand) {
     }
     const bool followed = blank != std::string_view::npos;
     if (followed && (word == "C" || word == "CH" || word == "CHG" || word == "CHANGE")) {
-      FindState().RepeatAsChange = 1;
+      task->search.RepeatAsChange = true;
       FindParseTaskOperands(task, rest, 2, 2, 1);
       ran = true;
     } else if (followed && (word == "F" || word == "FIND")) {
@@ -825,7 +825,7 @@ void RebuildExcludedPlaceholders(Task* task) {
 
   for (Line* l = TaskGetFirstLine(task); l;) {
     Line* next = LineNext(l);
-    if (LineIsPlaceholder(l)) TaskDeleteLine(task, l, 1, 1, 1);
+    if (LineIsPlaceholder(l)) TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
     l = next;
   }
   for (Line* l = TaskGetFirstLine(task); l;) {

@@ -14,6 +14,19 @@ inline constexpr int kFindStringMax = 255;
 // A label is '.' and up to eight letters, as the label area of a line holds it.
 inline constexpr int kFindLabelMax = 9;
 
+// Which search command of the task is running.
+enum : int {
+  kSearchIdle = 0, kSearchFind = 1, kSearchRFind = 2, kSearchChange = 3, kSearchRChange = 4, kSearchExclude = 5,
+};
+
+// The task's search in progress and how its RFIND repeats.
+struct FindSearchState {
+  int CurrentSearchKind = kSearchIdle;
+  // The last RFIND that carried an operand repeated a CHANGE: a later RFIND
+  // without operand reads the saved operands with two strings.
+  bool RepeatAsChange = false;
+};
+
 // Cleared to zeros by every parse; after a refused parse it holds zeros and
 // Error 1.
 struct FindOperands {

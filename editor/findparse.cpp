@@ -68,7 +68,7 @@ class Parser {
 
  private:
   void Refuse(std::string_view text) {
-    ShowMessage(TaskGetSession(task_), text, 1);
+    ShowMessage(TaskGetSession(task_), text, MessageIn::Box);
     f_ = FindOperands{};
     f_.Error = 1;
   }
@@ -391,18 +391,13 @@ void Parser::Finish() {
     std::memcpy(f_.Label2, first, sizeof first);
   }
 
-  const int kind = FindState().CurrentSearchKind;
+  const int kind = task_->search.CurrentSearchKind;
   if ((kind == kSearchFind || kind == kSearchExclude) && f_.Len1 > 0 && f_.Len2 > 0) {
     Refuse("FIND, too many strings.");
   }
 }
 
 }  // namespace
-
-FindSearchState& FindState() {
-  static FindSearchState state;
-  return state;
-}
 
 void FindParseOperands(Session* s, std::string_view operands, int expectedStrings, int mode, int stringRequired) {
   Task* task = SessionGetCurrentTask(s);

@@ -10,19 +10,6 @@
 struct Session;
 struct Task;
 
-// Which search command is running, process-wide (one command runs at a time).
-enum : int {
-  kSearchIdle = 0, kSearchFind = 1, kSearchRFind = 2, kSearchChange = 3, kSearchRChange = 4, kSearchExclude = 5,
-};
-
-struct FindSearchState {
-  int CurrentSearchKind = kSearchIdle;
-  // The last RFIND that carried an operand repeated a CHANGE: a later RFIND
-  // without operand reads the saved operands with two strings.
-  int RepeatAsChange = 0;
-};
-FindSearchState& FindState();
-
 // Parses operands into the record of the session's current task (which must
 // exist); the outcome is the record's Error. mode 1 (FIND, RFIND, EXCLUDE) or
 // 2 (CHANGE, RFIND repeating a CHANGE: a number may become string 2, and both

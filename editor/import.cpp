@@ -36,7 +36,7 @@ Line* InsertionLine(Task* task) {
 
 namespace {
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
 
 // A new line of the type before the insertion line, with its HEX rows in HEX
 // display.

@@ -11,21 +11,11 @@
 #include "platform/combobox.h"
 #include "platform/scrollbar.h"
 
-// The pane was drawn in pixels; on a grid of cells every font is one cell,
-// and what the pixel sizes come to is written down here, once:
-//
-//   pixels                                         cells
-//   borders of the container and the edit window   0   (a one-pixel line has no width in cells)
-//   (4 across, 4 down), text margins (3, 4)
-//   toolbar height 28                              1 row
-//   command bar height: char height + 14           1 row  (char height 1, extra 0)
-//   field bar height: char height + 4              1 row  (char height 1, extra 0)
-//   PF-key row height 20, rows overlapping by 3    1 row, no overlap
-//   PF-key buttons: (width - 15) / 12 wide,        width / 12 wide, side by side,
-//     1 apart, the 12 centred                        the 12 centred
-//   message and status lines: message line         1 row  (the message line height is 1,
-//     height + 1                                           the extra pixel 0)
-//   scroll-bar thickness (the small text height)   1 cell (CreateTaskWindows)
+// The pane was drawn for a pixel font; on a grid of cells every bar is one
+// row: the toolbar, the command bar, the field bar and each row of the
+// PF-key bar, which do not overlap. The one-pixel borders and text margins
+// of the container and the edit window have no width in cells. The
+// scroll bars are a cell thick (CreateTaskWindows).
 //
 // Inside the command bar, sizes in characters stay as they are: the label is
 // 8 characters, the Enter button 7. The close button's 2 characters and the
@@ -34,21 +24,9 @@
 // begins, 18 characters short of the bar's width either way. The field's
 // dropped list has room for the 16 history entries: 16 + 2 rows and the
 // field's own row.
-const PaneMetrics kPaneCells = {
-    .edgeWidth = 0,
-    .edgeHeight = 0,
-    .textMarginX = 0,
-    .textMarginY = 0,
-    .toolbarHeight = 1,
-    .commandBarExtra = 0,
-    .fieldbarExtra = 0,
-    .pfRowHeight = 1,
-    .pfRowOverlap = 0,
-};
-
 namespace {
 
-constexpr int kInfoLineExtra = 0;  // the message and status lines: message line height + 1 px
+constexpr int kBarRows = 1;  // the toolbar, the command bar, the field bar, a PF-key row
 constexpr int kLabelCols = 8;
 constexpr int kEnterCols = 7;
 constexpr int kCloseCols = 3;
@@ -110,7 +88,7 @@ void LayoutPane(Session* s, bool clearField) {
   in.pfRowHeight = s->pfRowHeight;
   in.vertBarWidth = s->smallTextHeight;
   in.horizBarHeight = s->hScrollHeight;
-  in.infoLineHeight = s->infoBarHeight + kInfoLineExtra;
+  in.infoLineHeight = s->infoBarHeight;
   in.toolbar = VarIsTrue(s, "ZTOOLBAR");
   in.fieldBar = TaskIsFieldBarShown(t) != 0;
   in.vertBar = VarIsTrue(s, "ZSCROLL.VERT.BAR");
@@ -159,26 +137,22 @@ TaskStatusMarks TaskStatusMarksOf(Task* t) {
   return marks;
 }
 
-bool EditAreaCompute(const PaneMetrics& m, const EditAreaInput& in, EditAreaSize& out) {
-  int w = in.clientWidth - m.edgeWidth;
-  int h = in.clientHeight - m.edgeHeight;
-  if (in.toolbar) h -= m.toolbarHeight;
-  h -= in.charHeight + m.commandBarExtra;
-  if (in.fieldBar) h -= in.charHeight + m.fieldbarExtra;
-  if (in.vertBar) w -= in.vertBarWidth;
-  if (in.horizBar) h -= in.horizBarHeight;
-  h -= in.messageLineHeight;
-  if (in.pfRows >= 1) {
-    h -= m.pfRowHeight * in.pfRows;
-    if (in.pfRows > 1) h += m.pfRowOverlap * (in.pfRows - 1);
-  }
-  if (w - m.textMarginX < 1 || h - m.textMarginY < 1) return false;
-  out.cols = std::clamp((w - m.textMarginX) / std::max(in.charWidth, 1), kVisibleColsMin, kVisibleColsMax);
-  out.rows = std::clamp((h - m.textMarginY) / std::max(in.rowHeight, 1), kVisibleRowsMin, kVisibleRowsMax);
-  out.fieldbarHeight = in.charHeight + m.fieldbarExtra;
-  out.commandBarHeight = in.charHeight + m.commandBarExtra;
-  out.pfRowHeight = m.pfRowHeight;
-  out.toolbarHeight = m.toolbarHeight;
+bool EditAreaCompute(const EditAreaInput& in, EditAreaSize& out) {
+  int cols = in.clientCols;
+  int rows = in.clientRows - kBarRows;  // the command bar
+  if (in.toolbar) rows -= kBarRows;
+  if (in.fieldBar) rows -= kBarRows;
+  if (in.vertBar) cols -= in.vertBarCols;
+  if (in.horizBar) rows -= in.horizBarRows;
+  rows -= in.messageRows;
+  if (in.pfRows >= 1) rows -= kBarRows * in.pfRows;
+  if (cols < 1 || rows < 1) return false;
+  out.cols = std::clamp(cols, kVisibleColsMin, kVisibleColsMax);
+  out.rows = std::clamp(rows, kVisibleRowsMin, kVisibleRowsMax);
+  out.fieldbarHeight = kBarRows;
+  out.commandBarHeight = kBarRows;
+  out.pfRowHeight = kBarRows;
+  out.toolbarHeight = kBarRows;
   return true;
 }
 
@@ -247,21 +221,18 @@ PaneRects PaneLayout(const PaneInput& in) {
 void LayoutEditArea(Session* s) {
   Task* t = SessionGetCurrentTask(s);
   EditAreaInput in;
-  in.clientWidth = s->clientWidth;
-  in.clientHeight = s->clientHeight;
-  in.charWidth = s->charWidth;
-  in.charHeight = s->charHeight;
-  in.rowHeight = s->rowHeight;
-  in.vertBarWidth = s->smallTextHeight;
-  in.horizBarHeight = s->hScrollHeight;
-  in.messageLineHeight = s->infoBarHeight;
+  in.clientCols = s->clientWidth;
+  in.clientRows = s->clientHeight;
+  in.vertBarCols = s->smallTextHeight;
+  in.horizBarRows = s->hScrollHeight;
+  in.messageRows = s->infoBarHeight;
   in.toolbar = VarIsTrue(s, "ZTOOLBAR");
   in.fieldBar = t && TaskIsFieldBarShown(t);
   in.vertBar = VarIsTrue(s, "ZSCROLL.VERT.BAR");
   in.horizBar = VarIsTrue(s, "ZSCROLL.HORIZ.BAR");
   in.pfRows = PfRowsShown(s);
   EditAreaSize out;
-  if (!EditAreaCompute(kPaneCells, in, out)) return;
+  if (!EditAreaCompute(in, out)) return;
   s->visibleCols = out.cols;
   s->visibleRows = out.rows;
   s->fieldbarHeight = out.fieldbarHeight;

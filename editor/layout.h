@@ -16,29 +16,13 @@
 struct Session;
 struct Task;
 
-// The fixed sizes of the pane in the units of the screen. The pane was
-// designed in pixels; kPaneCells (layout.cpp) gives what each size comes to
-// on our grid of character cells.
-struct PaneMetrics {
-  int edgeWidth;        // borders left and right of the edit area, together
-  int edgeHeight;       // borders above and below it, together
-  int textMarginX;      // taken off the width before it is divided into columns
-  int textMarginY;      // taken off the height before it is divided into rows
-  int toolbarHeight;
-  int commandBarExtra;  // the command bar is the character height and this
-  int fieldbarExtra;    // the field bar is the character height and this
-  int pfRowHeight;
-  int pfRowOverlap;     // consecutive rows of the PF-key bar share this much
-};
-extern const PaneMetrics kPaneCells;
-
 // What the size of the edit area depends on.
+// Everything is in cells: a character of the edit font is one cell.
 struct EditAreaInput {
-  int clientWidth = 0, clientHeight = 0;  // of the main window
-  int charWidth = 1, charHeight = 1, rowHeight = 1;  // of the edit font
-  int vertBarWidth = 0;     // the small text height
-  int horizBarHeight = 0;
-  int messageLineHeight = 0;
+  int clientCols = 0, clientRows = 0;  // of the main window
+  int vertBarCols = 0;
+  int horizBarRows = 0;
+  int messageRows = 0;
   bool toolbar = false, fieldBar = false, vertBar = false, horizBar = false;
   int pfRows = 0;  // rows of the PF-key bar shown (0 when it is off)
 };
@@ -53,7 +37,7 @@ inline constexpr int kVisibleRowsMin = 3, kVisibleRowsMax = 100;
 
 // The visible columns and rows and the bar heights; false, leaving out alone,
 // when the window is too small to hold any text.
-bool EditAreaCompute(const PaneMetrics& m, const EditAreaInput& in, EditAreaSize& out);
+bool EditAreaCompute(const EditAreaInput& in, EditAreaSize& out);
 
 // What the status line says of a task beside its numbers: BROWSE, or SAVE
 // DISABLED for an edit task that cannot be saved, and the record terminator

@@ -41,7 +41,7 @@ Bounds BoundsOf(Task* task) {
   return {FileProfileGetBoundsLeft(p), FileProfileGetBoundsRight(p)};
 }
 
-void ShowBox(Task* task, std::string_view text) { ShowMessage(SessionOf(task), text, 1); }
+void ShowBox(Task* task, std::string_view text) { ShowMessage(SessionOf(task), text, MessageIn::Box); }
 
 void Recolour(Task* task, Line* line) { ColorizeLine(task, line); }
 
@@ -550,7 +550,7 @@ int LineJoin(Task* task, Line* first, Line* second) {
     remove = p && p->NumberType != kNumberNone && p->NumberColStart == 1;
   }
   if (remove) {
-    TaskDeleteLine(task, second, 1, 1, 0);
+    TaskDeleteLine(task, second, 1, DeletedLines::Free, Repaint::Now);
   } else {
     LineJournalChange(task, second);
     LinePad(task, second, b.right);

@@ -29,7 +29,7 @@ constexpr int kSelectColumns = 64000;
 
 PendingLineCommand* NextEntry(const PendingLineCommand* e) { return static_cast<PendingLineCommand*>(e->links.next); }
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
 
 void BlankArea(Line* line) {
   if (line) LineSetCommand(line, "");
@@ -1168,7 +1168,7 @@ int ColsRulerBuild(Session* s, std::string* buffer, int width) {
     static bool shown = false;
     if (!shown) {
       shown = true;
-      ShowMessage(s, "COLS line length limited to " + std::to_string(kColsRulerMax) + ".", 0);
+      ShowMessage(s, "COLS line length limited to " + std::to_string(kColsRulerMax) + ".", MessageIn::Line);
     }
   }
   width = std::max(width, 0);

@@ -15,7 +15,7 @@ namespace {
 
 Line* FirstLine(Task* task) { return static_cast<Line*>(ListFirst(&task->lines)); }
 
-void ShowBox(Task* task, const std::string& text) { ShowMessage(task->session, text, 1); }
+void ShowBox(Task* task, const std::string& text) { ShowMessage(task->session, text, MessageIn::Box); }
 
 // One row of NUMBER's settings. A right bound of 0 is the record length.
 struct NumberSetting {

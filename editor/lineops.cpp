@@ -17,7 +17,7 @@
 
 namespace {
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
 
 // The real last line of a range: a placeholder at its end stands for the
 // hidden lines after it.
@@ -224,7 +224,7 @@ void LineExecDeleteRange(Task* task, Line* first, Line* last) {
   // Hidden lines on both sides come together under one placeholder.
   const bool merge = before && !before->visible && LineIsPlaceholder(after) && !LineHasCommand(after);
   Line* cursorAnchor = merge ? StableAnchor(after) : after;
-  for (Line* l : RangeLines(first, last)) TaskDeleteLine(task, l, 1, 1, 1);
+  for (Line* l : RangeLines(first, last)) TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
   if (merge) RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
   TaskSetRepaintPending(task, 1);
@@ -279,7 +279,7 @@ void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n)
       if (!keep) continue;  // without a copy the line stays where it is
       LineSetLabel(keep, LineGetLabel(l));
     }
-    TaskDeleteLine(task, l, 1, 0, 1);
+    TaskDeleteLine(task, l, 1, DeletedLines::Keep, Repaint::Later);
     held.push_back(keep);
   }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
-void Say(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 0); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
+void Say(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Line); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -106,7 +106,7 @@ void DeleteCommand(Task* task, std::string_view operand) {
   for (Line* l = first; l && l != stop;) {
     Line* next = LineNext(l);
     const bool take = LineIsData(l) && (which == Which::All || (which == Which::Excluded) == !LineIsVisible(l));
-    if (take) TaskDeleteLine(task, l, 1, 1, 1);
+    if (take) TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
     l = next;
   }
   TaskIncUndoLevel(task);

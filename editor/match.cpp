@@ -136,7 +136,7 @@ void MatchCommand(Task* task) {
   bool forward = true;
   if (!line || !LineIsData(line) || column < 1 || column > LineGetLength(line) ||
       !PairAt(LineView(line), static_cast<std::size_t>(column - 1), pair, forward)) {
-    ShowMessage(TaskGetSession(task), kNotMatchable, 1);
+    ShowMessage(TaskGetSession(task), kNotMatchable, MessageIn::Box);
     return;
   }
   ResetCommand(task, "FIND");
@@ -148,7 +148,7 @@ void MatchCommand(Task* task) {
     open = SearchBackward(line, at, pair);
   }
   if (!open.line || !close.line) {
-    ShowMessage(TaskGetSession(task), "Matching '" + std::string(pair.closer) + "' not found", 1);
+    ShowMessage(TaskGetSession(task), "Matching '" + std::string(pair.closer) + "' not found", MessageIn::Box);
     return;
   }
   bool shown = false;

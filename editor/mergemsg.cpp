@@ -205,7 +205,7 @@ class Reader {
   bool headerLast_ = false;  // the header was the last record read
 };
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
 
 // The operand without the quotes it may come in (the -R start-up option quotes it).
 std::string_view Unquoted(std::string_view operand) {

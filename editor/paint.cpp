@@ -337,18 +337,17 @@ void EditPaintRows(Session* s, Task* task, Canvas& canvas) {
   // The region being painted, in client rows.
   const int top = canvas.clip.row - canvas.originRow;
   const int bottom = top + canvas.clip.rows;
-  const int h = std::max(s->rowHeight, 1);
   if (canvas.clip.Empty()) return;
   const int visible = std::min(s->visibleRows, kTaskRows);
-  const int first = std::max(top / h + 1, 1);
-  const int last = std::min((bottom - 1) / h + 1, visible);
+  const int first = std::max(top + 1, 1);
+  const int last = std::min(bottom, visible);
   if (first <= last) {
     PaintSettings ps = EditPaintSettings(s, task);
     PaintRow composed;  // reused by every row of this paint
     composed.text.reserve(static_cast<std::size_t>(ps.visibleCols));
     for (int r = first; r <= last; ++r) {
       EditComposeRow(ps, task, r, composed);
-      const int y = (r - 1) * h;
+      const int y = r - 1;
       for (const PaintRun& run : composed.runs) {
         canvas.Text(y, run.col, std::string_view(composed.text).substr(static_cast<std::size_t>(run.col),
                                                                          static_cast<std::size_t>(run.len)),

@@ -54,7 +54,7 @@ bool ResetLines(Task* task, std::string_view operand) {
   for (const std::string& word : CommandWords(operand)) {
     if (word[0] == '.') {
       if (labelCount == 2) {
-        ShowMessage(TaskGetSession(task), "Too many labels specified.", 1);
+        ShowMessage(TaskGetSession(task), "Too many labels specified.", MessageIn::Box);
         return false;
       }
       labels[labelCount++] = word;
@@ -64,7 +64,7 @@ bool ResetLines(Task* task, std::string_view operand) {
     for (const ResetWord& w : kResetWords)
       if (w.word == word) found = w.what;
     if (!found) {
-      ShowMessage(TaskGetSession(task), "'" + word + "' unknown parameter.", 1);
+      ShowMessage(TaskGetSession(task), "'" + word + "' unknown parameter.", MessageIn::Box);
       return false;
     }
     what |= found;
@@ -77,7 +77,7 @@ bool ResetLines(Task* task, std::string_view operand) {
   for (int i = 0; i < labelCount; ++i) {
     Line* line = labels[i].size() <= kLineCmdWidth ? FindLabelLine(task, labels[i]) : nullptr;
     if (!line) {
-      ShowMessage(TaskGetSession(task), "Label '" + labels[i] + "' not found.", 1);
+      ShowMessage(TaskGetSession(task), "Label '" + labels[i] + "' not found.", MessageIn::Box);
       return false;
     }
     (i == 0 ? first : last) = line;
@@ -108,7 +108,7 @@ bool ResetLines(Task* task, std::string_view operand) {
       shown = true;
     }
     if (IsSpecial(l->type)) {
-      if (what & kSpecial) TaskDeleteLine(task, l, 1, 1, 1);
+      if (what & kSpecial) TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
     } else if (LineIsPlaceholder(l)) {
       if (what & kExcluded) shown = true;
     } else if (LineIsData(l)) {

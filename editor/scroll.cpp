@@ -62,7 +62,7 @@ Amount ReadAmount(Task* t, std::string_view operand, std::string_view setting) {
 }
 
 void InvalidAmount(Task* t, const Amount& a, bool horizontal) {
-  TaskMessage(t, "Invalid scroll amount " + a.text, 1, 0);
+  TaskMessage(t, "Invalid scroll amount " + a.text, MessageIn::Box, 0);
   if (horizontal) FieldbarRefresh(t);
   CursorKeepFocus(t);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, 1); }
+void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, MessageIn::Box); }
 
 BlockEnds& ZBlock(Task* t) { return t->blockEnds[static_cast<std::size_t>(BlockKind::Select)]; }
 

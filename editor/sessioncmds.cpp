@@ -36,7 +36,7 @@ void PfShowCommand(Session* s, const PrimaryCommand&) {
     ShowMessage(s,
                 on ? "Graphical PF keys are now ON, they are only visible in Edit/Browse."
                    : "Graphical PF keys are now OFF.",
-                1);
+                MessageIn::Box);
   }
   // What is shown is laid out again with the bar (or without it).
   FrameShowTopAgain(s);
@@ -52,7 +52,7 @@ void DefaultsCommand(Session* s, const PrimaryCommand&) {
     ShowMessage(s,
                 "To restore defaults have network administrator re-install thin client per instructions in menu "
                 "HELP, item README, sub-item NETWORK.",
-                1);
+                MessageIn::Box);
     return;
   }
   if (MessageBoxRun(s->mainWindow,
@@ -65,7 +65,7 @@ void DefaultsCommand(Session* s, const PrimaryCommand&) {
   std::error_code error;
   std::filesystem::remove(ProfilePath(s), error);
   if (error) {
-    ShowMessage(s, "Unable to delete main KOV profile.", 1);
+    ShowMessage(s, "Unable to delete main KOV profile.", MessageIn::Box);
     return;
   }
   // Nothing is written at shut-down: the next start finds no profile.

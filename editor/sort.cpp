@@ -113,7 +113,7 @@ class Sorter {
     if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, "Sorting " + std::string(dots_, '.'));
     if (EscPressed(s)) {
       cancelled_ = true;
-      ShowMessage(s, "Sort cancelled via ESC key, cancel out of edit to restore original file order.", 1);
+      ShowMessage(s, "Sort cancelled via ESC key, cancel out of edit to restore original file order.", MessageIn::Box);
     }
     return cancelled_;
   }
@@ -206,7 +206,7 @@ bool SortPrepare(Task* task, std::string_view operand, std::vector<SortField>& f
                  Line*& last, int left, int right) {
   Session* s = TaskGetSession(task);
   auto refuse = [s](const std::string& text) {
-    ShowMessage(s, text, 1);
+    ShowMessage(s, text, MessageIn::Box);
     return false;
   };
   const std::vector<std::string> words = CommandWords(operand);
@@ -266,7 +266,7 @@ void SortCommand(Task* task, std::string_view operand) {
   if (!task) return;
   Session* s = TaskGetSession(task);
   if (task->sortRunning) {
-    ShowMessage(s, "SORT: already active, try again later.", 1);
+    ShowMessage(s, "SORT: already active, try again later.", MessageIn::Box);
     return;
   }
   const bool hex = TaskIsHexMode(task) != 0;
@@ -312,5 +312,5 @@ void SortCommand(Task* task, std::string_view operand) {
   TaskFrameRebuild(task);
   TaskSetRepaintPending(task, 1);
   if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, {});
-  if (complete) ShowMessage(s, "Sort complete.", 0);
+  if (complete) ShowMessage(s, "Sort complete.", MessageIn::Line);
 }

@@ -29,7 +29,7 @@ int SplitStart(Session* s, NewSessionPlace place) {
     if (SessionWindowHostFind() == SessionWindowHost::None) {
       message += "\n\nA new session needs tmux or a desktop with a terminal emulator.";
     }
-    ShowMessage(s, message, 1);
+    ShowMessage(s, message, MessageIn::Box);
     return -1;
   }
   // Time for the new session to join the registry, so that the menus offer
@@ -43,7 +43,7 @@ int SplitStart(Session* s, NewSessionPlace place) {
 // SPLITH and SPLITV pair only the first two sessions; a third is started as SPLITF.
 void SplitPair(Session* s, NewSessionPlace place, const char* notice) {
   if (RegistrySessionCount(s->registry) > 1) {
-    ShowMessage(s, notice, 1);
+    ShowMessage(s, notice, MessageIn::Box);
     SplitFCommand(s);
     return;
   }

@@ -56,6 +56,6 @@ void StatusLineUpdate(Session* s) {
 }
 
 // The kind callers pass (1 or 2) makes no difference.
-int TaskMessage(Task* task, std::string_view text, int popup, int /*kind*/) {
-  return ShowMessage(TaskGetSession(task), text, popup);
+int TaskMessage(Task* task, std::string_view text, MessageIn in, int /*kind*/) {
+  return ShowMessage(TaskGetSession(task), text, in);
 }

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <string>
-
 #include <string_view>
+
+#include "core/message.h"
 
 struct Session;
 struct Task;
 
 // A message about a task, as ShowMessage shows it for the task's session.
-int TaskMessage(Task* task, std::string_view text, int popup, int kind);
+int TaskMessage(Task* task, std::string_view text, MessageIn in, int kind);
 
 // Shows the current task's state; without a task it is left alone.
 void StatusLineUpdate(Session* s);

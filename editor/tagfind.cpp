@@ -29,7 +29,7 @@ bool IsDelimiter(char c) { return static_cast<unsigned char>(c) < ' ' || kDelimi
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, 1); }
+void Box(Task* task, std::string_view text) { ShowMessage(TaskGetSession(task), text, MessageIn::Box); }
 
 // The next field of a tag line from pos: up to the next tab when the line
 // has tabs, else up to the next blank; pos moved past the separators after it.
@@ -253,7 +253,7 @@ void TagFindCommand(Task* task, std::string_view operand, const TagFindStarter& 
     ExecuteEditCommand(s, "TOP");
     EditRunCommand(s, EditCmd::Find, TagFindSearchString(match.pattern));
     ExecuteEditCommand(s, "RESET;CURSOR");
-    ShowMessage(s, "Target key in current file.", 0);
+    ShowMessage(s, "Target key in current file.", MessageIn::Line);
     return;
   }
   const bool browse = action[0] == 'b' || action[0] == 'B';

@@ -96,7 +96,7 @@ void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind)
     ShowMessage(s,
                 std::string(kind) + " macro '" + std::string(word) +
                     "' not run: macros that run by themselves are taken only from ZPATH.MACROS.",
-                1);
+                MessageIn::Box);
     return;
   }
   ExecuteEditCommand(s, text);
@@ -154,7 +154,7 @@ void FocusCommandField(Task* task) {
 bool ConfirmUnsavable(Task* task, bool prompt) {
   Session* s = task->session;
   if (!prompt) {
-    ShowMessage(s, "SAVE disabled, file not written", 1);
+    ShowMessage(s, "SAVE disabled, file not written", MessageIn::Box);
     return true;
   }
   MessageSound(s);
@@ -268,7 +268,7 @@ void TaskCheckDisplayFont(Task* task) {
                     "Recommend change to Edit font '" +
                     recommended + "' (or equivalent).\nOr change File Profile '" + profile +
                     "' field 'CharacterSet' to display charset " + other + ".",
-                1, 1);
+                MessageIn::Box, 0);
   };
   int display = TaskGetCharsetDisplay(task);
   if (display == 0 && face == "Terminal") warn("ASCII-ISO8859", "Courier", "ASCII-IBMPC");
@@ -283,7 +283,7 @@ int EndTask(Task* task) {
   Session* s = task->session;
   // The exit macro of a running save must not end the task under the save.
   if (task->saving) {
-    ShowMessage(s, "END ignored: " + task->path + " is being saved.", 1);
+    ShowMessage(s, "END ignored: " + task->path + " is being saved.", MessageIn::Box);
     return 0;
   }
   task->mayEnd = 1;
@@ -305,7 +305,7 @@ int EndTask(Task* task) {
             break;
         }
       }
-      if (save && TaskIsAlive(s, task) && SaveTask(task, 1) == 0) RefreshFileListEntry(s, task->path);
+      if (save && TaskIsAlive(s, task) && SaveTask(task, SaveFor::End) == 0) RefreshFileListEntry(s, task->path);
     }
     // A close request dispatched under the question or the save may have
     // ended the task already.
@@ -354,7 +354,6 @@ void TaskFrameRebuild(Task* task) {
   ++task->frameEpoch;
   int v = TaskVisibleRows(task);
   int n = TaskFrameRows(task);
-  int rowHeight = task->session ? task->session->rowHeight : 1;
   task->filledRowsHeight = 0;
   Line* line = task->rows[0];
   for (int r = 0; r < n; ++r) {
@@ -364,7 +363,7 @@ void TaskFrameRebuild(Task* task) {
     }
     task->rows[r] = line;
     if (line) {
-      task->filledRowsHeight += rowHeight;
+      ++task->filledRowsHeight;
       line = LineNext(line);
     }
   }
@@ -453,7 +452,7 @@ void TaskCursorRowTo(Task* task, const Line* line) {
 void TaskCursorToLine(Task* task, Line* line) {
   int row = TaskRowOfLine(task, line);
   if (row == 0) {
-    ShowMessage(TaskGetSession(task), "Cursor line not in frame buffer.", 1);
+    ShowMessage(TaskGetSession(task), "Cursor line not in frame buffer.", MessageIn::Box);
     return;
   }
   task->cursorRow = row;
@@ -469,8 +468,6 @@ int TaskGetCursorColumn(Task* task) {
   return task->leftOffset - task->prefixWidth + std::max(task->cursorCol, 1);
 }
 
-int TaskColsForPixels(Task* task, int pixels) { return SessionColsForWidth(task->session, pixels); }
-int TaskRowsForPixels(Task* task, int pixels) { return SessionRowsForHeight(task->session, pixels); }
 
 Line* TaskGetRowLine(Task* task, int row) {
   if (!task || row < 1 || row > kTaskRows) return nullptr;
@@ -581,7 +578,7 @@ void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
   ColorizeLine(task, line);
 }
 
-void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) {
+void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repaint repaint) {
   if (!task) return;
   bool deleted = false;
   for (; line && count > 0; --count) {
@@ -610,12 +607,12 @@ void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint) 
     TaskUnlinkLine(task, line);
     DropLineReferences(task, line, next);
     if (wasTop) task->rows[0] = replacement;
-    if (free && !journalled) LineFree(task, line);
+    if (lines == DeletedLines::Free && !journalled) LineFree(task, line);
     deleted = true;
     line = next;
   }
   if (deleted) ColorizeAfterRemoval(task, line);
-  if (deleted && !noRepaint) {
+  if (deleted && repaint == Repaint::Now) {
     TaskFrameRebuild(task);
     task->repaintPending = 1;
   }
@@ -754,7 +751,7 @@ void TaskRecBufRelease(Task* task, char* data) {
       return;
     }
   }
-  ShowMessage(task->session, "Tried to free corrupted record buffer, can't continue", 1);
+  ShowMessage(task->session, "Tried to free corrupted record buffer, can't continue", MessageIn::Box);
 }
 
 // ---------------------------------------------------------------------------

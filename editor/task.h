@@ -87,47 +87,62 @@ struct RecordBuffer {
 
 struct Task {
   SListLink link;  // the session's task list
-
-  // Lists, owner and bound objects.
-  ListHeader lines;  // top of file, the loaded lines, the bottom of file once the end was read
-  ListHeader recordBuffers;
-  ListHeader pendingLineCmds;  // PendingLineCommand records
-  SListHeader undoJournal;
   Session* session = nullptr;
+
+  // ---- The document: the file, its lines and its profile, loading and
+  // saving, UNDO, SORT and the special lines.
+  std::string path;
+  std::string directory;    // the path up to and including its last '/'
+  std::string displayName;  // the path after its last '/'
   FileProfile* profile = nullptr;
   TaskFile* file = nullptr;
+  ListHeader lines;  // top of file, the loaded lines, the bottom of file once the end was read
+  ListHeader recordBuffers;
+  LineStore* lineStore = nullptr;  // the records and loaded texts of its lines
+  int paddedCount = 0;     // RECFM F records of the load padded to the record length
+  int foldedCount = 0;     // pieces of long records cut off into further lines
+  int truncatedCount = 0;  // records of the load cut to the record length
+  int keystrokes = 0;
+  int changeCount = 0;
+  bool writeLock = false;
+  bool showEorType = false;
+  bool browse = false;
+  bool saveEnabled = false;
+  bool paddedLines = false;
+  bool modified = false;
+  bool newFile = false;
+  bool newFileSaved = false;
+  bool renumberPending = false;
+  bool quietSave = false;
+  bool saving = false;  // a save of the task runs (its exit macro may run commands)
+  bool mayEnd = false;
+  bool dead = false;  // ended: off the session's list, freed once the outermost loop is at the top
+  SListHeader undoJournal;
+  FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task
+  int undoLevel = 0;
   void* sortTree = nullptr;
-  Line* insertFirst = nullptr;
-  Line* insertLast = nullptr;
-  Line* lastHitLine = nullptr;
-  Line* ClrCommentLine = nullptr;
-  std::array<Line*, kTaskRows> rows{};  // rows[r - 1]: the line shown on screen row r
+  VARMEMPOOL* sortVarPool = nullptr;
+  FIXEDMEMPOOL* sortFixedPool = nullptr;
+  std::array<int, 6> sortState{};
+  bool sortRunning = false;
   Line* bndsLine = nullptr;
   Line* maskLine = nullptr;
   Line* tabsLine = nullptr;
-  Line* repositionTop = nullptr;
-  Line* repositionCursor = nullptr;
-  std::array<BlockEnds, kBlockKinds> blockEnds{};
-  VARMEMPOOL* sortVarPool = nullptr;
-  FIXEDMEMPOOL* sortFixedPool = nullptr;
-  FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task
-  LineStore* lineStore = nullptr;  // the records and loaded texts of its lines
-  Line* selStartLine = nullptr;
-  Line* selEndLine = nullptr;  // the line after the last selected one
-  int selMode = kSelNone;
-  int selStartCol = 0;
-  int selEndCol = 0;  // last column plus one
-  int createReplaceMode = 0;
-  int focusPane = kFocusPaneCommand;
-  FindOperands find{};
+  bool bndsEdited = false, maskEdited = false, tabsEdited = false;
 
-  // Screen and cursor.
+  // ---- The view: the rows shown, the cursor, the selection, the scroll
+  // bars, colorization and what waits to be repainted.
+  std::array<Line*, kTaskRows> rows{};  // rows[r - 1]: the line shown on screen row r
   int hexRows = 0;
   int prefixWidth = 0;
   int textEntryBound = 0;
   int filledRowsHeight = 0;
   int cursorCol = 0;
   int cursorRow = 0;
+  int focusPane = kFocusPaneCommand;
+  int leftOffset = 0;
+  int lastCursorLineNumber = 0;
+  int lastCursorColumn = 0;
   int lastMouseX = 0, lastMouseY = 0;
   int lastVThumb = 0, lastHThumb = 0;
   // Raised by every rebuild of the row table and every request for a whole
@@ -139,60 +154,47 @@ struct Task {
   unsigned thumbEpoch = ~0u;
   int thumbLineCount = -1;
   long long thumbTopPlace = 0, thumbVisibleLines = 0;
-  int leftOffset = 0;
+  Line* selStartLine = nullptr;
+  Line* selEndLine = nullptr;  // the line after the last selected one
+  int selMode = kSelNone;
+  int selStartCol = 0;
+  int selEndCol = 0;  // last column plus one
+  Line* repositionTop = nullptr;
+  Line* repositionCursor = nullptr;
+  bool repositionPending = false;
+  Line* ClrCommentLine = nullptr;
+  int ClrCommentFg = 0, ClrCommentBg = 0;
+  bool ClrCommentOpen = false;
+  bool ClrNulWarned = false;
+  bool hexMode = false;
+  bool ruler = false;
+  bool showEol = false;
+  bool fieldBarShown = false;
+  bool cursorHScroll = false;
+  bool dragging = false;
+  bool repaintPending = false;
+  bool caretPending = false;
+
+  // ---- Pending commands and search: the line commands waiting for Enter,
+  // an open insertion, CREATE and REPLACE, FIND, CHANGE and their repetition.
+  ListHeader pendingLineCmds;  // PendingLineCommand records
+  std::array<BlockEnds, kBlockKinds> blockEnds{};
+  std::array<int, kBlockCounts> blockCounts{};
+  Line* insertFirst = nullptr;
+  Line* insertLast = nullptr;
+  bool shiftIncompleteShown = false;
+  int createReplaceMode = 0;
+  bool createReplaceWaiting = false;
+  std::string createReplaceFile;
+  FindOperands find{};
+  FindSearchState search;
+  std::string lastFindOperands;
+  std::string savedString1, savedString2;
+  Line* lastHitLine = nullptr;
   int lastHitColumn = 0;
   int findStringCount = 0;
   int findLineCount = 0;
-  int keystrokes = 0;
-  int lastCursorLineNumber = 0;
-  int lastCursorColumn = 0;
-  int changeCount = 0;
-  int undoLevel = 0;
-  int ClrCommentFg = 0, ClrCommentBg = 0;
-  std::array<int, 6> sortState{};
-  std::array<int, kBlockCounts> blockCounts{};
-  int paddedCount = 0;     // RECFM F records of the load padded to the record length
-  int foldedCount = 0;     // pieces of long records cut off into further lines
-  int truncatedCount = 0;  // records of the load cut to the record length
-
-  // Flags, 0 or 1.
-  int writeLock = 0;
-  int showEorType = 0;
-  int browse = 0;
-  int saveEnabled = 0;
-  int repaintPending = 0;
-  int caretPending = 0;
-  int bndsEdited = 0, maskEdited = 0, tabsEdited = 0;
-  int paddedLines = 0;
-  int createReplaceWaiting = 0;
-  int cursorHScroll = 0;
-  int shiftIncompleteShown = 0;
-  int fieldBarShown = 0;
-  int modified = 0;
-  int hexMode = 0;
-  int ClrCommentOpen = 0;
-  int dragging = 0;
-  int newFile = 0;
-  int newFileSaved = 0;
-  int renumberPending = 0;
-  int rchangeWrapArmed = 0, rchangeRepeat = 0, rfindWrapArmed = 0, rfindRepeat = 0;
-  int ruler = 0;
-  int showEol = 0;
-  int sortRunning = 0;
-  int quietSave = 0;
-  int saving = 0;  // a save of the task runs (its exit macro may run commands)
-  int mayEnd = 0;
-  int ClrNulWarned = 0;
-  int repositionPending = 0;
-  bool dead = false;  // ended: off the session's list, freed once the outermost loop is at the top
-
-  // Texts.
-  std::string lastFindOperands;
-  std::string savedString1, savedString2;
-  std::string createReplaceFile;
-  std::string path;
-  std::string directory;    // the path up to and including its last '/'
-  std::string displayName;  // the path after its last '/'
+  bool rchangeWrapArmed = false, rchangeRepeat = false, rfindWrapArmed = false, rfindRepeat = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -264,8 +266,6 @@ void TaskCursorToLine(Task* task, Line* line);
 void TaskCursorRowTo(Task* task, const Line* line);
 Line* TaskGetCursorLine(Task* task);
 int TaskGetCursorColumn(Task* task);
-int TaskColsForPixels(Task* task, int pixels);
-int TaskRowsForPixels(Task* task, int pixels);
 // Rows are 1 to kTaskRows; others read as none and are not written.
 Line* TaskGetRowLine(Task* task, int row);
 void TaskSetRowLine(Task* task, Line* line, int row);
@@ -302,11 +302,14 @@ void TaskUnlinkLine(Task* task, Line* line);
 // marks the ordinals stale and is journalled. The line takes the first row
 // when `before` had it.
 void TaskInsertLineBefore(Task* task, Line* before, Line* line);
+// What becomes of the lines TaskDeleteLine takes out: freed (except those the
+// UNDO journal keeps), or kept by the caller, who links them elsewhere.
+enum class DeletedLines { Free, Keep };
+// Whether the frame is rebuilt and repainted at once, or left for the caller.
+enum class Repaint { Now, Later };
 // Deletes up to count lines from the line on, keeping the modified flag, the
 // ordinals, the UNDO journal, the pending line commands and the top row right.
-// With free set the lines are freed (except those the journal keeps); with
-// noRepaint the frame is left for the caller to rebuild.
-void TaskDeleteLine(Task* task, Line* line, int count, int free, int noRepaint);
+void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repaint repaint);
 
 // Unlinks and frees an entry of the pending line commands.
 void PendingLineCmdRemove(Task* task, PendingLineCommand* entry);

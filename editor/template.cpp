@@ -26,7 +26,7 @@ namespace {
 constexpr std::string_view kMarker = "%cursor%";
 constexpr std::string_view kPathVariable = "ZPATH.TEMPLATES";
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 std::string NoBinding(const FileProfile* p) {
   return "No template binding specified for file type " + (p ? p->name : std::string());

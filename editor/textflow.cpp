@@ -74,7 +74,7 @@ void LineExecTextFlow(Task* task, Line* line, int width) {
   std::string_view text = LineView(line);
   if (text.empty()) {
     TaskSetCursorCol(task, 1);
-    ShowMessage(s, "Can not start text flow on empty line.", 1);
+    ShowMessage(s, "Can not start text flow on empty line.", MessageIn::Box);
     return;
   }
   if (text.substr(0, static_cast<std::size_t>(std::max(width, 0))).find_first_not_of(' ') == std::string_view::npos) {
@@ -82,7 +82,7 @@ void LineExecTextFlow(Task* task, Line* line, int width) {
     ShowMessage(s,
                 static_cast<int>(text.size()) <= width ? "Can not start text flow on blank line."
                                                        : "Line is blank up to text flow column, can not flow.",
-                1);
+                MessageIn::Box);
     return;
   }
   // The paragraph's lines are told by their own indentation; the new lines
@@ -106,12 +106,12 @@ void LineExecTextFlow(Task* task, Line* line, int width) {
     }
     if (blanks != (l == line ? lead : lead + hanging)) break;
     if (LineHasCommand(l)) {
-      ShowMessage(s, "TF ended by line with pending line command.", 1);
+      ShowMessage(s, "TF ended by line with pending line command.", MessageIn::Box);
       break;
     }
     held.emplace_back(t);
     after = LineNext(l);
-    TaskDeleteLine(task, l, 1, 1, 1);
+    TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
   }
   if (held.empty()) return;
   Line* before = after ? after : TaskGetLastLine(task);

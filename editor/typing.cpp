@@ -28,7 +28,7 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, 1); }
+void Box(Task* t, std::string_view text) { ShowMessage(TaskGetSession(t), text, MessageIn::Box); }
 
 bool IsModifiable(const Line* line) {
   switch (line->type) {
@@ -127,7 +127,7 @@ void CountKeystroke(Task* t) {
 
 int TypeInLineCommandArea(Task* t, Line* line, int ch) {
   if (LineIsHexRow(line)) {
-    ShowMessage(TaskGetSession(t), "Line command or label not allowed on hex line", 0);
+    ShowMessage(TaskGetSession(t), "Line command or label not allowed on hex line", MessageIn::Line);
     return -1;
   }
   if (ch == ' ') {

@@ -136,7 +136,7 @@ bool UndoInsert(Task* task, UndoEntry* entry) {
     int count = 1;
     for (Line* row = LineNext(line); row && LineIsHexRow(row); row = LineNext(row)) ++count;
     JournalPaused paused(task);
-    TaskDeleteLine(task, line, count, 1, 1);
+    TaskDeleteLine(task, line, count, DeletedLines::Free, Repaint::Later);
     return true;
   }
   task->modified = 1;
@@ -279,7 +279,7 @@ void UndoDropUnconfirmedLine(Task* task, Line* line, int count) {
   }
   if (!Newest(task)) task->undoJournal = SListHeader{};
   JournalPaused paused(task);
-  TaskDeleteLine(task, line, count, 1, 0);
+  TaskDeleteLine(task, line, count, DeletedLines::Free, Repaint::Now);
 }
 
 // ---------------------------------------------------------------------------
@@ -292,7 +292,7 @@ int UndoLevel(Task* task) {
   // line-list edits below drop every reference to a line they take away.
   UndoEntry* newest = Newest(task);
   if (!newest) {
-    ShowMessage(task->session, kEmptyMessage, 1);
+    ShowMessage(task->session, kEmptyMessage, MessageIn::Box);
     return -1;
   }
   const int level = newest->level;
@@ -344,7 +344,7 @@ int RunUndoCommand(Session* s, Task* task, std::string_view operand) {
   }
   const bool known = op.empty() || op == "ALL" || op == "CLEAR" || (op[0] >= '0' && op[0] <= '9');
   if (!known) {
-    ShowMessage(s, kInvalidMessage, 1);
+    ShowMessage(s, kInvalidMessage, MessageIn::Box);
     return -1;
   }
   if (!task) return 0;

@@ -61,7 +61,7 @@ void Arrange(Session* s, GlobalCmd command) {
   int count = RegistrySessionCount(r);
   std::string refusal = WinArrangeRefusal(command, count, WorkWidth());
   if (!refusal.empty()) {
-    ShowMessage(s, refusal, 1);
+    ShowMessage(s, refusal, MessageIn::Box);
   } else {
     std::vector<int> pids;
     for (int i = 0; i < count; ++i) pids.push_back(SlotWindow(r, i));
@@ -69,7 +69,7 @@ void Arrange(Session* s, GlobalCmd command) {
       ShowMessage(s,
                   std::string(a->name) +
                       ": a terminal has no windows to arrange; the sessions are arranged when they run in tmux.",
-                  1);
+                  MessageIn::Box);
     }
   }
   WinSetFocus(s->mainWindow);

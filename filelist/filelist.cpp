@@ -129,12 +129,12 @@ int DirListSort(Session* s, DirList* list, std::string_view order) {
       direction = word[0];
     } else if (std::find(std::begin(kFields), std::end(kFields), word) != std::end(kFields)) {
       if (!field.empty()) {
-        ShowMessage(s, "File List, SORT, only allowed to sort one field.", 1);
+        ShowMessage(s, "File List, SORT, only allowed to sort one field.", MessageIn::Box);
         return -1;
       }
       field = word;
     } else {
-      ShowMessage(s, "File List, SORT, invalid parameter '" + word + "'", 1);
+      ShowMessage(s, "File List, SORT, invalid parameter '" + word + "'", MessageIn::Box);
       return -1;
     }
   }

@@ -26,7 +26,7 @@ int MacroRun(Session* s, std::string_view commandLine) {
       start == std::string_view::npos ? std::string_view() : commandLine.substr(start);
   name = name.substr(0, name.find(' '));
   ShowMessage(s, "Macro '" + std::string(name) + "' can not run: macros are not available in this version yet.",
-              1);
+              MessageIn::Box);
   return -1;
 }
 

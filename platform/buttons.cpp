@@ -101,13 +101,10 @@ long ButtonProc(WinId win, Msg& m) {
         ButtonClick(win);
         return 0;
       }
-      return ControlForward(win, m);
-    case MsgKind::Char:
       if (m.ch == ' ') {
         ButtonClick(win);
         return 0;
       }
-      if (m.ch == 13 || m.ch == 10) return 0;  // the Enter key did its work as a key
       return ControlForward(win, m);
     case MsgKind::SysKeyDown:
     case MsgKind::KeyUp: return ControlForward(win, m);

@@ -165,6 +165,14 @@ long Keys(WinId win, ComboBoxModel& cb, Msg& m) {
       bool paging = m.key == Key::PageUp || m.key == Key::PageDown || m.key == Key::Home || m.key == Key::End;
       if ((m.key == Key::Up || m.key == Key::Down || (!cb.edit && paging)) && StepKey(win, cb, m.key)) return 0;
     }
+    // A drop-down list without a field goes to the item that starts with a typed character.
+    if (!cb.edit && m.ch > ' ' && m.ch != 127 && !(m.mods & (ModCtrl | ModAlt))) {
+      int from = cb.drop ? ListBoxGetSel(cb.drop) : cb.sel;
+      int k = ControlFindPrefix(cb.items, from, m.ch);
+      if (k >= 0 && cb.drop) ListBoxSetSel(cb.drop, k);
+      if (k >= 0 && !cb.drop) Select(win, cb, k, true);
+      return 0;
+    }
   }
   return ControlForward(win, m);
 }
@@ -238,15 +246,6 @@ long ComboProc(WinId win, Msg& m) {
     case MsgKind::KeyDown:
     case MsgKind::SysKeyDown: return WinIsEnabled(win) ? Keys(win, *cb, m) : 0;
     case MsgKind::KeyUp: return ControlForward(win, m);
-    case MsgKind::Char:
-      if (!cb->edit && m.ch > ' ' && m.ch != 127 && !(m.mods & (ModCtrl | ModAlt))) {
-        int from = cb->drop ? ListBoxGetSel(cb->drop) : cb->sel;
-        int k = ControlFindPrefix(cb->items, from, m.ch);
-        if (k >= 0 && cb->drop) ListBoxSetSel(cb->drop, k);
-        if (k >= 0 && !cb->drop) Select(win, *cb, k, true);
-        return 0;
-      }
-      return ControlForward(win, m);
     case MsgKind::MouseDown:
     case MsgKind::MouseDouble:
       if (m.button != 1 || !WinIsEnabled(win)) return 0;

@@ -61,8 +61,8 @@ enum : long {
   NotifySetFocus = 5,     // edit field, list box, combo box, button: it received the focus
 };
 
-// Controls pass the keys they do not use on to their parent: KeyDown,
-// SysKeyDown and the characters they do not take, and every KeyUp.
+// Controls pass the keys they do not use on to their parent: the KeyDown
+// whose key and character they do not take, SysKeyDown, and every KeyUp.
 
 // Registers the control classes (the layer does it at LayerInit).
 void ControlsRegister();

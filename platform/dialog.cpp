@@ -252,17 +252,10 @@ long Keys(WinId dlg, DialogModel& d, Msg& m) {
   }
   bool shift = (m.mods & ModShift) != 0;
   switch (m.key) {
-    case Key::Tab:
-      LayerDropKeyChar(9);
-      Tab(dlg, shift);
-      return 0;
+    case Key::Tab: Tab(dlg, shift); return 0;
     case Key::Enter:
-    case Key::KeypadEnter:
-      LayerDropKeyChar(m.mods & ModCtrl ? 10 : 13);
-      PressButtonWith(dlg, WsDefault);
-      return 0;
+    case Key::KeypadEnter: PressButtonWith(dlg, WsDefault); return 0;
     case Key::Escape: {
-      LayerDropKeyChar(27);
       if (PressButtonWith(dlg, BsCancel)) return 0;
       Msg close;
       close.kind = MsgKind::Close;
@@ -285,7 +278,10 @@ long Keys(WinId dlg, DialogModel& d, Msg& m) {
       // Fields and lists use the arrows themselves; what reaches here from them is not for moving.
       if (IsButtonLike(DialogFocusControl(dlg))) Arrow(dlg, m.key == Key::Up || m.key == Key::Left);
       return 0;
-    default: return 0;
+    default:
+      // A character no control took: the mnemonic of a control.
+      if (m.ch > ' ' && m.ch < 127 && !(m.mods & ModCtrl)) Mnemonic(dlg, m.ch);
+      return 0;
   }
 }
 
@@ -306,9 +302,6 @@ long DialogHostProc(WinId dlg, Msg& m) {
     }
     case MsgKind::KeyDown:
     case MsgKind::SysKeyDown: return Keys(dlg, *d, m);
-    case MsgKind::Char:
-      if (m.ch > ' ' && m.ch < 127 && !(m.mods & ModCtrl)) Mnemonic(dlg, m.ch);
-      return 0;
     case MsgKind::Scroll: return ScrollMsg(dlg, *d, m);
     case MsgKind::MouseWheel: ScrollTo(dlg, *d, d->scrollRow - m.delta * kWheelRows, d->scrollCol); return 0;
     case MsgKind::Size:

@@ -128,29 +128,8 @@ void Paint(WinId win, Canvas& c, const EditModel& e) {
   }
 }
 
-long KeyDown(WinId win, EditModel& e, Msg& m) {
-  bool shift = (m.mods & ModShift) != 0;
-  bool plain = !(m.mods & (ModShift | ModCtrl | ModAlt));
-  switch (m.key) {
-    case Key::Left: MoveCaret(win, e, e.caret - 1, shift); return 0;
-    case Key::Right: MoveCaret(win, e, e.caret + 1, shift); return 0;
-    case Key::Home: MoveCaret(win, e, 0, shift); return 0;
-    case Key::End: MoveCaret(win, e, Size(win), shift); return 0;
-    case Key::Backspace: return 0;  // acted on as its character
-    case Key::Delete:
-      if (!plain) break;
-      Erase(win, e, true);
-      return 0;
-    case Key::Insert:
-      if (!plain) break;
-      e.overtype = !e.overtype;
-      UpdateCaret(win, e);
-      return 0;
-    default: break;
-  }
-  return ControlForward(win, m);
-}
-
+// The character a key types: Backspace (8) erases, the other control codes
+// and Alt go to the parent.
 long Char(WinId win, EditModel& e, Msg& m) {
   if (m.ch == 8) {
     Erase(win, e, false);
@@ -163,6 +142,28 @@ long Char(WinId win, EditModel& e, Msg& m) {
   if (style & EsLowerCase) ch = ControlCaseMap(ch, false);
   Replace(win, e, std::string(1, static_cast<char>(ch)));
   return 0;
+}
+
+long KeyDown(WinId win, EditModel& e, Msg& m) {
+  bool shift = (m.mods & ModShift) != 0;
+  bool plain = !(m.mods & (ModShift | ModCtrl | ModAlt));
+  switch (m.key) {
+    case Key::Left: MoveCaret(win, e, e.caret - 1, shift); return 0;
+    case Key::Right: MoveCaret(win, e, e.caret + 1, shift); return 0;
+    case Key::Home: MoveCaret(win, e, 0, shift); return 0;
+    case Key::End: MoveCaret(win, e, Size(win), shift); return 0;
+    case Key::Delete:
+      if (!plain) break;
+      Erase(win, e, true);
+      return 0;
+    case Key::Insert:
+      if (!plain) break;
+      e.overtype = !e.overtype;
+      UpdateCaret(win, e);
+      return 0;
+    default: break;
+  }
+  return Char(win, e, m);
 }
 
 long EditProc(WinId win, Msg& m) {
@@ -190,9 +191,6 @@ long EditProc(WinId win, Msg& m) {
     case MsgKind::KeyDown:
       if (!WinIsEnabled(win)) return 0;
       return KeyDown(win, *e, m);
-    case MsgKind::Char:
-      if (!WinIsEnabled(win)) return 0;
-      return Char(win, *e, m);
     case MsgKind::SysKeyDown:
     case MsgKind::KeyUp: return ControlForward(win, m);
     case MsgKind::MouseDown:

@@ -28,6 +28,13 @@ inline int KeyFunctionNumber(Key k) {
   return v >= 1 && v <= 24 ? v : 0;
 }
 inline Key KeyLetter(char c) { return static_cast<Key>(c); }
+// The control code of a Ctrl+letter key (1 for Ctrl+A, 26 for Ctrl+Z), Alt not
+// held; 0 for any other key. Ctrl+H, I, J and M are letters here, apart from
+// Backspace, Tab and Enter, whose characters are the same codes.
+inline int KeyCtrlLetter(Key key, unsigned mods) {
+  int k = static_cast<int>(key);
+  return (mods & ModCtrl) && !(mods & ModAlt) && k >= 'A' && k <= 'Z' ? k - 'A' + 1 : 0;
+}
 
 // Names as the settings spell them: "Enter", "Ctrl+Enter", "F3", "Shift+F3", "NumKeypadEnter".
 std::string KeyName(Key key, unsigned mods);

@@ -13,9 +13,6 @@ void LayerRegisterBuiltinClasses();
 void LayerPushModal(WinId win);
 void LayerPopModal(WinId win);
 void LayerRaise(WinId win);
-// A key taken whole by a dialog or menu: the character the same keystroke made
-// (next in the queue) is dropped, so that it is typed nowhere.
-void LayerDropKeyChar(unsigned char ch);
 void LayerInvalidateMenuBar(WinId win);
 int LayerMenuBarHighlight(WinId win);
 void LayerRegisterMenuClass();

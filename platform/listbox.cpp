@@ -201,6 +201,21 @@ void Paint(WinId win, Canvas& c, const ListBoxModel& l) {
   }
 }
 
+// A typed character: Space selects the caret's item, another goes to the next
+// item that starts with it.
+long Char(WinId win, ListBoxModel& l, Msg& m) {
+  if (m.ch == ' ') {
+    UserSelect(win, l, l.caret, m.mods, true);
+    return 0;
+  }
+  if (m.ch > ' ' && m.ch != 127 && !(m.mods & (ModCtrl | ModAlt))) {
+    int k = ControlFindPrefix(l.items, l.caret, m.ch);
+    if (k >= 0) UserSelect(win, l, k, 0, false);
+    return 0;
+  }
+  return ControlForward(win, m);
+}
+
 long KeyDown(WinId win, ListBoxModel& l, Msg& m) {
   Geometry g = Layout(win, l);
   bool multi = MultiColumn(win);
@@ -216,7 +231,7 @@ long KeyDown(WinId win, ListBoxModel& l, Msg& m) {
     case Key::PageDown: to = l.caret + page; break;
     case Key::Home: to = 0; break;
     case Key::End: to = Count(l) - 1; break;
-    default: return ControlForward(win, m);
+    default: return Char(win, l, m);
   }
   if (Count(l) == 0) return 0;
   to = std::clamp(to, 0, Count(l) - 1);
@@ -226,19 +241,6 @@ long KeyDown(WinId win, ListBoxModel& l, Msg& m) {
     UserSelect(win, l, to, m.mods, false);
   }
   return 0;
-}
-
-long Char(WinId win, ListBoxModel& l, Msg& m) {
-  if (m.ch == ' ') {
-    UserSelect(win, l, l.caret, m.mods, true);
-    return 0;
-  }
-  if (m.ch > ' ' && m.ch != 127 && !(m.mods & (ModCtrl | ModAlt))) {
-    int k = ControlFindPrefix(l.items, l.caret, m.ch);
-    if (k >= 0) UserSelect(win, l, k, 0, false);
-    return 0;
-  }
-  return ControlForward(win, m);
 }
 
 long Scroll(WinId win, ListBoxModel& l, const Msg& m) {
@@ -327,7 +329,6 @@ long ListBoxProc(WinId win, Msg& m) {
       WinInvalidate(win);
       return 0;
     case MsgKind::KeyDown: return WinIsEnabled(win) ? KeyDown(win, *l, m) : 0;
-    case MsgKind::Char: return WinIsEnabled(win) ? Char(win, *l, m) : 0;
     case MsgKind::SysKeyDown:
     case MsgKind::KeyUp: return ControlForward(win, m);
     case MsgKind::Scroll: return Scroll(win, *l, m);

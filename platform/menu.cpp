@@ -259,16 +259,13 @@ long PopupProc(WinId win, Msg& m) {
           if ((m.mods & ModAlt) && g_track->bar) {
             int index = BarIndexOfMnemonic(g_track->bar, static_cast<char>(m.key));
             if (index >= 0) OpenBarMenu(index);
+          } else if (m.ch > 32 && m.ch < 127 && !(m.mods & ModCtrl)) {
+            HandleMnemonic(static_cast<char>(std::toupper(m.ch)));
           }
           break;
       }
       return 0;
     }
-    case MsgKind::Char:
-      if (&p == &g_track->popups.back() && m.ch > 32 && m.ch < 127 && !(m.mods & ModCtrl)) {
-        HandleMnemonic(static_cast<char>(std::toupper(m.ch)));
-      }
-      return 0;
     case MsgKind::MouseDown:
     case MsgKind::MouseUp:
     case MsgKind::MouseMove:

@@ -168,7 +168,6 @@ long ScrollBarProc(WinId win, Msg& m) {
       if (WinExists(win)) WinSetTimer(win, kRepeatTimer, kRepeatNextMs);
       return 0;
     case MsgKind::KeyDown: return KeyDown(win, *s, m);
-    case MsgKind::Char:
     case MsgKind::SysKeyDown: return ControlForward(win, m);
     default: return WinDefaultProc(win, m);
   }

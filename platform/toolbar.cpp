@@ -163,7 +163,12 @@ long KeyDown(WinId win, ToolbarModel& tb, Msg& m) {
       return 0;
     case Key::Enter:
     case Key::KeypadEnter: Press(win, tb, tb.hot); return 0;
-    default: return ControlForward(win, m);
+    default:
+      if (m.ch == ' ') {
+        Press(win, tb, tb.hot);
+        return 0;
+      }
+      return ControlForward(win, m);
   }
 }
 
@@ -201,13 +206,6 @@ long ToolbarProc(WinId win, Msg& m) {
       SetHot(win, *tb, -1);
       return 0;
     case MsgKind::KeyDown: return KeyDown(win, *tb, m);
-    case MsgKind::Char:
-      if (m.ch == ' ') {
-        Press(win, *tb, tb->hot);
-        return 0;
-      }
-      if (m.ch == 13 || m.ch == 10) return 0;  // the Enter key did its work as a key
-      return ControlForward(win, m);
     case MsgKind::SysKeyDown: return ControlForward(win, m);
     default: return WinDefaultProc(win, m);
   }

@@ -307,7 +307,7 @@ bool InputAllowed(WinId win) {
   return g->modal.empty() || IsInside(win, g->modal.back());
 }
 
-void PostKey(MsgKind kind, Key key, unsigned mods) {
+void PostKey(MsgKind kind, Key key, unsigned mods, unsigned char ch = 0) {
   WinId t = KeyTarget();
   if (!t) return;
   Msg m;
@@ -315,18 +315,20 @@ void PostKey(MsgKind kind, Key key, unsigned mods) {
   m.win = t;
   m.key = key;
   m.mods = mods;
+  m.ch = ch;
   g->queue.push_back(std::move(m));
 }
 
-void PostChar(unsigned char ch, unsigned mods) {
-  WinId t = KeyTarget();
-  if (!t) return;
-  Msg m;
-  m.kind = MsgKind::Char;
-  m.win = t;
-  m.ch = ch;
-  m.mods = mods;
-  g->queue.push_back(std::move(m));
+// The control code a key without a character of its own types, Alt not held.
+unsigned char KeyControlCode(Key key, unsigned mods) {
+  switch (key) {
+    case Key::Enter:
+    case Key::KeypadEnter: return mods & ModCtrl ? 10 : 13;
+    case Key::Tab: return 9;
+    case Key::Backspace: return 8;
+    case Key::Escape: return 27;
+    default: return 0;
+  }
 }
 
 // The topmost visible window at a screen position.
@@ -386,17 +388,10 @@ void TranslateInput(const InputEvent& ev) {
   switch (ev.kind) {
     case InputEvent::Kind::Key: {
       bool alt = (ev.mods & ModAlt) != 0;
-      bool sys = alt || ev.key == Key::F10;
-      PostKey(sys ? MsgKind::SysKeyDown : MsgKind::KeyDown, ev.key, ev.mods);
-      if (!alt) {
-        switch (ev.key) {
-          case Key::Enter:
-          case Key::KeypadEnter: PostChar(ev.mods & ModCtrl ? 10 : 13, ev.mods); break;
-          case Key::Tab: PostChar(9, ev.mods); break;
-          case Key::Backspace: PostChar(8, ev.mods); break;
-          case Key::Escape: PostChar(27, ev.mods); break;
-          default: break;
-        }
+      if (alt || ev.key == Key::F10) {
+        PostKey(MsgKind::SysKeyDown, ev.key, ev.mods);
+      } else {
+        PostKey(MsgKind::KeyDown, ev.key, ev.mods, KeyControlCode(ev.key, ev.mods));
       }
       break;
     }
@@ -404,8 +399,8 @@ void TranslateInput(const InputEvent& ev) {
     case InputEvent::Kind::Char: {
       if (ev.ch < 32) {
         // A control key: Ctrl+A is code 1.
-        PostKey(MsgKind::KeyDown, static_cast<Key>('A' + ev.ch - 1), ev.mods | ModCtrl);
-        PostChar(static_cast<unsigned char>(ev.ch), ev.mods | ModCtrl);
+        PostKey(MsgKind::KeyDown, static_cast<Key>('A' + ev.ch - 1), ev.mods | ModCtrl,
+                static_cast<unsigned char>(ev.ch));
         break;
       }
       int byte = CodePageFromUnicode(g->inputCodePage, ev.ch);
@@ -413,10 +408,10 @@ void TranslateInput(const InputEvent& ev) {
         Beep(BeepKind::Default);
         break;
       }
-      if (ev.ch < 128 && std::isalnum(static_cast<int>(ev.ch))) {
-        PostKey(MsgKind::KeyDown, static_cast<Key>(std::toupper(static_cast<int>(ev.ch))), ev.mods);
-      }
-      PostChar(static_cast<unsigned char>(byte), ev.mods);
+      Key key = ev.ch < 128 && std::isalnum(static_cast<int>(ev.ch))
+                    ? static_cast<Key>(std::toupper(static_cast<int>(ev.ch)))
+                    : Key::None;
+      PostKey(MsgKind::KeyDown, key, ev.mods, static_cast<unsigned char>(byte));
       break;
     }
     case InputEvent::Kind::MouseDown:
@@ -543,11 +538,6 @@ void LayerRaise(WinId win) {
   v.erase(it);
   v.push_back(win);
   WinInvalidate(win);
-}
-
-void LayerDropKeyChar(unsigned char ch) {
-  auto& q = L().queue;
-  if (!q.empty() && q.front().kind == MsgKind::Char && q.front().ch == ch) q.pop_front();
 }
 
 // ---- geometry helpers ----

@@ -30,7 +30,7 @@ Rect RectUnion(const Rect& a, const Rect& b);  // the smallest rectangle holding
 
 enum class MsgKind {
   Create, Destroy, Close, Size, Move, Activate, SetFocus, KillFocus, Paint,
-  KeyDown, KeyUp, Char, SysKeyDown,
+  KeyDown, KeyUp, SysKeyDown,
   MouseDown, MouseUp, MouseDouble, MouseMove, MouseWheel,
   Scroll, Timer, Notify, Command, Quit,
 };
@@ -40,8 +40,13 @@ enum SizeType { SizeRestored = 0, SizeMinimized = 1, SizeMaximized = 2 };
 
 // One message. The fields used depend on the kind:
 //   Command:   id (0: the text is a command text), text (owned copy)
-//   KeyDown/KeyUp/SysKeyDown: key, mods
-//   Char:      ch (a byte of the display code page), mods
+//   KeyDown:   key, mods, and ch: the character the key types, a byte of the
+//              display code page (0 when it types none). A typed letter or
+//              digit has its key too ('a' is Key 'A'); other characters have
+//              none. Control keys type control codes: Backspace 8, Tab 9,
+//              Enter 13 (Ctrl+Enter 10), Esc 27, Ctrl+A 1 to Ctrl+Z 26. The
+//              key tells Ctrl+H, I, J and M from Backspace, Tab and Enter.
+//   KeyUp/SysKeyDown: key, mods (SysKeyDown: Alt+key and F10, which type nothing)
 //   Mouse*:    row, col (relative to the window), button (1 left, 2 middle, 3 right), mods, delta (wheel)
 //   Size:      id (SizeType), rows, cols (the client area)
 //   Move:      row, col (the client area's screen position)

@@ -32,7 +32,6 @@ class CharsetTest : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     CharsetResetState();
-    VarStoreDestroy(session.varStore);  // the message service made one for its settings
   }
   Session session;
 };

@@ -27,9 +27,6 @@ class DefaultsTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    ProfileAliasClear(&s, &s.cmdAliasList);
-    ProfileAliasClear(&s, &s.profileAliasList);
-    VarStoreDestroy(s.varStore);
     if (savedEnv) setenv("KOVLE45", savedEnv->c_str(), 1);
     else unsetenv("KOVLE45");
   }

@@ -75,11 +75,6 @@ class InterpTest : public ::testing::Test {
     while (SessionPopFileList(s)) {
     }
     FrameClearAll(s);
-    DlgCacheDestroy(s);
-    if (s->framePool) FixedMemPoolDestroy(s->framePool);
-    TextBufMgrDestroy(s);
-    AliasListFree(s, &s->cmdAliasList);
-    VarStoreDestroy(s->varStore);
     ProcessSetSession(nullptr);
     delete s;
     LayerTerm();  // drops whatever was posted
@@ -583,9 +578,7 @@ TEST(InterpRetrieve, FillsTheFileListCommandFieldFromTheHistory) {
   EXPECT_EQ(WinGetFocus(), view.commandField);
 
   FrameClearAll(&s);
-  FixedMemPoolDestroy(s.framePool);
   SessionPopFileList(&s);
-  VarStoreDestroy(s.varStore);
   LayerTerm();
 }
 
@@ -606,7 +599,6 @@ class InterpRecentFile : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s.varStore);
     LayerTerm();
     if (!top.empty()) std::filesystem::remove_all(top);
   }

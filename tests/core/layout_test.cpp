@@ -6,41 +6,6 @@
 
 namespace {
 
-// The pane as it was drawn in pixels, to check the formulas against the
-// example worked in pixels.
-constexpr PaneMetrics kPixels = {
-    .edgeWidth = 4, .edgeHeight = 4, .textMarginX = 3, .textMarginY = 4, .toolbarHeight = 28,
-    .commandBarExtra = 14, .fieldbarExtra = 4, .pfRowHeight = 20, .pfRowOverlap = 3,
-};
-
-TEST(LayoutEditArea, PixelFormulasGiveTheWorkedExample) {
-  EditAreaInput in;
-  in.clientWidth = 800;
-  in.clientHeight = 600;
-  in.charWidth = 8;
-  in.charHeight = 16;
-  in.rowHeight = 16;
-  in.vertBarWidth = 16;
-  in.horizBarHeight = 16;
-  in.messageLineHeight = 22;
-  in.toolbar = in.vertBar = in.horizBar = true;
-  in.pfRows = 2;
-  EditAreaSize out;
-  ASSERT_TRUE(EditAreaCompute(kPixels, in, out));
-  EXPECT_EQ(out.cols, 97);  // (800 - 4 - 16 - 3) / 8
-  EXPECT_EQ(out.rows, 28);  // (600 - 4 - 28 - 30 - 16 - 22 - 40 + 3 - 4) / 16
-  EXPECT_EQ(out.commandBarHeight, 30);
-  EXPECT_EQ(out.fieldbarHeight, 20);
-  EXPECT_EQ(out.pfRowHeight, 20);
-  EXPECT_EQ(out.toolbarHeight, 28);
-
-  in.clientWidth = 4 + 16 + 3;  // nothing left for text: nothing changes
-  EditAreaSize kept{1, 2, 3, 4, 5, 6};
-  EXPECT_FALSE(EditAreaCompute(kPixels, in, kept));
-  EXPECT_EQ(kept.cols, 1);
-  EXPECT_EQ(kept.toolbarHeight, 3);
-}
-
 TEST(LayoutEditArea, CellsTable) {
   struct Case {
     const char* what;
@@ -64,16 +29,16 @@ TEST(LayoutEditArea, CellsTable) {
   };
   for (const Case& c : cases) {
     EditAreaInput in;
-    in.clientWidth = c.width;
-    in.clientHeight = c.height;
-    in.vertBarWidth = in.horizBarHeight = in.messageLineHeight = 1;
+    in.clientCols = c.width;
+    in.clientRows = c.height;
+    in.vertBarCols = in.horizBarRows = in.messageRows = 1;
     in.toolbar = c.toolbar;
     in.fieldBar = c.fieldBar;
     in.vertBar = c.vertBar;
     in.horizBar = c.horizBar;
     in.pfRows = c.pfRows;
     EditAreaSize out;
-    ASSERT_EQ(EditAreaCompute(kPaneCells, in, out), c.fits) << c.what;
+    ASSERT_EQ(EditAreaCompute(in, out), c.fits) << c.what;
     if (!c.fits) continue;
     EXPECT_EQ(out.cols, c.cols) << c.what;
     EXPECT_EQ(out.rows, c.rows) << c.what;

@@ -219,19 +219,6 @@ TEST(StatusLine, Text) {
   EXPECT_EQ(StatusLineFormat(in).substr(0, 11), " COLS 11 50");
 }
 
-TEST(Session, CellsForDistances) {
-  Session s;
-  s.charWidth = 1;
-  s.rowHeight = 1;
-  s.visibleCols = 80;
-  s.visibleRows = 20;
-  EXPECT_EQ(SessionColsForWidth(&s, 0), 1);
-  EXPECT_EQ(SessionColsForWidth(&s, 1), 1);
-  EXPECT_EQ(SessionColsForWidth(&s, 2), 2);
-  EXPECT_EQ(SessionColsForWidth(&s, 500), 80);
-  EXPECT_EQ(SessionRowsForHeight(&s, 25), 20);
-}
-
 TEST(Session, FoundFromAnyWindowOfTheProgram) {
   LayerInit(std::make_unique<HeadlessBackend>(10, 40));
   WinRegisterClass({"Plain", WinDefaultProc, 7, false});

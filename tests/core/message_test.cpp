@@ -22,20 +22,20 @@ class Messages : public SessionFixture {
 TEST_F(Messages, LineOrBoxByTheRules) {
   struct Case {
     bool task;
-    int popup;
+    MessageIn in;
     const char* allPopup;  // ZALLMSGPOPUP
     int width;
     std::string text;
     std::optional<std::string> line;  // what the message line shows; none: a message box
   } cases[] = {
-      {false, 0, "", 80, "short", std::nullopt},
-      {true, 0, "", 80, "short", " short"},
-      {true, 1, "", 80, "short", std::nullopt},
-      {true, 0, "TRUE", 80, "short", std::nullopt},
-      {true, 0, "true", 80, "short", " short"},
-      {true, 0, "", 40, std::string(39, 'x'), " " + std::string(39, 'x')},
-      {true, 0, "", 40, std::string(40, 'x'), std::nullopt},
-      {true, 0, "", 40, "Tom & Jerry && co", " Tom && Jerry &&&& co"},
+      {false, MessageIn::Line, "", 80, "short", std::nullopt},
+      {true, MessageIn::Line, "", 80, "short", " short"},
+      {true, MessageIn::Box, "", 80, "short", std::nullopt},
+      {true, MessageIn::Line, "TRUE", 80, "short", std::nullopt},
+      {true, MessageIn::Line, "true", 80, "short", " short"},
+      {true, MessageIn::Line, "", 40, std::string(39, 'x'), " " + std::string(39, 'x')},
+      {true, MessageIn::Line, "", 40, std::string(40, 'x'), std::nullopt},
+      {true, MessageIn::Line, "", 40, "Tom & Jerry && co", " Tom && Jerry &&&& co"},
   };
   FakeTask task;
   for (const Case& c : cases) {
@@ -49,7 +49,7 @@ TEST_F(Messages, LineOrBoxByTheRules) {
     Shown().clear();
     if (!c.line) AnswerNextBox();
 
-    ShowMessage(&s, c.text, c.popup);
+    ShowMessage(&s, c.text, c.in);
 
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], c.text);
@@ -68,7 +68,7 @@ TEST_F(Messages, LineOrBoxByTheRules) {
 TEST_F(Messages, TaskMessageUsesTheTasksSession) {
   FakeTask task;
   s.messageWidth = 80;
-  TaskMessage(AddTask(task), "found", 0, 2);
+  TaskMessage(AddTask(task), "found", MessageIn::Line, 2);
   EXPECT_EQ(WinGetText(s.messageWindow), " found");
   SessionPopTask(&s);
 }
@@ -85,7 +85,7 @@ TEST_F(Messages, EveryMessageSoundsTheChosenBeep) {
   for (const Case& c : cases) {
     VarSetValue(&s, "ZMSGSOUND", c.sound);
     int before = backend->BeepCount();
-    ShowMessage(&s, "x", 0);
+    ShowMessage(&s, "x", MessageIn::Line);
     EXPECT_EQ(backend->BeepCount() - before, c.beeps) << c.sound;
   }
   SessionPopTask(&s);

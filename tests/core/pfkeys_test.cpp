@@ -63,8 +63,6 @@ class PfKeysTest : public ::testing::Test {
     MessageSetObserver(nullptr);
     ProcessSetSession(nullptr);
     FrameClearAll(s);
-    if (s->framePool) FixedMemPoolDestroy(s->framePool);
-    VarStoreDestroy(s->varStore);
     delete s;
   }
   Session* s = new Session{};

@@ -130,7 +130,6 @@ class PObjFileTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
     fs::remove_all(root);
   }

@@ -48,7 +48,6 @@ class RegistryTest : public ::testing::Test {
   void TearDown() override {
     views.clear();
     MessageSetObserver(nullptr);
-    for (auto& s : sessions) VarStoreDestroy(s->varStore);
     shm_unlink(place.name.c_str());
     fs::remove_all(dir);
   }

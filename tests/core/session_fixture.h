@@ -47,9 +47,6 @@ class SessionFixture : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     FrameClearAll(&s);
-    FixedMemPoolDestroy(s.framePool);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
     ProcessSetSession(nullptr);
     LayerTerm();
   }
@@ -71,7 +68,7 @@ class SessionFixture : public ::testing::Test {
   // Whether the answer queued for a message box is still unread (no box came).
   bool AnswerUnread() {
     Msg m;
-    return WinPeek(m, 0, MsgKind::Char, true);
+    return WinPeek(m, 0, MsgKind::KeyDown, true);
   }
 
   Task* AddTask(Task& t) {

@@ -26,8 +26,6 @@ class TextBufTest : public ::testing::Test {
     MessageSetObserver(Record);
   }
   void TearDown() override {
-    TextBufMgrDestroy(s);
-    VarStoreDestroy(s->varStore);  // the message service reads settings
     delete s;
     MessageSetObserver(nullptr);
   }

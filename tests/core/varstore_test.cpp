@@ -32,7 +32,6 @@ class VarStoreTest : public ::testing::Test {
     MessageSetObserver(Record);
   }
   void TearDown() override {
-    VarStoreDestroy(s->varStore);
     delete s;
     MessageSetObserver(nullptr);
   }

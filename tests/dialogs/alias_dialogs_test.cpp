@@ -26,9 +26,6 @@ class AliasDialogTest : public SessionFixture {
     VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
   }
   void TearDown() override {
-    DlgCacheDestroy(&s);
-    AliasListFree(&s, &s.cmdAliasList);
-    AliasListFree(&s, &s.profileAliasList);
     SessionFixture::TearDown();
   }
   std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }

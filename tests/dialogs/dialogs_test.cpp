@@ -29,13 +29,12 @@ class DialogsTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
   }
   Session* s = new Session{};
 };
 
-TEST(DlgUnits, ToPixels) {
+TEST(DlgUnits, ToCells) {
   struct Case {
     int units, base, x, y;
   };
@@ -45,8 +44,8 @@ TEST(DlgUnits, ToPixels) {
       {100, 1, 25, 13}, {7, 1, 2, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DlgUnitsToPixelsX(c.units, c.base), c.x) << c.units << "," << c.base;
-    EXPECT_EQ(DlgUnitsToPixelsY(c.units, c.base), c.y) << c.units << "," << c.base;
+    EXPECT_EQ(DlgUnitsToCellsX(c.units, c.base), c.x) << c.units << "," << c.base;
+    EXPECT_EQ(DlgUnitsToCellsY(c.units, c.base), c.y) << c.units << "," << c.base;
   }
 }
 

@@ -420,7 +420,6 @@ class DlgDefLoadTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
     std::filesystem::remove_all(dir);
   }
@@ -522,12 +521,12 @@ TEST(DlgLayout, PlacesObjectsInDialogUnits) {
   EXPECT_EQ(d.height, 200);
 }
 
-TEST(DlgUnits, FromPixels) {
-  EXPECT_EQ(DlgPixelsToUnitsX(8, 8), 4);
-  EXPECT_EQ(DlgPixelsToUnitsY(16, 16), 8);
-  EXPECT_EQ(DlgPixelsToUnitsX(3, 7), 2);   // 12 + 3 = 15, / 7
-  EXPECT_EQ(DlgPixelsToUnitsY(5, 13), 3);  // 40 + 6 = 46, / 13
-  EXPECT_EQ(DlgPixelsToUnitsX(0, 1), 0);
+TEST(DlgUnits, FromCells) {
+  EXPECT_EQ(DlgCellsToUnitsX(8, 8), 4);
+  EXPECT_EQ(DlgCellsToUnitsY(16, 16), 8);
+  EXPECT_EQ(DlgCellsToUnitsX(3, 7), 2);   // 12 + 3 = 15, / 7
+  EXPECT_EQ(DlgCellsToUnitsY(5, 13), 3);  // 40 + 6 = 46, / 13
+  EXPECT_EQ(DlgCellsToUnitsX(0, 1), 0);
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ class DlgShowTest : public SessionFixture {
     Write("plain.dlg", kPlain);
   }
   void TearDown() override {
-    DlgCacheDestroy(&s);
     fs::remove_all(dir);
     SessionFixture::TearDown();
   }

@@ -33,7 +33,6 @@ class FindDialogTest : public SessionFixture {
     Ran().clear();
   }
   void TearDown() override {
-    DlgCacheDestroy(&s);
     SessionFixture::TearDown();
   }
   void Set(const Pairs& values) {

@@ -20,10 +20,8 @@ class ChangeTest : public TaskFixture {
     TaskFixture::SetUp();
     s->visibleRows = 20;
     s->visibleCols = 80;
-    FindState() = FindSearchState{};
   }
   void TearDown() override {
-    FindState() = FindSearchState{};
     TaskFixture::TearDown();
   }
 

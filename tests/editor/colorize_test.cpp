@@ -190,7 +190,7 @@ TEST_F(ColorizeTaskTest, LoadColoursEveryLineAndEditsKeepTheLinesAfterInStep) {
   ASSERT_EQ(LineInsertChars(t, opener, "/*", 3, 2), 0);
   EXPECT_EQ(AllLetters(t), (Strings{"ww..", "w.cccc", "ccccc", "cccc.ww", "ww"}));
   // Taking the line out takes its comment with it.
-  TaskDeleteLine(t, opener, 1, 1, 1);
+  TaskDeleteLine(t, opener, 1, DeletedLines::Free, Repaint::Later);
   EXPECT_EQ(AllLetters(t), (Strings{"ww..", "...ww", ".....ww", "ww"}));
   EXPECT_EQ(Messages(), Strings{});
 }

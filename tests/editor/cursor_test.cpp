@@ -340,10 +340,10 @@ TEST_F(CursorTest, EndStopsAfterTheLastNonBlankBeforeTheNumbers) {
 TEST_F(CursorTest, APointTakesTheCellUnderItWithinTheRecordAndTheLines) {
   Task* task = OpenNumbered(3, "MaxRecLen=20\n");
   ASSERT_NE(task, nullptr);
-  CursorFromPixel(s, task, 9, 1);
+  CursorFromCell(s, task, 9, 1);
   EXPECT_EQ(TaskGetCursorRow(task), 2);
   EXPECT_EQ(TaskGetCursorCol(task), 10);
-  CursorFromPixel(s, task, 35, 8);  // past the record and below the file
+  CursorFromCell(s, task, 35, 8);  // past the record and below the file
   EXPECT_EQ(TaskGetCursorRow(task), 5);
   EXPECT_EQ(TaskGetCursorCol(task), 26);
   EXPECT_EQ(TaskIsCaretPending(task), 1);

@@ -104,11 +104,7 @@ class EditPane : public ::testing::Test {
     LineStoreDestroy(task.lineStore);
     SessionPopTask(&s);
     FrameClearAll(&s);
-    FixedMemPoolDestroy(s.framePool);
     LayerTerm();
-    MenuFree(s.popupMenu);
-    TextBufMgrDestroy(&s);
-    VarStoreDestroy(s.varStore);
     ProcessSetSession(nullptr);
   }
 
@@ -131,6 +127,14 @@ class EditPane : public ::testing::Test {
     ev.button = button;
     ev.delta = delta;
     ev.mods = mods;
+    backend->Push(ev);
+  }
+  // Ctrl+letter as the terminal reports it: the letter's control code.
+  void PushCtrl(char letter) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Char;
+    ev.ch = static_cast<char32_t>(letter - 'A' + 1);
+    ev.mods = ModCtrl;
     backend->Push(ev);
   }
   void Click(int row, int col, int button = 1) {
@@ -775,22 +779,16 @@ TEST_F(EditPane, InsertTogglesTheModeAndTheCaret) {
 
 TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   SetField("abc");
-  InputEvent ctrlF;
-  ctrlF.kind = InputEvent::Kind::Char;
-  ctrlF.ch = 6;
-  ctrlF.mods = ModCtrl;
-  backend->Push(ctrlF);
+  PushCtrl('F');
   Answer();
   EXPECT_EQ(Run(), Texts{kNotFound});
   EXPECT_EQ(Field(), "");
   SetField("abc");
-  InputEvent ctrlX = ctrlF;
-  ctrlX.ch = 24;
-  backend->Push(ctrlX);
-  task.browse = 1;
+  PushCtrl('X');
+  task.browse = true;
   Answer();
   EXPECT_EQ(Run(), Texts{"In BROWSE, no modify allowed"});
-  task.browse = 0;
+  task.browse = false;
   EXPECT_EQ(Field(), "abc");
 
   // A typed RESET runs as it is: it clears a waiting CREATE and says nothing.
@@ -818,6 +816,37 @@ TEST_F(EditPane, CtrlKeysTypedCommandsAndPopupIds) {
   EditExecuteCommandId(&s, 117, {});
   EXPECT_EQ(Shown(), Texts{});
   SessionPushTask(&s, &task);
+}
+
+// Ctrl+H, I, J and M come as the control codes of Backspace, Tab, line feed
+// and Enter; the key tells them apart, so each reaches its own mapping.
+TEST_F(EditPane, CtrlHIJAndMAreMappedApartFromBackspaceTabAndEnter) {
+  GiveLines(3);
+  for (char letter : {'H', 'I', 'J', 'M'}) {
+    PushCtrl(letter);
+    Answer();
+    EXPECT_EQ(Run(), Texts{std::string("No mapping value for CTRL-") + letter}) << letter;
+  }
+  VarSetValue(&s, "ZCTRL.M", "FIND");
+  SetField("abc");
+  PushCtrl('M');
+  Answer();
+  EXPECT_EQ(Run(), Texts{kNotFound});
+
+  // The keys themselves map nothing: Backspace steps back, Tab goes to the
+  // next line's prefix area, Enter to the line after.
+  task.cursorRow = 2;
+  task.cursorCol = 12;
+  struct Step {
+    Key key;
+    int row, col;
+  } steps[] = {{Key::Backspace, 2, 11}, {Key::Tab, 3, 1}, {Key::Enter, 4, 1}};
+  for (const Step& step : steps) {
+    Push(step.key);
+    EXPECT_EQ(Run(), Texts{}) << static_cast<int>(step.key);
+    EXPECT_EQ(task.cursorRow, step.row) << static_cast<int>(step.key);
+    EXPECT_EQ(task.cursorCol, step.col) << static_cast<int>(step.key);
+  }
 }
 
 TEST_F(EditPane, ThePendingRepaintIsServedAfterEachId) {

@@ -127,7 +127,6 @@ class EditCmdTest : public TaskFixture {
     Sent().clear();
   }
   void TearDown() override {
-    AliasListFree(s, &s->cmdAliasList);
     TaskFixture::TearDown();
     LayerTerm();
   }

@@ -378,7 +378,7 @@ TEST_F(FileLoad, NewAndEmptyFilesOpenForEdit) {
   EXPECT_FALSE(std::filesystem::exists(path));
   task = Open(path);
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(EndTask(task), 1);
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);

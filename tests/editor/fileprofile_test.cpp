@@ -46,8 +46,6 @@ class FileProfileTest : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     for (FileProfile* p : profiles) FileProfileFree(s, p);
-    AliasListFree(s, &s->profileAliasList);
-    VarStoreDestroy(s->varStore);
     delete s;
     fs::remove_all(root);
   }

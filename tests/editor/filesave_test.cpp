@@ -125,7 +125,7 @@ TEST_F(FileSave, EveryFormatIsWrittenBackByteForByte) {
     ShownMessages().clear();
     Task* task = Loaded(c.in);
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(dir / "t.txt"), c.out);
     EXPECT_EQ(TaskIsModified(task), 0);
     ASSERT_FALSE(ShownMessages().empty());
@@ -145,7 +145,7 @@ TEST_F(FileSave, APartlyLoadedFileIsLoadedWholeFirst) {
   ASSERT_NE(task, nullptr);
   ASSERT_LT(Texts(task).size(), 1000u);
   SetText(task, 1, "first");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "first\n" + bytes.substr(bytes.find('\n') + 1));
 }
 
@@ -184,7 +184,7 @@ TEST_F(FileSave, PaddingStrippingAndRecordLength) {
   ASSERT_NE(task, nullptr);
   LinePad(task, TaskGetDataLine(task, 1), 10);
   LinePad(task, TaskGetDataLine(task, 2), 10);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "A  \nB\n");
   DestroyTask(task);
 
@@ -192,13 +192,13 @@ TEST_F(FileSave, PaddingStrippingAndRecordLength) {
   Profile("MaxRecLen=10\nBOOLpadblanks=TRUE\n");
   task = Loaded("A\n\nB  \n");
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "A         \n          \nB         \n");
   DestroyTask(task);
   Profile("MaxRecLen=10\nBOOLpadblanks=TRUE\nBOOLstripblanks=TRUE\n");
   task = Loaded("A  \nB\n");
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "A\nB\n");
   DestroyTask(task);
 
@@ -207,13 +207,13 @@ TEST_F(FileSave, PaddingStrippingAndRecordLength) {
   task = Loaded("A\nB\n");
   ASSERT_NE(task, nullptr);
   SetText(task, 1, "0123456789   ");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "0123456789\nB\n");
   SetText(task, 2, "0123456789X");
   TaskSetModified(task, 1);
   ShownMessages().clear();
   task->mayEnd = 1;
-  EXPECT_EQ(SaveTask(task, 0), -1);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "0123456789\nB\n");
   const std::string path = (dir / "t.txt").string();
   EXPECT_EQ(ShownMessages(),
@@ -240,7 +240,7 @@ TEST_F(FileSave, AFileChangedBehindTheEditorIsNotWrittenOver) {
     ChangeBehindTheEditor(path, "theirs\n");
     ShownMessages().clear();
     task->mayEnd = 1;
-    EXPECT_EQ(SaveTask(task, 0), -1);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ReadAll(path), "theirs\n");
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{refusal, 0}}));
     EXPECT_EQ(task->mayEnd, 0);
@@ -250,20 +250,20 @@ TEST_F(FileSave, AFileChangedBehindTheEditorIsNotWrittenOver) {
     // Saved twice in a row by the editor itself.
     task = Loaded("mine\n");
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     SetText(task, 1, "again");
     TaskSetModified(task, 1);
-    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(path), "again\n");
     // Another program replaces it by renaming a copy with the same size and time into place.
     const std::string copy = (dir / "copy").string();
     ASSERT_EQ(std::system(("cp -p '" + path + "' '" + copy + "' && mv '" + copy + "' '" + path + "'").c_str()), 0);
     ShownMessages().clear();
-    EXPECT_EQ(SaveTask(task, 0), -1);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{refusal, 0}}));
     // A file that is gone loses nothing by being written again.
     fs::remove(path);
-    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(path), "again\n");
     DestroyTask(task);
   }
@@ -281,7 +281,7 @@ TEST_F(FileSave, TheNewFileTakesTheOldOnesPlace) {
   ASSERT_TRUE(TaskIsWriteLock(task));
   const auto oldInode = TaskGetFile(task)->stream.Identity().inode;
   SetText(task, 1, "new");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   struct stat sb {};
   ASSERT_EQ(stat(path.c_str(), &sb), 0);
   EXPECT_EQ(sb.st_mode & 07777, 0641u);
@@ -303,7 +303,7 @@ TEST_F(FileSave, TheNewFileTakesTheOldOnesPlace) {
   task = Open(link);
   ASSERT_NE(task, nullptr);
   SetText(task, 1, "through the link");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadAll(target), "through the link\n");
   EXPECT_EQ(Entries(dir / "real"), Strings{"t.txt"});
@@ -335,7 +335,7 @@ TEST_F(FileSave, AFailedSaveLeavesTheOldFileWhole) {
     g_failFrom = c.failFrom;
     task->mayEnd = 1;
     ShownMessages().clear();
-    EXPECT_EQ(SaveTask(task, 0), -1);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{c.message, 1}}));
     EXPECT_TRUE(ReadAll(path) == old);  // no diff of a large file
     EXPECT_EQ(Entries(dir), Strings{"t.txt"});
@@ -372,7 +372,7 @@ TEST_F(FileSave, TheSystemRefusingWritesFailsTheSave) {
     small.rlim_cur = 90000;
     auto* previous = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int rc = SaveTask(task, 0);
+    int rc = SaveTask(task, SaveFor::Save);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
     EXPECT_EQ(rc, -1);
@@ -389,7 +389,7 @@ TEST_F(FileSave, TheSystemRefusingWritesFailsTheSave) {
   TaskFileClose(task);
   fs::remove_all(dir / "gone");
   ShownMessages().clear();
-  EXPECT_EQ(SaveTask(task, 0), -1);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   const std::string gone = (dir / "gone" / "t.txt").string();
   EXPECT_EQ(ShownMessages(),
             (std::vector<ShownMessage>{
@@ -424,7 +424,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   if (child == 0) {
     version('n');
     SaveSetWriteHook(KillFrom);
-    SaveTask(task, 0);
+    SaveTask(task, SaveFor::Save);
     _exit(0);
   }
   int status = 0;
@@ -443,7 +443,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
       for (char letter = 'n';; letter = letter == 'n' ? 'm' : 'n') {
         version(letter);
         TaskSetModified(task, 1);
-        if (SaveTask(task, 0) != 0) _exit(1);
+        if (SaveTask(task, SaveFor::Save) != 0) _exit(1);
       }
     }
     usleep(static_cast<useconds_t>(delayMs) * 1000);
@@ -457,7 +457,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   }
   TaskGetFile(task)->identity = FileIdentityAt(path).value_or(FileIdentity{});
   const std::string last = ReadAll(path);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_TRUE(ReadAll(path + ".bak") == last);
   EXPECT_EQ(Entries(dir), (Strings{"t.txt", "t.txt.bak"}));
 }
@@ -503,7 +503,7 @@ TEST_F(FileSave, Backups) {
     Task* task = Loaded("old\n");
     ASSERT_NE(task, nullptr);
     SetText(task, 1, "new");
-    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(path), "new\n");
     for (const std::string& place : {path + ".bak", here + "/bk/t.txt", here + "/mapped/t.txt"})
       EXPECT_EQ(fs::exists(place), place == c.backup) << place;
@@ -518,7 +518,7 @@ TEST_F(FileSave, Backups) {
   Profile("");
   Task* task = Open((dir / "new.txt").string());
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_FALSE(fs::exists(dir / "new.txt.bak"));
   DestroyTask(task);
 }
@@ -537,7 +537,7 @@ TEST_F(FileSave, TheBackupIsTheOldFileAndNeverFollowsALink) {
   Task* task = Open(path);
   ASSERT_NE(task, nullptr);
   SetText(task, 1, "new");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(path), "new\n");
   EXPECT_EQ(ReadAll(victim), "not to be touched\n");
   EXPECT_FALSE(fs::is_symlink(path + ".bak"));
@@ -567,7 +567,7 @@ TEST_F(FileSave, TheBackupIsTheOldFileAndNeverFollowsALink) {
   task = Open(path);
   ASSERT_NE(task, nullptr);
   SetText(task, 1, "newer");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(path), "newer\n");
   EXPECT_EQ(ReadAll(otherVictim), "not to be touched\n");
   EXPECT_FALSE(fs::is_symlink(other / "t.txt"));
@@ -597,7 +597,7 @@ TEST_F(FileSave, AFileWithOtherLinksIsWrittenInPlace) {
     Task* task = Open(path);
     ASSERT_NE(task, nullptr);
     SetText(task, 1, "new text");
-    EXPECT_EQ(SaveTask(task, 0), 0) << ::testing::PrintToString(ShownMessages());
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0) << ::testing::PrintToString(ShownMessages());
     EXPECT_EQ(ReadAll(path), "new text\n");
     EXPECT_EQ(ReadAll(dir / "other.txt"), "new text\n");
     struct stat after {};
@@ -615,7 +615,7 @@ TEST_F(FileSave, AFileWithOtherLinksIsWrittenInPlace) {
     // Saved again: still the same file, nothing refused.
     SetText(task, 1, "again");
     TaskSetModified(task, 1);
-    EXPECT_EQ(SaveTask(task, 0), 0);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(dir / "other.txt"), "again\n");
     DestroyTask(task);
   }
@@ -642,7 +642,7 @@ TEST_F(FileSave, AFileOfAnotherOwnerKeepsItsOwner) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(kUser) != 0 || setuid(kUser) != 0) _exit(2);
-    _exit(SaveTask(task, 0) == 0 ? 0 : 1);
+    _exit(SaveTask(task, SaveFor::Save) == 0 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -679,7 +679,7 @@ TEST_F(FileSave, TemporariesOfDeadSavesAreRemoved) {
   EXPECT_EQ(Entries(dir), kept);  // by the open
   File(dead, "left behind");
   SetText(task, 1, "new");
-  EXPECT_EQ(SaveTask(task, 0), 0);  // by the save
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);  // by the save
   EXPECT_EQ(Entries(dir), kept);
 }
 
@@ -706,7 +706,7 @@ TEST_F(FileSave, ABackupThatCannotBeMadeStopsTheSave) {
     ASSERT_NE(task, nullptr);
     task->mayEnd = 1;
     ShownMessages().clear();
-    EXPECT_EQ(SaveTask(task, 0), -1);
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ShownMessages(), c.messages);
     EXPECT_EQ(ReadAll(path), "old\n");
     EXPECT_EQ(task->mayEnd, 0);
@@ -718,7 +718,7 @@ TEST_F(FileSave, ABackupThatCannotBeMadeStopsTheSave) {
   Task* task = Loaded("old\n");
   ASSERT_NE(task, nullptr);
   ShownMessages().clear();
-  EXPECT_EQ(SaveTask(task, 0), -1);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   ASSERT_FALSE(ShownMessages().empty());
   EXPECT_EQ(ShownMessages().back(),
             (ShownMessage{"Unable to rename modified file to '" + path +
@@ -737,11 +737,11 @@ TEST_F(FileSave, AFileHeldByAnotherSessionIsNotWritten) {
   HeldFile other;
   ASSERT_TRUE(other.Open(path, HeldFileMode::ReadWrite, true));
   ShownMessages().clear();
-  EXPECT_EQ(SaveTask(task, 0), -1);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   EXPECT_EQ(ShownMessages(),
             (std::vector<ShownMessage>{{"Unable to re-open '" + path + "' for write, use SAVEAS to save.", 1}}));
   other.Close();
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   // Without the write lock the task does not hold the file after the save.
   EXPECT_FALSE(TaskGetFile(task)->stream.IsOpen());
   EXPECT_TRUE(other.Open(path, HeldFileMode::ReadWrite, true));
@@ -754,7 +754,7 @@ TEST_F(FileSave, SaveDisabledKeepsTheChanges) {
   ASSERT_NE(task, nullptr);
   TaskSetModified(task, 1);
   ShownMessages().clear();
-  EXPECT_EQ(SaveTask(task, 0), -1);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"SAVE disabled, file not written", 1}}));
   EXPECT_EQ(TaskIsModified(task), 1);
 
@@ -773,7 +773,7 @@ TEST_F(FileSave, AutomaticFullNumbering) {
   Profile("NumberType=STANDARD\nNumberAuto=Full\n");
   Task* task = Loaded("A\nB\n");
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "A" + std::string(71, ' ') + "00000100\nB" + std::string(71, ' ') + "00000200\n");
 }
 
@@ -786,7 +786,7 @@ TEST_F(FileSave, TheExitMacro) {
   ASSERT_NE(task, nullptr);
   VarSetValue(s, "ZXMACRO", "near");
   ShownMessages().clear();
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   ASSERT_EQ(ShownMessages().size(), 2u);
   EXPECT_EQ(ShownMessages()[0],
             (ShownMessage{"Exit macro 'near' not run: macros that run by themselves are taken only from ZPATH.MACROS.",
@@ -798,7 +798,7 @@ TEST_F(FileSave, TheExitMacro) {
   TaskSetModified(task, 1);
   task->saving = 1;
   ShownMessages().clear();
-  EXPECT_EQ(SaveTask(task, 0), 0);  // left to the save that runs
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);  // left to the save that runs
   EXPECT_EQ(ReadAll(dir / "t.txt"), "old\n");
   EXPECT_EQ(EndTask(task), 0);
   EXPECT_TRUE(SessionHasTask(s, task));
@@ -808,7 +808,7 @@ TEST_F(FileSave, TheExitMacro) {
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"END ignored: " + path + " is being saved.", 1},
                                                         {"SAVEAS ignored: " + path + " is being saved.", 1}}));
   task->saving = 0;
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(task->saving, 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "new\n");
 }
@@ -869,7 +869,7 @@ TEST_F(FileSave, SaveAsTakesTheNewName) {
   EXPECT_EQ(ReadAll(dir / "sub" / "bare.txt"), "bare\n");
   EXPECT_EQ(ReadAll(target), "old\n");
   SetText(task, 1, "again");
-  EXPECT_EQ(SaveTask(task, 0), 0);
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "sub" / "bare.txt"), "again\n");
 }
 

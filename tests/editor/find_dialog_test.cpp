@@ -23,12 +23,9 @@ class FindDialogTaskTest : public TaskFixture {
     TaskFixture::SetUp();
     s->visibleRows = 20;
     s->visibleCols = 80;
-    FindState() = FindSearchState{};
     VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
   }
   void TearDown() override {
-    DlgCacheDestroy(s);
-    FindState() = FindSearchState{};
     TaskFixture::TearDown();
   }
   std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
@@ -45,7 +42,7 @@ TEST_F(FindDialogTaskTest, FindRunsTheStringAsTyped) {
   EXPECT_EQ(TaskGetFindLineCount(task), 2);
   EXPECT_EQ(Messages(), (Strings{"Found 3 occurrences in 2 lines."}));
   EXPECT_EQ(SessionGetTopFrame(s), nullptr);
-  EXPECT_EQ(FindState().CurrentSearchKind, kSearchIdle);
+  EXPECT_EQ(task->search.CurrentSearchKind, kSearchIdle);
   // The next FIND without operands shows that search again; closing it runs nothing.
   DlgScriptInstall(s, {{.outcome = kDlgClosed}});
   ShownMessages().clear();

@@ -20,10 +20,8 @@ class FindTest : public TaskFixture {
     s->visibleRows = 20;
     s->visibleCols = 80;
     s->registry = nullptr;
-    FindState() = FindSearchState{};
   }
   void TearDown() override {
-    FindState() = FindSearchState{};
     s->registry = nullptr;
     TaskFixture::TearDown();
   }
@@ -316,12 +314,12 @@ TEST_F(FindTest, RFindWithOperands) {
   RFindCommand(task, "CHANGE a b");
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{1, 1}));
   EXPECT_EQ(Texts(task), (Strings{"a", "b", "a"}));  // it finds, it never changes
-  EXPECT_EQ(FindState().RepeatAsChange, 1);
+  EXPECT_EQ(task->search.RepeatAsChange, true);
   RFindCommand(task, "");  // the saved text read again with two strings
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{3, 1}));
   EXPECT_TRUE(ShownMessages().empty());
   RFindCommand(task, "f b");
-  EXPECT_EQ(FindState().RepeatAsChange, 0);
+  EXPECT_EQ(task->search.RepeatAsChange, false);
   EXPECT_EQ(Messages(), (Strings{"RFIND at bottom of data, target string not found."}));
   RFindCommand(task, "FIND b");
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));

@@ -16,10 +16,8 @@ class FindParseTest : public TaskFixture {
     TaskFixture::SetUp();
     s->visibleRows = 20;
     s->visibleCols = 80;
-    FindState() = FindSearchState{};
   }
   void TearDown() override {
-    FindState() = FindSearchState{};
     TaskFixture::TearDown();
   }
 
@@ -189,9 +187,9 @@ TEST_F(FindParseTest, EveryRefusal) {
   FindParseTaskOperands(task, "keep", 1, 1, 1);
   for (const Refused& c : cases) {
     ShownMessages().clear();
-    FindState().CurrentSearchKind = c.kind;
+    task->search.CurrentSearchKind = c.kind;
     FindParseTaskOperands(task, c.operands, c.expected, c.mode, c.required);
-    FindState().CurrentSearchKind = kSearchIdle;
+    task->search.CurrentSearchKind = kSearchIdle;
     const FindOperands& f = *TaskGetFindOperands(task);
     EXPECT_EQ(f.Error, 1) << c.operands;
     EXPECT_EQ(f.Len1, 0) << c.operands;  // a refused parse leaves an empty record

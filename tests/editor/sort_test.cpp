@@ -176,7 +176,7 @@ TEST_F(SortTest, SavedFileIsWhatTheSystemSortMakes) {
   ASSERT_EQ(expected.size(), bytes.size());
   Task* task = Open(File("f.txt", bytes));
   SortCommand(task, "5 7");
-  ASSERT_EQ(SaveTask(task, 0), 0);
+  ASSERT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "f.txt"), expected);
 
   // Descending on a second key of keys without ties.
@@ -185,7 +185,7 @@ TEST_F(SortTest, SavedFileIsWhatTheSystemSortMakes) {
   const std::string expectedDown = SystemSort(File("d.txt", distinct), "1.2,1.7r");
   Task* down = Open(File("g.txt", distinct));
   SortCommand(down, "2 7 D");
-  ASSERT_EQ(SaveTask(down, 0), 0);
+  ASSERT_EQ(SaveTask(down, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "g.txt"), expectedDown);
 }
 

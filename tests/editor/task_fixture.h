@@ -64,9 +64,6 @@ class TaskFixture : public ::testing::Test {
     MessageSetObserver(nullptr);
     while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
     FrameClearAll(s);
-    FixedMemPoolDestroy(s->framePool);
-    TextBufMgrDestroy(s);
-    VarStoreDestroy(s->varStore);
     delete s;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     std::filesystem::remove_all(dir);
@@ -189,7 +186,7 @@ class ScreenTaskFixture : public TaskFixture {
   // Takes every answer that no box read; true when there was one.
   static bool AnswerUnread() {
     bool unread = false;
-    for (Msg m; WinPeek(m, 0, MsgKind::Char, true) || WinPeek(m, 0, MsgKind::KeyDown, true);) unread = true;
+    for (Msg m; WinPeek(m, 0, MsgKind::KeyDown, true);) unread = true;
     return unread;
   }
 

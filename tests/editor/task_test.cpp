@@ -351,7 +351,7 @@ TEST_F(FrameTest, InsertAndDeleteKeepTheTaskConsistent) {
   pending->line = second;
   ListAppend(&task->pendingLineCmds, pending);
   TaskSetModified(task, 0);
-  TaskDeleteLine(task, line, 2, 1, 0);
+  TaskDeleteLine(task, line, 2, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(Texts(task), (Strings{"2", "3", "4", "5"}));
   EXPECT_TRUE(TaskIsModified(task));
   EXPECT_EQ(TaskGetTopLine(task), third);
@@ -361,9 +361,9 @@ TEST_F(FrameTest, InsertAndDeleteKeepTheTaskConsistent) {
   EXPECT_TRUE(TaskIsRepaintPending(task));
 
   // The top of file is passed over (using up one of the count); the bottom ends it.
-  TaskDeleteLine(task, TaskGetFirstLine(task), 3, 1, 0);
+  TaskDeleteLine(task, TaskGetFirstLine(task), 3, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(Texts(task), (Strings{"4", "5"}));
-  TaskDeleteLine(task, TaskGetDataLine(task, 1), 10, 1, 0);
+  TaskDeleteLine(task, TaskGetDataLine(task, 1), 10, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(Texts(task), Strings{});
   EXPECT_EQ(TaskGetLineCount(task), 2);
   EXPECT_EQ(TaskGetTopLine(task), TaskGetLastLine(task));

@@ -462,7 +462,6 @@ class CtrlKeyTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s.varStore);
     LayerTerm();
   }
   static void Record(std::string_view text, int popup) { ShownMessages().push_back({std::string(text), popup}); }

@@ -29,10 +29,8 @@ class UndoTest : public TaskFixture {
     s->undoEnabled = true;
     s->visibleRows = 10;
     Profile("");
-    FindState() = FindSearchState{};
   }
   void TearDown() override {
-    FindState() = FindSearchState{};
     TaskFixture::TearDown();
   }
 
@@ -181,7 +179,7 @@ TEST_F(UndoTest, CountsAllAndInvalidOperands) {
   ASSERT_NE(task, nullptr);
   auto threeLevels = [&] {
     for (int n = 0; n < 3; ++n) {
-      TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+      TaskDeleteLine(task, Data(task, 1), 1, DeletedLines::Free, Repaint::Now);
       TaskIncUndoLevel(task);
     }
   };
@@ -203,7 +201,7 @@ TEST_F(UndoTest, CountsAllAndInvalidOperands) {
   };
   for (const Case& c : cases) {
     UndoJournalReset(task);
-    TaskDeleteLine(task, TaskGetFirstLine(task), 100, 1, 0);
+    TaskDeleteLine(task, TaskGetFirstLine(task), 100, DeletedLines::Free, Repaint::Now);
     for (const char* text : {"a", "b", "c", "d"}) Insert(task, TaskGetLastLine(task), text);
     UndoJournalReset(task);
     threeLevels();
@@ -217,7 +215,7 @@ TEST_F(UndoTest, CountsAllAndInvalidOperands) {
   // After CLEAR the task keeps journalling.
   UndoCommand(task, "CLEAR");
   EXPECT_EQ(JournalSize(task), 0);
-  TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+  TaskDeleteLine(task, Data(task, 1), 1, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(JournalSize(task), 1);
 
   // With nothing to undo, counts and ALL say nothing; a plain UNDO says so.
@@ -236,7 +234,7 @@ TEST_F(UndoTest, DeletedLinesAreFreedWhenTheirEntryIsDropped) {
   Task* task = OpenText("1\n2\n3\n4\n5\n");
   ASSERT_NE(task, nullptr);
   const int lines = LinesInUse(task);
-  TaskDeleteLine(task, Data(task, 2), 3, 1, 0);
+  TaskDeleteLine(task, Data(task, 2), 3, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(LinesInUse(task), lines);
   EXPECT_EQ(JournalSize(task), 3);
 
@@ -246,7 +244,7 @@ TEST_F(UndoTest, DeletedLinesAreFreedWhenTheirEntryIsDropped) {
   EXPECT_FALSE(s->undoEnabled);
   EXPECT_EQ(VarGetValue(s, "ZUNDO"), "FALSE");
 
-  TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+  TaskDeleteLine(task, Data(task, 1), 1, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(LinesInUse(task), lines - 4);
   EXPECT_EQ(Texts(task), Strings{"5"});
   EXPECT_EQ(UndoCommand(task, ""), -1);
@@ -261,7 +259,7 @@ TEST_F(UndoTest, DeletedLinesAreFreedWhenTheirEntryIsDropped) {
 
   // Ending the task frees what its journal keeps (the sanitizer build checks the rest).
   UndoPoolCreate(task);
-  TaskDeleteLine(task, Data(task, 1), 1, 1, 0);
+  TaskDeleteLine(task, Data(task, 1), 1, DeletedLines::Free, Repaint::Now);
   DestroyTask(task);
 }
 
@@ -271,9 +269,9 @@ TEST_F(UndoTest, OnAndOffActOnTheGivenTask) {
   Task* a = OpenText("a1\na2\n", "a.txt");
   Task* b = OpenText("b1\nb2\nb3\n", "b.txt");
   ASSERT_TRUE(a && b);
-  TaskDeleteLine(a, Data(a, 1), 1, 1, 0);
+  TaskDeleteLine(a, Data(a, 1), 1, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(a);
-  TaskDeleteLine(b, Data(b, 2), 1, 1, 0);
+  TaskDeleteLine(b, Data(b, 2), 1, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(b);
 
   UndoCommand(a, "OFF");
@@ -293,13 +291,13 @@ TEST_F(UndoTest, OnAndOffActOnTheGivenTask) {
   Task* c = OpenText("c1\nc2\n", "c.txt");
   ASSERT_NE(c, nullptr);
   EXPECT_FALSE(UndoIsEnabled(c));
-  TaskDeleteLine(c, Data(c, 1), 1, 1, 0);
+  TaskDeleteLine(c, Data(c, 1), 1, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(JournalSize(c), 0);
   UndoCommand(c, "toggle");
   EXPECT_TRUE(UndoIsEnabled(c));
   EXPECT_TRUE(s->undoEnabled);
   EXPECT_FALSE(UndoIsEnabled(a));
-  TaskDeleteLine(c, Data(c, 1), 1, 1, 0);
+  TaskDeleteLine(c, Data(c, 1), 1, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(c);
   UndoCommand(c, "");
   EXPECT_EQ(Texts(c), Strings{"c2"});
@@ -338,7 +336,7 @@ TEST_F(UndoTest, TopRowAndCursorAreRestored) {
   ASSERT_NE(task, nullptr);
   Line* third = Data(task, 3);
   TaskSetTopLine(task, third);
-  TaskDeleteLine(task, third, 2, 1, 0);
+  TaskDeleteLine(task, third, 2, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(task);
   EXPECT_EQ(LineView(TaskGetTopLine(task)), "5");
   UndoCommand(task, "");
@@ -403,7 +401,7 @@ TEST_F(UndoTest, PaddingIsNotKeptInTheJournal) {
   Type(task, first, 20, "Z");
   Line* second = Data(task, 2);
   LinePad(task, second, 10);
-  TaskDeleteLine(task, second, 1, 1, 0);
+  TaskDeleteLine(task, second, 1, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(task);
   UndoCommand(task, "");
   EXPECT_EQ(Bytes(task), original);
@@ -421,7 +419,7 @@ TEST_F(UndoTest, ADeletedLineOfAPartlyLoadedFileComesBackInPlace) {
   ASSERT_EQ(CountOfType(task, LineType::BottomOfFile), 0);
   Line* last = TaskGetLastLine(task);
   ASSERT_EQ(LineGetType(last), LineType::Data);
-  TaskDeleteLine(task, last, 1, 1, 0);
+  TaskDeleteLine(task, last, 1, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(task);
   TaskLoadAll(task);
   UndoCommand(task, "");
@@ -443,7 +441,7 @@ TEST_F(UndoTest, HexRowsFollowTheirLine) {
        l = LineNext(l))
     ++count;
   ASSERT_EQ(count, 4);
-  TaskDeleteLine(task, second, count, 1, 0);
+  TaskDeleteLine(task, second, count, DeletedLines::Free, Repaint::Now);
   TaskIncUndoLevel(task);
   UndoCommand(task, "");
   EXPECT_EQ(CountOfType(task, LineType::HexHigh), rows);

@@ -47,7 +47,6 @@ class FileListTest : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     while (void* v = ListPopHead(&s->fileListViews)) FileListDestroy(static_cast<FileListView*>(v));
-    VarStoreDestroy(s->varStore);
     delete s;
   }
   Session* s = new Session{};
@@ -269,7 +268,6 @@ TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
                               "File list command 'End' is not available in this version yet.",
                               "File list command 'Sort' is not available in this version yet."}));
   FrameClearAll(s);
-  FixedMemPoolDestroy(s->framePool);
   LayerTerm();
 }
 
@@ -311,8 +309,6 @@ TEST_F(FileListTest, OpeningAFileMakesATaskOnItsFrame) {
   EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
 
   FrameClearAll(s);
-  FixedMemPoolDestroy(s->framePool);
-  TextBufMgrDestroy(s);
   std::filesystem::remove_all(dir);
 }
 

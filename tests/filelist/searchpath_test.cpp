@@ -62,7 +62,6 @@ class SearchPathTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
     fs::remove_all(root);
   }

@@ -22,8 +22,6 @@ std::string LoadAndWrite(const std::filesystem::path& path) {
   for (int k = 0; k < kProfileRecentFiles; ++k) ProfileRecentFileSet(fs.s, k, "");
   ProfileLoad(fs.s);
   if (ProfileWrite(fs.s) != 0) __builtin_trap();
-  AliasListFree(fs.s, &fs.s->cmdAliasList);
-  AliasListFree(fs.s, &fs.s->profileAliasList);
   std::vector<std::string> lines;
   std::istringstream in(ReadAll(path));
   for (std::string line; std::getline(in, line);) lines.push_back(line);

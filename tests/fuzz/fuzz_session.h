@@ -65,10 +65,6 @@ struct FuzzSession {
     MessageSetObserver(nullptr);
     while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
     FrameClearAll(s);
-    DlgCacheDestroy(s);  // FIND or CHANGE without operands shows its dialog
-    FixedMemPoolDestroy(s->framePool);
-    TextBufMgrDestroy(s);
-    VarStoreDestroy(s->varStore);
     delete s;
   }
   FuzzSession(const FuzzSession&) = delete;

@@ -34,7 +34,6 @@ class MacroTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
     std::filesystem::remove_all(root);
   }

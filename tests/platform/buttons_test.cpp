@@ -25,7 +25,7 @@ TEST_F(Buttons, APushButtonClicksWhenPressedAndReleasedOnIt) {
   Press(Key::KeypadEnter);
   Run();
   EXPECT_EQ(Count("cmd 1010 0"), 3);
-  EXPECT_EQ(Count("char 13"), 0);  // the Enter's character is not passed on as well
+  EXPECT_EQ(Count("key " + std::to_string(static_cast<int>(Key::KeypadEnter)) + " char 13"), 0);  // nor passed on
   WinEnable(b, false);
   Click(2, 12);
   Run();

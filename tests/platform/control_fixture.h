@@ -22,14 +22,17 @@ class ControlTest : public ::testing::Test {
   WinId host = 0;
 
   // The host logs commands ("cmd <id> <code>"), scroll messages ("scroll <code>
-  // <pos>"), and keys that reach it ("key <n>", "keyup <n>", "char <n>").
+  // <pos>"), and keys that reach it ("key <n>", "key <n> char <c>" for a key
+  // that types a character, "keyup <n>").
   static long HostProc(WinId win, Msg& m) {
     switch (m.kind) {
       case MsgKind::Command: log.push_back("cmd " + std::to_string(m.id) + " " + std::to_string(m.param)); return 0;
       case MsgKind::Scroll: log.push_back("scroll " + std::to_string(m.id) + " " + std::to_string(m.param)); return 0;
-      case MsgKind::KeyDown: log.push_back("key " + std::to_string(static_cast<int>(m.key))); return 0;
+      case MsgKind::KeyDown:
+        log.push_back("key " + std::to_string(static_cast<int>(m.key)) +
+                      (m.ch ? " char " + std::to_string(m.ch) : std::string()));
+        return 0;
       case MsgKind::KeyUp: log.push_back("keyup " + std::to_string(static_cast<int>(m.key))); return 0;
-      case MsgKind::Char: log.push_back("char " + std::to_string(m.ch)); return 0;
       default: return WinDefaultProc(win, m);
     }
   }

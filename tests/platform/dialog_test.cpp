@@ -219,7 +219,7 @@ TEST_F(Dialog, EscPressesTheCancelButton) {
 // letter x out of it, and hears of the keys let go in its controls.
 WindowProc g_fieldBefore = nullptr;
 long NoXProc(WinId win, Msg& m) {
-  if (m.kind == MsgKind::Char && m.ch == 'x') return 0;
+  if (m.kind == MsgKind::KeyDown && m.ch == 'x') return 0;
   return WinCallProc(g_fieldBefore, win, m);
 }
 

@@ -143,10 +143,10 @@ TEST_F(EditField, KeysItDoesNotUseGoToTheParentAndASubclassSeesThemFirst) {
   Run();
   std::string ctrl = std::to_string(static_cast<int>(Key::Control));
   std::vector<std::string> want = {"cmd 7 5",  // the focus, given by Make
-                                   "subclass Enter", "key 13", "char 13", "subclass F5",
-                                   "key " + std::to_string(static_cast<int>(Key::Up)), "key 27", "char 27",
+                                   "subclass Enter", "key 13 char 13", "subclass F5",
+                                   "key " + std::to_string(static_cast<int>(Key::Up)), "key 27 char 27",
                                    "key " + ctrl, "subclass up " + ctrl, "keyup " + ctrl,
-                                   "key 65", "cmd 7 1",  // the letter typed
+                                   "cmd 7 1",  // the letter typed, and kept
                                    "subclass up 65", "keyup 65"};
   EXPECT_EQ(log, want);
 }

@@ -20,7 +20,9 @@ bool g_logPaint = false;
 long LogProc(WinId win, Msg& m) {
   switch (m.kind) {
     case MsgKind::Command: g_log.push_back("cmd " + std::to_string(m.id) + " " + m.text); return 0;
-    case MsgKind::Char: g_log.push_back(std::string("char ") + static_cast<char>(m.ch)); return 0;
+    case MsgKind::KeyDown:
+      if (m.ch) g_log.push_back(std::string("char ") + static_cast<char>(m.ch));
+      return 0;
     case MsgKind::Paint:
       if (g_logPaint) g_log.push_back("paint " + std::to_string(win));
       return 0;
@@ -157,11 +159,10 @@ TEST_F(Layer, PeekFindsAndRemovesOneKindOfMessage) {
   WinSetFocus(w);
   Type({KeyEv(Key::Escape)});
   Msg m;
-  ASSERT_TRUE(WinPeek(m, 0, MsgKind::KeyDown, true));
+  ASSERT_TRUE(WinPeek(m, w, MsgKind::KeyDown, true));
   EXPECT_EQ(m.key, Key::Escape);
+  EXPECT_EQ(m.ch, 27);  // Esc's character comes with the key
   EXPECT_FALSE(WinPeek(m, 0, MsgKind::KeyDown, false));
-  EXPECT_TRUE(WinPeek(m, w, MsgKind::Char, false));  // Esc also gives its character
-  EXPECT_EQ(m.ch, 27);
 }
 
 TEST_F(Layer, OnlyInvalidWindowsArePaintedAndHiddenOnesNever) {

@@ -232,14 +232,14 @@ TEST_F(Combo, DropDownListStepsWithKeysAndDropsWithAltDown) {
   EXPECT_FALSE(ComboIsDropped(combo));
   EXPECT_EQ(ComboGetSel(combo), 3);
   EXPECT_EQ(Count("cmd 4 2"), 3);
-  EXPECT_EQ(Count("key 13"), 0);  // the Enter closed the list and went nowhere else
+  EXPECT_EQ(Count("key 13 char 13"), 0);  // the Enter closed the list and went nowhere else
   Press(Key::F4);
   Press(Key::Up);
   Press(Key::Escape);  // closes unchanged
   Run();
   EXPECT_FALSE(ComboIsDropped(combo));
   EXPECT_EQ(ComboGetSel(combo), 3);
-  EXPECT_EQ(Count("key 27"), 0);  // nor does the Esc reach the parent
+  EXPECT_EQ(Count("key 27 char 27"), 0);  // nor does the Esc reach the parent
   Type(U"t");  // the next item after "four" that begins with t
   Run();
   EXPECT_EQ(ComboGetSel(combo), 1);

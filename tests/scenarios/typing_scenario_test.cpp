@@ -81,6 +81,17 @@ TEST_F(TypingScenario, InsertStopsAtTheRecordLimitWhereOvertypeStillWorks) {
   EXPECT_EQ(ReadAll(file), "XYZcdefgh\nsecond\n");
 }
 
+// Ctrl+H types the code of Backspace, yet it is a key of its own: mapped to
+// SAVE it saves what was typed, while Backspace still erases.
+TEST_F(TypingScenario, CtrlHRunsItsMappingWhileBackspaceErases) {
+  MapCtrlKeys("ZCTRL.H SAVE\n");
+  Open("c.txt", "1234\n");
+  ClickData(2, 5);
+  kov.Keys("xy<Backspace>z<C-h>");
+  EXPECT_EQ(Text(2, 6), "1234xz") << kov.ScreenText();
+  EXPECT_EQ(ReadAll(file), "1234xz\n");
+}
+
 TEST_F(TypingScenario, TheNumberFieldOfANumberedFileIsRefused) {
   Profile("STD", "Recfm=Variable\nMaxRecLen=80\nNumberType=STANDARD\nNumberAuto=Full\nNumberStart=100\n"
                  "NumberIncrement=100\nNumberColStart=73\nNumberColEnd=80\n");

@@ -46,7 +46,7 @@ void TestSheetShow(Session* s) {
   }
   PropSheetFree(s, sheet);
   FramePop(s);
-  if (built) ShowMessage(s, "Applied:" + (applied.empty() ? std::string(" nothing") : applied), 0);
+  if (built) ShowMessage(s, "Applied:" + (applied.empty() ? std::string(" nothing") : applied), MessageIn::Line);
 }
 
 [[maybe_unused]] const bool kRegistered = DialogRegister({"TESTSHEET", TestSheetShow});
