@@ -21,6 +21,7 @@
 #include "editor/task.h"
 #include "editor/taskwindows.h"
 #include "filelist/filelist.h"
+#include "macro/macro.h"
 #include "platform/backend/backend.h"
 #include "platform/menu.h"
 
@@ -163,6 +164,7 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
   }
 
   DlgCacheDestroy(s);
+  MacroListDestroy(s);
   LayerTerm();
   MenuFree(s->popupMenu);
   ProfileAliasClear(s, &s->cmdAliasList);

@@ -1,7 +1,7 @@
 // The macro language as the rest of the program calls it.
 //
-// The macro interpreter is not in this version yet: running a macro tells the
-// user so. Where a macro's source is found is settled already.
+// A macro is compiled when it is first run and kept for the next run; the
+// statements themselves do not run in this version yet, which the user is told.
 #pragma once
 
 #include <string>
@@ -13,6 +13,9 @@ struct Session;
 // the line as its arguments, on the current task. 0 when it ran, -1 when it did
 // not (the reason has been shown).
 int MacroRun(Session* s, std::string_view commandLine);
+
+// Frees the session's compiled macros (at the end of the session).
+void MacroListDestroy(Session* s);
 
 // Who starts a macro: the user (a typed command, a key, a menu, a dialog), or
 // the program by itself (a file profile's initial and exit macros, ZIMACRO,
