@@ -34,5 +34,6 @@ VarRef* ParseVarRef(MacroContext& ctx, TokenIt& t, bool pointer);
 TokenIt ParseStatements(MacroContext& ctx, TokenIt t, std::vector<Pcode*>& list, bool single);
 // NAME '=' EXPRESSION, at the name.
 Pcode* ParseAssignment(MacroContext& ctx, TokenIt& t);
-// Operands and operators, strictly left to right.
-Pcode* ParseExpression(MacroContext& ctx, TokenIt& t);
+// Operands and operators, strictly left to right. An operand of a condition
+// also ends at an operator that has no place in an expression.
+Pcode* ParseExpression(MacroContext& ctx, TokenIt& t, bool inCondition = false);

@@ -198,7 +198,7 @@ Pcode* ParseCondition(MacroContext& ctx, TokenIt& t) {
       node->op1 = term;
       t = MacroNextToken(ctx, t);
       if (ctx.error) break;
-      node->op2 = ParseExpression(ctx, t);
+      node->op2 = ParseExpression(ctx, t, true);
       term = node;
       continue;
     }
@@ -206,7 +206,7 @@ Pcode* ParseCondition(MacroContext& ctx, TokenIt& t) {
       Pcode* node = PcodeNew(ctx, PcodeType::Ne, t->pos);
       t = MacroNextToken(ctx, t);
       if (ctx.error) break;
-      node->op1 = ParseExpression(ctx, t);
+      node->op1 = ParseExpression(ctx, t, true);
       term = node;
       continue;
     }
@@ -248,7 +248,7 @@ Pcode* ParseCondition(MacroContext& ctx, TokenIt& t) {
                               IsKind(ctx, t, TokenKind::FunctionName) || Is(ctx, t, TokenCode::LParen) ||
                               Is(ctx, t, TokenCode::Minus) || Is(ctx, t, TokenCode::Plus);
     if (!term && operandStart) {
-      term = ParseExpression(ctx, t);
+      term = ParseExpression(ctx, t, true);
       continue;
     }
     if (t->kind == TokenKind::Operator) {
@@ -319,8 +319,7 @@ Pcode* ParseCase(MacroContext& ctx, TokenIt& t) {
     const TokenIt first = t;
     Pcode* value = ParseExpression(ctx, t);
     if (ctx.error) return node;
-    if (value->type != PcodeType::Literal || (t != ctx.tokens.end() && !Is(ctx, t, TokenCode::Comma) &&
-                                              !Is(ctx, t, TokenCode::Colon))) {
+    if (value->type != PcodeType::Literal) {
       ParseError(ctx, first, "case value must be constant expression");
       return node;
     }
@@ -477,7 +476,7 @@ Pcode* ParseAssignment(MacroContext& ctx, TokenIt& t) {
   return node;
 }
 
-Pcode* ParseExpression(MacroContext& ctx, TokenIt& t) {
+Pcode* ParseExpression(MacroContext& ctx, TokenIt& t, bool inCondition) {
   Pcode* value = nullptr;
   while (!ctx.error && t != ctx.tokens.end()) {
     if (!value) {
@@ -534,6 +533,8 @@ Pcode* ParseExpression(MacroContext& ctx, TokenIt& t) {
       ParseExpression(ctx, t);
       return value;
     } else if (t->kind == TokenKind::Operator) {
+      // In a condition the condition tells what is wrong.
+      if (inCondition) return value;
       ParseError(ctx, t, "expected element of expression");
     } else {
       ParseError(ctx, t, "expected semicolon");
