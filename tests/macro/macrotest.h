@@ -2,6 +2,7 @@
 // node trees, for the macro language's tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,9 +21,13 @@ class FakeMacroHost : public MacroHost {
   std::vector<std::string> messages;
   std::vector<std::string> commands;  // "global: ..." and "top: ..."
   std::string stateDirectory = "/state";
+  std::function<void(std::string_view)> onGlobalCommand;  // runs after a global command is noted
 
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void RunGlobalCommand(std::string_view text) override { commands.push_back("global: " + std::string(text)); }
+  void RunGlobalCommand(std::string_view text) override {
+    commands.push_back("global: " + std::string(text));
+    if (onGlobalCommand) onGlobalCommand(text);
+  }
   void RunCommand(std::string_view text) override { commands.push_back("top: " + std::string(text)); }
   std::string TopFrameKind() override { return {}; }
   bool ShowDialog(std::string_view) override { return false; }
