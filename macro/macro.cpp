@@ -55,6 +55,19 @@ void MacroContextDestroy(std::unique_ptr<MacroContext> ctx) {
   merging.pop_back();
 }
 
+void MacroAddArgcArgv(MacroContext& ctx) {
+  auto argc = std::make_unique<CTVAR>();
+  argc->name = "argc";
+  argc->type = VarType::Int;
+  argc->global = true;
+  auto argv = std::make_unique<CTVAR>();
+  argv->name = "argv";
+  argv->type = VarType::String;
+  argv->array = argv->pointer = argv->global = true;
+  ctx.globals.push_back(std::move(argc));
+  ctx.globals.push_back(std::move(argv));
+}
+
 MacroCommand MacroCommandSplit(std::string_view text) {
   MacroCommand c;
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
@@ -102,15 +115,7 @@ std::unique_ptr<MacroContext> MacroCompile(MacroList& list, const MacroCommand& 
     MacroContextDestroy(std::move(ctx));
     return nullptr;
   }
-  const SourcePos none{"Unknown file", 1, 1};
-  std::unique_ptr<CTVAR> argc = VarNew(*ctx, "argc", none);
-  argc->type = VarType::Int;
-  argc->global = true;
-  std::unique_ptr<CTVAR> argv = VarNew(*ctx, "argv", none);
-  argv->type = VarType::String;
-  argv->array = argv->pointer = argv->global = true;
-  ctx->globals.push_back(std::move(argc));
-  ctx->globals.push_back(std::move(argv));
+  MacroAddArgcArgv(*ctx);
   if (MacroParse(*ctx) < 0) {
     MacroContextDestroy(std::move(ctx));
     return nullptr;

@@ -28,6 +28,9 @@ struct MacroCommand {
 };
 MacroCommand MacroCommandSplit(std::string_view text);
 
+// The globals every macro has before its own: argc (INT) and the array argv.
+void MacroAddArgcArgv(MacroContext& ctx);
+
 // Loads, lexes and parses a macro source into a new context of the list (not
 // cached); null after the errors were reported.
 std::unique_ptr<MacroContext> MacroCompile(MacroList& list, const MacroCommand& command);

@@ -27,7 +27,7 @@ const LexCase kCases[] = {
     {"'it''s' '' ;\n", "lit:'it' lit:'s' lit:'' op:;", nullptr},
     {"'A\\x41\\x2a' \"\\\"\\'\\?\\\\\" ;\n", "lit:'AA*' lit:'\"'?\\' op:;", nullptr},
     {"x\t\x01\x80\xff y;\n", "id:x id:y op:;", nullptr},
-    {"'\x80\xfe';\n", "lit:'\x80\xfe' op:;", nullptr},
+    {"'\x80\xfe';\n", "lit:'\\x80\\xFE' op:;", nullptr},  // kept, shown as hex
     {"x;\x1a y z\n", "id:x op:;", nullptr},
     {"a\rb\r\nc\nd;", "id:a id:b id:c id:d op:;", nullptr},
     {"x /* a /* b */\n", nullptr, "/macros/MYMAC.C(1,1) unexpected end of file"},

@@ -4,7 +4,28 @@
 #include "core/text.h"
 #include "macro/lex.h"
 #include "macro/parse.h"
+#include "macro/run.h"
 #include "macro/source.h"
+
+namespace {
+
+}  // namespace
+
+// Control characters and bytes above 0x7E as \xHH, so printed texts stay on their line.
+std::string Visible(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c > 0x7E) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 namespace {
 
@@ -66,11 +87,7 @@ int TestMacro::Lex() { return MacroLex(ctx); }
 
 int TestMacro::Parse() {
   if (Lex() < 0) return -1;
-  for (const char* name : {"argc", "argv"}) {
-    auto var = std::make_unique<CTVAR>();
-    var->name = name;
-    ctx.globals.push_back(std::move(var));
-  }
+  MacroAddArgcArgv(ctx);
   return MacroParse(ctx);
 }
 
@@ -92,7 +109,7 @@ std::string TokensText(const TokenList& tokens) {
       case TokenKind::Identifier: out += "id:" + t.text; break;
       case TokenKind::FunctionName: out += "fn:" + t.text; break;
       case TokenKind::VariableName: out += "var:" + t.text; break;
-      case TokenKind::Literal: out += "lit:'" + t.text + "'"; break;
+      case TokenKind::Literal: out += "lit:'" + Visible(t.text) + "'"; break;
     }
   }
   return out;
@@ -149,7 +166,7 @@ std::string NodeText(const Pcode* node) {
     case PcodeType::Switch: return "switch " + NodeText(node->op1) + " " + ListText(node->list);
     case PcodeType::Case: {
       std::string out = node->isDefault ? "default" : "case";
-      for (const std::string& v : node->caseValues) out += " '" + v + "'";
+      for (const std::string& v : node->caseValues) out += " '" + Visible(v) + "'";
       return out + " " + ListText(node->list);
     }
     case PcodeType::Return: return "return " + NodeText(node->op1);
@@ -159,7 +176,7 @@ std::string NodeText(const Pcode* node) {
       if (node->ref->subscripted) out += "[" + (node->ref->subscript ? NodeText(node->ref->subscript) : "") + "]";
       return out;
     }
-    case PcodeType::Literal: return "'" + node->text + "'";
+    case PcodeType::Literal: return "'" + Visible(node->text) + "'";
   }
   return "?";
 }
@@ -169,7 +186,7 @@ std::string VarText(const CTVAR& var) {
   std::string out = std::string(kTypes[static_cast<int>(var.type)]) + " " + (var.pointer ? "*" : "") + var.name;
   if (var.array) out += "[]";
   if (var.isConst) out += " const";
-  if (var.value) out += " = '" + *var.value + "'";
+  if (var.value) out += " = '" + Visible(*var.value) + "'";
   return out;
 }
 

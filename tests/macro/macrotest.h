@@ -67,6 +67,9 @@ struct TestMacro {
   std::string ErrorList() const;  // the error list's lines after its first, joined by '\n'
 };
 
+// Control characters and bytes above 0x7E as \xHH.
+std::string Visible(std::string_view text);
+
 // "kind text" of each token, blank-separated: op:==  kw:while  id:x  lit:'x'
 // (and after the parser: type:int fn:F var:x).
 std::string TokensText(const TokenList& tokens);
