@@ -154,6 +154,7 @@ struct MacroContext {
   int pendingCases = 0;
   int parenDepth = 0;
   int switchDepth = 0;  // SWITCH bodies being parsed
+  int nesting = 0;      // statements, expressions and conditions being parsed inside each other
 
   bool error = false;  // set by the first error reported; every phase stops at it
   bool errorListOpen = false;

@@ -25,6 +25,10 @@ TokenIt MacroNextToken(MacroContext& ctx, TokenIt t) {
   return next;
 }
 
+ParseNesting::ParseNesting(MacroContext& ctx, TokenIt at) : ctx_(ctx) {
+  if (++ctx_.nesting == kParseNestingMax + 1) ParseError(ctx_, at, "statements or expressions nested too deeply");
+}
+
 Pcode* PcodeNew(MacroContext& ctx, PcodeType type, const SourcePos& at) {
   Pcode& node = ctx.nodes.emplace_back();
   node.type = type;

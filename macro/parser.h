@@ -20,6 +20,24 @@ inline bool Is(MacroContext& ctx, TokenIt t, TokenCode code) {
 }
 inline bool IsKind(MacroContext& ctx, TokenIt t, TokenKind kind) { return t != ctx.tokens.end() && t->kind == kind; }
 
+// Statements, expressions and conditions nest by recursion: deeper than
+// this a macro is refused rather than running the parser out of stack.
+inline constexpr int kParseNestingMax = 200;
+
+// Counts one level of nesting while it lives; Deep() after reporting the
+// level that is one too many.
+class ParseNesting {
+ public:
+  ParseNesting(MacroContext& ctx, TokenIt at);
+  ~ParseNesting() { --ctx_.nesting; }
+  ParseNesting(const ParseNesting&) = delete;
+  ParseNesting& operator=(const ParseNesting&) = delete;
+  bool Deep() const { return ctx_.nesting > kParseNestingMax; }
+
+ private:
+  MacroContext& ctx_;
+};
+
 Pcode* PcodeNew(MacroContext& ctx, PcodeType type, const SourcePos& at);
 
 // A declared variable of the name: among the globals, then among the locals of

@@ -147,7 +147,7 @@ Pcode* ParseCall(MacroContext& ctx, TokenIt& t) {
     }
     const TokenIt first = t;
     Pcode* arg = ParseExpression(ctx, t);
-    if (ctx.error) break;
+    if (ctx.error || !arg) break;
     if (arg->type == PcodeType::Var && !arg->ref->subscripted) {
       CTVAR* var = FindDeclared(ctx, arg->ref->name);
       if (var && var->array && call->text != "STRPARSE" && call->text != "STRPARSEX") {
@@ -176,6 +176,8 @@ void ExpectSemicolon(MacroContext& ctx, TokenIt& t) {
 
 // The condition of IF and WHILE: a chain of comparisons and connectors.
 Pcode* ParseCondition(MacroContext& ctx, TokenIt& t) {
+  const ParseNesting nesting(ctx, t);
+  if (nesting.Deep()) return nullptr;
   const int startDepth = ctx.parenDepth;
   Pcode* head = nullptr;
   Pcode** link = &head;
@@ -318,7 +320,7 @@ Pcode* ParseCase(MacroContext& ctx, TokenIt& t) {
   while (!node->isDefault && !ctx.error) {
     const TokenIt first = t;
     Pcode* value = ParseExpression(ctx, t);
-    if (ctx.error) return node;
+    if (ctx.error || !value) return node;
     if (value->type != PcodeType::Literal) {
       ParseError(ctx, first, "case value must be constant expression");
       return node;
@@ -477,6 +479,8 @@ Pcode* ParseAssignment(MacroContext& ctx, TokenIt& t) {
 }
 
 Pcode* ParseExpression(MacroContext& ctx, TokenIt& t, bool inCondition) {
+  const ParseNesting nesting(ctx, t);
+  if (nesting.Deep()) return nullptr;
   Pcode* value = nullptr;
   while (!ctx.error && t != ctx.tokens.end()) {
     if (!value) {
@@ -544,6 +548,8 @@ Pcode* ParseExpression(MacroContext& ctx, TokenIt& t, bool inCondition) {
 }
 
 TokenIt ParseStatements(MacroContext& ctx, TokenIt t, std::vector<Pcode*>& list, bool single) {
+  const ParseNesting nesting(ctx, t);
+  if (nesting.Deep()) return t;
   const bool betweenFunctions = ctx.parseState == ParseState::GlobalStatements;
   if (betweenFunctions) ++ctx.braceDepth;
   const TokenIt end = ctx.tokens.end();

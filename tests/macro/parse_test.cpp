@@ -3,6 +3,7 @@
 // right-leaning conditions, declarations in groups).
 #include <gtest/gtest.h>
 
+#include "macro/parser.h"
 #include "tests/macro/macrotest.h"
 
 namespace {
@@ -138,6 +139,20 @@ TEST(MacroParse, TreesKeepTheLanguagesOwnRules) {
     program.erase(0, program.find('\n', program.find("argv")) + 1);
     EXPECT_EQ(program, t.program);
   }
+}
+
+TEST(MacroParse, NestingDeeperThanTheParserGoesIsRefused) {
+  const std::string deep = std::string(kParseNestingMax, '(') + "1" + std::string(kParseNestingMax, ')');
+  TestMacro m("void main(void) { int x; x = " + deep + "; }\n");
+  EXPECT_EQ(m.Parse(), -1);
+  EXPECT_EQ(m.ErrorList(), "/macros/MYMAC.C(1,229) statements or expressions nested too deeply");
+  TestMacro ifs("void main(void) { int x; " + [] {
+    std::string s;
+    for (int i = 0; i < kParseNestingMax; ++i) s += "if (x) ";
+    return s;
+  }() + "x = 1; }\n");
+  EXPECT_EQ(ifs.Parse(), -1);
+  EXPECT_NE(ifs.ErrorList().find("nested too deeply"), std::string::npos);
 }
 
 TEST(MacroParse, ParenthesesInAConditionGroupArithmeticOnly) {
