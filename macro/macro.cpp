@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/interp.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "filelist/filelist.h"
@@ -201,14 +202,14 @@ std::string MacroSourcePath(Session* s, std::string_view name, MacroStart start)
   if (name.empty()) return {};
   const std::string fileName = TextUpper(name) + ".C";
 
-  // A directory the caller named is where the macro is meant to come from.
-  if (!directory.empty()) {
-    std::string path = SourceInDirectory(directory, fileName);
-    return path.empty() ? FindFileOnPath(s, "ZPATH.MACROS", fileName) : path;
+  // A directory the user named is where the macro is meant to come from; a
+  // relative one lies in the directory of what the user works on, which a
+  // macro that runs by itself never looks into.
+  if (!directory.empty() && (directory[0] == '/' || start == MacroStart::User)) {
+    if (directory[0] != '/') directory = PathResolve(s, CommandDefaultDirectory(s), directory);
+    if (std::string path = SourceInDirectory(directory, fileName); !path.empty()) return path;
   }
-  std::string path = FindFileOnPath(s, "ZPATH.MACROS", fileName);
-  if (!path.empty() || start == MacroStart::Automatic) return path;
-  return SourceInDirectory(CommandDefaultDirectory(s), fileName);
+  return FindFileOnPath(s, "ZPATH.MACROS", fileName);
 }
 
 namespace {

@@ -23,9 +23,9 @@ void MacroListDestroy(Session* s);
 enum class MacroStart { User, Automatic };
 
 // The full path of the source file NAME.C of a macro name (without extension),
-// or "" when there is none. A name that holds a directory is taken as given.
-// A bare name is looked for along ZPATH.MACROS first; only a macro the user
-// started is then looked for in the command's default directory
-// (CommandDefaultDirectory), so that a file lying among the documents can
-// never run by itself, nor take the place of a macro of the macro path.
+// or "" when there is none. A bare name is looked for along ZPATH.MACROS only,
+// so that a mistyped verb or a file lying among the documents never runs.
+// A name with a directory is looked for there first: an absolute directory
+// for every start, a relative one (./NAME) only for a macro the user started,
+// taken from the command's default directory (CommandDefaultDirectory).
 std::string MacroSourcePath(Session* s, std::string_view name, MacroStart start);

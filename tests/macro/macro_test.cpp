@@ -76,15 +76,19 @@ TEST_F(MacroTest, ASessionCompilesItsMacroAndKeepsIt) {
   EXPECT_EQ(s->macroContext, nullptr);  // nothing kept
 }
 
-TEST_F(MacroTest, TheMacroPathComesBeforeTheDocumentsDirectory) {
+TEST_F(MacroTest, ABareNameComesOnlyFromTheMacroPath) {
   std::string inDocs = Make("docs", "menu.c");
-  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), inDocs);
-  // A macro that runs by itself never comes from among the documents.
+  // A typed verb never runs a file that lies among the documents...
+  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), "");
   EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::Automatic), "");
+  // ...unless the user names its directory.
+  EXPECT_EQ(MacroSourcePath(s, "./MENU", MacroStart::User), inDocs);
+  EXPECT_EQ(MacroSourcePath(s, "./MENU", MacroStart::Automatic), "");
 
   std::string onPath = Make("macros", "MENU.C");
   EXPECT_EQ(MacroSourcePath(s, "menu", MacroStart::User), onPath);
   EXPECT_EQ(MacroSourcePath(s, "menu", MacroStart::Automatic), onPath);
+  EXPECT_EQ(MacroSourcePath(s, "./menu", MacroStart::Automatic), onPath);
   std::string first = Make("user", "Menu.c");
   EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), first);
 
