@@ -3,6 +3,7 @@
 // MacroList of compiled macros.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <list>
 #include <map>
@@ -102,10 +103,13 @@ struct Pcode {
 };
 
 inline constexpr std::size_t kCaseValuesMax = 10;
+inline constexpr std::size_t kLocalFramesMax = 16;
 
 struct MacroFunction {
-  std::string name;             // upper case, at most 31 characters
-  VarList locals;               // the declared parameters and locals, in order
+  std::string name;  // upper case, at most 31 characters
+  // The variable lists of the active calls, the current one first. Before any
+  // call, frame 0 holds the declared parameters and locals, in order.
+  std::array<VarList, kLocalFramesMax> frames;
   std::vector<VarRef*> params;  // in order
   std::vector<Pcode*> localInitialisers;
   std::vector<Pcode*> statements;  // ends with an Exit node

@@ -38,7 +38,7 @@ Pcode* PcodeNew(MacroContext& ctx, PcodeType type, const SourcePos& at) {
 
 CTVAR* FindDeclared(MacroContext& ctx, std::string_view name) {
   if (CTVAR* var = MacroVarFind(ctx, ctx.globals, name)) return var;
-  return ctx.currentFunction ? MacroVarFind(ctx, ctx.currentFunction->locals, name) : nullptr;
+  return ctx.currentFunction ? MacroVarFind(ctx, ctx.currentFunction->frames[0], name) : nullptr;
 }
 
 VarRef* ParseVarRef(MacroContext& ctx, TokenIt& t, bool pointer) {
@@ -82,7 +82,7 @@ bool IsGlobalVarName(MacroContext& ctx, std::string_view name) {
 // A function defined earlier whose parameter or local has the name, or null.
 const MacroFunction* FunctionWithLocal(MacroContext& ctx, std::string_view name) {
   for (const auto& f : ctx.functions) {
-    for (const auto& var : f->locals) {
+    for (const auto& var : f->frames[0]) {
       if (var->name == name) return f.get();
     }
   }
@@ -147,7 +147,7 @@ CTVAR* ParseDeclaration(MacroContext& ctx, TokenIt& cursor) {
       return nullptr;
     }
   }
-  VarList& list = global ? ctx.globals : ctx.currentFunction->locals;
+  VarList& list = global ? ctx.globals : ctx.currentFunction->frames[0];
   list.push_back(std::move(made));
   CTVAR* var = list.back().get();
 
@@ -244,7 +244,7 @@ bool ParseParameterList(MacroContext& ctx, TokenIt& t, MacroFunction& f) {
     f.params.push_back(ref);
     var->type = type;
     var->pointer = ref->pointer;
-    f.locals.push_back(std::move(var));
+    f.frames[0].push_back(std::move(var));
     ++count;
   }
   if (ctx.error) return false;

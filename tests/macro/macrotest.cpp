@@ -198,7 +198,7 @@ std::string ProgramText(const MacroContext& ctx) {
   for (const Pcode* n : ctx.globalInitialisers) out += "init " + NodeText(n) + "\n";
   for (const auto& f : ctx.functions) {
     out += "function " + f->name + (f->returnsValue ? " value" : "") + "\n";
-    for (const auto& var : f->locals) out += "  local " + VarText(*var) + "\n";
+    for (const auto& var : f->frames[0]) out += "  local " + VarText(*var) + "\n";
     for (const Pcode* n : f->localInitialisers) out += "  init " + NodeText(n) + "\n";
     for (const Pcode* n : f->statements) out += "  " + NodeText(n) + "\n";
   }
