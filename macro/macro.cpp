@@ -162,7 +162,7 @@ int MacroRunIn(MacroList& list, std::string_view commandText) {
   ctx->arguments = command.arguments;
 
   ctx->busy = true;
-  host.ShowMessage("Macro '" + ctx->sourcePath + std::string(kMacroCompiledNotRun));
+  host.ShowMessage(MacroCompiledMessage(ctx->sourcePath));
   ctx->busy = false;
 
   const bool keep = !ctx->error && host.GetVariable("ZCACHE.MACROS") != "FALSE";

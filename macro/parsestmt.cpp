@@ -6,6 +6,7 @@
 // assignments before they are parsed.
 #include <string>
 
+#include "core/text.h"
 #include "macro/parser.h"
 
 namespace {
@@ -126,7 +127,7 @@ Pcode* ParseArithmeticOperand(MacroContext& ctx, TokenIt& t, Pcode* left) {
 // NAME ( ARGUMENTS ), at the name.
 Pcode* ParseCall(MacroContext& ctx, TokenIt& t) {
   Pcode* call = PcodeNew(ctx, PcodeType::Call, t->pos);
-  for (char c : t->text) call->text += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  call->text = TextUpper(t->text);  // function names are not case-sensitive
   t = MacroNextToken(ctx, t);  // the '('
   if (ctx.error) return call;
   t = MacroNextToken(ctx, t);

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "macro/context.h"
 
-inline constexpr std::string_view kMacroCompiledNotRun =
-    "' is compiled, but running macros is not available in this version yet.";
+// What the user is told of a macro that compiled: its statements do not run yet.
+inline std::string MacroCompiledMessage(std::string_view sourcePath) {
+  return "Macro '" + std::string(sourcePath) + "' is compiled, but running macros is not available in this version yet.";
+}
 
 std::unique_ptr<MacroList> MacroListCreate(std::unique_ptr<MacroHost> host);
 

@@ -41,7 +41,7 @@ class MacroRunTest : public ::testing::Test {
     host = fake.get();
     list = MacroListCreate(std::move(fake));
   }
-  std::string Compiled(const std::string& path) { return "Macro '" + path + std::string(kMacroCompiledNotRun); }
+  std::string Compiled(const std::string& path) { return MacroCompiledMessage(path); }
   FakeMacroHost* host = nullptr;
   std::unique_ptr<MacroList> list;
 };
