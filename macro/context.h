@@ -172,4 +172,5 @@ struct MacroList {
   // Macros whose error lists are being merged or shown: the commands that do
   // it may open a task whose initial macro is the one that failed.
   std::vector<std::string> merging;
+  int runs = 0;  // runs in progress (they nest)
 };

@@ -178,9 +178,11 @@ int MacroRunIn(MacroList& list, std::string_view commandText) {
 }
 
 int MacroRun(Session* s, std::string_view commandLine) {
-  const int rc = MacroRunIn(SessionMacroList(s), commandLine);
-  // The list is kept only while it holds compiled macros.
-  if (static_cast<MacroList*>(s->macroContext)->contexts.empty()) MacroListDestroy(s);
+  MacroList& list = SessionMacroList(s);
+  ++list.runs;
+  const int rc = MacroRunIn(list, commandLine);
+  // The list is kept while it holds compiled macros or an outer run uses it.
+  if (--list.runs == 0 && list.contexts.empty()) MacroListDestroy(s);
   return rc;
 }
 
