@@ -21,6 +21,7 @@
 #include "editor/task.h"
 #include "editor/taskwindows.h"
 #include "filelist/filelist.h"
+#include "macro/macro.h"
 #include "platform/backend/backend.h"
 #include "platform/menu.h"
 
@@ -156,6 +157,7 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
     }
   }
 
+  MacroListDestroy(s);  // while the screen is there for what its error lists say
   LayerTerm();
   ProcessSetSession(nullptr);
   return code;  // the session frees what it owns as it goes

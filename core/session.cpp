@@ -14,6 +14,7 @@ Session* g_processSession = nullptr;
 }
 
 Session::~Session() {
+  if (macroFree) macroFree(this);
   if (dialogFree) dialogFree(this);
   AliasListFree(this, &cmdAliasList);
   AliasListFree(this, &profileAliasList);

@@ -73,6 +73,7 @@ struct Session {
   void* dialog = nullptr;        // DLGCACHE of the dialog system
   void (*dialogFree)(Session*) = nullptr;  // set by the dialog system with its cache
   void* macroContext = nullptr;  // the macro interpreter's context
+  void (*macroFree)(Session*) = nullptr;  // set by the macro interpreter with its context
   // The colorization dialogs' type being edited and word set, kept by the
   // editor; freed with the session.
   std::shared_ptr<void> clrEditing;

@@ -92,7 +92,9 @@ void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind)
     MacroRun(s, source + std::string(rest));
     return;
   }
-  if (!MacroSourcePath(s, word, MacroStart::User).empty()) {
+  // One beside the document would have run had the user named it (./NAME).
+  const std::string named = word.find('/') == std::string_view::npos ? "./" + std::string(word) : std::string(word);
+  if (!MacroSourcePath(s, named, MacroStart::User).empty()) {
     ShowMessage(s,
                 std::string(kind) + " macro '" + std::string(word) +
                     "' not run: macros that run by themselves are taken only from ZPATH.MACROS.",

@@ -217,10 +217,9 @@ TEST_F(InterpTest, UnknownVerbsRunAsMacros) {
   Run(std::string(31, 'E') + "DIT");  // looked up by its first 31 characters: no command
   Run("pan3");
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{
-                              "Macro 'MyMac' can not run: macros are not available in this version yet.",
-                              "Macro '" + std::string(31, 'E') +
-                                  "DIT' can not run: macros are not available in this version yet.",
-                              "Macro 'pan3' can not run: macros are not available in this version yet.",
+                              "Unable to read macro MYMAC.C",
+                              "Macro source file name too long, " + std::string(31, 'E') + "DIT.C",
+                              "Unable to read macro PAN3.C",
                           }));
 
   // With a frame shown, it is shown afresh afterwards: a dialog is asked for again.

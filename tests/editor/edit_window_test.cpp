@@ -722,7 +722,7 @@ TEST_F(EditPane, MouseInTheRowsDoubleClicksAndThePopupMenu) {
   Click(e.row + 1, e.col + 20);
   Mouse(InputEvent::Kind::MouseDown, e.row + 1, e.col + 20);
   Answer();
-  EXPECT_EQ(Run(), Texts{"Macro 'DBLCLICK' can not run: macros are not available in this version yet."});
+  EXPECT_EQ(Run(), Texts{"Unable to read macro DBLCLICK.C"});
   Mouse(InputEvent::Kind::MouseUp, e.row + 1, e.col + 20);
   Run();
   VarSetValue(&s, "ZDBLCLICKMACRO", "true");

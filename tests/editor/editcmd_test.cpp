@@ -162,7 +162,7 @@ TEST_F(EditCmdTest, UnknownVerbsGoToTheGlobalInterpreterAsTyped) {
   EXPECT_FALSE(TaskIsHexMode(a));
 
   // A word no interpreter knows runs as a macro.
-  EXPECT_EQ(Exec("xyzzy 1 2"), Strings{"Macro 'XYZZY' can not run: macros are not available in this version yet."});
+  EXPECT_EQ(Exec("xyzzy 1 2"), Strings{"Unable to read macro XYZZY.C"});
   EXPECT_EQ(Sent().back(), "XYZZY 1 2");
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/mainwnd.h"
 #include "core/registry.h"
+#include "macro/macro.h"
 #include "platform/window.h"
 #include "task_fixture.h"
 
@@ -91,8 +92,8 @@ TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
   std::filesystem::create_directories(dir / "macros");
   VarSetValue(s, "ZPATH.MACROS", (dir / "macros").string());
-  File("macros/GOOD.C", "void main() {}\n");
-  File("BAD.C", "void main() {}\n");
+  File("macros/GOOD.C", "void main(void) {}\n");
+  File("BAD.C", "void main(void) {}\n");
   std::string records;
   for (int i = 0; i < 500; ++i) records += "line\n";
   const std::string path = File("t.txt", records);
@@ -116,6 +117,7 @@ TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   ASSERT_FALSE(ShownMessages().empty());
   EXPECT_NE(ShownMessages()[0].text.find((dir / "macros" / "GOOD.C").string()), std::string::npos)
       << ShownMessages()[0];
+  MacroListDestroy(s);
 }
 
 TEST_F(TaskTest, DisplayFontWarning) {

@@ -46,21 +46,48 @@ class MacroTest : public ::testing::Test {
   std::filesystem::path root;
 };
 
-TEST_F(MacroTest, RunningSaysPlainlyThatMacrosAreNotAvailable) {
+TEST_F(MacroTest, ASessionCompilesItsMacroAndKeepsIt) {
+  const std::string source = Make("macros", "MENU.C");
+  std::ofstream(source) << "void main(void) { }\n";
   EXPECT_EQ(MacroRun(s, "  menu PAN3 x"), -1);
   EXPECT_EQ(g_shown, std::vector<std::string>{
-                         "Macro 'menu' can not run: macros are not available in this version yet."});
+                         "Macro '" + source + "' is compiled, but running macros is not available in this version yet."});
+  // Compiled once: the changed file is not read again while the macro is kept.
+  std::ofstream(source) << "void main(void) { x }\n";
+  EXPECT_EQ(MacroRun(s, "menu"), -1);
+  EXPECT_EQ(g_shown.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(root / "macros" / "errmsg.txt"));
+  MacroListDestroy(s);
+  EXPECT_EQ(s->macroContext, nullptr);
+
+  // Compiled afresh: the error list lies beside the source.
+  g_shown.clear();
+  EXPECT_EQ(MacroRun(s, "menu"), -1);
+  // ZNEWEDITS is not KeepInCurrentSession: the list is not merged, and the user is told so.
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_TRUE(g_shown[0].starts_with("Options, Editor, 'NewEdits' must be set")) << g_shown[0];
+  std::ifstream list(root / "macros" / "errmsg.txt");
+  std::string first, error;
+  std::getline(list, first);
+  std::getline(list, error);
+  EXPECT_EQ(first, source);
+  EXPECT_EQ(error, source + "(1,21) expected assign or arithmetic operator after variable name");
+  EXPECT_EQ(s->macroContext, nullptr);  // nothing kept
 }
 
-TEST_F(MacroTest, TheMacroPathComesBeforeTheDocumentsDirectory) {
+TEST_F(MacroTest, ABareNameComesOnlyFromTheMacroPath) {
   std::string inDocs = Make("docs", "menu.c");
-  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), inDocs);
-  // A macro that runs by itself never comes from among the documents.
+  // A typed verb never runs a file that lies among the documents...
+  EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), "");
   EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::Automatic), "");
+  // ...unless the user names its directory.
+  EXPECT_EQ(MacroSourcePath(s, "./MENU", MacroStart::User), inDocs);
+  EXPECT_EQ(MacroSourcePath(s, "./MENU", MacroStart::Automatic), "");
 
   std::string onPath = Make("macros", "MENU.C");
   EXPECT_EQ(MacroSourcePath(s, "menu", MacroStart::User), onPath);
   EXPECT_EQ(MacroSourcePath(s, "menu", MacroStart::Automatic), onPath);
+  EXPECT_EQ(MacroSourcePath(s, "./menu", MacroStart::Automatic), onPath);
   std::string first = Make("user", "Menu.c");
   EXPECT_EQ(MacroSourcePath(s, "MENU", MacroStart::User), first);
 

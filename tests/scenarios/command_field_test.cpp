@@ -155,7 +155,7 @@ TEST_F(CommandField, GlobalCommandsAndMacrosRunFromTheField) {
   EXPECT_TRUE(Contains(kov.ScreenText(), "Dialog 'ABOUT' is not available in this version yet.")) << kov.ScreenText();
   kov.Keys("<Enter>");
   kov.Keys("xyzzy<Enter>");
-  EXPECT_TRUE(Contains(kov.ScreenText(), "Macro 'XYZZY' can not run")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Unable to read macro XYZZY.C")) << kov.ScreenText();
   kov.Keys("<Enter>");
   EXPECT_TRUE(CurrentTask());
 }

@@ -1,0 +1,62 @@
+// What the macro language needs of the program around it, in one interface:
+// messages, commands, frames and dialogs, variables, files, time and the
+// environment. The interpreter talks to nothing else, so it runs (and is
+// tested) without a screen; SessionMacroHost serves a real session.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Session;
+
+class MacroHost {
+ public:
+  virtual ~MacroHost() = default;
+
+  // Messages: a text in a message box.
+  virtual void ShowMessage(std::string_view text) = 0;
+
+  // Commands: through the global interpreter, or through the interpreter of
+  // whatever the top frame shows (an edit task's commands when a task is on top).
+  virtual void RunGlobalCommand(std::string_view text) = 0;
+  virtual void RunCommand(std::string_view text) = 0;
+
+  // Frames and dialogs: the kind of the top frame ("" when there is none), and
+  // a dialog run by name (false when none of that name could be shown).
+  virtual std::string TopFrameKind() = 0;
+  virtual bool ShowDialog(std::string_view name) = 0;
+
+  // Variables of the session.
+  virtual std::string GetVariable(std::string_view name) = 0;
+  virtual void SetVariable(std::string_view name, std::string_view value) = 0;
+  // A command text with its variable references expanded.
+  virtual std::string ExpandVariables(std::string_view text) = 0;
+
+  // Files. Names are found without regard to case. FindInDirectory: the full
+  // path of a regular file of that name in the directory, or "". FindOnMacroPath:
+  // the same along ZPATH.MACROS. DefaultDirectory: where a relative directory
+  // a user names is taken from (the directory of what the user works on).
+  // FindMacroSource: the source NAME.C of a macro name as typed (with or
+  // without a directory), or "".
+  virtual std::string FindMacroSource(std::string_view name) = 0;
+  virtual std::string FindInDirectory(std::string_view directory, std::string_view fileName) = 0;
+  virtual std::string FindOnMacroPath(std::string_view fileName) = 0;
+  virtual std::string DefaultDirectory() = 0;
+  virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
+  // Replaces the file's contents whole; false when it cannot be written.
+  virtual bool WriteFile(std::string_view path, std::string_view contents) = 0;
+  // The user's own state directory, made when missing; "" when there is none.
+  virtual std::string UserStateDirectory() = 0;
+
+  // Time and the environment.
+  virtual std::int64_t Now() = 0;  // seconds since 1970
+  virtual void Sleep(int milliseconds) = 0;
+  virtual std::optional<std::string> GetEnvironment(std::string_view name) = 0;
+  virtual void SetEnvironment(std::string_view name, std::string_view value) = 0;  // "" removes it
+};
+
+// The host of a session of the program.
+std::unique_ptr<MacroHost> SessionMacroHostCreate(Session* s);

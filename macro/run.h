@@ -1,0 +1,39 @@
+// Compiling and running a macro by name, and the cache of compiled macros.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "macro/context.h"
+
+// What the user is told of a macro that compiled: its statements do not run yet.
+inline std::string MacroCompiledMessage(std::string_view sourcePath) {
+  return "Macro '" + std::string(sourcePath) + "' is compiled, but running macros is not available in this version yet.";
+}
+
+std::unique_ptr<MacroList> MacroListCreate(std::unique_ptr<MacroHost> host);
+
+// Runs the macro named by the first word of the command text with the rest
+// as its arguments: compiles it (or takes it from the cache) and runs it.
+// 0, or -1 when it could not be read or compiled, or did not run.
+int MacroRunIn(MacroList& list, std::string_view commandText);
+
+// Merges the context's error list into its source, then frees it.
+void MacroContextDestroy(std::unique_ptr<MacroContext> ctx);
+
+// The name, the directory typed before it ("" for none) and the argument
+// text of a macro command text.
+struct MacroCommand {
+  std::string directory;
+  std::string name;
+  std::string arguments;
+};
+MacroCommand MacroCommandSplit(std::string_view text);
+
+// The globals every macro has before its own: argc (INT) and the array argv.
+void MacroAddArgcArgv(MacroContext& ctx);
+
+// Loads, lexes and parses a macro source into a new context of the list (not
+// cached); null after the errors were reported.
+std::unique_ptr<MacroContext> MacroCompile(MacroList& list, const MacroCommand& command);

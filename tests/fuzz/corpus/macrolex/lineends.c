@@ -1,0 +1,5 @@
+void main(void)
+{
+   int x;x = 1;
+   x = 2;
+}

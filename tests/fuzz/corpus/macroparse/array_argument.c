@@ -1,0 +1,8 @@
+int x;
+void main(void)
+{
+   char *words[];
+   char *text;
+   STRPARSE(words, text, ' ');
+   x = STRLEN(words);
+}

@@ -1,0 +1,5 @@
+int count(void)
+{
+   int x;
+   x = 1;
+}

@@ -1,0 +1,5 @@
+void main(void)
+{
+   char *s;
+   s = '\101';
+}

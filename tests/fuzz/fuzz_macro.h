@@ -1,0 +1,49 @@
+// A macro host for the fuzz targets: the one source file MYMAC.C in memory,
+// no messages kept, nothing written anywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "macro/context.h"
+#include "macro/source.h"
+
+class FuzzMacroHost final : public MacroHost {
+ public:
+  explicit FuzzMacroHost(std::string_view source) : source_(source) {}
+  void ShowMessage(std::string_view) override {}
+  void RunGlobalCommand(std::string_view) override {}
+  void RunCommand(std::string_view) override {}
+  std::string TopFrameKind() override { return {}; }
+  bool ShowDialog(std::string_view) override { return false; }
+  std::string GetVariable(std::string_view) override { return {}; }
+  void SetVariable(std::string_view, std::string_view) override {}
+  std::string ExpandVariables(std::string_view text) override { return std::string(text); }
+  std::string FindMacroSource(std::string_view) override { return "/m/MYMAC.C"; }
+  std::string FindInDirectory(std::string_view, std::string_view name) override {
+    return name == "MYMAC.C" ? "/m/MYMAC.C" : "";
+  }
+  std::string FindOnMacroPath(std::string_view) override { return {}; }
+  std::string DefaultDirectory() override { return "/m"; }
+  std::optional<std::string> ReadFile(std::string_view path) override {
+    if (path != "/m/MYMAC.C") return std::nullopt;
+    return source_;
+  }
+  bool WriteFile(std::string_view, std::string_view) override { return true; }  // the list is kept in memory
+  std::string UserStateDirectory() override { return {}; }
+  std::int64_t Now() override { return 0; }
+  void Sleep(int) override {}
+  std::optional<std::string> GetEnvironment(std::string_view) override { return std::nullopt; }
+  void SetEnvironment(std::string_view, std::string_view) override {}
+
+ private:
+  std::string source_;
+};
+
+// A context holding the source's records.
+inline void FuzzMacroLoad(MacroContext& ctx, FuzzMacroHost& host) {
+  ctx.host = &host;
+  ctx.name = "MYMAC";
+  ctx.directory = "/m";
+  MacroSourceLoad(ctx, "MYMAC.C");
+}

@@ -1,0 +1,7 @@
+void main(void)
+{
+   int x;
+   while (x) {
+      break;
+   }
+}

@@ -1,0 +1,5 @@
+void main(int total)
+{
+   total = 1;
+}
+int total;

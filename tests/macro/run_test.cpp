@@ -1,0 +1,131 @@
+// Running a macro by name: the command text, the cache of compiled macros,
+// and the runs that must never reuse or loop on a context.
+#include <gtest/gtest.h>
+
+#include "macro/run.h"
+#include "tests/macro/macrotest.h"
+
+namespace {
+
+TEST(MacroRun, TheCommandTextGivesDirectoryNameAndArguments) {
+  struct Case {
+    const char* text;
+    const char* directory;
+    const char* name;
+    const char* arguments;
+  } cases[] = {
+      {"MYMAC a b", "", "MYMAC", "a b"},
+      {"  mymac.c a", "", "mymac", "a"},
+      {"mymac.C a", "", "mymac", "a"},
+      {"mymac.x a", "", "mymac", "x a"},
+      {"mymac", "", "mymac", ""},
+      {"/usr/macros/MYMAC x", "/usr/macros/", "MYMAC", "x"},
+      {"/MYMAC x", "/", "MYMAC", "x"},
+      {"\"/my macros/MYMAC\" x", "/my macros/", "MYMAC", "x"},
+      {"\"MYMAC\" x", "", "MYMAC", "x"},
+      {"sub/mymac.c 'a b' c", "sub/", "mymac", "'a b' c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MacroCommand m = MacroCommandSplit(c.text);
+    EXPECT_EQ(m.directory, c.directory);
+    EXPECT_EQ(m.name, c.name);
+    EXPECT_EQ(m.arguments, c.arguments);
+  }
+}
+
+class MacroRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto fake = std::make_unique<FakeMacroHost>();
+    host = fake.get();
+    list = MacroListCreate(std::move(fake));
+  }
+  std::string Compiled(const std::string& path) { return MacroCompiledMessage(path); }
+  FakeMacroHost* host = nullptr;
+  std::unique_ptr<MacroList> list;
+};
+
+TEST_F(MacroRunTest, AMacroIsCompiledOnceAndKeptUnderItsExactName) {
+  host->files["/macros/MYMAC.C"] = "void main(void) { }\n";
+  EXPECT_EQ(MacroRunIn(*list, "mymac a"), -1);  // compiled, but not run
+  host->files["/macros/MYMAC.C"] = "void main(void) { x }\n";
+  MacroRunIn(*list, "mymac b");  // the kept one; the changed file is not read
+  ASSERT_EQ(list->contexts.size(), 1u);
+  EXPECT_EQ(list->contexts[0]->arguments, "b");
+  EXPECT_EQ(host->messages, (std::vector<std::string>{Compiled("/macros/MYMAC.C"), Compiled("/macros/MYMAC.C")}));
+
+  // Another spelling is another macro: compiled again, now with its error.
+  host->messages.clear();
+  MacroRunIn(*list, "MYMAC");
+  EXPECT_EQ(list->contexts.size(), 1u);
+  EXPECT_EQ(host->files["/macros/errmsg.txt"],
+            "/macros/MYMAC.C\n/macros/MYMAC.C(1,21) expected assign or arithmetic operator after variable name\n");
+}
+
+TEST_F(MacroRunTest, WithCachingOffEveryRunCompilesAgain) {
+  host->variables["ZCACHE.MACROS"] = "FALSE";
+  host->files["/macros/MYMAC.C"] = "void main(void) { }\n";
+  MacroRunIn(*list, "mymac");
+  EXPECT_TRUE(list->contexts.empty());
+  host->variables["ZCACHE.MACROS"] = "false";  // only FALSE turns caching off
+  MacroRunIn(*list, "mymac");
+  EXPECT_EQ(list->contexts.size(), 1u);
+}
+
+TEST_F(MacroRunTest, AContextThatIsRunningIsNeverReused) {
+  host->files["/macros/MYMAC.C"] = "int n;\nvoid main(void) { }\n";
+  MacroRunIn(*list, "mymac outer");
+  ASSERT_EQ(list->contexts.size(), 1u);
+  MacroContext* outer = list->contexts[0].get();
+  outer->busy = true;  // as while its statements run
+  host->messages.clear();
+  MacroRunIn(*list, "mymac inner");
+  // The nested run compiled a context of its own and did not keep it.
+  EXPECT_EQ(host->messages, std::vector<std::string>{Compiled("/macros/MYMAC.C")});
+  ASSERT_EQ(list->contexts.size(), 1u);
+  EXPECT_EQ(list->contexts[0].get(), outer);
+  EXPECT_EQ(outer->arguments, "outer");
+}
+
+TEST_F(MacroRunTest, AMacroWhoseErrorsAreBeingShownDoesNotRunAgain) {
+  // Showing the list opens a file; a task's initial macro could be the one
+  // that failed, which would fail and show its list again, without end.
+  host->files["/macros/MYMAC.C"] = "void main() { }\n";
+  host->variables["ZNEWEDITS"] = "KeepInCurrentSession";
+  int nested = 0;
+  host->onGlobalCommand = [this, &nested](std::string_view) {
+    if (++nested < 5) MacroRunIn(*list, "mymac");
+  };
+  EXPECT_EQ(MacroRunIn(*list, "mymac"), -1);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(host->messages, std::vector<std::string>{"Macro 'mymac' not run: its error list is being shown."});
+  EXPECT_EQ(host->commands.front(), "global: edit \"/macros/MYMAC.C\"");
+}
+
+TEST_F(MacroRunTest, TooLongAndMissingNamesAreRefusedBeforeAnythingIsKept) {
+  MacroRunIn(*list, std::string(30, 'm') + " x");
+  MacroRunIn(*list, "nothing");
+  EXPECT_EQ(host->messages, (std::vector<std::string>{"Macro source file name too long, " + std::string(30, 'M') + ".C",
+                                                      "Unable to read macro NOTHING.C"}));
+  EXPECT_TRUE(list->contexts.empty());
+}
+
+TEST_F(MacroRunTest, ACompiledMacroHasArgcArgvAndItsFunctions) {
+  host->files["/macros/MYMAC.C"] = "#include \"lib.h\"\nvoid main(void) { helper(); }\n";
+  host->files["/macros/lib.h"] = "void helper(void) { }\n";
+  MacroRunIn(*list, "MYMAC");
+  ASSERT_EQ(list->contexts.size(), 1u);
+  const MacroContext& ctx = *list->contexts[0];
+  ASSERT_GE(ctx.globals.size(), 2u);
+  EXPECT_EQ(ctx.globals[0]->name, "argc");
+  EXPECT_EQ(ctx.globals[0]->type, VarType::Int);
+  EXPECT_EQ(ctx.globals[1]->name, "argv");
+  EXPECT_TRUE(ctx.globals[1]->array && ctx.globals[1]->pointer && ctx.globals[1]->global);
+  ASSERT_EQ(ctx.functions.size(), 2u);
+  EXPECT_EQ(ctx.functions[0]->name, "HELPER");  // the first defined runs: the include's
+  EXPECT_TRUE(ctx.tokens.empty());
+  EXPECT_EQ(ctx.directory, "/macros");
+}
+
+}  // namespace
