@@ -464,3 +464,26 @@ TEST_F(CompareTest, ReportTurnsOldIntoNew) {
 }
 
 }  // namespace
+
+#include "filelist/compdir.h"
+
+namespace {
+
+TEST(PathSplitDirAndType, Cases) {
+  struct Case {
+    const char* path;
+    const char* directory;
+    const char* type;
+  } cases[] = {
+      {"/src/prog.cbl", "/src", "*.cbl"}, {"/prog.cbl", "/", "*.cbl"}, {"prog.cbl", "/", "*.cbl"},
+      {"", "/", "*.*"},                   {"/src/dir.d/file", "/src/dir.d", "*.*"}, {"bare", "/", "*.*"},
+  };
+  for (const Case& c : cases) {
+    std::string directory, type;
+    PathSplitDirAndType(nullptr, directory, type, c.path);
+    EXPECT_EQ(directory, c.directory) << c.path;
+    EXPECT_EQ(type, c.type) << c.path;
+  }
+}
+
+}  // namespace
