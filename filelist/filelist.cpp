@@ -280,8 +280,6 @@ void RunUserCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running
 void XcmdCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running external commands"); }
 void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
-void DlgCompareShow(Session* s) { DlgNotAvailable(s, "COMPARE"); }
-void DlgCompDirShow(Session* s) { DlgNotAvailable(s, "COMPDIR"); }
 void DlgConvert1Show(Session* s) { DlgNotAvailable(s, "CONVERT1"); }
 void DlgConvert2Show(Session* s) { DlgNotAvailable(s, "CONVERT2"); }
 void DlgConvert3Show(Session* s) { DlgNotAvailable(s, "CONVERT3"); }
@@ -418,7 +416,7 @@ void FileListSubCommand(Session* s, const PrimaryCommand& c) {
 }
 
 const DialogName kDialogs[] = {
-    {"COMPARE", DlgCompareShow},   {"COMPDIR", DlgCompDirShow},   {"CONVERT1", DlgConvert1Show},
+    {"CONVERT1", DlgConvert1Show},
     {"CONVERT2", DlgConvert2Show}, {"CONVERT3", DlgConvert3Show}, {"CONVV1", DlgConvv1Show},
     {"CONVV2", DlgConvv2Show},     {"CONVF1", DlgConvf1Show},     {"CONVF2", DlgConvf2Show},
     {"CONVF3", DlgConvf3Show},     {"CONVF4", DlgConvf4Show},     {"CONVC1", DlgConvc1Show},

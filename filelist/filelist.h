@@ -200,8 +200,6 @@ enum class PrintFilter { All = 1, OnlyExcluded = 2, OnlyShown = 3 };
 void PrintTask(Session* s, Line* first, Line* last, std::string_view filePath, PrintFilter filter);
 
 // Dialog show functions of the file utilities.
-void DlgCompareShow(Session* s);     // COMPARE
-void DlgCompDirShow(Session* s);     // COMPDIR
 void DlgConvert1Show(Session* s);    // CONVERT1
 void DlgConvert2Show(Session* s);    // CONVERT2
 void DlgConvert3Show(Session* s);    // CONVERT3

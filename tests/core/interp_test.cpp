@@ -26,6 +26,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/clrdialogs.h"
+#include "editor/comparedlg.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
@@ -346,7 +347,7 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},
       {"PROFILES", "Dialog 'FPTYPE' is not available in this version yet."},
       {"CONVERT", "Dialog 'CONVERT1' is not available in this version yet."},
-      {"COMPAREDIR", "Dialog 'COMPDIR' is not available in this version yet."},
+      {"COMPAREDIR", "Dialog definition 'COMPDIR.dlg' not found."},
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
       {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
       {"NEW", "Creating a new file is not available in this version yet."},

@@ -229,11 +229,11 @@ TEST_F(FileListTest, FindEntryOfTheShownList) {
 TEST_F(FileListTest, UnbuiltServicesSaySo) {
   EXPECT_EQ(FileListCreate(s, 1), -1);
   EXPECT_EQ(DirListBuild(s, nullptr, "/tmp", "*.clr", kDirListFiles, false, false), nullptr);
-  DlgCompareShow(s);
+  DlgConvert1Show(s);
   EXPECT_EQ(g_boxes, (Strings{
                          "The file list is not available in this version yet.",
                          "Listing directories is not available in this version yet.",
-                         "Dialog 'COMPARE' is not available in this version yet.",
+                         "Dialog 'CONVERT1' is not available in this version yet.",
                      }));
 }
 

@@ -1,0 +1,383 @@
+#include "filelist/compare.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/charset.h"
+#include "core/message.h"
+#include "core/searchpath.h"
+#include "core/varstore.h"
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// The widest compared columns that trimming and case folding take.
+constexpr int kIgnoreWidthMax = 1023;
+// Record lines of the Full report show at most this many bytes.
+constexpr std::size_t kReportTextMax = 256;
+
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+
+bool ReadWhole(std::string_view path, std::string& out) {
+  std::FILE* f = std::fopen(std::string(path).c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool IsBlankRecord(const CompareList& list, const COMPREC& r, int toColumn, char blank) {
+  if (list.pad != blank && r.textLength < static_cast<std::size_t>(toColumn)) return false;
+  const char* p = list.text.data() + r.textAt;
+  return std::all_of(p, p + r.textLength, [blank](char c) { return c == blank; });
+}
+
+void AddRecord(const CompareState& st, CompareList& list, std::string_view data) {
+  COMPREC r;
+  r.textAt = list.text.size();
+  r.textLength = std::min(data.size(), static_cast<std::size_t>(std::max(st.toColumn, 0)));
+  list.text.append(data.substr(0, r.textLength));
+  r.blank = IsBlankRecord(list, r, st.toColumn, st.blank);
+  list.records.push_back(r);
+}
+
+std::string_view KeyOf(const CompareList& list, std::size_t i) {
+  const COMPREC& r = list.records[i];
+  return std::string_view(list.keys).substr(r.keyAt, r.keyLength);
+}
+
+// The compared columns of a record under the options, as its key.
+void BuildKey(const CompareState& st, CompareList& list, std::size_t i) {
+  COMPREC& r = list.records[i];
+  r.keyAt = list.keys.size();
+  if (st.fromColumn > st.toColumn) {
+    r.keyLength = 0;  // no compared columns: every record equals every other
+    return;
+  }
+  const auto width = static_cast<std::size_t>(st.toColumn - st.fromColumn + 1);
+  std::string key = CompareRecordText(list, i, static_cast<std::size_t>(st.toColumn)).substr(st.fromColumn - 1, width);
+  if (st.ignoreWhitespace) key.resize(CompareTrimBlanks(key.data(), static_cast<int>(key.size()), st.blank));
+  if (st.ignoreCase) {
+    for (char& c : key) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  // Keys of equal length are equal exactly when they are equal without their
+  // trailing pad bytes; trimmed keys differ in length, so they keep theirs.
+  if (!st.ignoreWhitespace) {
+    while (!key.empty() && key.back() == list.pad) key.pop_back();
+  }
+  list.keys += key;
+  r.keyLength = key.size();
+}
+
+std::size_t NextPresent(const CompareList& list, std::size_t i) {
+  for (++i; i < list.records.size(); ++i) {
+    if (list.records[i].present) return i;
+  }
+  return kNone;
+}
+
+std::size_t FirstOpen(CompareList& list) {
+  while (list.first < list.records.size() &&
+         (!list.records[list.first].present || list.records[list.first].exhausted)) {
+    ++list.first;
+  }
+  return list.first < list.records.size() ? list.first : kNone;
+}
+
+std::size_t FirstPresent(const CompareList& list) {
+  for (std::size_t i = 0; i < list.records.size(); ++i) {
+    if (list.records[i].present) return i;
+  }
+  return kNone;
+}
+
+std::size_t LastPresent(CompareList& list) {
+  list.end = std::min(list.end, list.records.size());
+  while (list.end > 0 && !list.records[list.end - 1].present) --list.end;
+  return list.end > 0 ? list.end - 1 : kNone;
+}
+
+// The length of the block that starts with old record o and new record n: the
+// records that follow both, as read and still present, while they are equal.
+int MeasureBlock(const CompareState& st, std::size_t o, std::size_t n) {
+  const auto& olds = st.oldList.records;
+  const auto& news = st.newList.records;
+  int count = 1;
+  while (o + 1 < olds.size() && n + 1 < news.size() && olds[o + 1].present && news[n + 1].present &&
+         KeyOf(st.oldList, o + 1) == KeyOf(st.newList, n + 1)) {
+    ++o;
+    ++n;
+    ++count;
+  }
+  return count;
+}
+
+std::string YesNo(bool on) { return on ? "(ON)" : "(OFF)"; }
+
+}  // namespace
+
+int CompareNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = std::min(n * 10 + (text[i] - '0'), 1000000L);
+  return static_cast<int>(negative ? -n : n);
+}
+
+std::string CompareRecordText(const CompareList& list, std::size_t i, std::size_t width) {
+  const COMPREC& r = list.records[i];
+  std::string text = list.text.substr(r.textAt, std::min(r.textLength, width));
+  text.resize(width, list.pad);
+  return text;
+}
+
+int CompareTrimBlanks(char* text, int length, char blank) {
+  if (length <= 0) return 0;
+  auto isBlank = [blank](char c) { return c == blank || c == '\t'; };
+  int begin = 0, end = length;
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  if (begin > 0) std::memmove(text, text + begin, static_cast<std::size_t>(end - begin));
+  return end - begin;
+}
+
+void CompareReadRecords(const CompareState& st, std::string_view bytes, int max, CompareList& list) {
+  list = CompareList{};
+  const auto size = static_cast<std::size_t>(std::max(max, 0));
+  if (st.terminators) {
+    list.pad = st.blank;
+    // Each read takes at most max + 1 bytes, up to and including a line feed;
+    // a longer line goes on in the next read. NUL, CR or LF ends the data.
+    std::size_t p = 0;
+    while (p < bytes.size()) {
+      const std::size_t limit = std::min(bytes.size() - p, size + 1);
+      std::string_view chunk = bytes.substr(p, limit);
+      const std::size_t lf = chunk.find('\n');
+      if (lf != std::string_view::npos) chunk = chunk.substr(0, lf + 1);
+      p += chunk.size();
+      AddRecord(st, list, chunk.substr(0, chunk.find_first_of(std::string_view("\0\r\n", 3))));
+    }
+  } else {
+    // Fixed-length records; a short last one is padded with zeros, not with
+    // what the record before it held.
+    list.pad = '\0';
+    if (size == 0) return;
+    for (std::size_t p = 0; p < bytes.size(); p += size) AddRecord(st, list, bytes.substr(p, size));
+  }
+}
+
+void ComparePrepare(CompareState& st) {
+  for (CompareList* list : {&st.oldList, &st.newList}) {
+    if (st.ignoreEmptyLines) {
+      for (COMPREC& r : list->records) {
+        if (r.blank) r.present = false;
+      }
+    }
+  }
+  st.tooWide = (st.ignoreWhitespace || st.ignoreCase) && st.fromColumn <= st.toColumn &&
+               st.toColumn - st.fromColumn + 1 > kIgnoreWidthMax;
+  st.newIndex.clear();
+  if (st.tooWide) return;  // nothing will ever compare equal
+  for (CompareList* list : {&st.oldList, &st.newList}) {
+    list->keys.clear();
+    for (std::size_t i = 0; i < list->records.size(); ++i) BuildKey(st, *list, i);
+  }
+  for (std::size_t i = 0; i < st.newList.records.size(); ++i) {
+    if (st.newList.records[i].present) st.newIndex[KeyOf(st.newList, i)].push_back(i);
+  }
+}
+
+int CompareRecordsEqual(const CompareState& st, const CompareList& a, std::size_t i, const CompareList& b,
+                        std::size_t j) {
+  if (st.aborted || st.tooWide) return 0;
+  return KeyOf(a, i) == KeyOf(b, j) ? 1 : 0;
+}
+
+int MatchLongestBlock(Session* s, CompareState& st) {
+  CompareList& olds = st.oldList;
+  CompareList& news = st.newList;
+  std::size_t o = FirstOpen(olds);
+  const std::size_t lastNew = LastPresent(news);
+  if (o == kNone || lastNew == kNone) return 1;
+  if (st.tooWide || st.aborted) {
+    if (!st.aborted) {
+      Box(s, "Not allowed to compare > 1023 chars when IGNORE WHITESPACE or IGNORE CASE set.");
+      st.aborted = true;
+    }
+    // No record equals any other from now on: none begins a block.
+    for (; o != kNone; o = NextPresent(olds, o)) olds.records[o].exhausted = true;
+    return 1;
+  }
+  int best = 0;
+  std::size_t bestOld = kNone, bestNew = kNone;
+  while (o != kNone) {
+    bool finished = false, exhausted = false;
+    if (auto it = st.newIndex.find(KeyOf(olds, o)); it != st.newIndex.end()) {
+      std::vector<std::size_t>& row = it->second;
+      std::erase_if(row, [&news](std::size_t n) { return !news.records[n].present; });
+      for (std::size_t n : row) {
+        const int count = MeasureBlock(st, o, n);
+        if (count == 1 && olds.records[o].blank) {
+          // A lone blank record begins no block; when it was the last new
+          // record, this old record is done with, candidates or not.
+          if (n == lastNew) {
+            exhausted = true;
+            break;
+          }
+          continue;
+        }
+        if (count > best) {
+          best = count;
+          bestOld = o;
+          bestNew = n;
+        }
+        if (n == lastNew) {
+          finished = true;
+          break;
+        }
+      }
+    }
+    if (finished || (!exhausted && best > 0)) break;
+    olds.records[o].exhausted = true;
+    o = NextPresent(olds, o);
+  }
+  if (best == 0) return 1;
+  st.matchedCount += best;
+  for (int k = 0; k < best; ++k) {
+    olds.records[bestOld + k].present = false;
+    news.records[bestNew + k].present = false;
+  }
+  return 0;
+}
+
+std::string CompareReportText(Session* s, CompareState& st, std::string_view oldPath, std::string_view newPath) {
+  const bool full = st.mode == "Full";
+  std::string out;
+  auto line = [&out](std::string_view text) {
+    out += text;
+    out += '\n';
+  };
+  line("");
+  line("------------");
+  line("File Compare");
+  line("------------");
+  line("");
+  line("Report:   " + st.mode);
+  line("Options:");
+  const std::string indent(10, ' ');
+  line(indent + "Charset=" + (st.ebcdic ? "EBCDIC," : "ASCII,"));
+  line(indent + "RecordTerminators" + YesNo(st.terminators) + ",");
+  line(indent + "IgnoreWhitespace" + YesNo(st.ignoreWhitespace) + ",");
+  line(indent + "IgnoreEmptyLines" + YesNo(st.ignoreEmptyLines) + ",");
+  line(indent + "IgnoreCase" + YesNo(st.ignoreCase));
+  line("");
+  line("Columns:  " + std::to_string(st.fromColumn) + " through " + std::to_string(st.toColumn));
+  line("");
+  line("New file: " + std::string(newPath));
+  line("Old file: " + std::string(oldPath));
+  line("");
+  auto records = [&](const CompareList& list, char kind, int& counter) {
+    for (std::size_t i = FirstPresent(list); i != kNone; i = NextPresent(list, i)) {
+      ++counter;
+      if (!full) continue;
+      char prefix[32];
+      std::snprintf(prefix, sizeof prefix, "%c %06zu '", kind, i + 1);
+      std::string text = CompareRecordText(list, i, std::min<std::size_t>(st.toColumn, kReportTextMax));
+      if (st.ebcdic) {
+        std::string translated(text.size(), ' ');
+        EbcdicToIso8859(s, text.data(), translated.data(), static_cast<std::ptrdiff_t>(text.size()));
+        text = std::move(translated);
+      }
+      if (st.terminators) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+      }
+      line(prefix + text);
+    }
+    if (full) line("");
+  };
+  records(st.oldList, 'D', st.deletedCount);
+  records(st.newList, 'I', st.insertedCount);
+  if (st.aborted) {
+    line("Compare aborted due to error");
+  } else if (st.deletedCount == 0 && st.insertedCount == 0) {
+    line("Summary: all lines matched");
+  } else {
+    line("Summary:  " + std::to_string(st.deletedCount) + " lines deleted,  " + std::to_string(st.insertedCount) +
+         " lines inserted,  " + std::to_string(st.matchedCount) + " lines matched");
+  }
+  line("");
+  line("-------------");
+  line("End of Report");
+  line("-------------");
+  line("");
+  return out;
+}
+
+int CompareFiles(Session* s, std::string_view oldPath, std::string_view newPath, int fromColumn, int toColumn) {
+  CompareState st;
+  st.fromColumn = fromColumn;
+  st.toColumn = toColumn;
+  st.ebcdic = VarIsTrue(s, "ZCOMP.EBCDIC");
+  st.blank = st.ebcdic ? '\x40' : ' ';
+  const int max = CompareNumber(VarGetValue(s, "ZCOMP.MAXRECLEN"));
+  if (max < toColumn) {
+    Box(s, "Max record length must be equal or greater than end column.");
+    return -1;
+  }
+  st.terminators = VarIsTrue(s, "ZCOMP.TERMINATORS");
+  std::string oldBytes, newBytes;
+  if (!ReadWhole(oldPath, oldBytes)) {
+    Box(s, "Unable to open '" + std::string(oldPath) + "' for read.");
+    return -1;
+  }
+  if (!ReadWhole(newPath, newBytes)) {
+    Box(s, "Unable to open '" + std::string(newPath) + "' for read.");
+    return -1;
+  }
+  st.mode = VarGetValue(s, "ZCOMP.MODE");
+  const bool quick = st.mode == "Quick";
+  if (!quick) {
+    st.ignoreWhitespace = VarIsTrue(s, "ZCOMP.IGNORE.WHITESPACE");
+    st.ignoreEmptyLines = VarIsTrue(s, "ZCOMP.IGNORE.EMPTYLINES");
+    st.ignoreCase = VarIsTrue(s, "ZCOMP.IGNORE.CASE");
+  }
+  // Files of the same bytes that hold more than one record always match
+  // whole; only a file of one blank record does not match itself.
+  if (quick && oldBytes == newBytes && oldBytes.size() > static_cast<std::size_t>(max) + 1) {
+    Box(s, "Quick file compare result: files match.");
+    return 0;
+  }
+  CompareReadRecords(st, oldBytes, max, st.oldList);
+  CompareReadRecords(st, newBytes, max, st.newList);
+  ComparePrepare(st);
+  while (MatchLongestBlock(s, st) == 0) {
+  }
+  if (quick) {
+    const std::size_t first = FirstPresent(st.oldList);
+    if (first != kNone) {
+      Box(s, "Quick file compare result: mismatch on old file line " + std::to_string(first + 1) + ".");
+    } else if (FirstPresent(st.newList) == kNone) {
+      Box(s, "Quick file compare result: files match.");
+    } else {
+      Box(s, "Quick file compare result: mismatch on last old file line + 1.");
+    }
+    return 0;
+  }
+  const std::string report = CompareReportText(s, st, oldPath, newPath);
+  PathFile file = FileOpenByPath(s, "ZPATH.FILEPROFILES", "compare.txt", "w");
+  if (!file || std::fwrite(report.data(), 1, report.size(), file.get()) != report.size() || !file.Close()) {
+    Box(s, "Unable to open compare report file COMPARE.TXT");
+    return -1;
+  }
+  return 0;
+}
