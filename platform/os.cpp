@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -44,6 +45,61 @@ OsFileStatus OsStat(std::string_view path) {
   st.mtime = sb.st_mtime;
   st.mode = sb.st_mode & 07777;
   return st;
+}
+
+namespace {
+
+// Whether the user may write a file of this status, judged by its permission
+// bits as the kernel would (the superuser may write anything with a write bit).
+bool WritableByUser(const struct stat& sb) {
+  static const uid_t uid = geteuid();
+  static const std::vector<gid_t> groups = [] {
+    std::vector<gid_t> g(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)) + 1);
+    int n = getgroups(static_cast<int>(g.size()) - 1, g.data());
+    g.resize(static_cast<size_t>(std::max(n, 0)));
+    g.push_back(getegid());
+    return g;
+  }();
+  const mode_t m = sb.st_mode;
+  if (uid == 0) return (m & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (sb.st_uid == uid) return (m & S_IWUSR) != 0;
+  if (std::find(groups.begin(), groups.end(), sb.st_gid) != groups.end()) return (m & S_IWGRP) != 0;
+  return (m & S_IWOTH) != 0;
+}
+
+}  // namespace
+
+OsDirResult OsDirReadEach(std::string_view directory, bool (*each)(const OsDirEntry&, void*), void* context) {
+  const int fd = open(std::string(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? OsDirResult::Missing : OsDirResult::Unreadable;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return OsDirResult::Unreadable;
+  }
+  OsDirResult result = OsDirResult::Done;
+  while (dirent* d = readdir(dir)) {
+    const char* name = d->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    struct stat sb {};
+    if (fstatat(fd, name, &sb, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    OsDirEntry e;
+    e.name = name;
+    e.isLink = S_ISLNK(sb.st_mode);
+    struct stat target {};
+    // A link stands for what it points to; a dangling link for itself.
+    if (e.isLink && fstatat(fd, name, &target, 0) == 0) sb = target;
+    e.directory = S_ISDIR(sb.st_mode);
+    e.writable = WritableByUser(sb);
+    e.size = e.directory ? 0 : static_cast<std::uint64_t>(sb.st_size);
+    e.mtime = sb.st_mtime;
+    if (!each(e, context)) {
+      result = OsDirResult::Stopped;
+      break;
+    }
+  }
+  closedir(dir);
+  return result;
 }
 
 std::string OsPathFindCase(std::string_view path) {
