@@ -99,7 +99,8 @@ void DirListWalk(Walk& w, const std::string& directory) {
       }
     }
   }
-  const OsDirResult result = OsDirRead(directory, [&](const OsDirEntry& found) {
+  const OsDirWant want = list->kinds & kDirListFiles ? OsDirWant::All : OsDirWant::Directories;
+  const OsDirResult result = OsDirRead(directory, want, [&](const OsDirEntry& found) {
     if (list->cancelled || list->totalCount >= list->maxEntries) return false;
     if (!allNames && !FileMaskMatch(w.pattern, found.name)) return true;
     if (!w.exactExt.empty() && FileNameGetExt(found.name) != w.exactExt) return true;

@@ -42,19 +42,22 @@ struct OsDirEntry {
   std::int64_t mtime = 0;  // seconds since 1970
 };
 enum class OsDirResult { Done, Stopped, Missing, Unreadable };
-// Reports every entry of a directory but "." and ".." in the order the
+// Every entry, or only the directories (links to directories included).
+enum class OsDirWant { All, Directories };
+// Reports the entries of a directory but "." and ".." in the order the
 // directory holds them, until each returns false (Stopped). Missing when the
 // directory does not exist, Unreadable when it exists but cannot be listed.
 // An entry that vanishes between listing and its status is left out.
 template <typename F>
-OsDirResult OsDirRead(std::string_view directory, F&& each);
+OsDirResult OsDirRead(std::string_view directory, OsDirWant want, F&& each);
 // The untemplated worker behind OsDirRead.
-OsDirResult OsDirReadEach(std::string_view directory, bool (*each)(const OsDirEntry&, void*), void* context);
+OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*each)(const OsDirEntry&, void*),
+                          void* context);
 template <typename F>
-OsDirResult OsDirRead(std::string_view directory, F&& each) {
+OsDirResult OsDirRead(std::string_view directory, OsDirWant want, F&& each) {
   using Each = std::remove_reference_t<F>;
   return OsDirReadEach(
-      directory, [](const OsDirEntry& e, void* c) -> bool { return (*static_cast<Each*>(c))(e); },
+      directory, want, [](const OsDirEntry& e, void* c) -> bool { return (*static_cast<Each*>(c))(e); },
       const_cast<void*>(static_cast<const void*>(&each)));
 }
 

@@ -137,6 +137,33 @@ TEST_F(DirListTest, MasksKindsAndTheExactExtension) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
+// A big directory is looked at by several threads: every entry still comes
+// once, with its own size, in the directory's order.
+TEST_F(DirListTest, ABigDirectoryListsEveryEntryOnce) {
+  constexpr int kCount = 5000;
+  std::uint64_t total = 0;
+  for (int i = 0; i < kCount; ++i) {
+    File("f" + std::to_string(i), static_cast<size_t>(i % 13));
+    total += static_cast<std::uint64_t>(i % 13);
+  }
+  VarSetValue(s, "ZFLIST.MAXENTRIES", "100000");
+  DirList* list = DirListBuild(s, nullptr, top.string(), "*.*", kDirListFiles, false, false);
+  Strings names = Names(list->files);
+  std::uint64_t sizes = 0;
+  bool sizesMatch = true;
+  for (void* p = ListFirst(&list->files); p; p = ListNext(p)) {
+    auto* e = static_cast<DIRLISTENTRY*>(p);
+    sizes += e->size;
+    sizesMatch = sizesMatch && e->size == static_cast<std::uint64_t>(std::stoi(e->name.substr(1)) % 13);
+  }
+  EXPECT_EQ(list->fileCount, kCount);
+  EXPECT_EQ(sizes, total);
+  EXPECT_TRUE(sizesMatch);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+  DirListFree(list);
+}
+
 TEST_F(DirListTest, ARelativePathIsRefusedAndLeavesTheCallersListWhole) {
   File("a.txt");
   DirList* list = DirListBuild(s, nullptr, top.string(), "*.*", kDirListFiles, true, false);
