@@ -3,6 +3,9 @@
 // sort on keys built once, so skewed lists (all names with one initial, all
 // sizes alike) sort as fast as any other.
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -15,18 +18,23 @@
 
 namespace {
 
+// What the sorts move about: small records that point at their key text
+// (held by the entry, or by a vector of the sort), so that no text is copied
+// while sorting.
 struct Item {
   DIRLISTENTRY* entry;
-  std::string key;       // text keys
-  std::int64_t number;   // number keys, and the name sort's bucket
+  const std::string* key;  // text keys
+  std::int64_t number;     // number keys, and the name sort's bucket
   bool afterHead = false;  // name sort: an equal name goes right after the first of its run
 };
+
+const std::string kNoKey;
 
 std::vector<Item> TakeAll(Session* s, ListHeader* list) {
   std::vector<Item> items;
   items.reserve(static_cast<size_t>(list->count));
   while (void* p = ListPopHead(list)) {
-    items.push_back(Item{static_cast<DIRLISTENTRY*>(p), {}, 0});
+    items.push_back(Item{static_cast<DIRLISTENTRY*>(p), &kNoKey, 0});
     DirListProgress(s, "Sort", static_cast<int>(items.size()), 400);
   }
   return items;
@@ -48,34 +56,37 @@ std::string Lower(std::string_view text) {
 // goes right after it, unless the run was the last of its initial when it
 // arrived (and did not lead it), where it joins the end. Descending is the
 // exact reverse.
-void SortByName(Session* s, ListHeader* list, char direction) {
-  std::vector<Item> items = TakeAll(s, list);
+void SortByName(std::vector<Item>& items, char direction) {
+  std::vector<std::string> keys(items.size());
   struct Bounds {
     const std::string* low = nullptr;
     const std::string* high = nullptr;
   };
   Bounds bounds[27];
-  for (Item& item : items) {
-    item.key = Lower(item.entry->name);
-    unsigned char first = item.key.empty() ? 0 : static_cast<unsigned char>(item.key[0]);
+  for (size_t i = 0; i < items.size(); ++i) {
+    Item& item = items[i];
+    keys[i] = Lower(item.entry->name);
+    item.key = &keys[i];
+    const std::string& key = keys[i];
+    unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     item.number = first >= 'a' && first <= 'z' ? first - 'a' + 1 : 0;
     Bounds& b = bounds[item.number];
     if (!b.low) {
-      b.low = b.high = &item.key;
+      b.low = b.high = &key;
       continue;
     }
-    item.afterHead = item.key == *b.low || item.key < *b.high;
-    if (item.key < *b.low) b.low = &item.key;
-    if (*b.high < item.key) b.high = &item.key;
+    item.afterHead = key == *b.low || key < *b.high;
+    if (key < *b.low) b.low = &key;
+    if (*b.high < key) b.high = &key;
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return a.number != b.number ? a.number < b.number : a.key < b.key;
+    return a.number != b.number ? a.number < b.number : *a.key < *b.key;
   });
   std::vector<Item> sorted;
   sorted.reserve(items.size());
   for (size_t i = 0; i < items.size();) {
     size_t end = i + 1;
-    while (end < items.size() && items[end].number == items[i].number && items[end].key == items[i].key) ++end;
+    while (end < items.size() && items[end].number == items[i].number && *items[end].key == *items[i].key) ++end;
     sorted.push_back(items[i]);
     for (size_t j = end; j-- > i + 1;) {
       if (items[j].afterHead) sorted.push_back(items[j]);
@@ -86,72 +97,81 @@ void SortByName(Session* s, ListHeader* list, char direction) {
     i = end;
   }
   if (direction == 'D') std::reverse(sorted.begin(), sorted.end());
-  PutBack(list, sorted);
+  items = std::move(sorted);
 }
 
 // Groups of equal keys in order of the key, each keeping the order its
 // entries arrived in; descending reverses the groups only. An empty text key
 // sorts first ascending and last descending.
 template <typename KeyOf>
-void SortByGroups(Session* s, ListHeader* list, char direction, KeyOf keyOf) {
-  std::vector<Item> items = TakeAll(s, list);
-  for (Item& item : items) keyOf(item);
-  std::stable_sort(items.begin(), items.end(), [direction](const Item& a, const Item& b) {
-    if (a.number != b.number) return direction == 'D' ? b.number < a.number : a.number < b.number;
-    return direction == 'D' ? b.key < a.key : a.key < b.key;
-  });
-  PutBack(list, items);
+void SortByGroups(std::vector<Item>& items, char direction, KeyOf keyOf) {
+  for (Item& item : items) {
+    item.number = 0;  // an earlier step's keys are gone
+    item.key = &kNoKey;
+    keyOf(item);
+  }
+  // Few distinct keys: each gets its rank, and the sort compares ranks only.
+  std::map<std::pair<std::int64_t, std::string_view>, std::int64_t> ranks;
+  for (const Item& item : items) ranks.emplace(std::pair{item.number, std::string_view(*item.key)}, 0);
+  std::int64_t rank = 0;
+  for (auto& [key, r] : ranks) r = direction == 'D' ? -rank++ : rank++;
+  for (Item& item : items) item.number = ranks[{item.number, std::string_view(*item.key)}];
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.number < b.number; });
 }
 
 // Sizes and dates: of equal values the later arrival comes first; descending
 // is the exact reverse.
 template <typename ValueOf>
-void SortByValue(Session* s, ListHeader* list, char direction, ValueOf valueOf) {
-  std::vector<Item> items = TakeAll(s, list);
+void SortByValue(std::vector<Item>& items, char direction, ValueOf valueOf) {
   std::reverse(items.begin(), items.end());
   for (Item& item : items) item.number = valueOf(item.entry);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.number < b.number; });
   if (direction == 'D') std::reverse(items.begin(), items.end());
-  PutBack(list, items);
 }
 
-void SortBySize(Session* s, ListHeader* list, char direction) {
-  SortByValue(s, list, direction, [](const DIRLISTENTRY* e) { return static_cast<std::int64_t>(e->size); });
+void SortBySize(std::vector<Item>& items, char direction) {
+  SortByValue(items, direction, [](const DIRLISTENTRY* e) { return static_cast<std::int64_t>(e->size); });
 }
 
-void SortByDate(Session* s, ListHeader* list, char direction) {
-  SortByValue(s, list, direction, DirEntryDateSeconds);
+void SortByDate(std::vector<Item>& items, char direction) {
+  SortByValue(items, direction, DirEntryDateSeconds);
 }
 
 // Files without an extension first ascending and last descending; the groups
 // keep the name order of the name sort run before.
-void SortByExt(Session* s, ListHeader* list, char direction) {
-  SortByGroups(s, list, direction, [](Item& item) {
-    item.key = item.entry->ext;
-    item.number = item.key.empty() ? 0 : 1;
+void SortByExt(std::vector<Item>& items, char direction) {
+  SortByGroups(items, direction, [](Item& item) {
+    item.key = &item.entry->ext;
+    item.number = item.key->empty() ? 0 : 1;
   });
 }
 
-void SortByAttr(Session* s, ListHeader* list, char direction) {
-  SortByGroups(s, list, direction, [](Item& item) {
+void SortByAttr(std::vector<Item>& items, char direction) {
+  SortByGroups(items, direction, [](Item& item) {
+    // The four characters as one number in their order: 'A' or '.', 'R' or
+    // '.', 'S' or '.', 'H' or '.'; "...." counts as "ZZZZ".
     const DIRLISTENTRY* e = item.entry;
-    item.key = {e->archive ? 'A' : '.', e->readOnly ? 'R' : '.', e->system ? 'S' : '.', e->hidden ? 'H' : '.'};
-    if (item.key == "....") item.key = "ZZZZ";
+    const unsigned char c[4] = {static_cast<unsigned char>(e->archive ? 'A' : '.'),
+                                static_cast<unsigned char>(e->readOnly ? 'R' : '.'),
+                                static_cast<unsigned char>(e->system ? 'S' : '.'),
+                                static_cast<unsigned char>(e->hidden ? 'H' : '.')};
+    const bool none = !e->archive && !e->readOnly && !e->system && !e->hidden;
+    item.number = 0;
+    for (unsigned char ch : c) item.number = item.number * 256 + (none ? 'Z' : ch);
   });
 }
 
 // Actions in the order of their codes, entries without one last.
-void SortByAction(Session* s, ListHeader* list, char direction) {
-  SortByGroups(s, list, direction, [](Item& item) {
+void SortByAction(std::vector<Item>& items, char direction) {
+  SortByGroups(items, direction, [](Item& item) {
     item.number = item.entry->action == kDirActionNone ? kDirActionUserCommand + 1 : item.entry->action;
   });
 }
 
 // Lists whose entries carry no directory keep their order.
-void SortByPath(Session* s, ListHeader* list, char direction) {
-  auto* first = static_cast<DIRLISTENTRY*>(ListFirst(list));
-  if (!first || first->dirPath.empty()) return;
-  SortByGroups(s, list, direction, [](Item& item) { item.key = item.entry->dirPath; });
+void SortByPath(std::vector<Item>& items, char direction) {
+  if (items.empty() || items.front().entry->dirPath.empty()) return;
+  SortByGroups(items, direction, [](Item& item) { item.key = &item.entry->dirPath; });
 }
 
 }  // namespace
@@ -199,25 +219,28 @@ int DirListSort(Session* s, DirList* list, std::string_view order) {
   if (field.empty()) field = "NAME";
   list->sortField = field;
   list->sortDirection = direction;
-  ListHeader* dirs = &list->directories;
-  ListHeader* files = &list->files;
+  // Each list is taken out once, put through its steps and put back.
+  std::vector<Item> dirs = TakeAll(s, &list->directories);
+  std::vector<Item> files = TakeAll(s, &list->files);
   if (field == "NAME") {
-    SortByName(s, dirs, direction);
-    SortByName(s, files, direction);
+    SortByName(dirs, direction);
+    SortByName(files, direction);
   } else if (field == "DATE") {
-    SortByDate(s, dirs, direction);
-    SortByDate(s, files, direction);
+    SortByDate(dirs, direction);
+    SortByDate(files, direction);
   } else {
     // The other fields order the directories by name; PATH then by directory.
-    SortByName(s, dirs, 'A');
-    if (field == "PATH") SortByPath(s, dirs, direction);
-    if (field == "EXT" || field == "PATH") SortByName(s, files, 'A');
-    if (field == "EXT") SortByExt(s, files, direction);
-    if (field == "SIZE") SortBySize(s, files, direction);
-    if (field == "ATTR") SortByAttr(s, files, direction);
-    if (field == "ACTION") SortByAction(s, files, direction);
-    if (field == "PATH") SortByPath(s, files, direction);
+    SortByName(dirs, 'A');
+    if (field == "PATH") SortByPath(dirs, direction);
+    if (field == "EXT" || field == "PATH") SortByName(files, 'A');
+    if (field == "EXT") SortByExt(files, direction);
+    if (field == "SIZE") SortBySize(files, direction);
+    if (field == "ATTR") SortByAttr(files, direction);
+    if (field == "ACTION") SortByAction(files, direction);
+    if (field == "PATH") SortByPath(files, direction);
   }
+  PutBack(&list->directories, dirs);
+  PutBack(&list->files, files);
   SessionSetTitle(s, "");
   return 0;
 }
