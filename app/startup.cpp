@@ -105,6 +105,7 @@ int Run(Session* s, const std::vector<std::string>& args) {
   // modified ones is kept, then they go without a save.
   RecoveryWriteModified(s);
   while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
+  while (FileListView* view = SessionPopFileList(s)) FileListDestroy(view);
   return code;
 }
 

@@ -54,7 +54,6 @@ struct Fixture {
     MessageSetObserver([](std::string_view, int) {});
   }
   ~Fixture() {
-    VarStoreDestroy(s.varStore);
     fs::remove_all(dir);
   }
   std::string Write(const std::string& name, const std::vector<std::string>& lines) {

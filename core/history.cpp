@@ -5,6 +5,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "platform/combobox.h"
 
 namespace {
 
@@ -23,3 +24,12 @@ void HistoryAdd(Session* s, std::string_view text) {
 std::string HistoryOlder(Session* s) { return s->registry ? RegistryHistoryOlder(s->registry) : std::string(); }
 
 std::string HistoryNewer(Session* s) { return s->registry ? RegistryHistoryNewer(s->registry) : std::string(); }
+
+void HistoryFillCombo(Session* s, WinId combo) {
+  ComboReset(combo);
+  int position = HistoryPosition(s->registry);
+  if (position < 0 || position >= kHistoryEntries) position = 0;
+  for (int i = 0; i < kHistoryEntries; ++i) ComboAdd(combo, HistoryEntry(s->registry, (position + i) % kHistoryEntries));
+  ComboSetSel(combo, 0);
+  ComboSetText(combo, "");
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window.h"
+
 struct Session;
 
 // Commands whose first word is one of these are not recorded.
@@ -21,3 +23,6 @@ void HistoryAdd(Session* s, std::string_view text);
 // The next older (newer) entry from this process's retrieve position.
 std::string HistoryOlder(Session* s);
 std::string HistoryNewer(Session* s);
+// Fills a command combo box's list from the shared command history, from the
+// retrieve position on to older entries, and empties its field.
+void HistoryFillCombo(Session* s, WinId combo);

@@ -20,7 +20,7 @@
 
 namespace {
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 std::string Var(Session* s, std::string_view name) { return std::string(VarGetValue(s, name)); }
 

@@ -116,17 +116,8 @@ int FileOpenBrowse(Session* s, std::string_view path) { return OpenFileForEdit(s
 
 int OpenPath(Session* s, const std::string& fullPath, bool browse) {
   const bool pattern = WildcardAt(fullPath) != std::string::npos;
-  if (!pattern && PathIsDirectory(s, fullPath)) {
-    // Without a file list to show it in, a directory opens nothing: the
-    // session goes on as it was.
-    ShowMessage(s,
-                "'" + fullPath +
-                    "' is a directory: the file list is not available in this version yet, name a file to edit or "
-                    "browse.",
-                MessageIn::Box);
-    return -1;
-  }
-  if (!pattern) return browse ? FileOpenBrowse(s, fullPath) : FileOpenEdit(s, fullPath);
+  if (!pattern && !PathIsDirectory(s, fullPath)) return browse ? FileOpenBrowse(s, fullPath) : FileOpenEdit(s, fullPath);
+  // A directory or a pattern becomes a file list, as OPEN makes it.
   VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
   return OpenList(s, fullPath) == 0 ? 1 : -1;
 }

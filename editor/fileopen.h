@@ -16,8 +16,7 @@ int FileOpenBrowse(Session* s, std::string_view path);
 // EDIT or BROWSE of a full path, wherever the path comes from (a command, the
 // command line, a recent file): the path is used as it stands, never run as a
 // command text, so a ';' or a quote in it stays part of it and its length is
-// limited only by kMaxPath. A path with '*' or '?' lists (ZBROWSE set to the
-// mode); a directory is refused with a message while there is no file list;
-// anything else is opened as a file. 0 when a file was opened, 1 when a list
+// limited only by kMaxPath. A directory or a path with '*' or '?' is listed
+// as OPEN lists it (ZBROWSE set to the mode); anything else is opened as a file. 0 when a file was opened, 1 when a list
 // was asked for, -1 when nothing was opened.
 int OpenPath(Session* s, const std::string& fullPath, bool browse);

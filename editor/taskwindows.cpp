@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/commandids.h"
+#include "core/history.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/varstore.h"
@@ -123,13 +124,4 @@ int ToolbarTooltipText(WinId, Msg& request) {
 void EditPopupAddItem(Session* s, int n) {
   std::string value(VarGetValue(s, "ZEDIT.POPUP." + std::to_string(n)));
   if (!value.empty() && s->popupMenu) MenuAppend(s->popupMenu, kPopupIdBase + n, value);
-}
-
-void HistoryFillCombo(Session* s, WinId combo) {
-  ComboReset(combo);
-  int position = HistoryPosition(s->registry);
-  if (position < 0 || position >= kHistoryEntries) position = 0;
-  for (int i = 0; i < kHistoryEntries; ++i) ComboAdd(combo, HistoryEntry(s->registry, (position + i) % kHistoryEntries));
-  ComboSetSel(combo, 0);
-  ComboSetText(combo, "");
 }

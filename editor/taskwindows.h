@@ -19,6 +19,3 @@ int ToolbarTooltipText(WinId win, Msg& request);
 // Appends the entry "ZEDIT.POPUP.<n>" names to the edit popup menu, with the
 // command id 240 + n, when the variable is not empty.
 void EditPopupAddItem(Session* s, int n);
-// Fills a command combo box's list from the shared command history, from the
-// retrieve position on to older entries, and empties its field.
-void HistoryFillCombo(Session* s, WinId combo);

@@ -18,7 +18,7 @@ constexpr int kIgnoreWidthMax = 1023;
 // Record lines of the Full report show at most this many bytes.
 constexpr std::size_t kReportTextMax = 256;
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 bool ReadWhole(std::string_view path, std::string& out) {
   std::FILE* f = std::fopen(std::string(path).c_str(), "rb");

@@ -14,7 +14,7 @@
 
 namespace {
 
-void Box(Session* s, std::string_view text) { ShowMessage(s, text, 1); }
+void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
 DIRLISTENTRY* First(const ListHeader& list) { return static_cast<DIRLISTENTRY*>(ListFirst(&list)); }
 DIRLISTENTRY* Next(const DIRLISTENTRY* e) { return static_cast<DIRLISTENTRY*>(ListNext(const_cast<DIRLISTENTRY*>(e))); }

@@ -25,18 +25,7 @@ static_assert(std::is_standard_layout_v<FileListView>);
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
-
-// The file-list services that act on the current view do nothing without one.
-void OnCurrentView(Session* s) {
-  if (SessionGetFileList(s)) FileListNotAvailable(s);
-}
 
 }  // namespace
 
@@ -45,156 +34,19 @@ void OnCurrentView(Session* s) {
 
 void FileNew(Session* s) { ShowNotAvailable(s, "Creating a new file"); }
 
-int FileListCreate(Session* s, int) {
-  FileListNotAvailable(s);
-  return -1;
-}
-
-long FileListWndProc(WinId win, Msg& msg) { return WinDefaultProc(win, msg); }
-
-// ---------------------------------------------------------------------------
-// Directory listings
-
-DirList* DirListBuild(Session* s, DirList*, std::string_view, std::string_view, int, bool, bool) {
-  ShowNotAvailable(s, "Listing directories");
-  return nullptr;
-}
-
-namespace {
-
-struct NameKey {
-  std::string key;  // the name in lower case
-  DIRLISTENTRY* entry;
-};
-
-// Places an entry among entries of one first character, ordered by key. An
-// equal key goes directly after the first entry of its run, except at the very
-// end of the bucket, where it is appended.
-void SortedInsertByName(std::vector<NameKey>& bucket, NameKey item) {
-  const std::string& key = item.key;
-  size_t pos;
-  if (bucket.empty() || key < bucket.front().key) {
-    pos = 0;
-  } else if (key == bucket.front().key) {
-    pos = 1;
-  } else if (!(key < bucket.back().key)) {
-    pos = bucket.size();
-  } else {
-    // The first entry not below the key: before it when greater, after it when equal.
-    auto it = std::lower_bound(bucket.begin(), bucket.end(), key,
-                               [](const NameKey& k, const std::string& x) { return k.key < x; });
-    pos = static_cast<size_t>(it - bucket.begin()) + (it->key == key ? 1 : 0);
-  }
-  bucket.insert(bucket.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
-}
-
-// Names by their first character: one bucket for all characters other than
-// letters, first, then A to Z with both cases together.
-void DirListSortByName(ListHeader* list, char direction) {
-  std::vector<std::vector<NameKey>> buckets(27);
-  while (void* p = ListPopHead(list)) {
-    auto* e = static_cast<DIRLISTENTRY*>(p);
-    unsigned char first = e->name.empty() ? 0 : static_cast<unsigned char>(e->name[0]);
-    int b = (first >= 'A' && first <= 'Z') ? first - 'A' + 1 : (first >= 'a' && first <= 'z') ? first - 'a' + 1 : 0;
-    SortedInsertByName(buckets[b], NameKey{Lower(e->name), e});
-  }
-  std::vector<DIRLISTENTRY*> order;
-  for (const auto& bucket : buckets) {
-    for (const NameKey& k : bucket) order.push_back(k.entry);
-  }
-  if (direction == 'D') std::reverse(order.begin(), order.end());
-  for (DIRLISTENTRY* e : order) ListAppend(list, e);
-}
-
-}  // namespace
-
-int DirListSort(Session* s, DirList* list, std::string_view order) {
-  if (!list || list->cancelled) return 0;
-  static constexpr std::string_view kFields[] = {"NAME", "EXT", "SIZE", "DATE", "ATTR", "ACTION", "PATH"};
-  std::string text = TextUpper(order);
-  std::string field;
-  char direction = 'A';
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    // Words are at most 15 characters; a longer run goes on as the next word.
-    size_t n = 0;
-    while (i + n < text.size() && text[i + n] != ' ' && n < 15) ++n;
-    std::string word = text.substr(i, n);
-    i += n;
-    if (word == "A" || word == "ASCENDING" || word == "D" || word == "DESCENDING") {
-      direction = word[0];
-    } else if (std::find(std::begin(kFields), std::end(kFields), word) != std::end(kFields)) {
-      if (!field.empty()) {
-        ShowMessage(s, "File List, SORT, only allowed to sort one field.", MessageIn::Box);
-        return -1;
-      }
-      field = word;
-    } else {
-      ShowMessage(s, "File List, SORT, invalid parameter '" + word + "'", MessageIn::Box);
-      return -1;
-    }
-  }
-  if (field.empty()) field = "NAME";
-  if (field != "NAME") {
-    ShowNotAvailable(s, "Sorting by " + field);
-    return -1;
-  }
-  list->sortField = field;
-  list->sortDirection = direction;
-  DirListSortByName(&list->directories, direction);
-  DirListSortByName(&list->files, direction);
-  return 0;
-}
-
-void DirListFree(DirList* list) {
-  if (!list) return;
-  for (ListHeader* l : {&list->directories, &list->files}) {
-    while (void* p = ListPopHead(l)) delete static_cast<DIRLISTENTRY*>(p);
-  }
-  delete list;
-}
-
-int ThousandsWidth(std::uint64_t n) {
-  int digits = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++digits;
-  }
-  return digits + (digits - 1) / 3;
-}
-
-void DirEntrySetSize(DIRLISTENTRY* entry, std::uint64_t size) {
-  if (!entry) return;
-  entry->size = size;
-  entry->sizeWidth = ThousandsWidth(size);
-}
-
-void DirEntrySetTime(DIRLISTENTRY* entry, std::int64_t time) {
-  if (!entry) return;
-  std::tm tm{};
-  std::time_t t = static_cast<std::time_t>(time);
-  if (!localtime_r(&t, &tm)) {
-    entry->year = entry->month = entry->day = entry->hour = entry->minute = entry->second = 0;
-    return;
-  }
-  entry->year = tm.tm_year + 1900;
-  entry->month = tm.tm_mon + 1;
-  entry->day = tm.tm_mday;
-  entry->hour = tm.tm_hour;
-  entry->minute = tm.tm_min;
-  entry->second = tm.tm_sec;
-}
-
 // ---------------------------------------------------------------------------
 // The file-list view
 
+// A verb of the file-list table is not in this version yet; any other goes to
+// the global interpreter (END closes the list through it).
 int FileListCommand(Session* s, std::string_view text) {
-  ShowNotAvailable(s, "File list command '" + std::string(text) + "'");
-  return -1;
+  std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  std::string_view verb = rest.substr(0, rest.find_first_of(" ;"));
+  if (LookupCommand(s, FileListCommandTable, TextUpper(verb)) >= 0) {
+    ShowNotAvailable(s, "File list command '" + std::string(text) + "'");
+    return -1;
+  }
+  return ExecPrimaryCommand(s->mainWindow, text);
 }
 
 constexpr CommandTableEntry FileListCommandTable[26] = {
@@ -208,30 +60,7 @@ constexpr CommandTableEntry FileListCommandTable[26] = {
 
 void FileListRunLineCommands(Session* s) { ShowNotAvailable(s, "Running file-list line commands"); }
 
-void FileListLayout(Session* s) { OnCurrentView(s); }
-void FileListLayoutColumns(Session* s) { OnCurrentView(s); }
-void FileListSetTitle(Session* s) { OnCurrentView(s); }
-void FileListPlaceControls(Session* s) { OnCurrentView(s); }
-void FileListPlaceHeaders(Session* s) { OnCurrentView(s); }
-void FileListFocusCommand(Session* s) { OnCurrentView(s); }
-void FileListInvalidate(Session* s) { OnCurrentView(s); }
-
 void FileListShowAll(Session* s) { FileListNotAvailable(s); }
-void FileListEnd(Session* s) { FileListNotAvailable(s); }
-
-void FileListDestroy(FileListView* view) {
-  if (!view) return;
-  DirListFree(view->dirList);
-  if (view->window && WinExists(view->window)) WinDestroy(view->window);
-  delete view;
-}
-
-void FileListUpdateActionTexts(Session* s) {
-  FileListView* view = SessionGetFileList(s);
-  if (view && view->actionsDirty) FileListNotAvailable(s);
-}
-
-void FileListRedraw(Session* s) { OnCurrentView(s); }
 
 DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath) {
   FileListView* view = SessionGetFileList(s);
@@ -249,10 +78,6 @@ DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath) {
     }
   }
   return nullptr;
-}
-
-void FileListFormatEntryDate(FileListView* view, DirList*, DIRLISTENTRY*, std::string_view) {
-  if (view) FileListNotAvailable(SessionFromWindow(view->window));
 }
 
 void FileListNoteNewFile(Session* s, std::string_view path, int) {
@@ -299,17 +124,6 @@ void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
 void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }
 void DlgUserCmdShow(Session* s) { DlgNotAvailable(s, "USERCMD"); }
 void DlgUserCmd2Show(Session* s) { DlgNotAvailable(s, "USERCMD2"); }
-
-// ---------------------------------------------------------------------------
-// Listings of configuration files
-
-int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry) {
-  if (!other || other == list || !entry) return 0;
-  for (void* p = ListFirst(&other->files); p; p = ListNext(p)) {
-    if (TextUpper(static_cast<const DIRLISTENTRY*>(p)->name) == TextUpper(entry->name)) return 1;
-  }
-  return 0;
-}
 
 // ---------------------------------------------------------------------------
 // The directories commands take names in

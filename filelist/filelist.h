@@ -2,9 +2,10 @@
 // search paths, opening files, file-list views, directory listings, user and
 // external commands, printing and the utility dialogs.
 //
-// The search-path helpers, the directory-entry helpers and the name sort are
-// complete, and files open into tasks. The file-list window, printing and the
-// utilities are not in this version yet: they tell the user so in a message box.
+// The search-path helpers, directory listings and their sort, and the file-list
+// window with its rows are complete, and files open into tasks. The file-list
+// commands, printing and the utilities are not in this version yet: they tell
+// the user so in a message box.
 #pragma once
 
 #include <array>
@@ -13,10 +14,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cmdtable.h"
 #include "core/lists.h"
 #include "core/searchpath.h"
+#include "filelist/dirlist.h"
 #include "platform/window.h"
 
 struct Session;
@@ -52,95 +55,55 @@ int FileListCreate(Session* s, int pathCount);
 long FileListWndProc(WinId win, Msg& msg);
 
 // ---------------------------------------------------------------------------
-// Directory listings
-
-// Last file-list actions on an entry, shown in the Action column.
-enum : int {
-  kDirActionNone = 0, kDirActionBrowsed = 1, kDirActionChanged = 2, kDirActionCopied = 3,
-  kDirActionCreated = 4, kDirActionDeleted = 5, kDirActionEdited = 6, kDirActionFound = 7,
-  kDirActionInfo = 8, kDirActionMoved = 9, kDirActionPrinted = 10, kDirActionRenamed = 11,
-  kDirActionSearchHit = 12, kDirActionUserCommand = 13,
-};
-
-// One directory or file of a listing.
-struct DIRLISTENTRY {
-  ListLinks links;            // in the list's directories or files
-  std::string dirPath;        // the entry's own directory, ending with '/'; only in lists that keep paths
-  std::string name;           // the name as the directory holds it, without directory
-  std::string displayName;    // shortened name for the name column, set by the file list
-  std::string properties;     // the size, date, attribute and action columns, set by the file list
-  int action = kDirActionNone;
-  std::uint64_t size = 0;     // bytes; 0 for directories
-  int sizeWidth = 0;          // width of the size with thousands separators
-  int compareMark = 0;        // used by the directory compare
-  int hitCount = 0;           // hits of the last file-list FIND or CHANGE
-  int exclusionLevel = 0;     // the FIND/SEARCH level that excluded it, 0 none
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // last write, local time
-  bool excluded = false;
-  bool selected = false;
-  bool archive = false, readOnly = false, system = false, hidden = false;
-  bool isDirectory = false;
-  std::string ext;            // extension in upper case, "" when none
-  std::string pendingCommand; // line command typed on its row and not yet run
-};
-
-// The listing of one or more directories.
-struct DirList {
-  ListHeader directories;     // DIRLISTENTRY records of directories
-  ListHeader files;           // DIRLISTENTRY records of files
-  int maxEntries = 0;
-  int dirCount = 0, fileCount = 0, totalCount = 0;
-  bool hasPaths = false;      // the entries carry their own directory
-  bool cancelled = false;     // the build was cancelled with ESC
-  bool selectionActive = false;
-  std::string sortField;      // the last sort field ("NAME", ...)
-  char sortDirection = 0;     // 'A' or 'D'
-  int kinds = 0;              // bit 0 directories, bit 1 files
-  std::string baseDirectory;  // the directory of the last build, ending with '/'
-  std::string pattern;
-  std::array<std::string, 4> walkedDirectories;
-};
-
-// Kinds of DirListBuild.
-enum : int { kDirListDirectories = 1, kDirListFiles = 2 };
-
-// Builds (list null) or extends a listing with the entries of one directory
-// that match the pattern. Null means nothing was listed.
-DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std::string_view pattern, int kinds,
-                      bool keepPath, bool recursive);
-
-// Sorts by an order of one field and a direction ("NAME", "SIZE D", ...; empty is
-// "NAME A"): directories and files each by themselves. 0, or -1 after reporting
-// a bad order. A list whose build was cancelled is left as it is. Only the name
-// sort is in this version: another field tells the user so and gives -1.
-int DirListSort(Session* s, DirList* list, std::string_view order);
-
-// Frees a listing and its entries; null is ignored.
-void DirListFree(DirList* list);
-
-// Width of a number written with thousands separators ("1,234,567" is 9).
-int ThousandsWidth(std::uint64_t n);
-void DirEntrySetSize(DIRLISTENTRY* entry, std::uint64_t size);
-// A modification time in seconds since 1970, split in local time; all fields
-// are 0 when the time cannot be converted.
-void DirEntrySetTime(DIRLISTENTRY* entry, std::int64_t time);
-
-// ---------------------------------------------------------------------------
 // The file-list view
 
+// The most rows a file list shows at once.
+inline constexpr int kFileListMaxRows = 64;
+
 // One file-list view; the session's fileListViews holds them, the current first.
+// Its window paints the column headers, the rows and the status line itself;
+// each row has a line-command field (lineCommandText), a name cell and a
+// property cell, which the mouse and the keys reach through the window.
 struct FileListView {
   ListLinks links;
+  std::vector<std::string> paths;  // the listed directories: one, or one per path of a multi-path list
   DirList* dirList = nullptr;   // its baseDirectory is the list's current directory
-  WinId window = 0;             // sized 0x0 while another frame is over the list
+  std::array<DIRLISTENTRY*, kFileListMaxRows> rowEntries{};  // the entry on each row, null for an empty row
+  std::array<std::string, kFileListMaxRows> lineCommandText;  // what each row's line-command field shows
+  WinId window = 0;             // class KOVFileList; sized 0x0 while another frame is over the list
+  WinId commandLabel = 0, commandField = 0, enterButton = 0, endButton = 0;
+  WinId vScroll = 0, hScroll = 0, cornerBox = 0;
+  std::string statusText;       // the line under the rows
+  // Where the controls are, in the window's cells (FileListLayout).
+  Rect labelRect, fieldRect, enterRect, closeRect, vScrollRect, hScrollRect, cornerRect;
+  std::uint64_t dirsShown = 0, filesShown = 0;
+  std::uint64_t bytesShown = 0; // total size of the listed files
+  int rows = 0;                 // rows that fit, 0 to kFileListMaxRows
+  int rowsTop = 0;              // the window row of row 0 (the headers are on the row above)
+  int statusRow = 0;            // the window row of the status line
+  bool wide = false;            // the columns need the horizontal scroll bar
+  int searchLevel = 0;
+  int maxNameWidth = 30, maxExtWidth = 6;
+  int nameWidth = 4, extWidth = 0;
+  int sizeWidth = 5, dateWidth = 19, attrWidth = 4, actionWidth = 7;
+  int propertiesWidth = 56;
+  int hOffset = 0;              // into the property text
+  int topIndex = 0;             // the shown entry on row 0
+  int maxTop = 0;               // shown entries - 1 (0 when none)
   int width = 0, height = 0;    // the remembered client size of the window
-  WinId commandField = 0;
+  int maxDirName = 0, maxFileName = 0, maxBaseName = 0, maxExt = 0;
+  bool showDirs = true, showFiles = true;
+  bool extSeparate = false;     // extensions have a column of their own
   bool recursive = false;       // made with ZFLIST.RECURS
+  bool locked = false;          // not rebuilt after file operations
   bool refreshNeeded = false;   // a file operation changed the listed directory
   bool resizePending = false;   // the main window changed size: post "FILELIST RESIZE" when next used
   bool clickReady = true;       // cleared when the main window is deactivated
   bool actionsDirty = false;    // the Action column words must be rewritten
-  std::uint64_t bytesShown = 0; // total size of the listed files
+  bool repaintFrame = false;
+  std::array<bool, 32> savedLocked{};
+  char popupVerb = 0;
+  std::string mask = "*.*";     // ZFLIST.TYPE: masks separated by ';' or blanks
 };
 
 // Runs ';'-separated file-list primary commands on the current view.
@@ -152,9 +115,22 @@ extern const CommandTableEntry FileListCommandTable[26];
 // Runs the pending line commands of the current file list (FILELIST OPEN).
 void FileListRunLineCommands(Session* s);
 
+// (Re)builds the current view's listing from its paths, ZFLIST.TYPE (its
+// mask), ZFLIST.DIRMASK and ZFLIST.RECURS. 0, or -1 when a directory was
+// rejected or the walk was cancelled.
+int FileListBuild(Session* s);
+// Takes an entry off the current list after it was deleted or renamed away,
+// and shows the list again without it.
+void FileListRemoveEntry(Session* s, DIRLISTENTRY* entry);
+// Posts a command text to the main window; the message carries its own copy,
+// so the view may be gone by the time it runs.
+void FileListPostCommand(Session* s, std::string_view text);
+
 // FILELIST RESIZE runs these in this order, the last four only while the file
 // list is the top frame: rows and column widths, title, controls, headers,
 // focus on the command field, repaint. Nothing without a current view.
+// FileListSetTitle fills the rows from topIndex and writes the status line
+// and the main window's title.
 void FileListLayout(Session* s);
 void FileListLayoutColumns(Session* s);
 void FileListSetTitle(Session* s);
@@ -176,8 +152,12 @@ void FileListRedraw(Session* s);
 // The entry (directory or file, not excluded) of the shown list for a full
 // path; null when no list is shown or it has no such entry.
 DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath);
-// Rebuilds the entry's date column by the form of ZFLIST.FORMAT.DATE.
+// Rebuilds an entry's property text (size, date in the form given, attributes,
+// action dots); excluded entries are left alone.
 void FileListFormatEntryDate(FileListView* view, DirList* list, DIRLISTENTRY* entry, std::string_view dateForm);
+// The scroll bars' thumbs from topIndex and hOffset.
+void FileListUpdateVScroll(Session* s);
+void FileListUpdateHScroll(Session* s);
 // A new file was saved: with ZFLIST.AUTOREFRESH "TRUE" and the path inside the
 // shown list, refreshes the list, marks the entry created and locates it.
 void FileListNoteNewFile(Session* s, std::string_view path, int isDirectory);
@@ -219,8 +199,3 @@ void DlgProjNewShow(Session* s);     // PROJNEW
 void DlgProjOpenShow(Session* s);    // PROJOPEN
 void DlgUserCmdShow(Session* s);     // USERCMD
 void DlgUserCmd2Show(Session* s);    // USERCMD2
-
-// 1 when `other` is a list other than `list` whose files include one named like
-// the entry, ignoring case; else 0. Lists of configuration files use it to show
-// a name only from the first directory of a search path that holds it.
-int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry);

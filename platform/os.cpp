@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -48,6 +49,115 @@ OsFileStatus OsStat(std::string_view path) {
   st.mtime = sb.st_mtime;
   st.mode = sb.st_mode & 07777;
   return st;
+}
+
+namespace {
+
+// Whether the user may write a file of this status, judged by its permission
+// bits as the kernel would (the superuser may write anything with a write bit).
+bool WritableByUser(const struct stat& sb) {
+  static const uid_t uid = geteuid();
+  static const std::vector<gid_t> groups = [] {
+    std::vector<gid_t> g(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)) + 1);
+    int n = getgroups(static_cast<int>(g.size()) - 1, g.data());
+    g.resize(static_cast<size_t>(std::max(n, 0)));
+    g.push_back(getegid());
+    return g;
+  }();
+  const mode_t m = sb.st_mode;
+  if (uid == 0) return (m & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (sb.st_uid == uid) return (m & S_IWUSR) != 0;
+  if (std::find(groups.begin(), groups.end(), sb.st_gid) != groups.end()) return (m & S_IWGRP) != 0;
+  return (m & S_IWOTH) != 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The status of one directory entry, taken without following a link; a link
+// also gets the status of what it points to, when that exists.
+struct EntryStatus {
+  bool ok = false;
+  bool isLink = false;
+  struct stat sb {};
+};
+
+void StatEntries(int fd, const std::vector<std::string>& names, std::vector<EntryStatus>& out, size_t from,
+                 size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    EntryStatus& e = out[i];
+    if (fstatat(fd, names[i].c_str(), &e.sb, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    e.ok = true;
+    e.isLink = S_ISLNK(e.sb.st_mode);
+    struct stat target {};
+    if (e.isLink && fstatat(fd, names[i].c_str(), &target, 0) == 0) e.sb = target;
+  }
+}
+
+// The status of every name; big directories are looked at by a few threads
+// at once, as the kernel answers each of them by itself.
+void StatAll(int fd, const std::vector<std::string>& names, std::vector<EntryStatus>& out) {
+  out.assign(names.size(), EntryStatus{});
+  constexpr size_t kPerThread = 2048;
+  const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                           (names.size() + kPerThread - 1) / kPerThread});
+  if (threads <= 1) {
+    StatEntries(fd, names, out, 0, names.size());
+    return;
+  }
+  std::vector<std::thread> helpers;
+  const size_t share = (names.size() + threads - 1) / threads;
+  for (size_t t = 1; t < threads; ++t) {
+    const size_t from = t * share, to = std::min(names.size(), from + share);
+    if (from < to) helpers.emplace_back(StatEntries, fd, std::cref(names), std::ref(out), from, to);
+  }
+  StatEntries(fd, names, out, 0, std::min(share, names.size()));
+  for (std::thread& h : helpers) h.join();
+}
+
+}  // namespace
+
+OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*each)(const OsDirEntry&, void*),
+                          void* context) {
+  const int fd = open(std::string(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? OsDirResult::Missing : OsDirResult::Unreadable;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return OsDirResult::Unreadable;
+  }
+  std::vector<std::string> names;
+  while (dirent* d = readdir(dir)) {
+    const char* name = d->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    // What the directory says is no directory (nor a link to one) needs no status then.
+    if (want == OsDirWant::Directories && d->d_type != DT_DIR && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) {
+      continue;
+    }
+    names.emplace_back(name);
+  }
+  std::vector<EntryStatus> status;
+  StatAll(fd, names, status);
+  OsDirResult result = OsDirResult::Done;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const EntryStatus& st = status[i];
+    if (!st.ok) continue;  // gone since it was listed
+    if (want == OsDirWant::Directories && !S_ISDIR(st.sb.st_mode)) continue;
+    OsDirEntry e;
+    e.name = names[i];
+    e.isLink = st.isLink;
+    e.directory = S_ISDIR(st.sb.st_mode);
+    e.writable = WritableByUser(st.sb);
+    e.size = e.directory ? 0 : static_cast<std::uint64_t>(st.sb.st_size);
+    e.mtime = st.sb.st_mtime;
+    if (!each(e, context)) {
+      result = OsDirResult::Stopped;
+      break;
+    }
+  }
+  closedir(dir);
+  return result;
 }
 
 std::string OsPathFindCase(std::string_view path) {

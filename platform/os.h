@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The real path of the running program file ("" when it cannot be told).
 std::string OsProgramPath();
@@ -32,6 +33,37 @@ std::string OsPathFindCase(std::string_view path);
 
 // Marks an open file so that no program started later inherits it (null: nothing).
 void OsCloseOnExec(std::FILE* file);
+
+// One entry of a directory as OsDirRead reports it. A symbolic link is reported
+// as itself (isLink) with what it points to: a link to a directory is a
+// directory here, so walks that must not follow links test isLink.
+struct OsDirEntry {
+  std::string_view name;
+  bool directory = false;
+  bool isLink = false;
+  bool writable = false;   // the user may write it (by its permission bits)
+  std::uint64_t size = 0;
+  std::int64_t mtime = 0;  // seconds since 1970
+};
+enum class OsDirResult { Done, Stopped, Missing, Unreadable };
+// Every entry, or only the directories (links to directories included).
+enum class OsDirWant { All, Directories };
+// Reports the entries of a directory but "." and ".." in the order the
+// directory holds them, until each returns false (Stopped). Missing when the
+// directory does not exist, Unreadable when it exists but cannot be listed.
+// An entry that vanishes between listing and its status is left out.
+template <typename F>
+OsDirResult OsDirRead(std::string_view directory, OsDirWant want, F&& each);
+// The untemplated worker behind OsDirRead.
+OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*each)(const OsDirEntry&, void*),
+                          void* context);
+template <typename F>
+OsDirResult OsDirRead(std::string_view directory, OsDirWant want, F&& each) {
+  using Each = std::remove_reference_t<F>;
+  return OsDirReadEach(
+      directory, want, [](const OsDirEntry& e, void* c) -> bool { return (*static_cast<Each*>(c))(e); },
+      const_cast<void*>(static_cast<const void*>(&each)));
+}
 
 // Milliseconds of a monotonic clock.
 std::int64_t OsClockMs();

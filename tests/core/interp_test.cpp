@@ -495,12 +495,13 @@ TEST_F(InterpTest, OpenListsADirectoryOrAPattern) {
 TEST_F(InterpTest, EditAndBrowseOpenFilesOrListDirectories) {
   const std::string d = dir.string();
   VarSetValue(s, "ZCOD", "FALSE");
-  // No file list yet: a directory is refused.
+  // A directory is listed as OPEN lists it.
   Run("BROWSE " + d + "/sub");
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"'" + d + "/sub' is a directory: the file list is not available in "
-                                                   "this version yet, name a file to edit or browse."});
-  EXPECT_EQ(Posted(), "");
-  g_shown.clear();
+  EXPECT_EQ(VarGetValue(s, "ZBROWSE"), "TRUE");
+  EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), d + "/sub");
+  EXPECT_EQ(VarGetValue(s, "ZFLIST.TYPE"), "*.*");
+  EXPECT_EQ(Posted(), "FILELIST NEW");
+  EXPECT_TRUE(g_shown.empty());
 
   ShowFileList(d);
   Run("edit *.txt");  // relative to the shown list
@@ -610,16 +611,11 @@ class InterpRecentFile : public ::testing::Test {
     RecentFilePick(s.mainWindow, 290);
   }
 
-  // Answers the message box that refuses a directory.
-  void AnswerTheBox() {
-    InputEvent escape;
-    escape.kind = InputEvent::Kind::Key;
-    escape.key = Key::Escape;
-    backend->Push(escape);
-  }
-  static std::string DirectoryRefusal(const std::string& path) {
-    return "'" + path + "' is a directory: the file list is not available in this version yet, name a file to edit "
-                        "or browse.";
+  // The directory a posted "FILELIST NEW" is to list; "" when nothing was posted.
+  std::string ListedDirectory() {
+    Msg m;
+    if (!WinPeek(m, s.mainWindow, MsgKind::Command, true) || m.text != "FILELIST NEW") return "";
+    return std::string(VarGetValue(&s, "ZFLIST.PATH"));
   }
 
   Session s;
@@ -628,17 +624,17 @@ class InterpRecentFile : public ::testing::Test {
 };
 
 // A recent file runs "edit" with its path: a name holding ';' and quotes
-// names that file (here a directory, so the refusal names the path) and
+// names that file (here a directory, so a list of it is asked for) and
 // nothing after the ';' runs.
 TEST_F(InterpRecentFile, APathWithSemicolonsAndQuotesOpensThatPathOnly) {
   const std::filesystem::path tricky = top / "a;backup never 'b'";
   std::filesystem::create_directories(tricky);
   VarSetValue(&s, "ZBACKUP", "FILEPROF");
 
-  AnswerTheBox();
   Pick(tricky.string());
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{DirectoryRefusal(tricky.string())});
+  EXPECT_TRUE(ShownTexts().empty());
   EXPECT_EQ(VarGetValue(&s, "ZBACKUP"), "FILEPROF");
+  EXPECT_EQ(ListedDirectory(), tricky.string());
   Msg m;
   EXPECT_FALSE(WinPeek(m, s.mainWindow, MsgKind::Command, true)) << m.text;
 }
@@ -649,9 +645,8 @@ TEST_F(InterpRecentFile, APathLongerThanACommandOpensThatPath) {
   std::filesystem::path longPath = top;
   while (longPath.string().size() <= kCommandTextMax + 100) longPath /= std::string(200, 'd');
   std::filesystem::create_directories(longPath);
-  AnswerTheBox();
   Pick(longPath.string());
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{DirectoryRefusal(longPath.string())});
+  EXPECT_EQ(ListedDirectory(), longPath.string());
 }
 
 }  // namespace

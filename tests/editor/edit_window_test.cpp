@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/alias.h"
+#include "core/history.h"
 #include "core/frames.h"
 #include "core/lists.h"
 #include "editor/layout.h"

@@ -51,7 +51,6 @@ class CompareTest : public ::testing::Test {
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    VarStoreDestroy(s->varStore);
     delete s;
     fs::remove_all(dir);
   }

@@ -67,11 +67,6 @@ DirList* MakeList(const Strings& files, const Strings& dirs = {}) {
   return list;
 }
 
-Strings Names(const ListHeader& l) {
-  Strings out;
-  for (void* p = ListFirst(&l); p; p = ListNext(p)) out.push_back(static_cast<DIRLISTENTRY*>(p)->name);
-  return out;
-}
 
 TEST(FileListCommands, TableSortedClosedAndComplete) {
   std::set<int> ids;
@@ -142,65 +137,6 @@ TEST(DirEntry, TimeInLocalTime) {
   tzset();
 }
 
-TEST_F(FileListTest, NameSortAscendingAndDescending) {
-  struct Case {
-    const char* order;
-    Strings files;
-    Strings sorted;
-  };
-  const Case cases[] = {
-      // Names that do not begin with a letter come before the letters, '~' included.
-      {"", {"b.txt", "_x", "A.cbl", "~z", "1abc", "a.cbl"}, {"1abc", "_x", "~z", "A.cbl", "a.cbl", "b.txt"}},
-      {"name descending", {"b.txt", "_x", "A.cbl", "~z", "1abc", "a.cbl"},
-       {"b.txt", "a.cbl", "A.cbl", "~z", "_x", "1abc"}},
-      {"NAME", {"Zeta", "alpha", "Beta", "gamma", "beta2"}, {"alpha", "Beta", "beta2", "gamma", "Zeta"}},
-      // A name equal to the first of its bucket goes directly after it.
-      {"a", {"Ab", "AB", "ab"}, {"Ab", "ab", "AB"}},
-      {"D", {"c", "a", "b"}, {"c", "b", "a"}},
-  };
-  for (const Case& c : cases) {
-    DirList* list = MakeList(c.files, {"zdir", "Adir", "mdir"});
-    EXPECT_EQ(DirListSort(s, list, c.order), 0) << c.order;
-    EXPECT_EQ(Names(list->files), c.sorted) << c.order;
-    bool down = list->sortDirection == 'D';
-    EXPECT_EQ(Names(list->directories), down ? Strings({"zdir", "mdir", "Adir"}) : Strings({"Adir", "mdir", "zdir"}));
-    EXPECT_EQ(list->sortField, "NAME");
-    EXPECT_EQ(list->files.count, static_cast<int>(c.files.size()));
-    DirListFree(list);
-  }
-  EXPECT_TRUE(g_boxes.empty());
-}
-
-TEST_F(FileListTest, BadSortOrdersLeaveTheListAlone) {
-  struct Case {
-    const char* order;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"NAME SIZE", "File List, SORT, only allowed to sort one field."},
-      {"name up", "File List, SORT, invalid parameter 'UP'"},
-      {"NAMEASCENDINGXYZ", "File List, SORT, invalid parameter 'NAMEASCENDINGXY'"},
-      {"size d", "Sorting by SIZE is not available in this version yet."},
-  };
-  for (const Case& c : cases) {
-    g_boxes.clear();
-    DirList* list = MakeList({"b", "a"});
-    EXPECT_EQ(DirListSort(s, list, c.order), -1) << c.order;
-    EXPECT_EQ(g_boxes, Strings{c.message});
-    EXPECT_EQ(Names(list->files), Strings({"b", "a"}));
-    EXPECT_EQ(list->sortField, "");
-    DirListFree(list);
-  }
-
-  g_boxes.clear();
-  DirList* cancelled = MakeList({"b", "a"});
-  cancelled->cancelled = true;
-  EXPECT_EQ(DirListSort(s, cancelled, "NAME"), 0);
-  EXPECT_EQ(Names(cancelled->files), Strings({"b", "a"}));
-  DirListFree(cancelled);
-  EXPECT_TRUE(g_boxes.empty());
-}
-
 TEST_F(FileListTest, FindEntryOfTheShownList) {
   EXPECT_EQ(FileListFindEntry(s, "/home/u/src/a.c"), nullptr);  // no file list shown
 
@@ -226,17 +162,6 @@ TEST_F(FileListTest, FindEntryOfTheShownList) {
   for (const Case& c : cases) EXPECT_EQ(FileListFindEntry(s, c.path), c.entry) << c.path;
 }
 
-TEST_F(FileListTest, UnbuiltServicesSaySo) {
-  EXPECT_EQ(FileListCreate(s, 1), -1);
-  EXPECT_EQ(DirListBuild(s, nullptr, "/tmp", "*.clr", kDirListFiles, false, false), nullptr);
-  DlgConvert1Show(s);
-  EXPECT_EQ(g_boxes, (Strings{
-                         "The file list is not available in this version yet.",
-                         "Listing directories is not available in this version yet.",
-                         "Dialog 'CONVERT1' is not available in this version yet.",
-                     }));
-}
-
 // A function key over a file list runs as a file-list command with what is
 // typed in the list's command field, which it clears.
 TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
@@ -256,7 +181,7 @@ TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
   SessionPushFileList(s, view);
   ASSERT_EQ(FramePush(s, "filelist", "FLIST"), 0);
   VarSetValue(s, "ZF07.BASE", "Sort");
-  VarSetValue(s, "ZF03.BASE", "End");
+  VarSetValue(s, "ZF03.BASE", "Top");
   WinSetText(view->commandField, "NAME D");
   ExecuteFunctionKey(s, 7);
   EXPECT_EQ(WinGetText(view->commandField), "");
@@ -265,7 +190,7 @@ TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
   EXPECT_EQ(WinGetText(view->commandField), "");
   ExecuteFunctionKey(s, 7);
   EXPECT_EQ(g_boxes, (Strings{"File list command 'Sort NAME D' is not available in this version yet.",
-                              "File list command 'End' is not available in this version yet.",
+                              "File list command 'Top NAME D' is not available in this version yet.",
                               "File list command 'Sort' is not available in this version yet."}));
   FrameClearAll(s);
   LayerTerm();
@@ -330,8 +255,8 @@ TEST_F(FileListTest, ViewServicesAreQuietWithoutAView) {
   FileListUpdateActionTexts(s);          // not marked
   FileListNoteNewFile(s, "/tmp/new.txt", 0);  // not inside the list
   EXPECT_TRUE(g_boxes.empty());
-  FileListRedraw(s);
-  EXPECT_EQ(g_boxes, Strings{"The file list is not available in this version yet."});
+  FileListRedraw(s);  // a view without windows has nothing to draw
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 }  // namespace

@@ -74,29 +74,33 @@ TEST(OpenFile, AReadOnlyFileOpensWithSaveDisabled) {
   EXPECT_EQ(kov.WaitExit(), 0);
 }
 
-// Until there is a file list, a directory is refused with a message, and the
-// session goes on: from the command line with the main window, from a task
-// with that task and its command field.
-TEST(OpenFile, ADirectoryOnTheCommandLineIsRefused) {
+// A directory becomes a file list: from the command line over the main
+// window, from a task over that task, which comes back when the list ends.
+TEST(OpenFile, ADirectoryOnTheCommandLineIsListed) {
   KovDriver kov;
   const fs::path dir = kov.HomeDir() / "src";
-  fs::create_directories(dir);
+  fs::create_directories(dir / "lib");
+  std::ofstream(dir / "main.c") << std::string(2048, 'x');
   kov.Start({dir.string()});
-  const std::string refusal = "'" + dir.string() + "' is a directory";
-  EXPECT_TRUE(Contains(kov.ScreenText(), refusal)) << kov.ScreenText();
-  kov.Keys("<Enter>");
-  EXPECT_FALSE(kov.Finished());
-  EXPECT_FALSE(Contains(kov.ScreenText(), refusal));
+  EXPECT_EQ(kov.Backend().Title(), "LE  File List  " + dir.string() + "/*.*");
+  EXPECT_TRUE(Contains(kov.Row(3), "lib")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.Row(3), "<DIR>")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.Row(4), "main") && Contains(kov.Row(4), "2,048")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.Row(24), "1 dirs,  1 files,  2,048 bytes,  sorted by NAME ASCENDING")) << kov.ScreenText();
+  // F3 ends the list, and with it what the command line opened.
+  kov.Keys("<F3>");
+  EXPECT_EQ(kov.WaitExit(), 0);
 }
 
-TEST(OpenFile, EditOfADirectoryLeavesTheTaskAsItWas) {
+TEST(OpenFile, EditOfADirectoryListsItOverTheTask) {
   KovDriver task;
   const fs::path file = task.HomeDir() / "notes.txt";
   std::ofstream(file, std::ios::binary) << "one\n";
   task.Start({file.string()});
   task.Keys("edit " + task.HomeDir().string() + "<Enter>");
-  EXPECT_TRUE(Contains(task.ScreenText(), "is a directory")) << task.ScreenText();
-  task.Keys("<Enter>");
+  EXPECT_TRUE(Contains(task.ScreenText(), "1 files,  4 bytes,  sorted by NAME ASCENDING")) << task.ScreenText();
+  // END typed in the list's command field closes it; the task is shown again.
+  task.Keys("end<Enter>");
   EXPECT_EQ(task.Backend().Title(), "notes.txt (" + task.HomeDir().string() + ")");
   task.Keys("hex on<Enter>");
   EXPECT_TRUE(Contains(task.ScreenText(), "       FE5")) << task.ScreenText();  // the low halves of "one"

@@ -1,0 +1,312 @@
+#include "filelist/dirlist.h"
+
+#include <cctype>
+#include <charconv>
+#include <ctime>
+#include <new>
+
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/text.h"
+#include "core/title.h"
+#include "core/varstore.h"
+#include "platform/os.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kDefaultMaxEntries = 30000;
+constexpr int kFallbackMaxEntries = 10000;
+
+unsigned char Up(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// '*' and '?' against a name, ignoring case. The greedy match with one
+// backtrack point is enough for these two wildcards and stays linear in
+// practice.
+bool WildMatch(std::string_view mask, std::string_view name) {
+  size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (m < mask.size() && (mask[m] == '?' || Up(mask[m]) == Up(name[n]))) {
+      ++m;
+      ++n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+int MaxEntries(Session* s) {
+  std::string_view text = VarGetValue(s, "ZFLIST.MAXENTRIES");
+  if (text.empty()) return kDefaultMaxEntries;
+  int n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 1) return kFallbackMaxEntries;
+  return n;
+}
+
+DIRLISTENTRY* NewEntry(DirList* list) {
+  void* p = list->entryPool ? FixedMemPoolAlloc(list->entryPool) : nullptr;
+  return p ? new (p) DIRLISTENTRY : nullptr;
+}
+
+void FreeEntries(DirList* list, ListHeader* entries) {
+  while (void* p = ListPopHead(entries)) {
+    auto* e = static_cast<DIRLISTENTRY*>(p);
+    if (list->entryPool) {
+      e->~DIRLISTENTRY();
+    } else {
+      delete e;
+    }
+  }
+}
+
+// Whether a pending key is ESC; ESC is taken from the queue, any other key stays.
+bool EscPending() {
+  Msg m;
+  if (!WinPeek(m, 0, MsgKind::KeyDown, false) || m.key != Key::Escape) return false;
+  WinPeek(m, 0, MsgKind::KeyDown, true);
+  return true;
+}
+
+struct Walk {
+  Session* s;
+  DirList* list;
+  std::string_view pattern;
+  std::string exactExt;  // the pattern's extension when it has no wildcard
+  bool keepPath, recursive, directories;
+};
+
+void DirListWalk(Walk& w, const std::string& directory) {
+  DirList* list = w.list;
+  const bool allNames = w.directories && (w.recursive || VarGetValue(w.s, "ZFLIST.DIRNAME") == "*.*");
+  if (allNames) {
+    for (const std::string& walked : list->walkedDirectories) {
+      if (!walked.empty() && walked == directory) return;
+    }
+    for (std::string& slot : list->walkedDirectories) {
+      if (slot.empty()) {
+        slot = directory;
+        break;
+      }
+    }
+  }
+  const OsDirWant want = list->kinds & kDirListFiles ? OsDirWant::All : OsDirWant::Directories;
+  const OsDirResult result = OsDirRead(directory, want, [&](const OsDirEntry& found) {
+    if (list->cancelled || list->totalCount >= list->maxEntries) return false;
+    if (!allNames && !FileMaskMatch(w.pattern, found.name)) return true;
+    if (!w.exactExt.empty() && FileNameGetExt(found.name) != w.exactExt) return true;
+    if (found.directory) {
+      if (!w.directories || found.name == "RECYCLED" || found.name == "RECYCLER") return true;
+    } else if (!(list->kinds & kDirListFiles)) {
+      return true;
+    }
+    DIRLISTENTRY* e = NewEntry(list);
+    if (!e) return false;
+    e->isDirectory = found.directory;
+    ListAppend(found.directory ? &list->directories : &list->files, e);
+    ++(found.directory ? list->dirCount : list->fileCount);
+    ++list->totalCount;
+    DirListProgress(w.s, "Load", list->totalCount, 100);
+    if (w.keepPath) e->dirPath = directory;
+    e->name = found.name;
+    e->ext = FileNameGetExt(e->name);
+    e->hidden = found.name.starts_with('.');
+    e->readOnly = !found.writable;
+    DirEntrySetSize(e, found.size);
+    DirEntrySetTime(e, found.mtime);
+    // Depth first: a directory's entry comes ahead of its contents. A link to
+    // a directory is listed and never walked, so a tree cannot loop.
+    if (w.directories && w.recursive && found.directory && !found.isLink) {
+      if (EscPending()) {
+        list->cancelled = true;
+        ShowMessage(w.s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
+        return false;
+      }
+      DirListWalk(w, directory + e->name + "/");
+    }
+    return true;
+  });
+  if (result == OsDirResult::Unreadable) list->unreadable.push_back(directory);
+}
+
+// A recursive walk by a directory mask that does not begin with '*' keeps
+// only the directories whose names begin as the mask does.
+void ExcludeByPrefix(DirList* list, std::string_view pattern) {
+  std::string prefix = TextUpper(pattern.substr(0, pattern.find('*')));
+  for (void* p = ListFirst(&list->directories); p; p = ListNext(p)) {
+    auto* e = static_cast<DIRLISTENTRY*>(p);
+    bool match = e->name.size() >= prefix.size();
+    for (size_t i = 0; match && i < prefix.size(); ++i) {
+      match = prefix[i] == '?' || static_cast<unsigned char>(prefix[i]) == Up(e->name[i]);
+    }
+    if (!match) e->excluded = true;
+  }
+}
+
+struct Progress {
+  std::string text;
+  int dots = 0;
+  std::int64_t shownAt = 0;
+};
+Progress g_progress;  // the one row of dots of the process, as the title shows it
+
+}  // namespace
+
+DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std::string_view pattern, int kinds,
+                      bool keepPath, bool recursive) {
+  // Nothing is touched before the directory is known to be a full path, so a
+  // caller's list survives a rejected one.
+  if (!directory.starts_with('/')) {
+    ShowMessage(s, "Path must be in form 'drive:\\...' or '\\\\server\\...", MessageIn::Box);
+    return nullptr;
+  }
+  if (!list) {
+    list = new DirList;
+    list->entryPool = FixedMemPoolCreate("DIRLISTENTRY", static_cast<int>(sizeof(DIRLISTENTRY)));
+  }
+  list->cancelled = false;
+  list->maxEntries = MaxEntries(s);
+  if (list->totalCount < list->maxEntries) {
+    list->baseDirectory = std::string(directory);
+    if (!list->baseDirectory.ends_with('/')) list->baseDirectory += '/';
+    list->pattern = std::string(pattern);
+    list->kinds = kinds;
+    Walk w{s, list, pattern, FileNameGetExt(pattern), keepPath, recursive, (kinds & kDirListDirectories) != 0};
+    if (w.exactExt.find_first_of("?*") != std::string::npos) w.exactExt.clear();
+    DirListWalk(w, list->baseDirectory);
+    if (recursive && w.directories && !pattern.starts_with('*')) ExcludeByPrefix(list, pattern);
+    SessionSetTitle(s, "");
+  }
+  static bool limitShown = false;  // once per process
+  if (list->totalCount >= list->maxEntries && !limitShown) {
+    limitShown = true;
+    ShowMessage(s,
+                "File List limited to " + std::to_string(list->maxEntries) +
+                    " files, click on menu OPTIONS, item FILE LIST to change limit.",
+                MessageIn::Box);
+  }
+  auto* first = static_cast<DIRLISTENTRY*>(ListFirst(&list->directories));
+  if (!first) first = static_cast<DIRLISTENTRY*>(ListFirst(&list->files));
+  if (first && !first->dirPath.empty()) list->hasPaths = true;
+  return list;
+}
+
+void DirListUnlink(DirList* list, DIRLISTENTRY* entry) {
+  if (!list || !entry) return;
+  ListRemove(entry->isDirectory ? &list->directories : &list->files, entry);
+  --(entry->isDirectory ? list->dirCount : list->fileCount);
+  --list->totalCount;
+}
+
+void DirListFree(DirList* list) {
+  if (!list) return;
+  FreeEntries(list, &list->directories);
+  FreeEntries(list, &list->files);
+  // Unlinked entries still belong to the pool, which takes them back whole.
+  if (list->entryPool) FixedMemPoolDestroy(list->entryPool);
+  delete list;
+}
+
+int DirListHasName(const DirList* list, const DirList* other, const DIRLISTENTRY* entry) {
+  if (!other || other == list || !entry) return 0;
+  for (void* p = ListFirst(&other->files); p; p = ListNext(p)) {
+    if (TextUpper(static_cast<const DIRLISTENTRY*>(p)->name) == TextUpper(entry->name)) return 1;
+  }
+  return 0;
+}
+
+void DirListProgress(Session* s, std::string_view step, int count, int every) {
+  if (every <= 0 || count % every != 0) return;
+  Progress& p = g_progress;
+  if (p.dots == 0 || p.dots >= 100) {
+    p.text = "DirList" + std::string(step) + ": ";
+    p.dots = 1;
+  }
+  p.text += '.';
+  ++p.dots;
+  // The title is repainted a few times a second at most: a dot per hundred
+  // entries would otherwise cost more than the walk.
+  const std::int64_t now = OsClockMs();
+  if (now - p.shownAt < 100) return;
+  p.shownAt = now;
+  SessionSetTitle(s, p.text);
+  if (s && s->mainWindow) WinUpdate(s->mainWindow);
+}
+
+void DirListProgressReset() { g_progress = Progress{}; }
+
+int ThousandsWidth(std::uint64_t n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits + (digits - 1) / 3;
+}
+
+void DirEntrySetSize(DIRLISTENTRY* entry, std::uint64_t size) {
+  if (!entry) return;
+  entry->size = size;
+  entry->sizeWidth = ThousandsWidth(size);
+}
+
+void DirEntrySetTime(DIRLISTENTRY* entry, std::int64_t time) {
+  if (!entry) return;
+  std::tm tm{};
+  std::time_t t = static_cast<std::time_t>(time);
+  if (!localtime_r(&t, &tm)) {
+    entry->year = entry->month = entry->day = entry->hour = entry->minute = entry->second = 0;
+    return;
+  }
+  entry->year = tm.tm_year + 1900;
+  entry->month = tm.tm_mon + 1;
+  entry->day = tm.tm_mday;
+  entry->hour = tm.tm_hour;
+  entry->minute = tm.tm_min;
+  entry->second = tm.tm_sec;
+}
+
+std::string FileNameGetExt(std::string_view name) {
+  if (name.empty() || name.starts_with('.')) return {};
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || name.size() - dot - 1 > 15) return {};
+  return TextUpper(name.substr(dot + 1));
+}
+
+std::vector<std::string> FileMaskWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    size_t semi = text.find(';', start);
+    std::string_view part = text.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
+    size_t before = words.size();
+    size_t i = 0;
+    while (i < part.size()) {
+      while (i < part.size() && part[i] == ' ') ++i;
+      size_t j = i;
+      while (j < part.size() && part[j] != ' ') ++j;
+      if (j > i) words.emplace_back(part.substr(i, j - i));
+      i = j;
+    }
+    if (words.size() == before) words.emplace_back("*.*");
+    if (semi == std::string_view::npos) break;
+    start = semi + 1;
+  }
+  return words;
+}
+
+bool FileMaskMatch(std::string_view mask, std::string_view name) {
+  if (WildMatch(mask, name)) return true;
+  // "name.*" takes "name" too, as "*.*" takes every name.
+  return mask.ends_with(".*") && name.find('.') == std::string_view::npos &&
+         WildMatch(mask.substr(0, mask.size() - 2), name);
+}

@@ -1,0 +1,462 @@
+// The file-list rows, columns and status line, and the view made from the
+// ZFLIST variables on a fixture directory, on the headless screen.
+#include "filelist/filelistrows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/frames.h"
+#include "core/mempool.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "platform/backend/headless.h"
+#include "platform/scrollbar.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+Strings g_boxes;
+void Record(std::string_view text, int popup) {
+  if (popup) g_boxes.emplace_back(text);
+}
+
+DIRLISTENTRY* Add(DirList* list, const std::string& name, std::uint64_t size = 0, bool directory = false) {
+  auto* e = new DIRLISTENTRY;
+  e->name = name;
+  e->ext = FileNameGetExt(name);
+  e->isDirectory = directory;
+  DirEntrySetSize(e, size);
+  e->year = 2023;
+  e->month = 11;
+  e->day = 4;
+  e->hour = 0;
+  e->minute = 5;
+  e->second = 9;
+  ListAppend(directory ? &list->directories : &list->files, e);
+  return e;
+}
+
+class FileListRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s->varStore = VarStoreCreate();
+    g_boxes.clear();
+    MessageSetObserver(Record);
+    view.dirList = new DirList;
+    view.dirList->baseDirectory = "/data/src/";
+    view.dirList->pattern = "*.c";
+    view.rows = 10;
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    DirListFree(view.dirList);
+    delete s;
+  }
+  Session* s = new Session{};
+  FileListView view;
+};
+
+TEST(FileListFormat, ThousandsAndDates) {
+  const std::pair<std::uint64_t, const char*> numbers[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"},
+      {18446744073709551615u, "18,446,744,073,709,551,615"},
+  };
+  for (auto [n, text] : numbers) {
+    EXPECT_EQ(FormatThousands(n), text);
+    EXPECT_EQ(ThousandsWidth(n), static_cast<int>(std::string(text).size()));
+  }
+
+  DIRLISTENTRY e;
+  e.year = 2023, e.month = 11, e.day = 4, e.minute = 5, e.second = 9;
+  struct Case {
+    int hour;
+    const char* form;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "USA", "11/04/2023   0:05AM"},   {12, "USA", "11/04/2023  12:05PM"},  {23, "USA", "11/04/2023  11:05PM"},
+      {7, "EUR", " 4.11.2023   7.05.09"},  {7, "ISO", "2023-11-04  07.05.09"},  {7, "JIS", "2023-11-04  07:05:09"},
+      // An unknown form is padded to the column, so what follows stays in place.
+      {7, "XYZ", "\\????  ??:??:??     "}, {7, "usa", "\\????  ??:??:??     "},
+  };
+  for (const Case& c : cases) {
+    e.hour = c.hour;
+    EXPECT_EQ(FileListDateText(&e, c.form), c.text) << c.form << c.hour;
+    EXPECT_EQ(FileListDateText(&e, c.form).size(), static_cast<size_t>(FileListDateWidth(c.form)));
+  }
+}
+
+TEST_F(FileListRowsTest, PropertyTextsAndTheirColumns) {
+  VarSetValue(s, "ZFLIST.FORMAT.DATE", "EUR");
+  Add(view.dirList, "sub", 0, true);
+  Add(view.dirList, "main.c", 1234567)->readOnly = true;
+  Add(view.dirList, ".x", 7)->hidden = true;
+  FileListPrepareRows(s, &view);
+  EXPECT_EQ(view.sizeWidth, 9);
+  EXPECT_EQ(view.dateWidth, 20);
+  auto* dir = static_cast<DIRLISTENTRY*>(ListFirst(&view.dirList->directories));
+  auto* main = static_cast<DIRLISTENTRY*>(ListFirst(&view.dirList->files));
+  auto* hidden = static_cast<DIRLISTENTRY*>(ListNext(main));
+  EXPECT_EQ(dir->properties, "    <DIR>   4.11.2023   0.05.09  ....  .......  ");
+  EXPECT_EQ(main->properties, "1,234,567   4.11.2023   0.05.09  .R..  .......  ");
+  EXPECT_EQ(hidden->properties, "        7   4.11.2023   0.05.09  ...H  .......  ");
+  EXPECT_EQ(view.propertiesWidth, 56);
+
+  // Directories only: "<DIR>" fills a size column five wide.
+  view.showFiles = false;
+  FileListPrepareRows(s, &view);
+  EXPECT_EQ(view.sizeWidth, 5);
+  EXPECT_TRUE(dir->properties.starts_with("<DIR>  "));
+}
+
+TEST_F(FileListRowsTest, ActionWords) {
+  DIRLISTENTRY* one = Add(view.dirList, "one.c");
+  DIRLISTENTRY* many = Add(view.dirList, "many.c");
+  DIRLISTENTRY* changed = Add(view.dirList, "chg.c");
+  DIRLISTENTRY* none = Add(view.dirList, "none.c");
+  one->action = many->action = kDirActionFound;
+  one->hitCount = 1;
+  many->hitCount = 12;
+  changed->action = kDirActionChanged;
+  changed->hitCount = 123456789;
+  none->action = kDirActionFound;  // no hits: no word
+  EXPECT_EQ(FileListActionWord(one, 7), "FindHit");
+  EXPECT_EQ(FileListActionWord(many, 7), "12Fnd");
+  EXPECT_EQ(FileListActionWord(changed, 7), "1234567");
+  EXPECT_EQ(FileListActionWord(none, 7), "");
+  for (auto [code, word] : {std::pair{kDirActionUserCommand, "UserCmd"}, {kDirActionSearchHit, "SrchHit"},
+                            {kDirActionBrowsed, "Browsed"}, {kDirActionCreated, "Created"}}) {
+    none->action = code;
+    EXPECT_EQ(FileListActionWord(none, 7), word);
+  }
+  none->action = kDirActionFound;
+
+  FileListPrepareRows(s, &view);
+  const size_t at = static_cast<size_t>(view.sizeWidth + view.dateWidth + view.attrWidth + 6);
+  view.actionsDirty = true;
+  VarSetValue(s, "ZFLIST.INCLUDE.ACTION", "FALSE");
+  FileListWriteActionWords(s, &view);
+  EXPECT_EQ(one->properties.substr(at, 7), ".......");
+  EXPECT_FALSE(view.actionsDirty);
+
+  VarSetValue(s, "ZFLIST.INCLUDE.ACTION", "TRUE");
+  view.actionsDirty = true;
+  FileListWriteActionWords(s, &view);
+  EXPECT_EQ(one->properties.substr(at), "FindHit  ");
+  EXPECT_EQ(many->properties.substr(at), "12Fnd    ");
+  // An action without a word still clears the dots.
+  EXPECT_EQ(none->properties.substr(at), "         ");
+  // A word written over another is not mixed with it.
+  one->hitCount = 3;
+  view.actionsDirty = true;
+  FileListWriteActionWords(s, &view);
+  EXPECT_EQ(one->properties.substr(at), "3Fnd     ");
+}
+
+TEST_F(FileListRowsTest, NameColumnsAndShortenedNames) {
+  Add(view.dirList, "averyverylongdirectoryname", 0, true);
+  Add(view.dirList, "ABCDEFGHIJ.TXT", 1);
+  Add(view.dirList, "a.c", 1);
+  Add(view.dirList, "README", 1);
+  view.maxNameWidth = 8;
+  view.extSeparate = true;
+  view.maxExtWidth = 6;
+  FileListColumnWidths(&view);
+  EXPECT_EQ(view.nameWidth, 8);
+  EXPECT_EQ(view.extWidth, 3);
+  EXPECT_EQ(FileListNameCellWidth(&view), 8 + 4 + 2);
+  FileListCount(&view);
+  FileListFillRows(&view);
+  Strings names;
+  for (int r = 0; r < view.rows; ++r) names.push_back(FileListNameText(&view, view.rowEntries[static_cast<size_t>(r)]));
+  EXPECT_EQ(names, (Strings{"avery...", "ABCDE...", "a        c", "README", "        ", "        ", "        ",
+                            "        ", "        ", "        "}));
+
+  view.extSeparate = false;
+  view.maxNameWidth = 30;
+  FileListColumnWidths(&view);
+  EXPECT_EQ(view.nameWidth, 26);
+  EXPECT_EQ(view.extWidth, 0);
+
+  // Rows start at topIndex; only as many as fit.
+  view.rows = 2;
+  view.topIndex = 2;
+  FileListFillRows(&view);
+  EXPECT_EQ(view.rowEntries[0]->name, "a.c");
+  EXPECT_EQ(view.rowEntries[1]->name, "README");
+  EXPECT_EQ(view.rowEntries[2], nullptr);
+}
+
+TEST_F(FileListRowsTest, StatusLine) {
+  struct Case {
+    bool dirs, files, locked;
+    const char* sortField;
+    char direction;
+    const char* status;
+  };
+  Add(view.dirList, "sub", 0, true);
+  Add(view.dirList, "a.c", 1500);
+  Add(view.dirList, "b.c", 2500);
+  Add(view.dirList, "gone.c", 99)->excluded = true;
+  const Case cases[] = {
+      {true, true, false, "NAME", 'A', "1 dirs,  2 files,  4,000 bytes,  sorted by NAME ASCENDING"},
+      {true, false, true, "SIZE", 'D', "1 dirs,  locked,  sorted by SIZE DESCENDING"},
+      {false, true, false, "EXT", 'A', "2 files,  4,000 bytes,  sorted by EXT ASCENDING"},
+      // Not sorted (a cancelled build): the field is empty.
+      {true, true, false, "", 0, "1 dirs,  2 files,  4,000 bytes,  sorted by  "},
+      // Nothing shown: the directory and the mask.
+      {false, false, false, "NAME", 'A', "/data/src/*.c"},
+  };
+  for (const Case& c : cases) {
+    view.showDirs = c.dirs;
+    view.showFiles = c.files;
+    view.locked = c.locked;
+    view.dirList->sortField = c.sortField;
+    view.dirList->sortDirection = c.direction;
+    FileListCount(&view);
+    FileListFillRows(&view);
+    EXPECT_EQ(view.statusText, c.status);
+  }
+  EXPECT_EQ(view.maxTop, 0);
+  view.showDirs = view.showFiles = true;
+  FileListCount(&view);
+  EXPECT_EQ(view.maxTop, 2);
+
+  // A directory that could not be read is named.
+  view.dirList->unreadable = {"/data/src/secret/"};
+  FileListFillRows(&view);
+  EXPECT_TRUE(view.statusText.ends_with(",  cannot read /data/src/secret/")) << view.statusText;
+  view.dirList->unreadable.push_back("/x/");
+  FileListFillRows(&view);
+  EXPECT_TRUE(view.statusText.ends_with(",  cannot read 2 directories")) << view.statusText;
+}
+
+TEST_F(FileListRowsTest, PropertyCellsScrollSidewaysIntoThePath) {
+  DIRLISTENTRY* e = Add(view.dirList, "a.c", 5);
+  e->dirPath = "/data/src/lib/";
+  view.dirList->hasPaths = true;
+  FileListPrepareRows(s, &view);
+  const std::string properties = e->properties;
+  EXPECT_EQ(FileListPropertyText(&view, e), properties + "/data/src/lib/");
+  view.hOffset = 10;
+  EXPECT_EQ(FileListPropertyText(&view, e), properties.substr(10) + "/data/src/lib/");
+  view.hOffset = static_cast<int>(properties.size()) + 5;
+  EXPECT_EQ(FileListPropertyText(&view, e), "/src/lib/");
+  view.hOffset = 500;
+  EXPECT_EQ(FileListPropertyText(&view, e), "");
+  EXPECT_EQ(FileListPropertyText(&view, nullptr), std::string(56, ' '));
+  EXPECT_EQ(FileListTitleText(s, &view), "Multi-path File List");
+  view.dirList->hasPaths = false;
+  view.mask = "*.c";
+  EXPECT_EQ(FileListTitleText(s, &view), "File List  /data/src/*.c");
+}
+
+// ---------------------------------------------------------------------------
+// The view on the headless screen
+
+class FileListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s->varStore = VarStoreCreate();
+    g_boxes.clear();
+    MessageSetObserver(Record);
+    auto b = std::make_unique<HeadlessBackend>(24, 80);
+    backend = b.get();
+    LayerInit(std::move(b));
+    WinRegisterClass({"ViewTestMain", WinDefaultProc, 7, false});
+    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
+    s->mainWindow = WinCreate("ViewTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
+    SessionMarkWindow(s->mainWindow, s);
+    for (auto [name, value] : {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"},
+                               {"ZFLIST.EXTSEPARATE", "FALSE"}, {"ZFLIST.FORMAT.DATE", "ISO"}}) {
+      VarSetValue(s, name, value);
+    }
+    VarSetValue(s, "ZFLIST.PATH", top.string());
+    fs::create_directories(top / "lib" / "deep");
+    std::ofstream(top / "main.c") << std::string(1234, 'x');
+    std::ofstream(top / "util.h") << "x";
+    std::ofstream(top / "lib" / "io.c") << "xx";
+    std::ofstream(top / "lib" / "deep" / "z.c") << "xxx";
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    while (SessionGetFileList(s)) FileListEnd(s);
+    FrameClearAll(s);
+    LayerTerm();
+    delete s;
+    fs::remove_all(top);
+  }
+  // Answers the next message box once it waits for a key (keys pushed before
+  // would go to the window that has the focus while the list is built).
+  std::thread AnswerBox() {
+    return std::thread([b = backend] {
+      b->WaitIdle();
+      InputEvent enter;
+      enter.kind = InputEvent::Kind::Key;
+      enter.key = Key::Enter;
+      b->Push(enter);
+    });
+  }
+  std::vector<std::string> Screen() {
+    MsgLoopDrain();
+    return backend->ScreenLines();
+  }
+  Strings Shown() {
+    Strings out;
+    FileListView* v = SessionGetFileList(s);
+    for (int r = 0; r < v->rows && v->rowEntries[static_cast<size_t>(r)]; ++r) {
+      const DIRLISTENTRY* e = v->rowEntries[static_cast<size_t>(r)];
+      out.push_back(e->dirPath + e->name);
+    }
+    return out;
+  }
+  Session* s = new Session{};
+  HeadlessBackend* backend = nullptr;
+  fs::path top = MakeTempDir("kov-view-");
+};
+
+TEST_F(FileListViewTest, AListShowsItsRowsColumnsAndStatusLine) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  ASSERT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
+  FileListView* v = SessionGetFileList(s);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Shown(), (Strings{"lib", "main.c", "util.h"}));
+  EXPECT_EQ(v->statusText, "1 dirs,  2 files,  1,235 bytes,  sorted by NAME ASCENDING");
+  EXPECT_EQ(v->rows, 24 - 3);
+  EXPECT_FALSE(v->wide);
+  const std::vector<std::string> screen = Screen();
+  EXPECT_TRUE(screen[0].starts_with("Command")) << screen[0];
+  EXPECT_NE(screen[1].find("Name"), std::string::npos) << screen[1];
+  for (const char* header : {"Size", "Date", "Attr", "Action"}) EXPECT_NE(screen[1].find(header), std::string::npos) << header;
+  EXPECT_TRUE(screen[3].starts_with("    main.c  ")) << screen[3];
+  EXPECT_NE(screen[3].find("1,234  "), std::string::npos) << screen[3];
+  EXPECT_NE(screen[2].find("<DIR>"), std::string::npos) << screen[2];
+  EXPECT_TRUE(screen[23].starts_with("1 dirs,  2 files,  1,235 bytes,  sorted by NAME ASCENDING")) << screen[23];
+  EXPECT_EQ(backend->Title(), "LE  File List  " + top.string() + "/*.*");
+
+  // END closes it and what was below shows again.
+  FileListEnd(s);
+  EXPECT_EQ(SessionGetFileList(s), nullptr);
+  EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(FileListViewTest, BuildsByTheShowFlagsMasksAndRecursion) {
+  struct Case {
+    const char* dirs;
+    const char* files;
+    const char* recurs;
+    const char* mask;
+    Strings shown;
+    const char* status;
+  };
+  const std::string d = top.string() + "/";
+  const Case cases[] = {
+      {"TRUE", "FALSE", "FALSE", "*.*", {"lib"}, "1 dirs,  sorted by NAME ASCENDING"},
+      {"FALSE", "FALSE", "FALSE", "*.*", {}, nullptr},
+      {"FALSE", "TRUE", "FALSE", "*.c util.*", {"main.c", "util.h"}, nullptr},
+      {"FALSE", "TRUE", "FALSE", "*.c;*.zz", {"main.c"}, nullptr},
+      // Recursive with files only: every file with its own directory, no directories.
+      {"FALSE", "TRUE", "TRUE", "*.c", {d + "main.c", d + "lib/io.c", d + "lib/deep/z.c"}, nullptr},
+      {"TRUE", "TRUE", "TRUE", "*.c", {d + "lib", d + "lib/deep", d + "main.c", d + "lib/io.c", d + "lib/deep/z.c"},
+       "2 dirs,  3 files,  1,239 bytes,  locked,  sorted by NAME ASCENDING"},
+  };
+  for (const Case& c : cases) {
+    VarSetValue(s, "ZFLIST.SHOW.DIRS", c.dirs);
+    VarSetValue(s, "ZFLIST.SHOW.FILES", c.files);
+    VarSetValue(s, "ZFLIST.RECURS", c.recurs);
+    VarSetValue(s, "ZFLIST.TYPE", c.mask);
+    ASSERT_EQ(FileListCreate(s, 1), 0) << c.mask;
+    Strings shown = Shown();
+    if (std::string(c.recurs) == "TRUE") {
+      // Sorted by name, ties by path: compare as sets of paths.
+      std::sort(shown.begin(), shown.end());
+      Strings want = c.shown;
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(shown, want) << c.mask;
+    } else {
+      EXPECT_EQ(shown, c.shown) << c.dirs << c.files << c.mask;
+    }
+    const std::string& status = SessionGetFileList(s)->statusText;
+    if (c.status) {
+      EXPECT_EQ(status, c.status);
+    } else if (c.shown.empty()) {
+      EXPECT_EQ(status, top.string() + "/" + c.mask);
+    }
+    FileListEnd(s);
+  }
+  EXPECT_TRUE(g_boxes.empty());
+
+  // A recursive list takes one mask only, whether ';' or a blank separates them.
+  for (const char* mask : {"*.c;*.h", "*.c *.h"}) {
+    g_boxes.clear();
+    VarSetValue(s, "ZFLIST.TYPE", mask);
+    std::thread answer = AnswerBox();
+    const int rc = FileListCreate(s, 1);
+    answer.join();
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(g_boxes, Strings{"Not allowed to specify compound file type in recursive File List."});
+    EXPECT_EQ(SessionGetFileList(s), nullptr);
+    EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  }
+
+  // A relative path ends the list with the message.
+  g_boxes.clear();
+  VarSetValue(s, "ZFLIST.RECURS", "FALSE");
+  VarSetValue(s, "ZFLIST.PATH", "relative");
+  std::thread answer = AnswerBox();
+  const int rc = FileListCreate(s, 1);
+  answer.join();
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(g_boxes, Strings{"Path must be in form 'drive:\\...' or '\\\\server\\..."});
+  EXPECT_EQ(SessionGetFileList(s), nullptr);
+}
+
+// A multi-path list whose second path is refused frees what the first built.
+TEST_F(FileListViewTest, AMultiPathListWithABadPathEndsCleanly) {
+  VarSetValue(s, "ZMULT.PATH.1", top.string());
+  VarSetValue(s, "ZMULT.PATH.2", "not/absolute");
+  std::thread answer = AnswerBox();
+  const int rc = FileListCreate(s, 2);
+  answer.join();
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(SessionGetFileList(s), nullptr);
+
+  VarSetValue(s, "ZMULT.PATH.2", (top / "lib").string());
+  ASSERT_EQ(FileListCreate(s, 2), 0);
+  EXPECT_TRUE(SessionGetFileList(s)->dirList->hasPaths);
+  EXPECT_TRUE(SessionGetFileList(s)->wide);
+  EXPECT_EQ(backend->Title(), "LE  Multi-path File List");
+}
+
+// Dragging the vertical thumb moves the rows; the status line stays.
+TEST_F(FileListViewTest, TheThumbScrollsTheRows) {
+  for (int i = 0; i < 100; ++i) std::ofstream(top / ("f" + std::to_string(1000 + i))) << "";
+  VarSetValue(s, "ZFLIST.SHOW.DIRS", "FALSE");
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  EXPECT_EQ(v->maxTop, 101);
+  Msg m;
+  m.kind = MsgKind::Scroll;
+  m.id = static_cast<int>(ScrollCode::ThumbTrack);
+  m.delta = 1;
+  m.param = 50;
+  WinSend(v->window, m);
+  EXPECT_EQ(v->topIndex, 50);
+  EXPECT_EQ(v->rowEntries[0]->name, "f1050");
+  const std::vector<std::string> screen = Screen();
+  EXPECT_TRUE(screen[2].starts_with("    f1050")) << screen[2];
+  EXPECT_TRUE(screen[23].starts_with("102 files")) << screen[23];
+}
+
+}  // namespace
