@@ -95,22 +95,27 @@ keys -t "$second" M-f
 wait_until 'pane_screen "$second" | grep -qF "Open File"' 5 "the File menu of the second session"
 keys -t "$second" x
 wait_until '[ "$(panes | wc -l)" -eq 1 ]' 10 "the second session to end"
+# tmux lists the pane at its new size at once but may tell the program a
+# quarter of a second later (it spaces out the resizes of a pane): the first
+# session has its whole height when it draws the bar on the last row again.
+wait_until '[ "$(row_of "[ F12  ]")" = $bar_row ]' 5 "the first session to take the whole height"
 command_line "$first" "defaults"
 wait_for "OK to shut down KOV to restore defaults?" 5
 keys -t "$first" Enter
 wait_until '[ -s "$work/status" ]' 10 "the program to end" || fail "DEFAULTS did not end the program"
 grep -qx "EXIT=0" "$work/status" || fail "exit status: $(cat "$work/status")"
 
-# The next start has the built-in defaults: no bar, and Shift+F5 is EXPORT again.
+# The next start has the built-in defaults: no bar, and Shift+F5 is EXPORT
+# again, which asks for the name of the file to write.
 stop_server
 rm -f "$work/status"
 start_program "$work/notes.txt"
 wait_for "*** Top of File ***" 10
 bar_shown && fail "the bar of the old profile is still shown"
 keys S-F5
-wait_for "Edit command 'EXPORT' is not available" 5
+wait_for "The file-open dialog is not available in this version yet." 5
 keys Enter
-wait_until '! screen | grep -qF "EXPORT"' 5 "the message to close"
+wait_until '! screen | grep -qF "file-open dialog"' 5 "the message to close"
 # F3 ends the edit task, and with it the program started on that file.
 keys F3
 wait_until '[ -s "$work/status" ]' 10 "F3 to end the task" || fail "F3 did not end the task"
