@@ -23,6 +23,7 @@ struct FIXEDMEMPOOL;
 struct VARMEMPOOL;
 struct Line;
 struct LineStore;
+struct TextArena;
 struct TaskFile;
 struct ClrDef;
 
@@ -111,6 +112,7 @@ struct Task {
   VARMEMPOOL* sortVarPool = nullptr;
   FIXEDMEMPOOL* sortFixedPool = nullptr;
   FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task
+  TextArena* undoTexts = nullptr;    // the old texts of the journal's changed lines
   LineStore* lineStore = nullptr;  // the records and loaded texts of its lines
   Line* selStartLine = nullptr;
   Line* selEndLine = nullptr;  // the line after the last selected one

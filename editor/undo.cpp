@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,7 @@
 #include "editor/colorize.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 
 // Entries sit in a fixed pool (zero-filled, never destroyed) and on a singly
@@ -30,12 +32,18 @@ constexpr std::string_view kInvalidMessage = "UNDO: invalid parameter";
 
 UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); }
 
-// Frees an entry and what it owns: the saved copy of a changed line, the line
+// Frees an entry and what it owns: the old text of a changed line, the line
 // of a deleted one (it is on no list). An inserted line belongs to the task.
 void DropEntry(Task* task, UndoEntry* entry) {
-  if (entry->kind == UndoKind::Changed) LineFree(task, entry->aux);
+  if (entry->kind == UndoKind::Changed) TextArenaDrop(task->undoTexts, entry->oldText, entry->oldLength);
   if (entry->kind == UndoKind::Deleted) LineFree(task, entry->line);
   FixedMemPoolFree(entry);
+}
+
+// Once the journal is empty its arena gives its memory back.
+void ReleaseEmptyJournal(Task* task) {
+  task->undoJournal = SListHeader{};
+  TextArenaClear(task->undoTexts);
 }
 
 // A journal that misses a step cannot take the task back correctly: when an
@@ -79,16 +87,17 @@ class JournalPaused {
 
 void UndoChange(Task* task, UndoEntry* entry) {
   Line* line = entry->line;
-  Line* copy = entry->aux;
-  LineFreeText(task, line);
-  line->text = copy->text;
-  line->capacity = copy->capacity;
-  line->length = copy->length;
-  line->padded = copy->padded;
-  line->arenaText = copy->arenaText;
-  LineSetUnpaddedLength(line, LineGetUnpaddedLength(copy));
-  copy->text = nullptr;
-  copy->capacity = copy->length = 0;
+  // The line's colours were those of the changed text; ColorizeLine below
+  // gives it the old text's.
+  LineFreeAttrs(task, line);
+  // Without a buffer for the old text (the text-buffer manager said why) the
+  // line keeps the changed one.
+  if (entry->oldLength == 0)
+    LineFreeText(task, line);
+  else
+    LineReplaceText(task, line, std::string_view(entry->oldText, static_cast<std::size_t>(entry->oldLength)));
+  line->padded = entry->oldPadded;
+  LineSetUnpaddedLength(line, entry->oldUnpaddedLength);
   line->numberChecked = 0;
   line->touched = 0;
   LineSetVisible(line, 1);
@@ -182,7 +191,9 @@ void UndoPoolCreate(Task* task) {
 void UndoJournalClear(Task* task) {
   if (!task) return;
   while (auto* entry = static_cast<UndoEntry*>(SListPop(&task->undoJournal))) DropEntry(task, entry);
-  task->undoJournal = SListHeader{};
+  ReleaseEmptyJournal(task);
+  delete task->undoTexts;
+  task->undoTexts = nullptr;
   FixedMemPoolDestroy(task->undoPool);
   task->undoPool = nullptr;
 }
@@ -212,22 +223,33 @@ int UndoClearTouched(Task* task, int count) {
 
 void UndoRecordChange(Task* task, Line* line) {
   if (!task || !line || !task->undoPool) return;
-  Line* copy = LineNew(task, line->text, line->length);
-  if (!copy || copy->length != line->length) {
-    LineFree(task, copy);
+  // The old text as it would be saved: a variable-length record loses the
+  // blanks padding added.
+  int length = line->length;
+  bool padded = line->padded != 0;
+  int unpadded = LineGetUnpaddedLength(line);
+  if (TrimsPadding(task, line)) {
+    const int keep = std::min(unpadded, length);
+    while (length > keep && line->text[length - 1] == ' ') --length;
+    padded = false;
+    unpadded = 0;
+  }
+  if (!task->undoTexts) task->undoTexts = new (std::nothrow) TextArena{};
+  char* text = length > 0 ? TextArenaCarve(task->undoTexts, length) : nullptr;
+  if (length > 0 && !text) {
     UndoJournalReset(task);
     return;
   }
-  copy->type = line->type;
-  copy->padded = line->padded;
-  LineSetUnpaddedLength(copy, LineGetUnpaddedLength(line));
-  if (TrimsPadding(task, line)) LineTrimForVariable(task, copy);
+  if (text) std::memcpy(text, line->text, static_cast<std::size_t>(length));
   UndoEntry* entry = NewEntry(task, UndoKind::Changed, line);
   if (!entry) {
-    LineFree(task, copy);
+    // The reset emptied the arena with the journal.
     return;
   }
-  entry->aux = copy;
+  entry->oldText = text;
+  entry->oldLength = length;
+  entry->oldPadded = padded ? 1 : 0;
+  entry->oldUnpaddedLength = unpadded;
   // The data column of the cursor; the first one shown while it is in the
   // prefix area.
   entry->dataColumn = std::max(TaskGetCursorColumn(task), task->leftOffset + 1);
@@ -277,7 +299,7 @@ void UndoDropUnconfirmedLine(Task* task, Line* line, int count) {
       break;
     }
   }
-  if (!Newest(task)) task->undoJournal = SListHeader{};
+  if (!Newest(task)) ReleaseEmptyJournal(task);
   JournalPaused paused(task);
   TaskDeleteLine(task, line, count, 1, 0);
 }
@@ -313,7 +335,7 @@ int UndoLevel(Task* task) {
     }
     DropEntry(task, entry);
   }
-  if (!Newest(task)) task->undoJournal = SListHeader{};
+  if (!Newest(task)) ReleaseEmptyJournal(task);
   if (linesMoved) TaskFrameRebuild(task);
   if (linesRemoved) {
     if (task->cursorRow == 0) task->cursorRow = 1;
