@@ -4,6 +4,7 @@
 #include <new>
 
 #include "editor/line.h"
+#include "platform/os.h"
 
 #if defined(KOV_SANITIZE)
 #include <sanitizer/asan_interface.h>
@@ -18,19 +19,21 @@ constexpr std::size_t kRedZone = 0;
 
 namespace {
 
-constexpr std::size_t kSlabBytes = 1 << 20;
+// Slabs are large pages: a load fills them from end to end.
+constexpr std::size_t kSlabBytes = kOsLargePage;
 constexpr std::size_t kRecordBytes = (sizeof(Line) + alignof(Line) - 1) / alignof(Line) * alignof(Line);
 static_assert(kRedZone % alignof(Line) == 0);
 
 // A new slab, poisoned whole until its pieces are carved; false when the heap
-// is exhausted.
+// is exhausted. The first slab of a kind takes small pages, so that a small
+// file costs little; a file that needs more takes large ones.
 bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end) {
-  auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+  auto* slab = static_cast<char*>(OsMapLarge(kSlabBytes, !slabs.empty()));
   if (!slab) return false;
   try {
     slabs.push_back(slab);
   } catch (const std::bad_alloc&) {
-    std::free(slab);
+    OsUnmapLarge(slab, kSlabBytes);
     return false;
   }
   KOV_POISON(slab, kSlabBytes);
@@ -74,7 +77,7 @@ void TextArenaClear(TextArena* arena) {
   if (!arena) return;
   for (char* chunk : arena->chunks) {
     KOV_UNPOISON(chunk, kSlabBytes);
-    std::free(chunk);
+    OsUnmapLarge(chunk, kSlabBytes);
   }
   *arena = TextArena{};
 }
@@ -86,7 +89,7 @@ void LineStoreDestroy(LineStore* store) {
   LineIndexClear(&store->index);
   for (char* slab : store->slabs) {
     KOV_UNPOISON(slab, kSlabBytes);
-    std::free(slab);
+    OsUnmapLarge(slab, kSlabBytes);
   }
   TextArenaClear(&store->texts);
   delete store;

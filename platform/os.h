@@ -1,6 +1,7 @@
 // Operating-system services the program needs, each a few functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,16 @@ OsFileStatus OsStat(std::string_view path);
 // whose name matches ignoring case. Components that match nothing are kept as
 // written (so the result can name a file to be created).
 std::string OsPathFindCase(std::string_view path);
+
+// Zero-filled memory of `bytes` (a multiple of kOsLargePage) starting on a
+// large page. With largePages the system backs it with large pages where it
+// can: filling millions of small records then takes one page fault per large
+// page rather than one per small one (but a large page is resident whole once
+// touched). Null when no memory could be had.
+inline constexpr std::size_t kOsLargePage = std::size_t{2} << 20;
+void* OsMapLarge(std::size_t bytes, bool largePages);
+// Gives back memory of OsMapLarge (the same byte count); null is ignored.
+void OsUnmapLarge(void* memory, std::size_t bytes);
 
 // Milliseconds of a monotonic clock.
 std::int64_t OsClockMs();
