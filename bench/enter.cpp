@@ -24,6 +24,7 @@
 #include "editor/entercycle.h"
 #include "editor/line.h"
 #include "editor/linecmd.h"
+#include "editor/commandids.h"
 #include "editor/scroll.h"
 #include "editor/task.h"
 #include "editor/typing.h"
@@ -106,10 +107,10 @@ void Measure(Action action, ChildResult& r) {
     }
     auto start = std::chrono::steady_clock::now();
     if (action == Action::PageDownAfterEdit) {
+      // As the key runs it: the scroll, the rows invalidated, and painted.
       ScrollDown(task, "PAGE");
-      TaskFrameRebuild(task);
-      CaretUpdate(&s);
-      MsgLoopDrain();  // the rows are painted
+      EditServePending(&s);
+      MsgLoopDrain();
     } else {
       ProcessEnter(task);
       TaskFrameRebuild(task);
@@ -117,6 +118,7 @@ void Measure(Action action, ChildResult& r) {
     }
     times.push_back(SecondsSince(start));
     // Each edit and ENTER lands on a line of the file's middle.
+    TaskSetFocusPane(task, kFocusPaneEdit);
     TaskSetCursorRow(task, 10);
     TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
   }

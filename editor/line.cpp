@@ -690,6 +690,19 @@ LineTextParts LineTakeTextParts(const Line* line) {
           line->arenaText != 0, LineGetAttrs(line), line->hitCol,   line->hitLen};
 }
 
+char* LineTakeLoadedText(Task* task, Line* line) {
+  if (!line || !line->arenaText || !line->text || line->length != line->capacity || LineGetAttrs(line)) return nullptr;
+  int granted = 0;
+  char* copy = TextBufAlloc(SessionOf(task), &granted, line->length);
+  if (!copy) return nullptr;
+  char* loaded = line->text;
+  std::memcpy(copy, loaded, static_cast<std::size_t>(line->length));
+  line->text = copy;
+  line->capacity = granted;
+  line->arenaText = 0;
+  return loaded;
+}
+
 void LinePutTextParts(Line* line, const LineTextParts& parts) {
   line->text = parts.text;
   line->length = parts.length;

@@ -136,6 +136,12 @@ struct LineTextParts {
 };
 LineTextParts LineTakeTextParts(const Line* line);
 void LinePutTextParts(Line* line, const LineTextParts& parts);
+// For the journal: when the line's text is a loaded one (in the store's arena,
+// exactly as long as its buffer) and it has no attributes, the line gets a
+// buffer of its own with a copy, and the arena text is handed over (its new
+// owner gives it back to the line with LinePutTextParts or drops it with
+// LineStoreDropText). Null, the line unchanged, otherwise.
+char* LineTakeLoadedText(Task* task, Line* line);
 // Makes the capacity at least `capacity`, keeping text and attributes.
 // 0, or -1 when the buffer could not be had (the text-buffer manager said why).
 int LineGrow(Task* task, Line* line, int capacity);

@@ -35,7 +35,12 @@ UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->
 // Frees an entry and what it owns: the old text of a changed line, the line
 // of a deleted one (it is on no list). An inserted line belongs to the task.
 void DropEntry(Task* task, UndoEntry* entry) {
-  if (entry->kind == UndoKind::Changed) TextArenaDrop(task->undoTexts, entry->oldText, entry->oldLength);
+  if (entry->kind == UndoKind::Changed) {
+    if (entry->oldLoaded)
+      LineStoreDropText(TaskGetLineStore(task), entry->oldText, entry->oldLength);
+    else
+      TextArenaDrop(task->undoTexts, entry->oldText, entry->oldLength);
+  }
   if (entry->kind == UndoKind::Deleted) LineFree(task, entry->line);
   FixedMemPoolFree(entry);
 }
@@ -92,10 +97,17 @@ void UndoChange(Task* task, UndoEntry* entry) {
   LineFreeAttrs(task, line);
   // Without a buffer for the old text (the text-buffer manager said why) the
   // line keeps the changed one.
-  if (entry->oldLength == 0)
+  if (entry->oldLoaded) {
     LineFreeText(task, line);
-  else
+    LinePutTextParts(line, {entry->oldText, entry->oldLength, entry->oldLength, 0, true, nullptr});
+    entry->oldLoaded = 0;  // the line's again
+    entry->oldText = nullptr;
+    entry->oldLength = 0;
+  } else if (entry->oldLength == 0) {
+    LineFreeText(task, line);
+  } else {
     LineReplaceText(task, line, std::string_view(entry->oldText, static_cast<std::size_t>(entry->oldLength)));
+  }
   line->padded = entry->oldPadded;
   LineSetUnpaddedLength(line, entry->oldUnpaddedLength);
   line->numberChecked = 0;
@@ -234,17 +246,22 @@ void UndoRecordChange(Task* task, Line* line) {
     padded = false;
     unpadded = 0;
   }
-  if (!task->undoTexts) task->undoTexts = new (std::nothrow) TextArena{};
-  char* text = length > 0 ? TextArenaCarve(task->undoTexts, length) : nullptr;
-  if (length > 0 && !text) {
-    UndoJournalReset(task);
-    return;
-  }
-  if (text) std::memcpy(text, line->text, static_cast<std::size_t>(length));
   UndoEntry* entry = NewEntry(task, UndoKind::Changed, line);
-  if (!entry) {
-    // The reset emptied the arena with the journal.
-    return;
+  if (!entry) return;  // the journal was reset
+  // A line changed for the first time since the load hands its loaded text
+  // over (the line takes a copy, which the change was likely to make anyway);
+  // any other text is copied into the journal's arena.
+  char* text = length == line->length ? LineTakeLoadedText(task, line) : nullptr;
+  entry->oldLoaded = text ? 1 : 0;
+  if (!text && length > 0) {
+    if (!task->undoTexts) task->undoTexts = new (std::nothrow) TextArena{};
+    text = TextArenaCarve(task->undoTexts, length);
+    if (!text) {
+      FixedMemPoolFree(entry);
+      UndoJournalReset(task);
+      return;
+    }
+    std::memcpy(text, line->text, static_cast<std::size_t>(length));
   }
   entry->oldText = text;
   entry->oldLength = length;
