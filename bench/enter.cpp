@@ -1,6 +1,10 @@
 // What an ENTER costs in the middle of a 10,000,000-line file, with UNDO on:
-// ENTER after typing on a line, I + ENTER and D + ENTER, each with the frame
-// rebuilt after it. None of them should depend on the size of the file.
+// ENTER after typing a character on a line, I + ENTER and D + ENTER, each with
+// the frame rebuilt after it, and the first PgDn after such an edit (DOWN PAGE
+// with the rows painted). None of them should depend on the size of the file.
+//
+// The session has an edit window, as the program has, so that typing goes
+// through the edit area as a key does.
 //
 // Each benchmark loads the file in a fresh child process (the load is not
 // timed) and reports the median of its repetitions there.
@@ -14,14 +18,21 @@
 #include <vector>
 
 #include "bench/benchfiles.h"
+#include "core/session.h"
 #include "editor/cursor.h"
+#include "editor/editwnd.h"
 #include "editor/entercycle.h"
 #include "editor/line.h"
 #include "editor/linecmd.h"
+#include "editor/commandids.h"
+#include "editor/scroll.h"
 #include "editor/task.h"
+#include "editor/typing.h"
 #include "editor/undo.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless.h"
+#include "platform/canvas.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -45,7 +56,7 @@ Files& TheFiles() {
   return files;
 }
 
-enum class Action { TypeEnter, InsertEnter, DeleteEnter };
+enum class Action { TypeEnter, InsertEnter, DeleteEnter, PageDownAfterEdit };
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -55,38 +66,67 @@ double Median(std::vector<double> v) {
 // Loads the file, then times the action kRepeats times on the line in the
 // middle of the screen, with the screen's top in the middle of the file.
 void Measure(Action action, ChildResult& r) {
-  LayerInit(std::make_unique<HeadlessBackend>(40, 120));
+  constexpr int kRows = 40, kCols = 120;
+  LayerInit(std::make_unique<HeadlessBackend>(kRows, kCols));
   BenchSession b(TheFiles().dir, "BV", false, false);
   Session& s = b.s;
   Task* task = CreateTask(&s, TheFiles().path, 0);
   if (!task) return;
   s.quiet = false;
-  s.visibleRows = 38;
-  s.visibleCols = 120;
+  ProcessSetSession(&s);
+  WinRegisterClass({"KOVEdit", EditWndProc, ClrWhite, true});
+  s.editWindow = WinCreate("KOVEdit", "", WsVisible, {0, 0, kRows - 2, kCols});
+  SessionMarkWindow(s.editWindow, &s);
+  s.visibleRows = kRows - 2;
+  s.visibleCols = kCols;
   UndoPoolCreate(task);
   TaskSetTopLine(task, TaskGetDataLine(task, kRecords / 2));
   TaskSetFocusPane(task, kFocusPaneEdit);
   TaskSetCursorRow(task, 10);
   TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+  TaskFrameRebuild(task);
   CaretUpdate(&s);
+  MsgLoopDrain();
+  auto typeAndEnter = [&](int i) {
+    EditTypeChar(task, 'a' + i % 26);
+    ProcessEnter(task);
+    TaskFrameRebuild(task);
+    CaretUpdate(&s);
+  };
   std::vector<double> times;
   for (int i = 0; i < kRepeats; ++i) {
     Line* line = TaskGetCursorLine(task);
     if (action == Action::TypeEnter) {
-      LineJournalChange(task, line);
-      line->text[0] = static_cast<char>('a' + i % 26);
+      EditTypeChar(task, 'a' + i % 26);
+    } else if (action == Action::PageDownAfterEdit) {
+      typeAndEnter(i);
+      MsgLoopDrain();
     } else {
       LineSetCommand(line, action == Action::InsertEnter ? "I" : "D");
       PendingLineCmdAdd(task, line);
     }
     auto start = std::chrono::steady_clock::now();
-    ProcessEnter(task);
-    TaskFrameRebuild(task);
-    CaretUpdate(&s);
+    if (action == Action::PageDownAfterEdit) {
+      // As the key runs it: the scroll, the rows invalidated, and painted.
+      ScrollDown(task, "PAGE");
+      EditServePending(&s);
+      MsgLoopDrain();
+    } else {
+      ProcessEnter(task);
+      TaskFrameRebuild(task);
+      CaretUpdate(&s);
+    }
     times.push_back(SecondsSince(start));
+    // Each edit and ENTER lands on a line of the file's middle.
+    TaskSetFocusPane(task, kFocusPaneEdit);
+    TaskSetCursorRow(task, 10);
+    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
   }
   r.seconds = Median(times);
   r.count = TaskGetLineCount(task);
+  WinDestroy(s.editWindow);  // its procedure reads the session, which goes first
+  s.editWindow = 0;
+  ProcessSetSession(nullptr);
 }
 
 void Run(benchmark::State& state, Action action) {
@@ -105,9 +145,11 @@ void Run(benchmark::State& state, Action action) {
 void BM_TypeThenEnter(benchmark::State& state) { Run(state, Action::TypeEnter); }
 void BM_InsertLineEnter(benchmark::State& state) { Run(state, Action::InsertEnter); }
 void BM_DeleteLineEnter(benchmark::State& state) { Run(state, Action::DeleteEnter); }
+void BM_FirstPageDownAfterEdit(benchmark::State& state) { Run(state, Action::PageDownAfterEdit); }
 
 }  // namespace
 
 BENCHMARK(BM_TypeThenEnter)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_InsertLineEnter)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_DeleteLineEnter)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_FirstPageDownAfterEdit)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();

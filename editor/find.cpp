@@ -1,6 +1,7 @@
 #include "editor/find.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -727,20 +728,38 @@ std::uint8_t PairByte(Session* s, int kind) {
 
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
+  line->findMark = 1;
+  const int start = col - 1;
+  const int end = std::min(start + len, line->capacity);
+  if (end <= start) return;
   Session* s = SessionOf(task);
   std::uint8_t* attrs = LineGetAttrs(line);
-  if (!attrs && line->capacity > 0) {
+  // A data line without colours of its own shows a hit, or hits that touch,
+  // through its hit range: a CHANGE ALL of a large file then costs no colour
+  // buffer per line.
+  if (!attrs && line->type == LineType::Data && !line->insertPending && end <= UINT16_MAX) {
+    int from = start, to = end;
+    if (line->hitLen) {
+      from = std::min(from, line->hitCol - 1);
+      to = std::max(to, line->hitCol - 1 + line->hitLen);
+    }
+    if (!line->hitLen || to - from <= (end - start) + line->hitLen) {
+      line->hitCol = static_cast<std::uint16_t>(from + 1);
+      line->hitLen = static_cast<std::uint16_t>(to - from);
+      return;
+    }
+  }
+  if (!attrs) {
+    const int hitFrom = line->hitCol - 1, hitLen = line->hitLen;
     LineAllocAttrs(task, line);
     attrs = LineGetAttrs(line);
-    if (attrs)
-      std::memset(attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit), static_cast<std::size_t>(line->capacity));
+    if (!attrs) return;
+    std::memset(attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit), static_cast<std::size_t>(line->capacity));
+    if (hitLen > 0)
+      std::memset(attrs + hitFrom, PairByte(s, kColorFind),
+                  static_cast<std::size_t>(std::min(hitFrom + hitLen, line->capacity) - hitFrom));
   }
-  if (attrs) {
-    const int end = std::min(col - 1 + len, line->capacity);
-    if (end > col - 1)
-      std::memset(attrs + col - 1, PairByte(s, kColorFind), static_cast<std::size_t>(end - (col - 1)));
-  }
-  line->findMark = 1;
+  std::memset(attrs + start, PairByte(s, kColorFind), static_cast<std::size_t>(end - start));
 }
 
 // Lines are coloured by the profile's colorization type; without one they

@@ -179,13 +179,14 @@ void ChangeCase(Task* task, Line* line, bool upper) {
   char to = upper ? 'A' : 'a';
   bool journalled = false;
   for (int c = b.left; c <= end; ++c) {
-    char& ch = line->text[c - 1];
+    const char ch = line->text[c - 1];
     if (ch < from || ch > from + 25) continue;
+    // The journal may give the line a text of its own: write only after it.
     if (!journalled) {
       LineJournalChange(task, line);
       journalled = true;
     }
-    ch = static_cast<char>(ch - from + to);
+    line->text[c - 1] = static_cast<char>(ch - from + to);
   }
 }
 
@@ -285,6 +286,8 @@ Line* LineCopy(Task* task, const Line* line) {
     if (std::uint8_t* to = LineGetAttrs(copy))
       std::memcpy(to, attrs, static_cast<std::size_t>(std::min(line->capacity, copy->capacity)));
   }
+  copy->hitCol = line->hitCol;
+  copy->hitLen = line->hitLen;
   return copy;
 }
 
@@ -327,7 +330,9 @@ void LineFreeText(Task* task, Line* line) {
 }
 
 void LineAllocAttrs(Task* task, Line* line) {
-  if (!line || line->capacity == 0) return;
+  if (!line) return;
+  line->hitLen = 0;
+  if (line->capacity == 0) return;
   if (std::uint8_t* attrs = LineGetAttrs(line)) {
     std::memset(attrs, 0, static_cast<std::size_t>(line->capacity));
     return;
@@ -339,6 +344,7 @@ void LineAllocAttrs(Task* task, Line* line) {
 }
 
 void LineFreeAttrs(Task* task, Line* line) {
+  if (line) line->hitLen = 0;
   std::uint8_t* attrs = LineGetAttrs(line);
   if (!attrs) return;
   TextBufFree(SessionOf(task), attrs, line->capacity);
@@ -681,8 +687,21 @@ void LineSetLength(Line* line, int length) {
 }
 int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
 LineTextParts LineTakeTextParts(const Line* line) {
-  return {line->text, line->length, line->capacity, LineGetUnpaddedLength(line), line->arenaText != 0,
-          LineGetAttrs(line)};
+  return {line->text,         line->length,       line->capacity, LineGetUnpaddedLength(line),
+          line->arenaText != 0, LineGetAttrs(line), line->hitCol,   line->hitLen};
+}
+
+char* LineTakeLoadedText(Task* task, Line* line) {
+  if (!line || !line->arenaText || !line->text || line->length != line->capacity || LineGetAttrs(line)) return nullptr;
+  int granted = 0;
+  char* copy = TextBufAlloc(SessionOf(task), &granted, line->length);
+  if (!copy) return nullptr;
+  char* loaded = line->text;
+  std::memcpy(copy, loaded, static_cast<std::size_t>(line->length));
+  line->text = copy;
+  line->capacity = granted;
+  line->arenaText = 0;
+  return loaded;
 }
 
 void LinePutTextParts(Line* line, const LineTextParts& parts) {
@@ -691,6 +710,8 @@ void LinePutTextParts(Line* line, const LineTextParts& parts) {
   line->capacity = parts.capacity;
   line->arenaText = parts.arenaText;
   LineSetUnpaddedLength(line, parts.unpaddedLength);
+  line->hitCol = parts.hitCol;
+  line->hitLen = parts.hitLen;
   if (parts.attrs || line->extra)
     if (LineExtra* extra = Extra(line)) extra->attrs = parts.attrs;
 }

@@ -67,6 +67,11 @@ struct Line {
   std::uint8_t wasCols : 1 = 0, wasNote : 1 = 0;  // made a data line by MD
   std::uint8_t clrOpen : 1 = 0;                   // a colorization comment is still open after this line
   std::uint8_t arenaText : 1 = 0;                 // the text lies in the store's arena
+  // A hit of FIND or CHANGE on a line without colour attributes: hitLen
+  // characters from column hitCol show in the find colour. Attributes, once
+  // a line has them, hold the hits instead; whatever makes or frees them
+  // clears this range.
+  std::uint16_t hitCol = 0, hitLen = 0;
 };
 
 // Neighbours on the task's line list: null at either end and for no line.
@@ -116,6 +121,7 @@ Line* LineCopy(Task* task, const Line* line);
 void LineSetText(Task* task, Line* line, const char* text, int length);
 void LineFreeText(Task* task, Line* line);
 // A zeroed attribute buffer as large as the capacity (none when it is 0).
+// Both clear the hit range.
 void LineAllocAttrs(Task* task, Line* line);
 void LineFreeAttrs(Task* task, Line* line);
 
@@ -126,9 +132,16 @@ struct LineTextParts {
   int length = 0, capacity = 0, unpaddedLength = 0;
   bool arenaText = false;
   std::uint8_t* attrs = nullptr;
+  std::uint16_t hitCol = 0, hitLen = 0;
 };
 LineTextParts LineTakeTextParts(const Line* line);
 void LinePutTextParts(Line* line, const LineTextParts& parts);
+// For the journal: when the line's text is a loaded one (in the store's arena,
+// exactly as long as its buffer) and it has no attributes, the line gets a
+// buffer of its own with a copy, and the arena text is handed over (its new
+// owner gives it back to the line with LinePutTextParts or drops it with
+// LineStoreDropText). Null, the line unchanged, otherwise.
+char* LineTakeLoadedText(Task* task, Line* line);
 // Makes the capacity at least `capacity`, keeping text and attributes.
 // 0, or -1 when the buffer could not be had (the text-buffer manager said why).
 int LineGrow(Task* task, Line* line, int capacity);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "editor/line.h"
+#include "platform/os.h"
 
 #if defined(KOV_SANITIZE)
 #include <sanitizer/asan_interface.h>
@@ -18,19 +19,21 @@ constexpr std::size_t kRedZone = 0;
 
 namespace {
 
-constexpr std::size_t kSlabBytes = 1 << 20;
+// Slabs are large pages: a load fills them from end to end.
+constexpr std::size_t kSlabBytes = kOsLargePage;
 constexpr std::size_t kRecordBytes = (sizeof(Line) + alignof(Line) - 1) / alignof(Line) * alignof(Line);
 static_assert(kRedZone % alignof(Line) == 0);
 
 // A new slab, poisoned whole until its pieces are carved; false when the heap
-// is exhausted.
-bool NewSlab(LineStore* store, char*& next, char*& end) {
-  auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+// is exhausted. The first slab of a kind takes small pages, so that a small
+// file costs little; a file that needs more takes large ones.
+bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end) {
+  auto* slab = static_cast<char*>(OsMapLarge(kSlabBytes, !slabs.empty()));
   if (!slab) return false;
   try {
-    store->slabs.push_back(slab);
+    slabs.push_back(slab);
   } catch (const std::bad_alloc&) {
-    std::free(slab);
+    OsUnmapLarge(slab, kSlabBytes);
     return false;
   }
   KOV_POISON(slab, kSlabBytes);
@@ -39,13 +42,16 @@ bool NewSlab(LineStore* store, char*& next, char*& end) {
   return true;
 }
 
+// What a piece of `bytes` takes of its slab. With red zones every piece starts
+// on a granule of the sanitizer's shadow, so that poisoning one never leaves a
+// neighbour's bytes half covered.
+std::size_t Span(std::size_t bytes) { return kRedZone ? (bytes + 7) / 8 * 8 + kRedZone : bytes; }
+
 // `bytes` carved from the current slab of a kind, followed by a red zone.
-char* Carve(LineStore* store, char*& next, char*& end, std::size_t bytes) {
-  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(store, next, end)) return nullptr;
+char* Carve(std::vector<char*>& slabs, char*& next, char*& end, std::size_t bytes) {
+  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(slabs, next, end)) return nullptr;
   char* piece = next;
-  // With red zones every piece starts on a granule of the sanitizer's shadow,
-  // so that poisoning one never leaves a neighbour's bytes half covered.
-  next += kRedZone ? (bytes + 7) / 8 * 8 + kRedZone : bytes;
+  next += Span(bytes);
   KOV_UNPOISON(piece, bytes);
   return piece;
 }
@@ -54,13 +60,38 @@ char* Carve(LineStore* store, char*& next, char*& end, std::size_t bytes) {
 
 LineStore* LineStoreCreate() { return new (std::nothrow) LineStore{}; }
 
+char* TextArenaCarve(TextArena* arena, int length) {
+  if (!arena || length < 1 || static_cast<std::size_t>(length) + kRedZone > kSlabBytes) return nullptr;
+  return Carve(arena->chunks, arena->next, arena->end, static_cast<std::size_t>(length));
+}
+
+void TextArenaDrop(TextArena* arena, char* text, int length) {
+  if (!text || length < 1) return;
+  KOV_POISON(text, static_cast<std::size_t>(length));
+  if (arena && !arena->chunks.empty() && text >= arena->chunks.back() &&
+      text + Span(static_cast<std::size_t>(length)) == arena->next)
+    arena->next = text;
+}
+
+void TextArenaClear(TextArena* arena) {
+  if (!arena) return;
+  for (char* chunk : arena->chunks) {
+    KOV_UNPOISON(chunk, kSlabBytes);
+    OsUnmapLarge(chunk, kSlabBytes);
+  }
+  *arena = TextArena{};
+}
+
+std::size_t TextArenaBytes(const TextArena* arena) { return arena ? arena->chunks.size() * kSlabBytes : 0; }
+
 void LineStoreDestroy(LineStore* store) {
   if (!store) return;
   LineIndexClear(&store->index);
   for (char* slab : store->slabs) {
     KOV_UNPOISON(slab, kSlabBytes);
-    std::free(slab);
+    OsUnmapLarge(slab, kSlabBytes);
   }
+  TextArenaClear(&store->texts);
   delete store;
 }
 
@@ -72,7 +103,7 @@ void* LineStoreAllocRecord(LineStore* store) {
     store->freeRecords.pop_back();
     KOV_UNPOISON(record, kRecordBytes);
   } else {
-    record = Carve(store, store->recordNext, store->recordEnd, kRecordBytes);
+    record = Carve(store->slabs, store->recordNext, store->recordEnd, kRecordBytes);
     if (!record) return nullptr;
   }
   ++store->liveRecords;
@@ -90,11 +121,8 @@ void LineStoreFreeRecord(LineStore* store, void* record) {
   --store->liveRecords;
 }
 
-char* LineStoreCarveText(LineStore* store, int length) {
-  if (!store || length < 1 || static_cast<std::size_t>(length) + kRedZone > kSlabBytes) return nullptr;
-  return Carve(store, store->textNext, store->textEnd, static_cast<std::size_t>(length));
-}
+char* LineStoreCarveText(LineStore* store, int length) { return store ? TextArenaCarve(&store->texts, length) : nullptr; }
 
-void LineStoreDropText(LineStore*, char* text, int length) {
-  if (text && length > 0) KOV_POISON(text, static_cast<std::size_t>(length));
+void LineStoreDropText(LineStore* store, char* text, int length) {
+  TextArenaDrop(store ? &store->texts : nullptr, text, length);
 }

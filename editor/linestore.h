@@ -18,13 +18,30 @@
 
 #include "editor/lineindex.h"
 
+// Texts carved back to back from large chunks: no header per text, no
+// zero-fill. A dropped text is poisoned; its bytes are carved again only when
+// it was the newest text (the journal's texts go newest first).
+struct TextArena {
+  std::vector<char*> chunks;  // every chunk, freed with the arena
+  char* next = nullptr;       // where the next text is carved
+  char* end = nullptr;
+};
+
+// length (1 to 64,000) uninitialised bytes; null when the heap is exhausted.
+char* TextArenaCarve(TextArena* arena, int length);
+// The text (as carved) is no longer used.
+void TextArenaDrop(TextArena* arena, char* text, int length);
+// Frees every chunk with the texts in it.
+void TextArenaClear(TextArena* arena);
+// Bytes of the chunks the arena holds.
+std::size_t TextArenaBytes(const TextArena* arena);
+
 struct LineStore {
-  std::vector<char*> slabs;       // every slab, freed with the store
+  std::vector<char*> slabs;        // the record slabs, freed with the store
   std::vector<void*> freeRecords;  // freed records, reused newest first
-  char* recordNext = nullptr;     // where the next record is carved
+  char* recordNext = nullptr;      // where the next record is carved
   char* recordEnd = nullptr;
-  char* textNext = nullptr;       // where the next text is carved
-  char* textEnd = nullptr;
+  TextArena texts;  // the texts of loaded lines
   int liveRecords = 0;
   LineIndex index;  // over the task's line list
 };

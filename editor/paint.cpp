@@ -186,13 +186,16 @@ void ComposeShifted(const PaintSettings& ps, const Line* line, int from, int k, 
                     PaintRow& out) {
   const bool selection = LineGetSelStart(line) > 0;
   const std::uint8_t* attrs = LineGetAttrs(line);
-  if (!selection && !attrs) {
+  const int hitFrom = line->hitCol - 1, hitTo = line->hitCol - 1 + line->hitLen;
+  if (!selection && !attrs && !line->hitLen) {
     EmitText(ps, out, line->text + from, k, kindColors.fg, kindColors.bg);
     return;
   }
   const ColorPair select = Pair(ps, kColorSelect);
+  const ColorPair hit = Pair(ps, kColorFind);
   auto colorsAt = [&](int pos) {
     if (selection && Selected(line, pos + 1)) return select;
+    if (pos >= hitFrom && pos < hitTo) return hit;
     if (attrs) return ColorPair{attrs[pos] >> 4, attrs[pos] & 15};
     return kindColors;
   };

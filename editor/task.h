@@ -23,6 +23,7 @@ struct FIXEDMEMPOOL;
 struct VARMEMPOOL;
 struct Line;
 struct LineStore;
+struct TextArena;
 struct TaskFile;
 struct ClrDef;
 
@@ -99,6 +100,7 @@ struct Task {
   ListHeader lines;  // top of file, the loaded lines, the bottom of file once the end was read
   ListHeader recordBuffers;
   LineStore* lineStore = nullptr;  // the records and loaded texts of its lines
+  TextArena* undoTexts = nullptr;    // the old texts of the journal's changed lines
   int paddedCount = 0;     // RECFM F records of the load padded to the record length
   int foldedCount = 0;     // pieces of long records cut off into further lines
   int truncatedCount = 0;  // records of the load cut to the record length

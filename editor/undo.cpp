@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,7 @@
 #include "editor/colorize.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 
 // Entries sit in a fixed pool (zero-filled, never destroyed) and on a singly
@@ -30,12 +32,23 @@ constexpr std::string_view kInvalidMessage = "UNDO: invalid parameter";
 
 UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); }
 
-// Frees an entry and what it owns: the saved copy of a changed line, the line
+// Frees an entry and what it owns: the old text of a changed line, the line
 // of a deleted one (it is on no list). An inserted line belongs to the task.
 void DropEntry(Task* task, UndoEntry* entry) {
-  if (entry->kind == UndoKind::Changed) LineFree(task, entry->aux);
+  if (entry->kind == UndoKind::Changed) {
+    if (entry->oldLoaded)
+      LineStoreDropText(TaskGetLineStore(task), entry->oldText, entry->oldLength);
+    else
+      TextArenaDrop(task->undoTexts, entry->oldText, entry->oldLength);
+  }
   if (entry->kind == UndoKind::Deleted) LineFree(task, entry->line);
   FixedMemPoolFree(entry);
+}
+
+// Once the journal is empty its arena gives its memory back.
+void ReleaseEmptyJournal(Task* task) {
+  task->undoJournal = SListHeader{};
+  TextArenaClear(task->undoTexts);
 }
 
 // A journal that misses a step cannot take the task back correctly: when an
@@ -79,16 +92,24 @@ class JournalPaused {
 
 void UndoChange(Task* task, UndoEntry* entry) {
   Line* line = entry->line;
-  Line* copy = entry->aux;
-  LineFreeText(task, line);
-  line->text = copy->text;
-  line->capacity = copy->capacity;
-  line->length = copy->length;
-  line->padded = copy->padded;
-  line->arenaText = copy->arenaText;
-  LineSetUnpaddedLength(line, LineGetUnpaddedLength(copy));
-  copy->text = nullptr;
-  copy->capacity = copy->length = 0;
+  // The line's colours were those of the changed text; ColorizeLine below
+  // gives it the old text's.
+  LineFreeAttrs(task, line);
+  // Without a buffer for the old text (the text-buffer manager said why) the
+  // line keeps the changed one.
+  if (entry->oldLoaded) {
+    LineFreeText(task, line);
+    LinePutTextParts(line, {entry->oldText, entry->oldLength, entry->oldLength, 0, true, nullptr});
+    entry->oldLoaded = 0;  // the line's again
+    entry->oldText = nullptr;
+    entry->oldLength = 0;
+  } else if (entry->oldLength == 0) {
+    LineFreeText(task, line);
+  } else {
+    LineReplaceText(task, line, std::string_view(entry->oldText, static_cast<std::size_t>(entry->oldLength)));
+  }
+  line->padded = entry->oldPadded;
+  LineSetUnpaddedLength(line, entry->oldUnpaddedLength);
   line->numberChecked = 0;
   line->touched = 0;
   LineSetVisible(line, 1);
@@ -182,7 +203,9 @@ void UndoPoolCreate(Task* task) {
 void UndoJournalClear(Task* task) {
   if (!task) return;
   while (auto* entry = static_cast<UndoEntry*>(SListPop(&task->undoJournal))) DropEntry(task, entry);
-  task->undoJournal = SListHeader{};
+  ReleaseEmptyJournal(task);
+  delete task->undoTexts;
+  task->undoTexts = nullptr;
   FixedMemPoolDestroy(task->undoPool);
   task->undoPool = nullptr;
 }
@@ -212,22 +235,38 @@ int UndoClearTouched(Task* task, int count) {
 
 void UndoRecordChange(Task* task, Line* line) {
   if (!task || !line || !task->undoPool) return;
-  Line* copy = LineNew(task, line->text, line->length);
-  if (!copy || copy->length != line->length) {
-    LineFree(task, copy);
-    UndoJournalReset(task);
-    return;
+  // The old text as it would be saved: a variable-length record loses the
+  // blanks padding added.
+  int length = line->length;
+  bool padded = line->padded != 0;
+  int unpadded = LineGetUnpaddedLength(line);
+  if (TrimsPadding(task, line)) {
+    const int keep = std::min(unpadded, length);
+    while (length > keep && line->text[length - 1] == ' ') --length;
+    padded = false;
+    unpadded = 0;
   }
-  copy->type = line->type;
-  copy->padded = line->padded;
-  LineSetUnpaddedLength(copy, LineGetUnpaddedLength(line));
-  if (TrimsPadding(task, line)) LineTrimForVariable(task, copy);
   UndoEntry* entry = NewEntry(task, UndoKind::Changed, line);
-  if (!entry) {
-    LineFree(task, copy);
-    return;
+  if (!entry) return;  // the journal was reset
+  // A line changed for the first time since the load hands its loaded text
+  // over (the line takes a copy, which the change was likely to make anyway);
+  // any other text is copied into the journal's arena.
+  char* text = length == line->length ? LineTakeLoadedText(task, line) : nullptr;
+  entry->oldLoaded = text ? 1 : 0;
+  if (!text && length > 0) {
+    if (!task->undoTexts) task->undoTexts = new (std::nothrow) TextArena{};
+    text = TextArenaCarve(task->undoTexts, length);
+    if (!text) {
+      FixedMemPoolFree(entry);
+      UndoJournalReset(task);
+      return;
+    }
+    std::memcpy(text, line->text, static_cast<std::size_t>(length));
   }
-  entry->aux = copy;
+  entry->oldText = text;
+  entry->oldLength = length;
+  entry->oldPadded = padded ? 1 : 0;
+  entry->oldUnpaddedLength = unpadded;
   // The data column of the cursor; the first one shown while it is in the
   // prefix area.
   entry->dataColumn = std::max(TaskGetCursorColumn(task), task->leftOffset + 1);
@@ -277,7 +316,7 @@ void UndoDropUnconfirmedLine(Task* task, Line* line, int count) {
       break;
     }
   }
-  if (!Newest(task)) task->undoJournal = SListHeader{};
+  if (!Newest(task)) ReleaseEmptyJournal(task);
   JournalPaused paused(task);
   TaskDeleteLine(task, line, count, DeletedLines::Free, Repaint::Now);
 }
@@ -313,7 +352,7 @@ int UndoLevel(Task* task) {
     }
     DropEntry(task, entry);
   }
-  if (!Newest(task)) task->undoJournal = SListHeader{};
+  if (!Newest(task)) ReleaseEmptyJournal(task);
   if (linesMoved) TaskFrameRebuild(task);
   if (linesRemoved) {
     if (task->cursorRow == 0) task->cursorRow = 1;

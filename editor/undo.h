@@ -7,7 +7,10 @@
 //
 // A task journals while it has its undo pool ("UNDOBLK"); without one the
 // recording functions do nothing. Ownership of lines:
-//  - a changed line stays on the task; its entry owns a saved copy;
+//  - a changed line stays on the task; its entry keeps the old text: the text
+//    the line was loaded with, taken over from the line store, or a copy
+//    carved from the task's journal arena (undoTexts), which empties with the
+//    journal;
 //  - a deleted line belongs to its entry from UndoRecordDelete on: it is freed
 //    when the entry is dropped (UndoJournalClear) and only then, or relinked
 //    when the entry is undone. Whoever deleted it must neither free it nor
@@ -30,16 +33,24 @@ enum class UndoKind : std::uint8_t { Changed = 1, Deleted = 2, Inserted = 3 };
 struct UndoEntry {
   SListLink link;      // the next older entry
   Line* line = nullptr;
-  // Changed: a saved copy of the line (its text, capacity, length and type).
-  // Deleted: the line before which the line comes back, or with putBackAfter
-  // the line after which it comes back.
-  Line* aux = nullptr;
+  union {
+    // Deleted: the line before which the line comes back, or with putBackAfter
+    // the line after which it comes back.
+    Line* aux = nullptr;
+    // Changed: the old text, oldLength bytes in the journal arena, or with
+    // oldLoaded the line's loaded text from the line store; null when empty.
+    char* oldText;
+  };
   UndoKind kind = UndoKind::Changed;
   // Deleted at the end of a file not loaded to its end: there was no line to
   // come back before, so aux is the data line (or the top of file) before it.
   std::uint8_t putBackAfter = 0;
-  int level = 0;       // the task's undo level when the entry was made
-  int dataColumn = 0;  // Changed: the cursor's data column when the entry was made
+  std::uint8_t oldPadded = 0;  // Changed: the line was padded
+  std::uint8_t oldLoaded = 0;  // Changed: oldText is the line's loaded text
+  int level = 0;               // the task's undo level when the entry was made
+  int dataColumn = 0;          // Changed: the cursor's data column when the entry was made
+  int oldLength = 0;           // Changed: the old text's length
+  int oldUnpaddedLength = 0;   // Changed: its length before padding, while padded
 };
 
 // Makes the task's pool when it has none; null is ignored.

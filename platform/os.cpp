@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,3 +201,22 @@ std::int64_t OsClockMs() {
 }
 
 void OsSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void* OsMapLarge(std::size_t bytes, bool largePages) {
+  // Map a large page more and trim both ends to the alignment.
+  const std::size_t span = bytes + kOsLargePage;
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto* start = static_cast<char*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  char* aligned = start + (kOsLargePage - address % kOsLargePage) % kOsLargePage;
+  if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
+  char* end = aligned + bytes;
+  if (start + span > end) munmap(end, static_cast<std::size_t>(start + span - end));
+  if (largePages) madvise(aligned, bytes, MADV_HUGEPAGE);  // only advice: small pages do as well
+  return aligned;
+}
+
+void OsUnmapLarge(void* memory, std::size_t bytes) {
+  if (memory) munmap(memory, bytes);
+}

@@ -1,6 +1,7 @@
 // Operating-system services the program needs, each a few functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -64,6 +65,16 @@ OsDirResult OsDirRead(std::string_view directory, OsDirWant want, F&& each) {
       directory, want, [](const OsDirEntry& e, void* c) -> bool { return (*static_cast<Each*>(c))(e); },
       const_cast<void*>(static_cast<const void*>(&each)));
 }
+
+// Zero-filled memory of `bytes` (a multiple of kOsLargePage) starting on a
+// large page. With largePages the system backs it with large pages where it
+// can: filling millions of small records then takes one page fault per large
+// page rather than one per small one (but a large page is resident whole once
+// touched). Null when no memory could be had.
+inline constexpr std::size_t kOsLargePage = std::size_t{2} << 20;
+void* OsMapLarge(std::size_t bytes, bool largePages);
+// Gives back memory of OsMapLarge (the same byte count); null is ignored.
+void OsUnmapLarge(void* memory, std::size_t bytes);
 
 // Milliseconds of a monotonic clock.
 std::int64_t OsClockMs();

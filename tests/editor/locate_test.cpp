@@ -50,14 +50,15 @@ class LocateTest : public TaskFixture {
     }
     return out;
   }
-  // The first and last columns (1-based) of a line coloured as the find
-  // colour, 0 0 for none.
-  static std::pair<int, int> Lit(Line* line, std::uint8_t find) {
+  // The first and last columns (1-based) of a line shown in the find colour
+  // (its hit range, or its attribute bytes), 0 0 for none.
+  static std::pair<int, int> Lit(Line* line) {
+    constexpr std::uint8_t find = 14 * 16 + 1;
     const std::uint8_t* a = LineGetAttrs(line);
-    if (!a) return {0, 0};
     int first = 0, last = 0;
     for (int i = 0; i < LineGetLength(line); ++i) {
-      if (a[i] == find) {
+      const bool inRange = i >= line->hitCol - 1 && i < line->hitCol - 1 + line->hitLen;
+      if (inRange || (a && a[i] == find)) {
         if (!first) first = i + 1;
         last = i + 1;
       }
@@ -364,10 +365,8 @@ TEST_F(LocateTest, MatchPairsBracketsAndKeywords) {
       EXPECT_EQ(Marked(task), marked) << what;
       Line* open = TaskGetDataLine(task, c.openLine);
       Line* close = TaskGetDataLine(task, c.closeLine);
-      ASSERT_NE(LineGetAttrs(open), nullptr) << what;
-      const std::uint8_t find = LineGetAttrs(open)[c.openCol - 1];
-      EXPECT_EQ(Lit(open, find).first, c.openCol) << what;
-      EXPECT_EQ(Lit(close, find).second, c.closeCol) << what;
+      EXPECT_EQ(Lit(open).first, c.openCol) << what;
+      EXPECT_EQ(Lit(close).second, c.closeCol) << what;
     } else {
       EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{c.message, 1}})) << what;
       EXPECT_TRUE(Marked(task).empty()) << what;

@@ -296,6 +296,37 @@ TEST_F(PaintTest, SelectionAndAttributeBytesColourTheirColumns) {
   EXPECT_EQ(At(2, 16), Kind(kColorEdit));  // the fill after the text is not selected
 }
 
+// Hits show in the find colour: a hit, or hits that touch, through the line's
+// hit range without a colour buffer; a hit apart from the others through
+// attribute bytes. Recolouring the line takes them away.
+TEST_F(PaintTest, FindHitsShowInTheFindColour) {
+  Task* t = OpenText("abcdefgh\nabcdefgh\n");
+  ASSERT_NE(t, nullptr);
+  Line* one = DataLine(t, 1);
+  Line* two = DataLine(t, 2);
+  LineHighlightRange(t, one, 2, 2);
+  LineHighlightRange(t, one, 4, 1);  // touches the first hit
+  LineHighlightRange(t, two, 2, 1);
+  LineHighlightRange(t, two, 6, 2);  // apart from it
+  EXPECT_EQ(LineGetAttrs(one), nullptr);
+  EXPECT_NE(LineGetAttrs(two), nullptr);
+  EXPECT_TRUE(LineHasFindMark(one) && LineHasFindMark(two));
+  Paint();
+  const Colors e = Kind(kColorEdit), f = Kind(kColorFind);
+  auto row = [&](int r) {
+    std::vector<Colors> got;
+    for (int c = 6; c < 14; ++c) got.push_back(At(r, c));
+    return got;
+  };
+  EXPECT_EQ(row(1), (std::vector<Colors>{e, f, f, f, e, e, e, e}));
+  EXPECT_EQ(row(2), (std::vector<Colors>{e, f, e, e, e, f, f, e}));
+  FindRecolourLine(t, one);
+  FindRecolourLine(t, two);
+  Paint();
+  EXPECT_EQ(row(1), std::vector<Colors>(8, e));
+  EXPECT_EQ(row(2), std::vector<Colors>(8, e));
+}
+
 TEST_F(PaintTest, ControlBytesShowAsTheNonDisplayCharacterUnlessTheFontDrawsThem) {
   Task* t = OpenText("a\tb\x01" "c\n");
   ASSERT_NE(t, nullptr);

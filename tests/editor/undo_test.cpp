@@ -249,13 +249,26 @@ TEST_F(UndoTest, DeletedLinesAreFreedWhenTheirEntryIsDropped) {
   EXPECT_EQ(Texts(task), Strings{"5"});
   EXPECT_EQ(UndoCommand(task, ""), -1);
 
-  // A changed line's saved copy goes with its entry too.
+  // A changed line's old text takes no line of its own: the text it was
+  // loaded with is handed over to the journal; a later text is copied into
+  // the journal's arena, which goes when the journal empties.
   EXPECT_EQ(UndoCommand(task, "on"), 0);
   EXPECT_EQ(VarGetValue(s, "ZUNDO"), "TRUE");
   Type(task, Data(task, 1), 1, "five");
-  EXPECT_EQ(LinesInUse(task), lines - 3);
-  UndoJournalClear(task);
   EXPECT_EQ(LinesInUse(task), lines - 4);
+  EXPECT_EQ(TextArenaBytes(task->undoTexts), 0u);
+  Enter(task);
+  Type(task, Data(task, 1), 1, "FIVE");
+  EXPECT_GT(TextArenaBytes(task->undoTexts), 0u);
+  EXPECT_EQ(UndoCommand(task, ""), 0);
+  EXPECT_EQ(Texts(task), Strings{"five"});
+  EXPECT_EQ(UndoCommand(task, ""), 0);
+  EXPECT_EQ(Texts(task), Strings{"5"});
+  EXPECT_TRUE(Data(task, 1)->arenaText);  // its loaded text again
+  EXPECT_EQ(TextArenaBytes(task->undoTexts), 0u);
+  Type(task, Data(task, 1), 1, "five");
+  UndoJournalClear(task);
+  EXPECT_EQ(task->undoTexts, nullptr);
 
   // Ending the task frees what its journal keeps (the sanitizer build checks the rest).
   UndoPoolCreate(task);
