@@ -2,9 +2,6 @@
 // contents and quick-reference lists.
 #include "dialogs/help.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +14,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "platform/os.h"
+#include "platform/termwindows.h"
 
 extern char** environ;
 
@@ -326,30 +324,7 @@ std::string HelpDirectory(Session* s) {
 void HelpSetProcessStarter(HelpProcessStarter starter) { Starter() = starter; }
 
 bool HelpStartInNewWindow(const std::vector<std::string>& argv) {
-  if (!OsGetEnv("TMUX") || argv.empty()) return false;
-  // The tmux server starts the window, with its own environment: this
-  // process's is handed on, but for what tmux sets for the new pane.
-  std::vector<std::string> tmux{"tmux", "new-window", "-c", OsCurrentDirectory()};
-  for (char** e = environ; e && *e; ++e) {
-    const std::string_view entry(*e);
-    const std::string_view name = entry.substr(0, entry.find('='));
-    if (name == "TMUX" || name == "TMUX_PANE" || name == "TERM" || name.size() == entry.size()) continue;
-    tmux.push_back("-e");
-    tmux.emplace_back(entry);
-  }
-  // Given as several words, the command runs without a shell.
-  tmux.emplace_back("--");
-  tmux.insert(tmux.end(), argv.begin(), argv.end());
-  std::vector<char*> args;
-  for (std::string& a : tmux) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "tmux", nullptr, nullptr, args.data(), environ) != 0) return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return !argv.empty() && SessionWindowStart(argv, NewSessionPlace::OwnWindow);
 }
 
 void HelpStartProcess(Session* s, const std::vector<std::string>& args) {

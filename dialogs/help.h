@@ -34,9 +34,8 @@ using HelpProcessStarter = bool (*)(const std::vector<std::string>& argv);
 // Replaces how HelpStartProcess starts the viewer (tests record the argument
 // vector); null returns to HelpStartInNewWindow.
 void HelpSetProcessStarter(HelpProcessStarter starter);
-// The viewer in a window of its own: inside tmux a new tmux window running the
-// argument vector without a shell, with this process's environment and
-// current directory. Elsewhere nothing is started.
+// The viewer in a window of its own, started as any new session is: inside
+// tmux a new tmux window, on a desktop a terminal emulator, else nothing.
 bool HelpStartInNewWindow(const std::vector<std::string>& argv);
 
 // The browse of a fixed document of the help directory, posted to the main

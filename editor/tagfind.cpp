@@ -1,14 +1,9 @@
 #include "editor/tagfind.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "core/message.h"
 #include "core/session.h"
@@ -18,6 +13,7 @@
 #include "editor/line.h"
 #include "editor/task.h"
 #include "platform/os.h"
+#include "platform/termwindows.h"
 
 extern char** environ;
 
@@ -54,26 +50,6 @@ bool SameFile(std::string_view a, std::string_view b) {
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;
   return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
-}
-
-// A spawned child is waited for on a thread of its own, so that none is left a zombie.
-bool Spawn(const std::vector<std::string>& args, bool newSession) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  if (newSession) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  pid_t child = 0;
-  const int rc = posix_spawnp(&child, argv[0], &actions, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-  return true;
 }
 
 }  // namespace
@@ -174,19 +150,7 @@ std::vector<std::string> TagFindArguments(std::string_view program, std::string_
 }
 
 bool TagFindStart(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
-  const std::optional<std::string> tmux = OsGetEnv("TMUX");
-  std::vector<std::string> args;
-  if (tmux && !tmux->empty()) {
-    // More than one word after the options: tmux runs them as they are, without a shell.
-    args = {"tmux", "new-window", "-c", OsCurrentDirectory(), "--"};
-  } else if (OsGetEnv("DISPLAY").value_or("").empty() && OsGetEnv("WAYLAND_DISPLAY").value_or("").empty()) {
-    return false;
-  } else {
-    args = {"x-terminal-emulator", "-e"};
-  }
-  args.insert(args.end(), argv.begin(), argv.end());
-  return Spawn(args, args[0] != "tmux");
+  return !argv.empty() && SessionWindowStart(argv, NewSessionPlace::OwnWindow);
 }
 
 void TagFindCommand(Task* task, std::string_view operand, const TagFindStarter& start) {
