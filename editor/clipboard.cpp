@@ -429,6 +429,33 @@ ColsRangeSpec ColsRange(Task* task, std::string_view operands, bool check) {
   return r;
 }
 
+namespace {
+
+// The start of a column command that changes the text: refused in BROWSE,
+// and the whole file loaded for it. False when it may not go on.
+bool ColsChangeBegin(Task* task) {
+  if (!task) return false;
+  if (TaskIsBrowse(task)) {
+    Box(task, kBrowse);
+    return false;
+  }
+  TaskLoadAll(task);
+  return true;
+}
+
+// The end of a column command that changed the text: one UNDO step, the
+// screen brought up to date and the edit area given the focus.
+int ColsChangeDone(Task* task) {
+  TaskIncUndoLevel(task);
+  task->repaintPending = 1;
+  task->caretPending = 1;
+  FocusEditArea(task);
+  ProcessEnter(task);
+  return 0;
+}
+
+}  // namespace
+
 int ColsCopyCommand(Task* task, std::string_view operands) {
   if (!task) return -1;
   TaskLoadAll(task);
@@ -438,23 +465,13 @@ int ColsCopyCommand(Task* task, std::string_view operands) {
 }
 
 int ColsCutCommand(Task* task, std::string_view operands) {
-  if (!task) return -1;
-  if (TaskIsBrowse(task)) {
-    Box(task, kBrowse);
-    return -1;
-  }
-  TaskLoadAll(task);
+  if (!ColsChangeBegin(task)) return -1;
   if (ColsCopyCommand(task, operands) != 0) return -1;
   return ColsDeleteCommand(task, operands);
 }
 
 int ColsDeleteCommand(Task* task, std::string_view operands) {
-  if (!task) return -1;
-  if (TaskIsBrowse(task)) {
-    Box(task, kBrowse);
-    return -1;
-  }
-  TaskLoadAll(task);
+  if (!ColsChangeBegin(task)) return -1;
   const ColsRangeSpec r = ColsRange(task, operands, true);
   if (r.Empty()) return -1;
   const int width = r.endCol - r.startCol + 1;
@@ -467,21 +484,11 @@ int ColsDeleteCommand(Task* task, std::string_view operands) {
   });
   SelClear(task);
   if (firstDone) FindShowHit(task, firstDone, r.startCol, 1);
-  TaskIncUndoLevel(task);
-  task->repaintPending = 1;
-  task->caretPending = 1;
-  FocusEditArea(task);
-  ProcessEnter(task);
-  return 0;
+  return ColsChangeDone(task);
 }
 
 int ColsInsertCommand(Task* task, std::string_view operands) {
-  if (!task) return -1;
-  if (TaskIsBrowse(task)) {
-    Box(task, kBrowse);
-    return -1;
-  }
-  TaskLoadAll(task);
+  if (!ColsChangeBegin(task)) return -1;
   const ColsRangeSpec r = ColsRange(task, operands, false);
   if (r.Empty()) return -1;
   const int column = r.startCol;
@@ -512,21 +519,11 @@ int ColsInsertCommand(Task* task, std::string_view operands) {
     }
     FindShowHit(task, firstDone, column, 1);
   }
-  TaskIncUndoLevel(task);
-  task->repaintPending = 1;
-  task->caretPending = 1;
-  FocusEditArea(task);
-  ProcessEnter(task);
-  return 0;
+  return ColsChangeDone(task);
 }
 
 int ColsPasteCommand(Task* task, std::string_view operands) {
-  if (!task) return -1;
-  if (TaskIsBrowse(task)) {
-    Box(task, kBrowse);
-    return -1;
-  }
-  TaskLoadAll(task);
+  if (!ColsChangeBegin(task)) return -1;
   int column = 0;
   Line* target = nullptr;
   bool columnSet = false;
