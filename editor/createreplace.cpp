@@ -1,24 +1,17 @@
-// CREATE and REPLACE write the lines of a C/CC or M/MM block to a file. The
-// file is written whole beside its place and renamed over it, so a failure
-// leaves what was there; a file an editing session holds is not replaced
-// behind it.
+// CREATE and REPLACE write the lines of a C/CC or M/MM block to a file
+// through EXPORT's writer.
 #include "editor/createreplace.h"
 
-#include <cerrno>
 #include <string>
 
 #include "core/message.h"
-#include "core/osfile.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "dialogs/dialogs.h"
-#include "editor/fileprofile.h"
-#include "editor/filesave.h"
+#include "editor/exportcmd.h"
 #include "editor/line.h"
 #include "editor/lineops.h"
 #include "editor/task.h"
-#include "platform/filereplace.h"
-#include "platform/heldfile.h"
 
 namespace {
 
@@ -31,29 +24,6 @@ std::string_view ModeWord(int mode) { return mode == kReplaceMode ? "REPLACE" : 
 
 BlockEnds& Ends(Task* task, BlockKind kind) { return task->blockEnds[static_cast<std::size_t>(kind)]; }
 
-// The records of the data lines from first to last (the hidden lines a
-// placeholder at the end stands for included), as a save writes them.
-std::string BlockBytes(Task* task, Line* first, Line* last) {
-  const FileProfile* p = TaskGetFileProfile(task);
-  const bool fixed = TaskGetRecfm(task) == 'F';
-  const std::string terminator = TaskRecordTerminator(task);
-  const auto width = static_cast<std::size_t>(std::max(TaskGetMaxRecLen(task), 0));
-  std::string out;
-  for (Line* l = first; l; l = LineNext(l)) {
-    if (LineIsData(l)) {
-      std::string record(LineView(l));
-      if ((p && p->BOOLpadblanks) || fixed) {
-        if (record.size() < width) record.resize(width, ' ');
-      }
-      if (fixed) record.resize(width, ' ');
-      out += record;
-      if (!fixed) out += terminator;
-    }
-    if (l == last) break;
-  }
-  return out;
-}
-
 // Writes the block to the file the operand names: 0, or -1 after a message.
 int WriteBlock(Task* task, std::string_view operand, int mode, Line* first, Line* last) {
   Session* s = TaskGetSession(task);
@@ -65,35 +35,8 @@ int WriteBlock(Task* task, std::string_view operand, int mode, Line* first, Line
                        false) != kOpenFileChosen)
       return -1;
   }
-  const std::string path = PathResolve(s, TaskDirectory(task), name);
-  const bool exists = PathProbeFor(path) == PathProbe::Present;
-  if (exists) {
-    if (PathIsDirectory(s, path)) {
-      Box(task, "Can not export to directory.");
-      return -1;
-    }
-    if (mode == kCreateMode) {
-      Box(task, "File exists, can not CREATE.");
-      return -1;
-    }
-    // A task of this or another session that holds the file would write its
-    // own lines over these, or be refused its save.
-    HeldFile probe;
-    if (!probe.Open(path, HeldFileMode::Read, true) && (errno == EWOULDBLOCK || errno == EAGAIN)) {
-      Box(task, "File is being edited, can not REPLACE.");
-      return -1;
-    }
-  }
-  FileReplacement file;
-  ReplaceOptions options;
-  options.mayReplace = mode == kReplaceMode;
-  const std::string bytes = BlockBytes(task, first, last);
-  if (!file.Begin(path, options) || !file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
-    Box(task, "EXPORT: unable to open file for write.");
-    return -1;
-  }
-  ShowMessage(s, exists ? "File replaced" : "File created", MessageIn::Line);
-  return 0;
+  return ExportLines(task, PathResolve(s, TaskDirectory(task), name),
+                     mode == kReplaceMode ? ExportKind::Replace : ExportKind::Create, first, last);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "editor/line.h"
 #include "editor/selection.h"
 #include "editor/task.h"
+#include "platform/heldfile.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -29,15 +30,6 @@ std::string_view KindWord(ExportKind kind) {
     case ExportKind::Replace: return "REPLACE";
     default: return "EXPORT";
   }
-}
-
-// The record terminator a save of the task would write.
-std::string Terminator(Task* task, const FileProfile* p) {
-  const TaskFile* f = TaskGetFile(task);
-  const std::string& name = f && !f->terminator.empty() ? f->terminator : p->NewFileRecordTerminator;
-  if (name == "LF") return "\n";
-  if (name == "CR") return "\r";
-  return "\r\n";
 }
 
 // Writes the data lines from first to last: 0, or the errno of the failure.
@@ -80,10 +72,29 @@ int ExportCommand(Task* task, std::string_view fileName, ExportKind kind) {
   }
   const std::string path = PathResolve(s, VarGetValue(s, "ZDSNPATH"), fileName);
   // Nothing is asked or touched without lines to write.
-  if (!TaskHasSelection(task) || SelIsEmpty(task)) {
+  Line* first = TaskHasSelection(task) && !SelIsEmpty(task) ? task->selStartLine : nullptr;
+  Line* last = first ? SelLastLine(LinePrev(task->selEndLine)) : nullptr;
+  if (!first || !last) {
     Box(s, "Use mouse or ZZ line command to make a selection before invoking EXPORT");
     return -1;
   }
+  if (kind == ExportKind::Export && OS_file_exists(s, path) && !PathIsDirectory(s, path)) {
+    MessageSound(s);
+    const MsgBoxResult answer =
+        MessageBoxRun(s->mainWindow, path + " already exists, replace it?", "KOV", MsgBoxButtons::OkCancel);
+    if (!TaskIsAlive(s, task)) return -1;
+    if (answer != MsgBoxResult::Ok) {
+      SelClear(task);
+      return -1;
+    }
+  }
+  if (ExportLines(task, path, kind, first, last) != 0) return -1;
+  SelClear(task);
+  return 0;
+}
+
+int ExportLines(Task* task, const std::string& path, ExportKind kind, Line* first, Line* last) {
+  Session* s = TaskGetSession(task);
   const bool exists = OS_file_exists(s, path) != 0;
   if (exists) {
     if (PathIsDirectory(s, path)) {
@@ -94,24 +105,16 @@ int ExportCommand(Task* task, std::string_view fileName, ExportKind kind) {
       Box(s, "File exists, can not CREATE.");
       return -1;
     }
-    if (kind == ExportKind::Export) {
-      MessageSound(s);
-      const MsgBoxResult answer =
-          MessageBoxRun(s->mainWindow, path + " already exists, replace it?", "KOV", MsgBoxButtons::OkCancel);
-      if (!TaskIsAlive(s, task)) return -1;
-      if (answer != MsgBoxResult::Ok) {
-        SelClear(task);
+    // A task of this or another session that holds the file would write its
+    // own lines over these, or be refused its save.
+    if (kind == ExportKind::Replace) {
+      HeldFile probe;
+      if (!probe.Open(path, HeldFileMode::Read, true) && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+        Box(s, "File is being edited, can not REPLACE.");
         return -1;
       }
     }
   }
-  Line* first = task->selStartLine;
-  Line* last = SelLastLine(LinePrev(task->selEndLine));
-  if (!first || !last) {
-    Box(s, "Use mouse or ZZ line command to make a selection before invoking EXPORT");
-    return -1;
-  }
-  const FileProfile* p = TaskGetFileProfile(task);
   SaveFile out;
   ReplaceOptions options;
   // CREATE never takes the place of a file that appeared meanwhile.
@@ -120,7 +123,7 @@ int ExportCommand(Task* task, std::string_view fileName, ExportKind kind) {
     Box(s, errno == EEXIST ? "File exists, can not CREATE." : "EXPORT: unable to open file for write.");
     return -1;
   }
-  out.terminator = p ? Terminator(task, p) : "\n";
+  out.terminator = TaskRecordTerminator(task);
   int err = WriteLines(task, &out, first, last);
   if (err == 0 && !out.file.Commit()) err = errno ? errno : EIO;
   if (err != 0) {
@@ -129,6 +132,5 @@ int ExportCommand(Task* task, std::string_view fileName, ExportKind kind) {
     return -1;
   }
   ShowMessage(s, exists ? "File replaced" : "File created", MessageIn::Line);
-  SelClear(task);
   return 0;
 }

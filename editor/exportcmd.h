@@ -9,8 +9,10 @@
 // a failure leaves what was there before.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+struct Line;
 struct Task;
 
 enum class ExportKind : int { Create = 1, Replace = 2, Export = 3 };
@@ -19,3 +21,8 @@ enum class ExportKind : int { Create = 1, Replace = 2, Export = 3 };
 // name); kinds differ in what they do with an existing file. 0 when written,
 // -1 otherwise (the reason was shown, or the user cancelled).
 int ExportCommand(Task* task, std::string_view fileName, ExportKind kind);
+// Writes the data lines from first to last (the hidden ones between them
+// included) to the file at path. An existing file is refused by CREATE, and by
+// REPLACE while a task holds it for edit; otherwise it is replaced once the
+// new one is complete. 0 when written, -1 after a message.
+int ExportLines(Task* task, const std::string& path, ExportKind kind, Line* first, Line* last);

@@ -8,6 +8,7 @@
 
 #include "editor/bounds.h"
 #include "editor/createreplace.h"
+#include "editor/filesave.h"
 #include "editor/linecmd.h"
 #include "editor/undo.h"
 #include "platform/heldfile.h"
@@ -305,6 +306,20 @@ TEST_F(ImportTest, CreateWaitsForTheBlockAndMoveDeletesOnlyWhatWasWritten) {
   EXPECT_EQ(CreateReplaceRun(task, "moved.txt", kCreateMode), -1);
   EXPECT_EQ(Texts(task), Strings{"a"});
   EXPECT_EQ(Messages(), Strings{"File exists, can not CREATE."});
+}
+
+TEST_F(ImportTest, ReplaceThatFailsWritingKeepsTheOldFileAndTheMovedLines) {
+  std::string target = File("full.txt", "old\n");
+  Task* task = OpenLines({"a", "b", "c"});
+  Enter(task, {{1, "MM"}, {2, "MM"}});
+  // A full disk: the second record fails.
+  SaveSetWriteHook([](std::int64_t written, std::size_t) { return written > 0 ? -1 : 0; });
+  EXPECT_EQ(CreateReplaceRun(task, "full.txt", kReplaceMode), -1);
+  SaveSetWriteHook(nullptr);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(Messages()[0].starts_with("EXPORT: unable to write the file, it was not changed.")) << Messages()[0];
+  EXPECT_EQ(ReadAll(target), "old\n");
+  EXPECT_EQ(Texts(task), (Strings{"a", "b", "c"}));
 }
 
 TEST_F(ImportTest, ReplaceRefusesAFileBeingEdited) {
