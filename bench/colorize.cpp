@@ -84,7 +84,7 @@ void Load(benchmark::State& state, const char* profile) {
           if (!task) return;
           Line* line = TaskGetDataLine(task, 3);
           // A coloured load leaves attribute bytes on the lines; the plain one none.
-          child.count = line && line->attrs ? 1 : 0;
+          child.count = line && LineGetAttrs(line) ? 1 : 0;
         },
         r);
     if (!ok || r.count < 0) {
@@ -134,7 +134,7 @@ void BM_KeystrokeOnAColouredLine(benchmark::State& state) {
   ColourSession b("COB");
   Task* task = CreateTask(&b.s, TheFiles().cobol, 0);
   Line* line = task ? TaskGetDataLine(task, kRecords / 2) : nullptr;
-  if (!line || !line->attrs) {
+  if (!line || !LineGetAttrs(line)) {
     state.SkipWithError("the program did not load coloured");
     return;
   }
