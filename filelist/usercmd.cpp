@@ -175,7 +175,6 @@ void DlgUserCmdReply(Session* s) {
     WinPostCommand(s->mainWindow, 0, "DIALOG USERCMD2");
     return;
   }
-  if (std::string_view("SECRD").find(action) == std::string_view::npos || action == 0) return;
   if (TextLeadingNumber(Var(s, "UserCmd.List.Reply.0")) < 1) {
     Box(s, "Must select a user command before applying operation.");
     ListAgain(s);

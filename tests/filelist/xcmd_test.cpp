@@ -3,6 +3,9 @@
 // /bin/sh, the commands run each way, the ".ucmd" files and both dialogs.
 #include "filelist/xcmd.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,8 +125,15 @@ class XcmdTest : public SessionFixture {
     VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
     dir = MakeTempDir("kovxcmd");
     ASSERT_FALSE(dir.empty());
+    // The commands share standard input: a pause for Enter ends at once.
+    savedInput = dup(0);
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    close(null);
   }
   void TearDown() override {
+    dup2(savedInput, 0);
+    close(savedInput);
     fs::remove_all(dir);
     SessionFixture::TearDown();
   }
@@ -150,6 +160,7 @@ class XcmdTest : public SessionFixture {
     return fs::exists(p);
   }
   fs::path dir;
+  int savedInput = -1;
 };
 
 // Through the shell, each substituted value arrives as the one argument it is.
