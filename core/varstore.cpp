@@ -50,18 +50,6 @@ int DecimalValue(std::string_view t) {
 std::string Item(std::string_view stem, int k) { return std::string(stem) + "." + std::to_string(k); }
 std::string Temp(int k) { return "VSTACKTEMP." + std::to_string(k); }
 
-// A text as one /bin/sh word: single quotes, each ' written as '\''.
-std::string ShellQuote(std::string_view t) {
-  std::string out = "'";
-  for (char c : t) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
-}
-
 std::string ExpandDsn(Session* s, std::string_view text, bool forShell) {
   struct Token {
     std::string_view upper, lower, var;  // var empty: a ';'
@@ -281,6 +269,17 @@ void VarSetDsn(Session* s, std::string_view rawPath) {
   VarSetValue(s, "ZDSNBASE", base);
   VarSetValue(s, "ZDSNEXT", ext);
   VarSetValue(s, "ZDSNTYPE", ext.empty() ? "*" : "*." + ext);
+}
+
+std::string ShellQuote(std::string_view t) {
+  std::string out = "'";
+  for (char c : t) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
 }
 
 std::string VarExpandDsn(Session* s, std::string_view text) { return ExpandDsn(s, text, false); }

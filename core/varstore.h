@@ -33,6 +33,8 @@ std::string VarExpandDsn(Session* s, std::string_view text);
 // place of a reference is quoted for /bin/sh, so that a file name cannot change
 // what the shell runs. &ZSEMI still gives a bare ';'.
 std::string VarExpandDsnForShell(Session* s, std::string_view text);
+// A text as one /bin/sh word: in single quotes, each ' written as '\''.
+std::string ShellQuote(std::string_view text);
 
 // The longest name in the store so far (0 when the session has no store).
 int VarLongestName(Session* s);

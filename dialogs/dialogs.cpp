@@ -44,7 +44,6 @@ void DlgPathsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "PATHS"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
-void DlgXcmdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XCMD"); }
 void DlgXKeybrdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XKEYBRD"); }
 
 // DLGTEST tries out any dialog's definition: the name of the dialog to show,
@@ -174,7 +173,7 @@ const DialogName kDialogs[] = {
     {"QRFELCMD", DlgQrfELcmdShow},   {"QRFEPCMD", DlgQrfEPcmdShow},     {"QRFFLCMD", DlgQrfFLcmdShow},
     {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},     {"RECENT", DlgRecentShow},
     {"RENAMEOBJ", DlgRenameObjShow}, {"VARS", DlgVarsShow},             {"VARS2", DlgVars2Show},
-    {"XCMD", DlgXcmdShow},           {"XKEYBRD", DlgXKeybrdShow},
+    {"XKEYBRD", DlgXKeybrdShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -101,8 +101,6 @@ int FileListCmdSearch(Session* s, std::string_view) {
 // ---------------------------------------------------------------------------
 // User commands, external commands, printing and utilities
 
-void RunUserCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running user commands"); }
-void XcmdCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running external commands"); }
 void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
 void DlgConvert1Show(Session* s) { DlgNotAvailable(s, "CONVERT1"); }
@@ -122,8 +120,6 @@ void DlgPrnStyleShow(Session* s) { DlgNotAvailable(s, "PRNSTYLE"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
 void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
 void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }
-void DlgUserCmdShow(Session* s) { DlgNotAvailable(s, "USERCMD"); }
-void DlgUserCmd2Show(Session* s) { DlgNotAvailable(s, "USERCMD2"); }
 
 // ---------------------------------------------------------------------------
 // The directories commands take names in
@@ -236,7 +232,7 @@ const DialogName kDialogs[] = {
     {"CONVF3", DlgConvf3Show},     {"CONVF4", DlgConvf4Show},     {"CONVC1", DlgConvc1Show},
     {"COPY", DlgCopyShow},         {"FILESCAN", DlgFilescanShow}, {"PRNSETUP", DlgPrnSetupShow},
     {"PRNSTYLE", DlgPrnStyleShow}, {"PROJECT", DlgProjectShow},   {"PROJNEW", DlgProjNewShow},
-    {"PROJOPEN", DlgProjOpenShow}, {"USERCMD", DlgUserCmdShow},   {"USERCMD2", DlgUserCmd2Show},
+    {"PROJOPEN", DlgProjOpenShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -174,3 +174,55 @@ bool ProcessStartDetached(const std::vector<std::string>& argv) {
   close(report[0]);
   return started && n == 0;
 }
+
+namespace {
+
+// Gives the terminal on standard input to a process group; a background
+// caller would be stopped for it without SIGTTOU ignored.
+void GiveTerminal(pid_t group) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &old);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigaction(SIGTTOU, &old, nullptr);
+}
+
+}  // namespace
+
+int ProcessRunForeground(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::string program = ProcessFindProgram(argv[0]);
+  if (program.empty()) return -1;
+  Argv args(argv);
+  const bool terminal = isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  sigset_t none;
+  sigemptyset(&none);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    setpgid(0, 0);
+    if (terminal) GiveTerminal(getpid());
+    close_range(3, ~0U, 0);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) signal(sig, SIG_DFL);
+    execve(program.c_str(), args.pointers.data(), environ);
+    _exit(127);
+  }
+  setpgid(child, child);  // whichever of the two comes first
+  if (terminal) GiveTerminal(child);
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(child, &status, WUNTRACED);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) break;
+    // Stopped from its keyboard: there is no shell here to resume it from.
+    if (WIFSTOPPED(status)) {
+      kill(-child, SIGCONT);
+      continue;
+    }
+    break;
+  }
+  if (terminal) GiveTerminal(getpgrp());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -25,6 +25,13 @@ ProcessOutcome ProcessRun(const std::vector<std::string>& argv, int timeoutMs);
 // directory. False when it could not be started (not found, not executable).
 bool ProcessStartDetached(const std::vector<std::string>& argv);
 
+// Runs a program in the foreground of the terminal and waits for it: it
+// shares this process's standard streams, starts in a process group of its
+// own that is given the terminal (when standard input is one) until it ends,
+// and gets the terminal back to this process afterwards. Its exit status; -1
+// when it could not be started or did not end by itself.
+int ProcessRunForeground(const std::vector<std::string>& argv);
+
 // The full name of a program: the name itself when it holds a '/', else the
 // first executable file of that name along PATH; "" when there is none.
 std::string ProcessFindProgram(std::string_view name);

@@ -15,6 +15,7 @@
 #include "platform/layer_internal.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -580,6 +581,13 @@ void LayerTerm() {
 }
 
 Backend* LayerBackend() { return g ? g->backend.get() : nullptr; }
+
+int Backend::RunInTerminal(const std::vector<std::string>& argv) { return ProcessRunForeground(argv); }
+
+int LayerRunInTerminal(const std::vector<std::string>& argv) {
+  Backend* backend = LayerBackend();
+  return backend ? backend->RunInTerminal(argv) : ProcessRunForeground(argv);
+}
 
 void LayerWatchFd(int fd, void (*ready)(int fd)) {
   if (fd < 0 || !ready) return;

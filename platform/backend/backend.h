@@ -72,6 +72,12 @@ class Backend {
     return true;
   }
   virtual std::optional<std::string> ClipboardLoad() { return std::nullopt; }
+  // Lends the terminal to a program the user watches and answers: the screen
+  // is put away, the program runs in the foreground with the terminal as its
+  // standard streams, and the screen comes back whole. Its exit status; -1
+  // when it could not be started or did not end by itself. A backend without
+  // a terminal runs it with this process's standard streams.
+  virtual int RunInTerminal(const std::vector<std::string>& argv);
 };
 
 // Installs the backend the layer uses; the layer owns it. Passing null removes
@@ -79,3 +85,6 @@ class Backend {
 void LayerInit(std::unique_ptr<Backend> backend);
 void LayerTerm();
 Backend* LayerBackend();
+// The installed backend's RunInTerminal; without one, the program runs with
+// this process's standard streams.
+int LayerRunInTerminal(const std::vector<std::string>& argv);

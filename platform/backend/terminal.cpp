@@ -33,6 +33,7 @@
 #include "platform/backend/terminalinput.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ class TerminalBackend final : public Backend {
   void SetTitle(std::string_view utf8) override;
   bool ClipboardStore(std::string_view utf8) override;
   std::optional<std::string> ClipboardLoad() override;
+  int RunInTerminal(const std::vector<std::string>& argv) override;
 
  private:
   enum class Read { Nothing, Event, Ignored };
@@ -599,6 +601,25 @@ void TerminalBackend::KeyboardReply(TerminalReply reply) {
     restore_.insert(0, kTerminalModifyOtherKeysOff);
   }
   SetRestore();
+}
+
+int TerminalBackend::RunInTerminal(const std::vector<std::string>& argv) {
+  if (hungUp_) return -1;
+  // As a shell escape: the terminal as the user had it, the program, then
+  // the editor's screen drawn again from what ncurses holds.
+  endwin();
+  WriteAll(restore_);
+  const int status = ProcessRunForeground(argv);
+  if (kittyKeyboard_) WriteAll(kTerminalKittyOn);
+  if (modifyOtherKeys_) WriteAll(kTerminalModifyOtherKeysOn);
+  if (mouse_) WriteAll("\033[?1002h");
+  cursorStyle_ = -1;
+  flushinp();
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  // A resize meanwhile was the program's to hear: look again.
+  WakeWaiter();
+  return status;
 }
 
 // The signal handlers write gRestore: it is never seen half made.

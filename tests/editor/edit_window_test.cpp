@@ -351,10 +351,9 @@ TEST_F(EditPane, AResizeKeepsEveryCursorOnTheScreen) {
 
 TEST_F(EditPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   // Toolbar: the screen row below the menu bar.
-  // What each command says: NEW, OPEN and the user commands are not built
-  // yet; CUT in BROWSE; RFIND with no FIND before it.
+  // What each command says: NEW and OPEN are not built yet; the user
+  // commands have no files; CUT in BROWSE; RFIND with no FIND before it.
   task.browse = 1;
-  const std::string userCommands = "Running user commands is not available in this version yet.";
   struct Case {
     int index;
     std::string shown;
@@ -362,8 +361,8 @@ TEST_F(EditPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
                  {1, "Dialog 'FLSTOPEN' is not available in this version yet."},
                  {5, "In BROWSE, no modify allowed"},
                  {11, "No previous FIND."},
-                 {15, userCommands},
-                 {16, userCommands}};
+                 {15, "PObjRead: unable to open control file 'COMPILE.ucmd' for read."},
+                 {16, "PObjRead: unable to open control file 'RUN.ucmd' for read."}};
   for (const Case& c : buttons) {
     Click(1, ToolbarButtonCol(s.toolbar, c.index) + 1);
     Answer();

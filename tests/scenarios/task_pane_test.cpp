@@ -63,7 +63,7 @@ TEST_F(TaskPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   } buttons[] = {{"8<", "No selection", true},
                  {"?»", "No previous FIND.", false},
                  {"a→b", "Occurrence:", true, "<F3>"},
-                 {"{}", "Running user commands is not available in this version yet.", true}};
+                 {"{}", "unable to open control file 'COMPILE.ucmd'", true}};
   for (const Case& c : buttons) {
     int col = CellColumn(kov.Row(1), c.glyph);
     ASSERT_GE(col, 0) << c.glyph;
