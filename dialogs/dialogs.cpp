@@ -30,17 +30,8 @@ void DlgFPNewShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPNEW"); }
 void DlgFPTypeShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPTYPE"); }
 void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
 void DlgFPRecfmVShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMV"); }
-void DlgGenOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "GENOPT"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
-void DlgKeysShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYS"); }
-void DlgKeysAltShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSALT"); }
-void DlgKeysAtoZShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSATOZ"); }
-void DlgKeysBaseShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSBASE"); }
-void DlgKeysCtrlShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSCTRL"); }
-void DlgKeysEnterShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSENTER"); }
-void DlgKeysShftShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSSHFT"); }
 void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
-void DlgPathsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "PATHS"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
