@@ -16,8 +16,6 @@ void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
 void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
 void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
 void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
-void DlgEdOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPT"); }
-void DlgEdOptGenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPTGEN"); }
 void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
 void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
 void DlgFiltersShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS"); }
@@ -153,7 +151,7 @@ namespace {
 const DialogName kDialogs[] = {
     {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
     {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
-    {"EDOPT", DlgEdOptShow},         {"EDOPTGEN", DlgEdOptGenShow},     {"EXECMACRO", DlgExecMacroShow},
+    {"EXECMACRO", DlgExecMacroShow},
     {"FILEOPEN", DlgFileOpenShow},   {"FILTERS", DlgFiltersShow},       {"FILTERS2", DlgFilters2Show},
     {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},     {"FONT", DlgFontShow},
     {"FONTMENU", DlgFontMenuShow},   {"FPNEW", DlgFPNewShow},           {"FPTYPE", DlgFPTypeShow},
