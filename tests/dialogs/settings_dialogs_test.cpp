@@ -92,6 +92,13 @@ TEST_F(SettingsDialogTest, GeneralOptionsShowTheSettingsAndStoreTheReplyInThePro
   profile << std::ifstream(ProfilePath(&s)).rdbuf();
   EXPECT_NE(profile.str().find("ZMSGSOUND,None\n"), std::string::npos);
   EXPECT_NE(profile.str().find("ZCOD,TRUE\n"), std::string::npos);
+  {  // and the next start reads them
+    Session next;
+    next.varStore = VarStoreCreate();
+    ProfileLoad(&next);
+    EXPECT_EQ(VarGetValue(&next, "ZMSGSOUND"), "None");
+    EXPECT_EQ(VarGetValue(&next, "ZSESSIONCOOPERATION"), "FALSE");
+  }
   // The next run shows what is stored.
   Run(DlgGenOptShow, {.dialog = "GENOPT", .outcome = kDlgClosed});
   EXPECT_EQ(Get("GENOPT.MSGSOUND.SELECT"), "5");
