@@ -16,8 +16,6 @@ void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
 void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
 void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
 void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
-void DlgEdOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPT"); }
-void DlgEdOptGenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPTGEN"); }
 void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
 void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
 void DlgFiltersShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS"); }
@@ -30,17 +28,8 @@ void DlgFPNewShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPNEW"); }
 void DlgFPTypeShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPTYPE"); }
 void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
 void DlgFPRecfmVShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMV"); }
-void DlgGenOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "GENOPT"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
-void DlgKeysShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYS"); }
-void DlgKeysAltShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSALT"); }
-void DlgKeysAtoZShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSATOZ"); }
-void DlgKeysBaseShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSBASE"); }
-void DlgKeysCtrlShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSCTRL"); }
-void DlgKeysEnterShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSENTER"); }
-void DlgKeysShftShow(Session* s) { DlgDefinitionOrNotAvailable(s, "KEYSSHFT"); }
 void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
-void DlgPathsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "PATHS"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
@@ -161,7 +150,7 @@ namespace {
 const DialogName kDialogs[] = {
     {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
     {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
-    {"EDOPT", DlgEdOptShow},         {"EDOPTGEN", DlgEdOptGenShow},     {"EXECMACRO", DlgExecMacroShow},
+    {"EXECMACRO", DlgExecMacroShow},
     {"FILEOPEN", DlgFileOpenShow},   {"FILTERS", DlgFiltersShow},       {"FILTERS2", DlgFilters2Show},
     {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},     {"FONT", DlgFontShow},
     {"FONTMENU", DlgFontMenuShow},   {"FPNEW", DlgFPNewShow},           {"FPTYPE", DlgFPTypeShow},

@@ -177,6 +177,10 @@ void DlgKeysEnterShow(Session* s);   // KEYSENTER
 void DlgKeysShftShow(Session* s);    // KEYSSHFT
 void DlgMultOpenShow(Session* s);    // MULTOPEN
 void DlgPathsShow(Session* s);       // PATHS
+// Whether every element of a ";"-separated list of paths exists; else 0
+// after the message that names the first one that does not (an empty
+// element included). An empty list is valid.
+int PathListCheck(Session* s, std::string_view list);
 void DlgQrfELcmdShow(Session* s);    // QRFELCMD
 void DlgQrfEPcmdShow(Session* s);    // QRFEPCMD
 void DlgQrfFLcmdShow(Session* s);    // QRFFLCMD
