@@ -105,16 +105,6 @@ void RunUserCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running
 void XcmdCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running external commands"); }
 void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
-void DlgConvert1Show(Session* s) { DlgNotAvailable(s, "CONVERT1"); }
-void DlgConvert2Show(Session* s) { DlgNotAvailable(s, "CONVERT2"); }
-void DlgConvert3Show(Session* s) { DlgNotAvailable(s, "CONVERT3"); }
-void DlgConvv1Show(Session* s) { DlgNotAvailable(s, "CONVV1"); }
-void DlgConvv2Show(Session* s) { DlgNotAvailable(s, "CONVV2"); }
-void DlgConvf1Show(Session* s) { DlgNotAvailable(s, "CONVF1"); }
-void DlgConvf2Show(Session* s) { DlgNotAvailable(s, "CONVF2"); }
-void DlgConvf3Show(Session* s) { DlgNotAvailable(s, "CONVF3"); }
-void DlgConvf4Show(Session* s) { DlgNotAvailable(s, "CONVF4"); }
-void DlgConvc1Show(Session* s) { DlgNotAvailable(s, "CONVC1"); }
 void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
 void DlgFilescanShow(Session* s) { DlgNotAvailable(s, "FILESCAN"); }
 void DlgPrnSetupShow(Session* s) { DlgNotAvailable(s, "PRNSETUP"); }
@@ -230,10 +220,6 @@ void FileListSubCommand(Session* s, const PrimaryCommand& c) {
 }
 
 const DialogName kDialogs[] = {
-    {"CONVERT1", DlgConvert1Show},
-    {"CONVERT2", DlgConvert2Show}, {"CONVERT3", DlgConvert3Show}, {"CONVV1", DlgConvv1Show},
-    {"CONVV2", DlgConvv2Show},     {"CONVF1", DlgConvf1Show},     {"CONVF2", DlgConvf2Show},
-    {"CONVF3", DlgConvf3Show},     {"CONVF4", DlgConvf4Show},     {"CONVC1", DlgConvc1Show},
     {"COPY", DlgCopyShow},         {"FILESCAN", DlgFilescanShow}, {"PRNSETUP", DlgPrnSetupShow},
     {"PRNSTYLE", DlgPrnStyleShow}, {"PROJECT", DlgProjectShow},   {"PROJNEW", DlgProjNewShow},
     {"PROJOPEN", DlgProjOpenShow}, {"USERCMD", DlgUserCmdShow},   {"USERCMD2", DlgUserCmd2Show},
