@@ -106,7 +106,6 @@ void XcmdCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running ex
 void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
 void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
-void DlgFilescanShow(Session* s) { DlgNotAvailable(s, "FILESCAN"); }
 void DlgPrnSetupShow(Session* s) { DlgNotAvailable(s, "PRNSETUP"); }
 void DlgPrnStyleShow(Session* s) { DlgNotAvailable(s, "PRNSTYLE"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
@@ -220,7 +219,7 @@ void FileListSubCommand(Session* s, const PrimaryCommand& c) {
 }
 
 const DialogName kDialogs[] = {
-    {"COPY", DlgCopyShow},         {"FILESCAN", DlgFilescanShow}, {"PRNSETUP", DlgPrnSetupShow},
+    {"COPY", DlgCopyShow},         {"PRNSETUP", DlgPrnSetupShow},
     {"PRNSTYLE", DlgPrnStyleShow}, {"PROJECT", DlgProjectShow},   {"PROJNEW", DlgProjNewShow},
     {"PROJOPEN", DlgProjOpenShow}, {"USERCMD", DlgUserCmdShow},   {"USERCMD2", DlgUserCmd2Show},
 };
