@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/session.h"
+#include "dialogs/dialogs.h"
+#include "tests/core/session_fixture.h"
 #include "core/varstore.h"
 #include "tests/support/tempdir.h"
 
@@ -74,6 +76,32 @@ TEST(FileScan, TheVariables) {
   EXPECT_EQ(VarGetValue(&s, "Filescan.x0A"), "12");  // eleven, and the one after the long line
   EXPECT_EQ(VarGetValue(&s, "Filescan.x1F"), "32");
   EXPECT_EQ(ScanFile(&s, (dir / "missing").string()), -1);
+  fs::remove_all(dir);
+}
+
+class FileScanDialogTest : public SessionFixture {};
+
+TEST_F(FileScanDialogTest, TheDialogShowsTheCountsAndItsReplyPops) {
+  s.varStore = VarStoreCreate();
+  VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+  const fs::path dir = MakeTempDir("kovscandlg");
+  const std::string path = (dir / "f").string();
+  std::ofstream(path, std::ios::binary) << "a\tb\r\n";
+  ASSERT_EQ(ScanFile(&s, path), 0);
+  DlgScriptInstall(&s, {DlgReply{.dialog = "FILESCAN"}});
+  ASSERT_EQ(DlgShow(&s, "filescan"), kDlgEnded);
+  const std::vector<std::vector<DlgObjValue>>& shown = DlgCacheOf(&s)->scriptShown;
+  ASSERT_EQ(shown.size(), 1u);
+  auto showing = [&](std::string_view text) {
+    for (const DlgObjValue& v : shown[0])
+      if (v.text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(showing(path));
+  EXPECT_TRUE(showing("5"));  // the bytes
+  DlgFilescanReply(&s);
+  EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
+  DlgScriptRemove(&s);
   fs::remove_all(dir);
 }
 
