@@ -103,18 +103,7 @@ int FileListCmdSearch(Session* s, std::string_view) {
 
 void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
-void DlgConvert1Show(Session* s) { DlgNotAvailable(s, "CONVERT1"); }
-void DlgConvert2Show(Session* s) { DlgNotAvailable(s, "CONVERT2"); }
-void DlgConvert3Show(Session* s) { DlgNotAvailable(s, "CONVERT3"); }
-void DlgConvv1Show(Session* s) { DlgNotAvailable(s, "CONVV1"); }
-void DlgConvv2Show(Session* s) { DlgNotAvailable(s, "CONVV2"); }
-void DlgConvf1Show(Session* s) { DlgNotAvailable(s, "CONVF1"); }
-void DlgConvf2Show(Session* s) { DlgNotAvailable(s, "CONVF2"); }
-void DlgConvf3Show(Session* s) { DlgNotAvailable(s, "CONVF3"); }
-void DlgConvf4Show(Session* s) { DlgNotAvailable(s, "CONVF4"); }
-void DlgConvc1Show(Session* s) { DlgNotAvailable(s, "CONVC1"); }
 void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
-void DlgFilescanShow(Session* s) { DlgNotAvailable(s, "FILESCAN"); }
 void DlgPrnSetupShow(Session* s) { DlgNotAvailable(s, "PRNSETUP"); }
 void DlgPrnStyleShow(Session* s) { DlgNotAvailable(s, "PRNSTYLE"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
@@ -226,11 +215,7 @@ void FileListSubCommand(Session* s, const PrimaryCommand& c) {
 }
 
 const DialogName kDialogs[] = {
-    {"CONVERT1", DlgConvert1Show},
-    {"CONVERT2", DlgConvert2Show}, {"CONVERT3", DlgConvert3Show}, {"CONVV1", DlgConvv1Show},
-    {"CONVV2", DlgConvv2Show},     {"CONVF1", DlgConvf1Show},     {"CONVF2", DlgConvf2Show},
-    {"CONVF3", DlgConvf3Show},     {"CONVF4", DlgConvf4Show},     {"CONVC1", DlgConvc1Show},
-    {"COPY", DlgCopyShow},         {"FILESCAN", DlgFilescanShow}, {"PRNSETUP", DlgPrnSetupShow},
+    {"COPY", DlgCopyShow},         {"PRNSETUP", DlgPrnSetupShow},
     {"PRNSTYLE", DlgPrnStyleShow}, {"PROJECT", DlgProjectShow},   {"PROJNEW", DlgProjNewShow},
     {"PROJOPEN", DlgProjOpenShow},
 };

@@ -180,16 +180,6 @@ enum class PrintFilter { All = 1, OnlyExcluded = 2, OnlyShown = 3 };
 void PrintTask(Session* s, Line* first, Line* last, std::string_view filePath, PrintFilter filter);
 
 // Dialog show functions of the file utilities.
-void DlgConvert1Show(Session* s);    // CONVERT1
-void DlgConvert2Show(Session* s);    // CONVERT2
-void DlgConvert3Show(Session* s);    // CONVERT3
-void DlgConvv1Show(Session* s);      // CONVV1
-void DlgConvv2Show(Session* s);      // CONVV2
-void DlgConvf1Show(Session* s);      // CONVF1
-void DlgConvf2Show(Session* s);      // CONVF2
-void DlgConvf3Show(Session* s);      // CONVF3
-void DlgConvf4Show(Session* s);      // CONVF4
-void DlgConvc1Show(Session* s);      // CONVC1
 void DlgCopyShow(Session* s);        // COPY
 void DlgFilescanShow(Session* s);    // FILESCAN
 void DlgPrnSetupShow(Session* s);    // PRNSETUP

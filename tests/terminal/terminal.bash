@@ -10,7 +10,16 @@ prog="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 work=$(mktemp -d)
 sock="$work/tmux.sock"
-cleanup() { tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
+# The program may still be writing its files as the server goes (a hang-up
+# makes it save its profile and recovery files): the directory goes once it is done.
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$work" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  rm -rf "$work" || true
+}
 trap cleanup EXIT
 
 tree="$(dirname "$(dirname "$prog")")"
