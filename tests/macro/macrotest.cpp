@@ -1,6 +1,10 @@
 // The fake host and the printed forms of tokens and trees.
 #include "tests/macro/macrotest.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
+
 #include "core/text.h"
 #include "macro/lex.h"
 #include "macro/parse.h"
@@ -203,4 +207,32 @@ std::string ProgramText(const MacroContext& ctx) {
     for (const Pcode* n : f->statements) out += "  " + NodeText(n) + "\n";
   }
   return out;
+}
+
+std::FILE* FakeMacroHost::OpenFile(std::string_view path, std::string_view mode) {
+  return std::fopen(std::string(path).c_str(), std::string(mode).c_str());
+}
+bool FakeMacroHost::DeleteFile(std::string_view path) {
+  std::error_code ec;
+  std::filesystem::remove(std::string(path), ec);
+  return !ec;
+}
+bool FakeMacroHost::PathExists(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::string(path), ec);
+}
+bool FakeMacroHost::IsDirectory(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(std::string(path), ec);
+}
+bool FakeMacroHost::CopyFile(std::string_view from, std::string_view to) {
+  std::error_code ec;
+  std::filesystem::copy_file(std::string(from), std::string(to), std::filesystem::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+void* FakeMacroHost::LoadLibrary(std::string_view name) {
+  return name == "kov45l" ? dlopen(nullptr, RTLD_NOW) : dlopen(std::string(name).c_str(), RTLD_NOW);
+}
+void* FakeMacroHost::LibraryEntryPoint(void* library, std::string_view name) {
+  return dlsym(library, std::string(name).c_str());
 }

@@ -23,14 +23,30 @@ class FakeMacroHost : public MacroHost {
   std::string stateDirectory = "/state";
   std::function<void(std::string_view)> onGlobalCommand;  // runs after a global command is noted
 
+  std::string answers;  // the answers to questions, in turn ('C' when used up)
+  std::vector<std::string> questions;
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  char AskYesNoCancel(std::string_view caption, std::string_view text) override {
+    questions.push_back(std::string(caption) + "|" + std::string(text));
+    if (answers.empty()) return 'C';
+    char a = answers[0];
+    answers.erase(0, 1);
+    return a;
+  }
   void RunGlobalCommand(std::string_view text) override {
     commands.push_back("global: " + std::string(text));
     if (onGlobalCommand) onGlobalCommand(text);
   }
   void RunCommand(std::string_view text) override { commands.push_back("top: " + std::string(text)); }
   std::string TopFrameKind() override { return {}; }
-  bool ShowDialog(std::string_view) override { return false; }
+  std::vector<std::string> dialogs;
+  int dialogOutcome = 4;
+  int ShowDialog(std::string_view name) override {
+    dialogs.emplace_back(name);
+    return dialogOutcome;
+  }
+  int tasks = 0;
+  int TaskCount() override { return tasks; }
   std::string GetVariable(std::string_view name) override {
     auto it = variables.find(std::string(name));
     return it == variables.end() ? std::string() : it->second;
@@ -38,6 +54,9 @@ class FakeMacroHost : public MacroHost {
   void SetVariable(std::string_view name, std::string_view value) override {
     variables[std::string(name)] = std::string(value);
   }
+  void DeleteVariable(std::string_view name) override { variables.erase(std::string(name)); }
+  std::set<std::string> persisted;
+  void PersistVariable(std::string_view name) override { persisted.insert(std::string(name)); }
   std::string ExpandVariables(std::string_view text) override { return std::string(text); }
   std::string FindMacroSource(std::string_view name) override;
   std::string FindInDirectory(std::string_view directory, std::string_view fileName) override;
@@ -50,10 +69,32 @@ class FakeMacroHost : public MacroHost {
   }
   bool WriteFile(std::string_view path, std::string_view contents) override;
   std::string UserStateDirectory() override { return stateDirectory; }
-  std::int64_t Now() override { return 0; }
-  void Sleep(int) override {}
-  std::optional<std::string> GetEnvironment(std::string_view) override { return std::nullopt; }
-  void SetEnvironment(std::string_view, std::string_view) override {}
+  // The files a macro opens itself are real files (a test's own directory).
+  std::FILE* OpenFile(std::string_view path, std::string_view mode) override;
+  bool DeleteFile(std::string_view path) override;
+  bool PathExists(std::string_view path) override;
+  bool IsDirectory(std::string_view path) override;
+  bool CopyFile(std::string_view from, std::string_view to) override;
+  bool CopyTree(std::string_view, std::string_view) override { return false; }
+  void* LoadLibrary(std::string_view name) override;
+  void* LibraryEntryPoint(void* library, std::string_view name) override;
+  std::int64_t now = 0;
+  std::int64_t Now() override { return now; }
+  std::vector<int> sleeps;
+  void Sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
+  std::map<std::string, std::string> environment;
+  std::optional<std::string> GetEnvironment(std::string_view name) override {
+    auto it = environment.find(std::string(name));
+    if (it == environment.end()) return std::nullopt;
+    return it->second;
+  }
+  void SetEnvironment(std::string_view name, std::string_view value) override {
+    if (value.empty()) {
+      environment.erase(std::string(name));
+    } else {
+      environment[std::string(name)] = std::string(value);
+    }
+  }
 };
 
 // A context of the host whose source records hold the text as the file
