@@ -304,7 +304,7 @@ MacroValue Evaluate(MacroContext& ctx, MacroFunction* fn, Pcode* node) {
       const CTVAR* var = ResolveVarRef(ctx, fn, node);
       return var ? var->value : std::nullopt;
     }
-    case PcodeType::Literal: return node->text.empty() ? MacroValue() : MacroValue(node->text);
+    case PcodeType::Literal: return node->text;
     default: return std::nullopt;
   }
 }

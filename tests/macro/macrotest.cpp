@@ -236,3 +236,38 @@ void* FakeMacroHost::LoadLibrary(std::string_view name) {
 void* FakeMacroHost::LibraryEntryPoint(void* library, std::string_view name) {
   return dlsym(library, std::string(name).c_str());
 }
+
+MacroRunner::MacroRunner() {
+  auto fake = std::make_unique<FakeMacroHost>();
+  host = fake.get();
+  host->variables["ZNEWEDITS"] = "KeepInCurrentSession";  // an error list is merged without a message
+  list = MacroListCreate(std::move(fake));
+}
+
+int MacroRunner::Run(std::string_view source, std::string_view arguments) {
+  std::string& file = host->files["/macros/MYMAC.C"];
+  if (file != source) {
+    // A changed source is compiled again.
+    for (auto& ctx : list->contexts) MacroContextDestroy(std::move(ctx));
+    list->contexts.clear();
+    file = std::string(source);
+  }
+  host->files.erase("/macros/errmsg.txt");
+  return MacroRunIn(*list, "MYMAC " + std::string(arguments));
+}
+
+std::string MacroRunner::Errors() const {
+  auto it = host->files.find("/macros/errmsg.txt");
+  if (it == host->files.end()) return {};
+  std::string text = it->second;
+  text.erase(0, std::min(text.find('\n') + 1, text.size()));
+  return text;
+}
+
+std::string MacroRunner::Outcome(std::string_view source, std::string_view arguments) {
+  host->messages.clear();
+  const int rc = Run(source, arguments);
+  std::string out;
+  for (const std::string& m : host->messages) out += Visible(m) + "\n";
+  return out + Errors() + "rc " + std::to_string(rc) + "\n";
+}

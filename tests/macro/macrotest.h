@@ -10,6 +10,7 @@
 
 #include "macro/context.h"
 #include "macro/host.h"
+#include "macro/run.h"
 
 // Files live in a map by full path; names are found without regard to case.
 class FakeMacroHost : public MacroHost {
@@ -117,3 +118,15 @@ std::string TokensText(const TokenList& tokens);
 // The globals, global initialisers and functions of a parsed macro, one line
 // each, with node trees in prefix form.
 std::string ProgramText(const MacroContext& ctx);
+
+// Runs macro sources as MYMAC.C of /macros through a list of its own.
+struct MacroRunner {
+  FakeMacroHost* host;
+  std::unique_ptr<MacroList> list;
+  MacroRunner();
+  // The run's result; the source is compiled afresh unless it is the same.
+  int Run(std::string_view source, std::string_view arguments = "");
+  // Each message on a line of its own, then the error list's errors, then "rc N".
+  std::string Outcome(std::string_view source, std::string_view arguments = "");
+  std::string Errors() const;  // the error list's lines after its first
+};
