@@ -188,7 +188,7 @@ void TraceCaseLabel(MacroContext& ctx, MacroFunction* fn, bool isDefault, std::s
     ctx.traceLine = "default:";
   } else if (value.empty()) {
     ctx.traceLine = "case \"\":";
-  } else if (IsNumberText(value) || value == "TRUE" || value == "FALSE") {
+  } else if (value.find_first_not_of("0123456789") == std::string_view::npos || value == "TRUE" || value == "FALSE") {
     ctx.traceLine = "case " + std::string(value) + ":";
   } else {
     ctx.traceLine = "case \"" + std::string(value) + "\":";
