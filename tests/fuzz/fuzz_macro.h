@@ -12,6 +12,7 @@ class FuzzMacroHost final : public MacroHost {
  public:
   explicit FuzzMacroHost(std::string_view source) : source_(source) {}
   void ShowMessage(std::string_view) override {}
+  char AskYesNoCancel(std::string_view, std::string_view) override { return 'Y'; }
   void RunGlobalCommand(std::string_view) override {}
   void RunCommand(std::string_view) override {}
   std::string TopFrameKind() override { return {}; }
