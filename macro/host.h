@@ -33,6 +33,10 @@ class MacroHost {
   virtual std::string TopFrameKind() = 0;
   virtual int ShowDialog(std::string_view name) = 0;
   virtual int TaskCount() = 0;
+  // The service call's questions and changes of the current task: none, or
+  // false, when the selector is not one that a task answers.
+  virtual std::optional<std::string> TaskQuery(std::string_view selector, const std::optional<std::string>& operand) = 0;
+  virtual bool TaskSet(std::string_view selector, std::string_view value) = 0;
 
   // Variables of the session.
   virtual std::string GetVariable(std::string_view name) = 0;

@@ -62,6 +62,7 @@ std::string Query(MacroHost& host, const std::string& selector, const std::optio
     return comma == std::string::npos ? std::string() : font.substr(comma + 1);
   }
   if (upper == "TASK_COUNT") return std::to_string(host.TaskCount());
+  if (std::optional<std::string> answer = host.TaskQuery(upper, operand)) return *answer;
   host.ShowMessage("KOVService, QUERY, '" + selector + "', is not supported.");
   return "";
 }
@@ -75,7 +76,7 @@ void Set(MacroHost& host, const std::optional<std::string>& selector, const std:
     host.ShowMessage("KOVservice, SET, '" + *selector + "', requires value");
     return;
   }
-  host.ShowMessage("KOVservice, SET, '" + *selector + "' not supported.");
+  if (!host.TaskSet(TextUpper(*selector), *value)) host.ShowMessage("KOVservice, SET, '" + *selector + "' not supported.");
 }
 
 }  // namespace

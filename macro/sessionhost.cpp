@@ -20,6 +20,7 @@
 #include "filelist/filelist.h"
 #include "macro/host.h"
 #include "macro/macro.h"
+#include "macro/taskservice.h"
 #include "platform/filereplace.h"
 #include "platform/msgbox.h"
 #include "platform/os.h"
@@ -60,6 +61,14 @@ class SessionMacroHost final : public MacroHost {
     return outcome;
   }
   int TaskCount() override { return SessionGetTaskCount(s_); }
+  std::optional<std::string> TaskQuery(std::string_view selector, const std::optional<std::string>& operand) override {
+    const MacroTaskService* service = MacroTaskServiceGet();
+    return service ? service->query(s_, selector, operand) : std::nullopt;
+  }
+  bool TaskSet(std::string_view selector, std::string_view value) override {
+    const MacroTaskService* service = MacroTaskServiceGet();
+    return service && service->set(s_, selector, value);
+  }
 
   std::string GetVariable(std::string_view name) override { return std::string(VarGetValue(s_, name)); }
   void SetVariable(std::string_view name, std::string_view value) override { VarSetValue(s_, name, value); }
@@ -179,5 +188,15 @@ class SessionMacroHost final : public MacroHost {
 };
 
 }  // namespace
+
+namespace {
+MacroTaskService g_taskService{};
+}  // namespace
+
+bool MacroTaskServiceRegister(const MacroTaskService& service) {
+  g_taskService = service;
+  return true;
+}
+const MacroTaskService* MacroTaskServiceGet() { return g_taskService.query ? &g_taskService : nullptr; }
 
 std::unique_ptr<MacroHost> SessionMacroHostCreate(Session* s) { return std::make_unique<SessionMacroHost>(s); }

@@ -18,6 +18,8 @@ class FuzzMacroHost final : public MacroHost {
   std::string TopFrameKind() override { return {}; }
   int ShowDialog(std::string_view) override { return 4; }
   int TaskCount() override { return 0; }
+  std::optional<std::string> TaskQuery(std::string_view, const std::optional<std::string>&) override { return std::nullopt; }
+  bool TaskSet(std::string_view, std::string_view) override { return false; }
   std::string GetVariable(std::string_view) override { return {}; }
   void SetVariable(std::string_view, std::string_view) override {}
   void DeleteVariable(std::string_view) override {}

@@ -48,6 +48,18 @@ class FakeMacroHost : public MacroHost {
   }
   int tasks = 0;
   int TaskCount() override { return tasks; }
+  std::map<std::string, std::string> taskAnswers;  // query selector -> answer
+  std::vector<std::string> taskSets;
+  std::optional<std::string> TaskQuery(std::string_view selector, const std::optional<std::string>&) override {
+    auto it = taskAnswers.find(std::string(selector));
+    if (it == taskAnswers.end()) return std::nullopt;
+    return it->second;
+  }
+  bool TaskSet(std::string_view selector, std::string_view value) override {
+    if (selector != "LINE_DATA") return false;
+    taskSets.push_back(std::string(selector) + "=" + std::string(value));
+    return true;
+  }
   std::string GetVariable(std::string_view name) override {
     auto it = variables.find(std::string(name));
     return it == variables.end() ? std::string() : it->second;
