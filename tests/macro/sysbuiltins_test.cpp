@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "macro/builtins.h"
 #include "tests/macro/macrotest.h"
 
 namespace {
@@ -58,6 +59,17 @@ TEST_F(MacroSystem, ThirtyTwoFilesAtOnceAndAllAreClosedWhenTheRunEnds) {
                  " h = FILEOPEN('" + f + "', 'r'); MSG(h); MSG(FILERECREAD(h, s)); MSG(FILEOPEN('" + f + "', 'r'));"),
             "32|OK|0");
   for (const auto& slot : runner.list->files) EXPECT_EQ(slot.file, nullptr);
+}
+
+TEST_F(MacroSystem, TheEndOfANestedRunClosesOnlyTheFilesItOpened) {
+  MacroList& list = *runner.list;
+  list.files[0] = {std::fopen(Path("outer").c_str(), "w"), 1};
+  list.files[1] = {std::fopen(Path("inner").c_str(), "w"), 2};
+  MacroFilesClose(list, 2);
+  EXPECT_NE(list.files[0].file, nullptr);
+  EXPECT_EQ(list.files[1].file, nullptr);
+  MacroFilesClose(list, 1);
+  EXPECT_EQ(list.files[0].file, nullptr);
 }
 
 TEST_F(MacroSystem, DeletingTestingAndCopyingFiles) {
