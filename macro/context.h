@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <list>
 #include <map>
@@ -66,6 +67,12 @@ enum class PcodeType {
 };
 
 struct Pcode;
+struct MacroContext;
+struct MacroFunction;
+
+// A built-in function: reads its arguments from the call node and gives its
+// value as a text.
+using MacroBuiltin = std::string (*)(MacroContext& ctx, MacroFunction* fn, Pcode* call);
 
 // A variable named by a parameter or an operand, with its subscript.
 struct VarRef {
@@ -100,6 +107,7 @@ struct Pcode {
   std::vector<std::string> caseValues;
   bool isDefault = false;
   bool valueWanted = false;
+  MacroBuiltin builtin = nullptr;  // Call: the built-in found by the first call
 };
 
 inline constexpr std::size_t kCaseValuesMax = 10;
@@ -115,6 +123,11 @@ struct MacroFunction {
   std::vector<Pcode*> statements;  // ends with an Exit node
   bool returnsValue = false;
   bool hasReturn = false;
+  bool returned = false;  // a return ran: every block of the call ends
+  // The step trace: on, counting down, and the statements left to show.
+  bool traceOn = false;
+  bool traceCounting = false;
+  int traceCount = 0;
 };
 
 struct MacroList;
@@ -160,6 +173,22 @@ struct MacroContext {
   int switchDepth = 0;  // SWITCH bodies being parsed
   int nesting = 0;      // statements, expressions and conditions being parsed inside each other
 
+  // Running.
+  bool endMacro = false;  // the run ends at the next statement, without error
+  long stepsLeft = -1;    // statements a run may still take; -1 for no limit
+  std::string traceLine;  // the statement being traced, and the variables it uses
+  std::string traceVars;
+
+  // Entry points of shared libraries the macro registered; a handle is the index + 1.
+  struct DllEntry {
+    void* address = nullptr;
+    int parameters = 0;
+    bool returnsText = false;
+    std::string library;
+    std::string name;
+  };
+  std::vector<DllEntry> dllEntries;
+
   bool error = false;  // set by the first error reported; every phase stops at it
   bool errorListOpen = false;
   std::string errorListText;
@@ -173,4 +202,12 @@ struct MacroList {
   // it may open a task whose initial macro is the one that failed.
   std::vector<std::string> merging;
   int runs = 0;  // runs in progress (they nest)
+  int blocks = 0;  // statement blocks active in every run, nested runs included
+  int depth = 0;   // runs in progress, counted by the runs themselves
+  // Files that macros opened, by handle - 1; each records the run that opened it.
+  struct OpenFile {
+    std::FILE* file = nullptr;
+    int run = 0;
+  };
+  std::array<OpenFile, 32> files{};
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ class MacroHost {
 
   // Messages: a text in a message box.
   virtual void ShowMessage(std::string_view text) = 0;
+  // A question with the buttons Yes, No and Cancel: 'Y', 'N' or 'C'.
+  virtual char AskYesNoCancel(std::string_view caption, std::string_view text) = 0;
 
   // Commands: through the global interpreter, or through the interpreter of
   // whatever the top frame shows (an edit task's commands when a task is on top).
@@ -25,13 +28,21 @@ class MacroHost {
   virtual void RunCommand(std::string_view text) = 0;
 
   // Frames and dialogs: the kind of the top frame ("" when there is none), and
-  // a dialog run by name (false when none of that name could be shown).
+  // a dialog run by name: how it ended (0 a reply, 1 help, 2 RETURN, 3 closed,
+  // 4 failed), with the frame it pushed dropped again.
   virtual std::string TopFrameKind() = 0;
-  virtual bool ShowDialog(std::string_view name) = 0;
+  virtual int ShowDialog(std::string_view name) = 0;
+  virtual int TaskCount() = 0;
+  // The service call's questions and changes of the current task: none, or
+  // false, when the selector is not one that a task answers.
+  virtual std::optional<std::string> TaskQuery(std::string_view selector, const std::optional<std::string>& operand) = 0;
+  virtual bool TaskSet(std::string_view selector, std::string_view value) = 0;
 
   // Variables of the session.
   virtual std::string GetVariable(std::string_view name) = 0;
   virtual void SetVariable(std::string_view name, std::string_view value) = 0;
+  virtual void DeleteVariable(std::string_view name) = 0;
+  virtual void PersistVariable(std::string_view name) = 0;  // saved with the main profile
   // A command text with its variable references expanded.
   virtual std::string ExpandVariables(std::string_view text) = 0;
 
@@ -48,6 +59,19 @@ class MacroHost {
   virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
   // Replaces the file's contents whole; false when it cannot be written.
   virtual bool WriteFile(std::string_view path, std::string_view contents) = 0;
+  // The files a macro works on itself, by path.
+  virtual std::FILE* OpenFile(std::string_view path, std::string_view mode) = 0;  // null when it can't
+  virtual bool DeleteFile(std::string_view path) = 0;  // true also when there was none
+  virtual bool PathExists(std::string_view path) = 0;
+  virtual bool IsDirectory(std::string_view path) = 0;
+  virtual bool CopyFile(std::string_view from, std::string_view to) = 0;  // replacing the target
+  // The files and directories of a directory, or those matching a pattern
+  // ("dir/*.txt"), with their subtrees, into an existing directory.
+  virtual bool CopyTree(std::string_view from, std::string_view toDirectory) = 0;
+  // A shared library kept loaded (the program itself for its own name), and
+  // an entry point of it; null when there is none.
+  virtual void* LoadLibrary(std::string_view name) = 0;
+  virtual void* LibraryEntryPoint(void* library, std::string_view name) = 0;
   // The user's own state directory, made when missing; "" when there is none.
   virtual std::string UserStateDirectory() = 0;
 

@@ -10,7 +10,9 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "filelist/filelist.h"
+#include "macro/builtins.h"
 #include "macro/errlist.h"
+#include "macro/exec.h"
 #include "macro/lex.h"
 #include "macro/parse.h"
 #include "macro/run.h"
@@ -165,7 +167,10 @@ int MacroRunIn(MacroList& list, std::string_view commandText) {
   ctx->arguments = command.arguments;
 
   ctx->busy = true;
-  host.ShowMessage(MacroCompiledMessage(ctx->sourcePath));
+  const int depth = ++list.depth;
+  const int rc = MacroExecMain(*ctx);
+  MacroFilesClose(list, depth);
+  --list.depth;
   ctx->busy = false;
 
   const bool keep = !ctx->error && host.GetVariable("ZCACHE.MACROS") != "FALSE";
@@ -177,7 +182,7 @@ int MacroRunIn(MacroList& list, std::string_view commandText) {
     list.contexts.erase(it);
   }
   MacroContextDestroy(std::move(own));
-  return -1;
+  return rc;
 }
 
 int MacroRun(Session* s, std::string_view commandLine) {

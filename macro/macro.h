@@ -1,7 +1,6 @@
 // The macro language as the rest of the program calls it.
 //
-// A macro is compiled when it is first run and kept for the next run; the
-// statements themselves do not run in this version yet, which the user is told.
+// A macro is compiled when it is first run and kept for the next run.
 #pragma once
 
 #include <string>

@@ -7,16 +7,12 @@
 
 #include "macro/context.h"
 
-// What the user is told of a macro that compiled: its statements do not run yet.
-inline std::string MacroCompiledMessage(std::string_view sourcePath) {
-  return "Macro '" + std::string(sourcePath) + "' is compiled, but running macros is not available in this version yet.";
-}
-
 std::unique_ptr<MacroList> MacroListCreate(std::unique_ptr<MacroHost> host);
 
 // Runs the macro named by the first word of the command text with the rest
 // as its arguments: compiles it (or takes it from the cache) and runs it.
-// 0, or -1 when it could not be read or compiled, or did not run.
+// 0, or -1 when it could not be read or compiled, or its run failed. The
+// files the run opened are closed when it ends.
 int MacroRunIn(MacroList& list, std::string_view commandText);
 
 // Merges the context's error list into its source, then frees it.

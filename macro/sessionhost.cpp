@@ -1,4 +1,9 @@
 // The macro host of a session of the program.
+#include <dlfcn.h>
+#include <fnmatch.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,10 +16,13 @@
 #include "core/searchpath.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "macro/host.h"
 #include "macro/macro.h"
+#include "macro/taskservice.h"
 #include "platform/filereplace.h"
+#include "platform/msgbox.h"
 #include "platform/os.h"
 
 namespace {
@@ -24,6 +32,11 @@ class SessionMacroHost final : public MacroHost {
   explicit SessionMacroHost(Session* s) : s_(s) {}
 
   void ShowMessage(std::string_view text) override { ::ShowMessage(s_, text, MessageIn::Box); }
+  char AskYesNoCancel(std::string_view caption, std::string_view text) override {
+    const MsgBoxResult answer = MessageBoxRun(s_->mainWindow, text, caption, MsgBoxButtons::YesNoCancel);
+    WinSetFocus(s_->mainWindow);
+    return answer == MsgBoxResult::Yes ? 'Y' : answer == MsgBoxResult::No ? 'N' : 'C';
+  }
 
   void RunGlobalCommand(std::string_view text) override { ExecPrimaryCommand(s_->mainWindow, text); }
 
@@ -41,10 +54,26 @@ class SessionMacroHost final : public MacroHost {
     const DLGSTACKFRAME* top = SessionGetTopFrame(s_);
     return top ? std::string(top->kind) : std::string();
   }
-  bool ShowDialog(std::string_view name) override { return DialogRun(s_, name); }
+  int ShowDialog(std::string_view name) override {
+    const DLGSTACKFRAME* before = SessionGetTopFrame(s_);
+    const int outcome = DlgShow(s_, name);
+    if (SessionGetTopFrame(s_) != before) FrameDrop(s_);
+    return outcome;
+  }
+  int TaskCount() override { return SessionGetTaskCount(s_); }
+  std::optional<std::string> TaskQuery(std::string_view selector, const std::optional<std::string>& operand) override {
+    const MacroTaskService* service = MacroTaskServiceGet();
+    return service ? service->query(s_, selector, operand) : std::nullopt;
+  }
+  bool TaskSet(std::string_view selector, std::string_view value) override {
+    const MacroTaskService* service = MacroTaskServiceGet();
+    return service && service->set(s_, selector, value);
+  }
 
   std::string GetVariable(std::string_view name) override { return std::string(VarGetValue(s_, name)); }
   void SetVariable(std::string_view name, std::string_view value) override { VarSetValue(s_, name, value); }
+  void DeleteVariable(std::string_view name) override { VarDelete(s_, name); }
+  void PersistVariable(std::string_view name) override { VarSetPersist(s_, name, true); }
   std::string ExpandVariables(std::string_view text) override { return VarExpandDsn(s_, text); }
 
   std::string FindMacroSource(std::string_view name) override {
@@ -71,6 +100,61 @@ class SessionMacroHost final : public MacroHost {
   }
   bool WriteFile(std::string_view path, std::string_view contents) override {
     return ReplaceFileContents(path, contents);
+  }
+  std::FILE* OpenFile(std::string_view path, std::string_view mode) override {
+    return std::fopen(std::string(path).c_str(), std::string(mode).c_str());
+  }
+  bool DeleteFile(std::string_view path) override {
+    return std::remove(std::string(path).c_str()) == 0 || errno == ENOENT;
+  }
+  bool PathExists(std::string_view path) override {
+    std::error_code ec;
+    return std::filesystem::exists(std::string(path), ec);
+  }
+  bool IsDirectory(std::string_view path) override { return OsStat(path).directory; }
+  bool CopyFile(std::string_view from, std::string_view to) override {
+    std::optional<std::string> text = ReadFile(from);
+    return text && ReplaceFileContents(to, *text);
+  }
+  bool CopyTree(std::string_view from, std::string_view toDirectory) override {
+    namespace fs = std::filesystem;
+    std::string directory(from), pattern = "*";
+    if (from.find_first_of("*?") != std::string_view::npos) {
+      const std::size_t slash = from.rfind('/');
+      directory = std::string(from.substr(0, slash == 0 ? 1 : slash));
+      pattern = std::string(from.substr(slash + 1));
+    }
+    std::error_code ec;
+    bool ok = true;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
+      const std::string target = std::string(toDirectory) + "/" + name;
+      if (entry.is_directory(ec)) {
+        fs::create_directories(target, ec);
+        ok = !ec && CopyTree(entry.path().string(), target) && ok;
+      } else {
+        ok = CopyFile(entry.path().string(), target) && ok;
+      }
+    }
+    return ok && !ec;
+  }
+  // A name without a directory is looked for along the macro path (the
+  // installation's and the user's macro directories), then by the system's
+  // own library search, which never looks in the current directory; a
+  // relative directory is refused for the same reason.
+  void* LoadLibrary(std::string_view name) override {
+    if (name == "kov45l" || name == "kov45l.exe") return dlopen(nullptr, RTLD_NOW);
+    std::string path(name);
+    if (name.find('/') != std::string_view::npos) {
+      if (name[0] != '/') return nullptr;
+    } else if (std::string found = FindFileOnPath(s_, "ZPATH.MACROS", name); !found.empty()) {
+      path = found;
+    }
+    return dlopen(path.c_str(), RTLD_NOW);
+  }
+  void* LibraryEntryPoint(void* library, std::string_view name) override {
+    return dlsym(library, std::string(name).c_str());
   }
   std::string UserStateDirectory() override {
     std::string state;
@@ -104,5 +188,15 @@ class SessionMacroHost final : public MacroHost {
 };
 
 }  // namespace
+
+namespace {
+MacroTaskService g_taskService{};
+}  // namespace
+
+bool MacroTaskServiceRegister(const MacroTaskService& service) {
+  g_taskService = service;
+  return true;
+}
+const MacroTaskService* MacroTaskServiceGet() { return g_taskService.query ? &g_taskService : nullptr; }
 
 std::unique_ptr<MacroHost> SessionMacroHostCreate(Session* s) { return std::make_unique<SessionMacroHost>(s); }

@@ -92,7 +92,7 @@ TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
   std::filesystem::create_directories(dir / "macros");
   VarSetValue(s, "ZPATH.MACROS", (dir / "macros").string());
-  File("macros/GOOD.C", "void main(void) {}\n");
+  File("macros/GOOD.C", "void main(void) { MSG(argv[0]); }\n");
   File("BAD.C", "void main(void) {}\n");
   std::string records;
   for (int i = 0; i < 500; ++i) records += "line\n";

@@ -12,12 +12,18 @@ class FuzzMacroHost final : public MacroHost {
  public:
   explicit FuzzMacroHost(std::string_view source) : source_(source) {}
   void ShowMessage(std::string_view) override {}
+  char AskYesNoCancel(std::string_view, std::string_view) override { return 'Y'; }
   void RunGlobalCommand(std::string_view) override {}
   void RunCommand(std::string_view) override {}
   std::string TopFrameKind() override { return {}; }
-  bool ShowDialog(std::string_view) override { return false; }
+  int ShowDialog(std::string_view) override { return 4; }
+  int TaskCount() override { return 0; }
+  std::optional<std::string> TaskQuery(std::string_view, const std::optional<std::string>&) override { return std::nullopt; }
+  bool TaskSet(std::string_view, std::string_view) override { return false; }
   std::string GetVariable(std::string_view) override { return {}; }
   void SetVariable(std::string_view, std::string_view) override {}
+  void DeleteVariable(std::string_view) override {}
+  void PersistVariable(std::string_view) override {}
   std::string ExpandVariables(std::string_view text) override { return std::string(text); }
   std::string FindMacroSource(std::string_view) override { return "/m/MYMAC.C"; }
   std::string FindInDirectory(std::string_view, std::string_view name) override {
@@ -31,6 +37,15 @@ class FuzzMacroHost final : public MacroHost {
   }
   bool WriteFile(std::string_view, std::string_view) override { return true; }  // the list is kept in memory
   std::string UserStateDirectory() override { return {}; }
+  // A fuzzed macro touches no file and loads no library.
+  std::FILE* OpenFile(std::string_view, std::string_view) override { return nullptr; }
+  bool DeleteFile(std::string_view) override { return false; }
+  bool PathExists(std::string_view) override { return false; }
+  bool IsDirectory(std::string_view) override { return false; }
+  bool CopyFile(std::string_view, std::string_view) override { return false; }
+  bool CopyTree(std::string_view, std::string_view) override { return false; }
+  void* LoadLibrary(std::string_view) override { return nullptr; }
+  void* LibraryEntryPoint(void*, std::string_view) override { return nullptr; }
   std::int64_t Now() override { return 0; }
   void Sleep(int) override {}
   std::optional<std::string> GetEnvironment(std::string_view) override { return std::nullopt; }

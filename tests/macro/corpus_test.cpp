@@ -53,4 +53,24 @@ TEST(MacroCorpus, EachMacroGivesWhatItsExpectedFileHolds) {
   EXPECT_GT(count, 10);
 }
 
+// The programs in tests/macro/programs run as the macro MYMAC: NAME.out holds
+// what each showed, its run-time errors and its result.
+TEST(MacroCorpus, EachProgramRunsToWhatItsOutFileHolds) {
+  const std::filesystem::path dir = std::filesystem::path(KOV_SOURCE_DIR) / "tests/macro/programs";
+  const bool update = std::getenv("KOV_UPDATE_CORPUS") != nullptr;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".c") continue;
+    ++count;
+    SCOPED_TRACE(entry.path().filename().string());
+    MacroRunner runner;
+    const std::string outcome = runner.Outcome(ReadAll(entry.path()));
+    std::filesystem::path expected = entry.path();
+    expected.replace_extension(".out");
+    if (update) std::ofstream(expected, std::ios::binary) << outcome;
+    EXPECT_EQ(outcome, ReadAll(expected));
+  }
+  EXPECT_GE(count, 5);
+}
+
 }  // namespace

@@ -48,14 +48,14 @@ class MacroTest : public ::testing::Test {
 
 TEST_F(MacroTest, ASessionCompilesItsMacroAndKeepsIt) {
   const std::string source = Make("macros", "MENU.C");
-  std::ofstream(source) << "void main(void) { }\n";
-  EXPECT_EQ(MacroRun(s, "  menu PAN3 x"), -1);
-  EXPECT_EQ(g_shown, std::vector<std::string>{
-                         "Macro '" + source + "' is compiled, but running macros is not available in this version yet."});
-  // Compiled once: the changed file is not read again while the macro is kept.
+  std::ofstream(source) << "void main(void) { MSG(argv[1]); }\n";
+  EXPECT_EQ(MacroRun(s, "  menu PAN3 x"), 0);
+  EXPECT_EQ(g_shown, std::vector<std::string>{"PAN3"});
+  // Compiled once: the changed file is not read again while the macro is kept
+  // (and argv keeps the elements this run gives no argument for).
   std::ofstream(source) << "void main(void) { x }\n";
-  EXPECT_EQ(MacroRun(s, "menu"), -1);
-  EXPECT_EQ(g_shown.size(), 2u);
+  EXPECT_EQ(MacroRun(s, "menu"), 0);
+  EXPECT_EQ(g_shown, (std::vector<std::string>{"PAN3", "PAN3"}));
   EXPECT_FALSE(std::filesystem::exists(root / "macros" / "errmsg.txt"));
   MacroListDestroy(s);
   EXPECT_EQ(s->macroContext, nullptr);

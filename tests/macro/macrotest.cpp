@@ -1,6 +1,10 @@
 // The fake host and the printed forms of tokens and trees.
 #include "tests/macro/macrotest.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
+
 #include "core/text.h"
 #include "macro/lex.h"
 #include "macro/parse.h"
@@ -203,4 +207,67 @@ std::string ProgramText(const MacroContext& ctx) {
     for (const Pcode* n : f->statements) out += "  " + NodeText(n) + "\n";
   }
   return out;
+}
+
+std::FILE* FakeMacroHost::OpenFile(std::string_view path, std::string_view mode) {
+  return std::fopen(std::string(path).c_str(), std::string(mode).c_str());
+}
+bool FakeMacroHost::DeleteFile(std::string_view path) {
+  std::error_code ec;
+  std::filesystem::remove(std::string(path), ec);
+  return !ec;
+}
+bool FakeMacroHost::PathExists(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::string(path), ec);
+}
+bool FakeMacroHost::IsDirectory(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(std::string(path), ec);
+}
+bool FakeMacroHost::CopyFile(std::string_view from, std::string_view to) {
+  std::error_code ec;
+  std::filesystem::copy_file(std::string(from), std::string(to), std::filesystem::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+void* FakeMacroHost::LoadLibrary(std::string_view name) {
+  return name == "kov45l" ? dlopen(nullptr, RTLD_NOW) : dlopen(std::string(name).c_str(), RTLD_NOW);
+}
+void* FakeMacroHost::LibraryEntryPoint(void* library, std::string_view name) {
+  return dlsym(library, std::string(name).c_str());
+}
+
+MacroRunner::MacroRunner() {
+  auto fake = std::make_unique<FakeMacroHost>();
+  host = fake.get();
+  host->variables["ZNEWEDITS"] = "KeepInCurrentSession";  // an error list is merged without a message
+  list = MacroListCreate(std::move(fake));
+}
+
+int MacroRunner::Run(std::string_view source, std::string_view arguments) {
+  std::string& file = host->files["/macros/MYMAC.C"];
+  if (file != source) {
+    // A changed source is compiled again.
+    for (auto& ctx : list->contexts) MacroContextDestroy(std::move(ctx));
+    list->contexts.clear();
+    file = std::string(source);
+  }
+  host->files.erase("/macros/errmsg.txt");
+  return MacroRunIn(*list, "MYMAC " + std::string(arguments));
+}
+
+std::string MacroRunner::Errors() const {
+  auto it = host->files.find("/macros/errmsg.txt");
+  if (it == host->files.end()) return {};
+  std::string text = it->second;
+  text.erase(0, std::min(text.find('\n') + 1, text.size()));
+  return text;
+}
+
+std::string MacroRunner::Outcome(std::string_view source, std::string_view arguments) {
+  host->messages.clear();
+  const int rc = Run(source, arguments);
+  std::string out;
+  for (const std::string& m : host->messages) out += Visible(m) + "\n";
+  return out + Errors() + "rc " + std::to_string(rc) + "\n";
 }

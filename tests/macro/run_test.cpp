@@ -41,19 +41,18 @@ class MacroRunTest : public ::testing::Test {
     host = fake.get();
     list = MacroListCreate(std::move(fake));
   }
-  std::string Compiled(const std::string& path) { return MacroCompiledMessage(path); }
   FakeMacroHost* host = nullptr;
   std::unique_ptr<MacroList> list;
 };
 
 TEST_F(MacroRunTest, AMacroIsCompiledOnceAndKeptUnderItsExactName) {
-  host->files["/macros/MYMAC.C"] = "void main(void) { }\n";
-  EXPECT_EQ(MacroRunIn(*list, "mymac a"), -1);  // compiled, but not run
+  host->files["/macros/MYMAC.C"] = "void main(void) { MSG(argv[1]); }\n";
+  EXPECT_EQ(MacroRunIn(*list, "mymac a"), 0);
   host->files["/macros/MYMAC.C"] = "void main(void) { x }\n";
-  MacroRunIn(*list, "mymac b");  // the kept one; the changed file is not read
+  EXPECT_EQ(MacroRunIn(*list, "mymac b"), 0);  // the kept one; the changed file is not read
   ASSERT_EQ(list->contexts.size(), 1u);
   EXPECT_EQ(list->contexts[0]->arguments, "b");
-  EXPECT_EQ(host->messages, (std::vector<std::string>{Compiled("/macros/MYMAC.C"), Compiled("/macros/MYMAC.C")}));
+  EXPECT_EQ(host->messages, (std::vector<std::string>{"a", "b"}));
 
   // Another spelling is another macro: compiled again, now with its error.
   host->messages.clear();
@@ -74,7 +73,7 @@ TEST_F(MacroRunTest, WithCachingOffEveryRunCompilesAgain) {
 }
 
 TEST_F(MacroRunTest, AContextThatIsRunningIsNeverReused) {
-  host->files["/macros/MYMAC.C"] = "int n;\nvoid main(void) { }\n";
+  host->files["/macros/MYMAC.C"] = "int n;\nvoid main(void) { MSG(argv[1]); }\n";
   MacroRunIn(*list, "mymac outer");
   ASSERT_EQ(list->contexts.size(), 1u);
   MacroContext* outer = list->contexts[0].get();
@@ -82,7 +81,7 @@ TEST_F(MacroRunTest, AContextThatIsRunningIsNeverReused) {
   host->messages.clear();
   MacroRunIn(*list, "mymac inner");
   // The nested run compiled a context of its own and did not keep it.
-  EXPECT_EQ(host->messages, std::vector<std::string>{Compiled("/macros/MYMAC.C")});
+  EXPECT_EQ(host->messages, std::vector<std::string>{"inner"});
   ASSERT_EQ(list->contexts.size(), 1u);
   EXPECT_EQ(list->contexts[0].get(), outer);
   EXPECT_EQ(outer->arguments, "outer");
