@@ -103,7 +103,6 @@ int FileListCmdSearch(Session* s, std::string_view) {
 
 void RunUserCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running user commands"); }
 void XcmdCommand(Session* s, std::string_view) { ShowNotAvailable(s, "Running external commands"); }
-void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
 void DlgConvert1Show(Session* s) { DlgNotAvailable(s, "CONVERT1"); }
 void DlgConvert2Show(Session* s) { DlgNotAvailable(s, "CONVERT2"); }
@@ -117,7 +116,6 @@ void DlgConvf4Show(Session* s) { DlgNotAvailable(s, "CONVF4"); }
 void DlgConvc1Show(Session* s) { DlgNotAvailable(s, "CONVC1"); }
 void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
 void DlgFilescanShow(Session* s) { DlgNotAvailable(s, "FILESCAN"); }
-void DlgPrnSetupShow(Session* s) { DlgNotAvailable(s, "PRNSETUP"); }
 void DlgPrnStyleShow(Session* s) { DlgNotAvailable(s, "PRNSTYLE"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
 void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
