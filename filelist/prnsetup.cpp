@@ -32,10 +32,10 @@ std::string ApplyValues(Session* s, PrintSetup& setup) {
   const bool digits = !copies.empty() && copies.size() <= 3 && copies.find_first_not_of("0123456789") == std::string::npos;
   const int n = digits ? TextLeadingNumber(copies) : 0;
   if (n < 1 || n > kCopiesMax) return "Copies must be a number from 1 to " + std::to_string(kCopiesMax) + ".";
+  // Without a row chosen the destination stays (a file at first).
   const std::string row = Trimmed(VarGetValue(s, "PrnSetup.List.Reply.1"));
-  if (TextLeadingNumber(VarGetValue(s, "PrnSetup.List.Reply.0")) < 1 || row.empty())
-    return "Must select a printer or 'Print to file'.";
-  setup.printer = row == kPrintToFile ? "" : row;
+  if (TextLeadingNumber(VarGetValue(s, "PrnSetup.List.Reply.0")) >= 1 && !row.empty())
+    setup.printer = row == kPrintToFile ? "" : row;
   setup.file = Trimmed(VarGetValue(s, "PrnSetup.File"));
   setup.copies = n;
   return "";

@@ -327,14 +327,18 @@ TEST_F(PrintSessionTest, SetupChecksCopiesAndKeepsTheChoice) {
   Setup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.COPIES", "0000"}}, true);
   EXPECT_EQ(Shown().at(0), "Copies must be a number from 1 to 999.");
   EXPECT_FALSE(s.printSetup);
-  Setup({{"PRNSETUP.COPIES", "2"}}, true);
-  EXPECT_EQ(Shown().at(0), "Must select a printer or 'Print to file'.");
   Setup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.FILE", "/tmp/x.pdf"}, {"PRNSETUP.COPIES", " 2 "}});
   ASSERT_TRUE(s.printSetup);
   EXPECT_EQ(s.printSetup->printer, "");
   EXPECT_EQ(s.printSetup->file, "/tmp/x.pdf");
   EXPECT_EQ(s.printSetup->copies, 2);
   EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
+  // Shown again it holds the set-up; a printer row chosen replaces the file.
+  Setup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.COPIES", "3"}});
+  EXPECT_EQ(s.printSetup->copies, 3);
+  s.printSetup->printer = "office";
+  Setup({{"PRNSETUP.COPIES", "1"}});
+  EXPECT_EQ(s.printSetup->printer, "office");  // no row chosen: the destination stays
 }
 
 TEST_F(PrintSessionTest, PrintToFileWritesTheDocument) {
