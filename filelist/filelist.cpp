@@ -116,7 +116,6 @@ void DlgConvf4Show(Session* s) { DlgNotAvailable(s, "CONVF4"); }
 void DlgConvc1Show(Session* s) { DlgNotAvailable(s, "CONVC1"); }
 void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
 void DlgFilescanShow(Session* s) { DlgNotAvailable(s, "FILESCAN"); }
-void DlgPrnStyleShow(Session* s) { DlgNotAvailable(s, "PRNSTYLE"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
 void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
 void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }

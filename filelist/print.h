@@ -65,6 +65,27 @@ int PrintNumberWidth(long long count);
 // wider than the width).
 std::string PrintLineNumber(int width, long long number);
 
+// A style as the property sheet edits it: the 25 values in file order
+// (Name, Describe, TopMarg, ... LineNumbers), each within its capacity.
+struct PrintStyleFields {
+  std::array<std::string, kPrintStyleFields> values;
+};
+// The values of a new style ("?" for the name and the description).
+PrintStyleFields PrnStyleNew();
+// Stores a value under its file keyword: "" when taken (or when the keyword
+// is none of the style's), else the refusal of a value longer than its field.
+std::string PrnStyleStore(PrintStyleFields& style, std::string_view keyword, std::string_view value);
+// "Property=value" from the sheet: 0 when stored, -1 for a text without '=',
+// an unknown property, or a value too long for its field (after a message
+// box). The name keeps its first 15 characters.
+int PrnStyleApplyProperty(Session* s, PrintStyleFields& style, std::string_view property);
+// The refusal of a style about to be saved ("" when it may be); the name is
+// upper-cased.
+std::string PrnStyleRefusal(PrintStyleFields& style);
+// Writes <Name>.pstl into the style path's first directory and makes it the
+// active style: 0, or -1 after the writer's message.
+int PrnStyleSave(Session* s, const PrintStyleFields& style);
+
 // ---------------------------------------------------------------------------
 // Page layout
 
