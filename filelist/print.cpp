@@ -303,7 +303,7 @@ PrintLayout PrintLayOut(const PrintJob& job) {
             }
             segment = segment.substr(0, static_cast<std::size_t>(columns));
           }
-          if (st.color && !line.attrs.empty()) {
+          if (st.color && !line.attrs.empty() && line.attrs.size() >= line.text.size()) {
             std::size_t i = 0;
             while (i < segment.size()) {
               const unsigned char a = static_cast<unsigned char>(line.attrs[offset + i]);

@@ -101,8 +101,6 @@ bool StyleFiles(const std::string& dir, std::vector<std::string>& names) {
   return true;
 }
 
-bool EditSheet(Session* s, PrintStyleFields& style);
-
 }  // namespace
 
 PrintStyleFields PrnStyleNew() {
