@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,13 @@ struct Menu;
 // progress window; word 1 holds the Session.
 inline constexpr std::uint32_t kSessionMarker = 0x4B4F562A;  // 'K','O','V','*'
 enum : int { kWordMarker = 0, kWordSession = 1 };
+
+// Where print jobs go: a printer of the spooler, or a PDF file (printer "";
+// without a file name the job asks for one).
+struct PrintSetup {
+  std::string printer, file;
+  int copies = 1;
+};
 
 // A font: in character cells every font is one cell wide and one cell high;
 // what remains is its description, for printing and the desktop window.
@@ -83,6 +91,10 @@ struct Session {
   int helpTocHit = -1;
   TextBufMgr* textBufMgr = nullptr;
 
+  // The printer set-up: made by the first DIALOG PRNSETUP that is not
+  // cancelled, kept for every later print job.
+  std::optional<PrintSetup> printSetup;
+
   // Fonts.
   FontSpec dialogFont, boldFont, editFont, pfKeyFont, printFont;
 
@@ -91,7 +103,6 @@ struct Session {
   WinId progressWindow = 0;
   WinId progressText = 0;
   Menu* popupMenu = nullptr;  // the edit area's popup menu
-  void* printSetup = nullptr;
   WinId clientWindow = 0, toolbar = 0, commandBar = 0, commandLabel = 0, commandField = 0;
   WinId enterButton = 0, endButton = 0, fieldbarWindow = 0, editWindow = 0;
   WinId hScrollBar = 0, vScrollBar = 0, cornerStatic = 0, messageWindow = 0, statusWindow = 0;

@@ -36,6 +36,7 @@
 #include "editor/linenumbers.h"
 #include "editor/locate.h"
 #include "editor/mergemsg.h"
+#include "editor/printcmd.h"
 #include "editor/lineops.h"
 #include "editor/scroll.h"
 #include "editor/selection.h"
@@ -66,7 +67,6 @@ struct EditCall {
   std::string Text() const { return operand.empty() ? std::string(typedVerb) : std::string(typedVerb) + " " + operand; }
 };
 
-void NotAvailable(const EditCall& c) { EditCommandNotAvailable(c.s, c.Text()); }
 
 void FocusCommandField(Task* t) {
   TaskSetFocusPane(t, kFocusPaneCommand);
@@ -267,6 +267,7 @@ void RunTableCommand(EditCall& c, EditCmd code) {
       ColsPasteCommand(t, op);
       break;
     case EditCmd::Export: ExportCommand(t, op, ExportKind::Export); break;
+    case EditCmd::Print: PrintPartCommand(t, op); break;
     case EditCmd::Paste: PasteCommand(t); break;
     case EditCmd::Select: SelectCommand(t, op); break;
     case EditCmd::StoLower: SelApplyWholeLine(t, 'L'); break;
@@ -325,7 +326,6 @@ void RunTableCommand(EditCall& c, EditCmd code) {
     case EditCmd::Unnumber: UnnumberLines(t, op); break;
     case EditCmd::Up: ScrollUp(t, op); break;
     case EditCmd::XKeyboard: WinPostCommand(c.s->mainWindow, 0, "DIALOG XKEYBRD"); break;
-    case EditCmd::Print: NotAvailable(c); break;
   }
 }
 

@@ -101,11 +101,8 @@ int FileListCmdSearch(Session* s, std::string_view) {
 // ---------------------------------------------------------------------------
 // User commands, external commands, printing and utilities
 
-void PrintTask(Session* s, Line*, Line*, std::string_view, PrintFilter) { ShowNotAvailable(s, "Printing"); }
 
 void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
-void DlgPrnSetupShow(Session* s) { DlgNotAvailable(s, "PRNSETUP"); }
-void DlgPrnStyleShow(Session* s) { DlgNotAvailable(s, "PRNSTYLE"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
 void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
 void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }

@@ -175,10 +175,6 @@ void RunUserCommand(Session* s, std::string_view name);
 // SYSTEM: runs an external command; without a command, the XCMD dialog.
 void XcmdCommand(Session* s, std::string_view operands);
 
-enum class PrintFilter { All = 1, OnlyExcluded = 2, OnlyShown = 3 };
-// Prints the data lines from first to last (both included) that pass the filter.
-void PrintTask(Session* s, Line* first, Line* last, std::string_view filePath, PrintFilter filter);
-
 // Dialog show functions of the file utilities.
 void DlgCopyShow(Session* s);        // COPY
 void DlgFilescanShow(Session* s);    // FILESCAN
