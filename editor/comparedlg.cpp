@@ -57,7 +57,7 @@ constexpr const char* kModes[] = {"Quick", "Summary", "Full"};
 void ChooseFile(Session* s, std::string_view spec, std::string_view title, std::string_view setting) {
   std::string directory, type, chosen;
   PathSplitDirAndType(s, directory, type, spec);
-  if (OpenFileDialog(s, title, directory, type, chosen, nullptr, nullptr, 256, false, false) == kOpenFileChosen) {
+  if (OpenFileDialog(s, title, directory, type, chosen, nullptr, nullptr, false) == kOpenFileChosen) {
     VarSetValue(s, setting, chosen);
   }
 }
