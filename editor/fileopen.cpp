@@ -142,6 +142,7 @@ void BrowseOrEdit(Session* s, const PrimaryCommand& c, bool browse) {
   GlobalCommandRegister(GlobalCmd::Edit, [](Session* s, const PrimaryCommand& c) { BrowseOrEdit(s, c, false); });
   GlobalCommandRegister(GlobalCmd::Open, OpenCommand);
   GlobalCommandRegister(GlobalCmd::FileOpenCod, [](Session* s, const PrimaryCommand&) { FileOpenCod(s); });
+  GlobalCommandRegister(GlobalCmd::New, [](Session* s, const PrimaryCommand&) { FileNew(s); });
   DialogRegister({"COD", FileOpenCod});
   return true;
 }();
@@ -168,6 +169,22 @@ void FileOpenCod(Session* s) {
   VarSetValue(s, "ZLAST.COD.PATH", first.substr(0, first.rfind('/') + 1));
   // A file that cannot be opened is reported; the others are still opened.
   for (const std::string& file : files) browse ? FileOpenBrowse(s, file) : FileOpenEdit(s, file);
+}
+
+void FileNew(Session* s) {
+  std::string directory(VarGetValue(s, "ZDSNPATH"));
+  if (directory.empty()) directory = HomeDirectory();
+  const std::string_view ext = VarGetValue(s, "ZDSNEXT");
+  const std::string type = ext.empty() ? "*.*" : "*." + std::string(ext);
+  std::string name;
+  if (OpenFileDialog(s, "Navigate to directory, specify new file name (ESC to cancel)", directory, type, name, nullptr,
+                     nullptr, false) != kOpenFileChosen)
+    return;
+  if (OsStat(name).exists) {
+    ShowMessage(s, name + " already exists, use OPEN.", MessageIn::Box);
+    return;
+  }
+  FileOpenEdit(s, name);
 }
 
 // A file is opened in this session; starting a new session for it when

@@ -350,7 +350,7 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"COMPAREDIR", "Dialog definition 'COMPDIR.dlg' not found."},
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
       {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
-      {"NEW", "Creating a new file is not available in this version yet."},
+      {"NEW", "Dialog definition 'OPENFILE.dlg' not found."},
   };
   for (const Case& c : cases) {
     g_shown.clear();

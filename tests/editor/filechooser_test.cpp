@@ -192,4 +192,25 @@ TEST_F(FileChooserTest, CommonOpenDialogStartingFilter) {
   }
 }
 
+// NEW starts in the task's directory listing its type, refuses a name that
+// exists and opens a new one for edit.
+TEST_F(FileChooserTest, NewAsksForANameThatDoesNotExist) {
+  VarSetValue(s, "ZDSNPATH", top);
+  VarSetValue(s, "ZDSNEXT", "c");
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "b.c"}}, .button = "Open"}});
+  FileNew(s);
+  EXPECT_EQ(ListsShown().at(0), (Strings{"../", "profiles/", "sub/", "b.c"}));
+  EXPECT_EQ(Messages(), Strings{top + "b.c already exists, use OPEN."});
+  EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
+
+  ShownMessages().clear();
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "fresh.c"}}, .button = "Open"}});
+  FileNew(s);
+  EXPECT_EQ(Messages(), Strings{});
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetPath(task), top + "fresh.c");
+  EXPECT_FALSE(TaskIsBrowse(task));
+}
+
 }  // namespace
