@@ -21,8 +21,6 @@ void DlgEdOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPT"); }
 void DlgEdOptGenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EDOPTGEN"); }
 void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
 void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
-void DlgFiltersShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS"); }
-void DlgFilters2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS2"); }
 void DlgFlistOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLISTOPT"); }
 void DlgFlstOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLSTOPEN"); }
 void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
