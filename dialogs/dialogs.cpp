@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/filechooser.h"
 #include "core/frames.h"
 #include "core/message.h"
 #include "core/varstore.h"
@@ -18,8 +19,6 @@ void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
 void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
 void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
 void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
-void DlgFiltersShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS"); }
-void DlgFilters2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "FILTERS2"); }
 void DlgFlistOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLISTOPT"); }
 void DlgFlstOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLSTOPEN"); }
 void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
@@ -81,14 +80,50 @@ void FPEditBegin(Session* s, std::string_view) { ShowNotAvailable(s, "Editing fi
 // ---------------------------------------------------------------------------
 // The file-open dialog
 
-int OpenFileDialog(Session* s, std::string_view, std::string_view, std::string_view, std::string& fileName, int*,
-                   bool*, std::size_t, bool, bool) {
-  fileName.clear();
-  ShowNotAvailable(s, "The file-open dialog");
-  return kOpenFileCancelled;
+std::vector<std::string> OpenFileFilters(Session* s) {
+  std::vector<std::string> filters;
+  for (int n = 1; n <= 16; ++n) {
+    std::string filter(VarGetValue(s, "ZFILTERS." + std::to_string(n)));
+    if (!filter.empty()) filters.push_back(std::move(filter));
+  }
+  return filters;
 }
 
-void FileOpenCod(Session* s) { ShowNotAvailable(s, "The file-open dialog"); }
+std::string_view OpenFileFilterPattern(std::string_view filter) {
+  const std::size_t blank = filter.rfind(' ');
+  return blank == std::string_view::npos ? filter : filter.substr(blank + 1);
+}
+
+int OpenFileDialogFiles(Session* s, std::string_view title, std::string_view startDirectory,
+                        std::string_view initialName, std::vector<std::string>& files, int* filterIndex,
+                        bool* readOnly, bool multiple, bool readOnlyBox) {
+  files.clear();
+  FileChooserRequest request{.title = std::string(title),
+                             .directory = std::string(startDirectory),
+                             .initialName = std::string(initialName),
+                             .filters = OpenFileFilters(s),
+                             .filterIndex = filterIndex ? *filterIndex : 0,
+                             .multiple = multiple,
+                             .readOnlyBox = readOnlyBox && readOnly,
+                             .readOnly = readOnly && *readOnly};
+  FileChooserResult result = FileChooserRun(s, request);
+  if (result.files.empty()) return kOpenFileCancelled;
+  if (filterIndex) *filterIndex = result.filterIndex;
+  if (request.readOnlyBox) *readOnly = result.readOnly;
+  files = std::move(result.files);
+  return files.size() == 1 ? kOpenFileChosen : kOpenFileSeveral;
+}
+
+int OpenFileDialog(Session* s, std::string_view title, std::string_view startDirectory,
+                   std::string_view initialName, std::string& fileName, int* filterIndex, bool* readOnly,
+                   bool readOnlyBox) {
+  fileName.clear();
+  std::vector<std::string> files;
+  const int chosen =
+      OpenFileDialogFiles(s, title, startDirectory, initialName, files, filterIndex, readOnly, false, readOnlyBox);
+  if (chosen == kOpenFileChosen) fileName = files.front();
+  return chosen;
+}
 
 
 // ---------------------------------------------------------------------------
@@ -169,7 +204,6 @@ const DialogName kDialogs[] = {
   for (const DialogName& d : kDialogs) DialogRegister(d);
   // Any other name runs its definition, when there is one.
   DialogRegisterOther(DlgShowDefinition);
-  GlobalCommandRegister(GlobalCmd::FileOpenCod, [](Session* s, const PrimaryCommand&) { FileOpenCod(s); });
   GlobalCommandRegister(GlobalCmd::Help, [](Session* s, const PrimaryCommand& c) { HelpCommand(s, c.operands); });
   return true;
 }();

@@ -207,23 +207,30 @@ void FPEditBegin(Session* s, std::string_view profileName);
 // Results of OpenFileDialog.
 enum : int {
   kOpenFileCancelled = 0,
-  kOpenFileChosen = 1,    // a file name was chosen
-  kOpenFilePathOnly = 2,  // only the path field was filled
+  kOpenFileChosen = 1,   // one file was chosen
+  kOpenFileSeveral = 2,  // several files were chosen
 };
 
-// The file-open dialog owned by the main window, with a filter list from
-// ZFILTERS.1 to ZFILTERS.16. `fileName` starts empty and receives the chosen
-// full path (at most maxLength characters). `readOnly`, when given, receives
-// the state of the read-only box; without it, or with `readOnlyBox` false, the
-// box is hidden.
+// The filters the file-open dialog offers: the filled ones of ZFILTERS.1 to
+// ZFILTERS.16 in slot order, each "description pattern".
+std::vector<std::string> OpenFileFilters(Session* s);
+// The pattern of a filter: the text after its last blank.
+std::string_view OpenFileFilterPattern(std::string_view filter);
+
+// The file-open dialog over the main window, offering OpenFileFilters. The
+// files chosen (full paths, in the order chosen) go into `files`, emptied
+// first; a typed name need not exist. `filterIndex`, when given, holds the
+// filter offered first (from 1; 0 the first) and receives the one selected at
+// the end. With `readOnlyBox` the read-only box is shown, starting as
+// `readOnly` says and leaving its state there. Returns how many were chosen:
+// kOpenFileCancelled, kOpenFileChosen or (with `multiple`) kOpenFileSeveral.
+int OpenFileDialogFiles(Session* s, std::string_view title, std::string_view startDirectory,
+                        std::string_view initialName, std::vector<std::string>& files, int* filterIndex,
+                        bool* readOnly, bool multiple, bool readOnlyBox);
+// The same for one file, into `fileName` (emptied first).
 int OpenFileDialog(Session* s, std::string_view title, std::string_view startDirectory,
                    std::string_view initialName, std::string& fileName, int* filterIndex, bool* readOnly,
-                   std::size_t maxLength, bool multiSelect, bool readOnlyBox);
-
-// FILEOPENCOD: the file-open dialog starting in ZLAST.COD.PATH with the name
-// ZLAST.COD.NAME; each chosen file is opened for edit, or browse when ZBROWSE
-// is "TRUE".
-void FileOpenCod(Session* s);
+                   bool readOnlyBox);
 
 // HELP with its operands (a command name, FAQ, LICENSE, README or CTAGS with a
 // topic); without operands the help of the current context.

@@ -57,7 +57,7 @@ constexpr const char* kModes[] = {"Quick", "Summary", "Full"};
 void ChooseFile(Session* s, std::string_view spec, std::string_view title, std::string_view setting) {
   std::string directory, type, chosen;
   PathSplitDirAndType(s, directory, type, spec);
-  if (OpenFileDialog(s, title, directory, type, chosen, nullptr, nullptr, 256, false, false) == kOpenFileChosen) {
+  if (OpenFileDialog(s, title, directory, type, chosen, nullptr, nullptr, false) == kOpenFileChosen) {
     VarSetValue(s, setting, chosen);
   }
 }
@@ -130,12 +130,12 @@ void DlgCompareReply(Session* s) {
   if (b == 'O') {
     ChooseFile(s, Var(s, "Compare.SpecOld"), "Navigate to directory, select OLD file for compare (ESC to cancel)",
                "ZCOMP.SPEC.OLD");
-    ShowAgain(s, "COMPARE");
+    FrameDrop(s);  // the chooser's end has asked for this dialog again
   } else if (b == 'N') {
     std::string spec = Var(s, "Compare.SpecNew");
     if (spec.empty()) spec = Var(s, "Compare.SpecOld");
     ChooseFile(s, spec, "Navigate to directory, select NEW file for compare (ESC to cancel)", "ZCOMP.SPEC.NEW");
-    ShowAgain(s, "COMPARE");
+    FrameDrop(s);
   } else {
     RunCompare(s);
   }

@@ -96,10 +96,9 @@ void LreclReply(Session* s, std::string_view field, std::string_view unspecified
 void Convert1Reply(Session* s) {
   if (Var(s, "Convert1.BtnPushed") == "...") {
     std::string chosen;
-    if (OpenFileDialog(s, "Navigate to and select OLD file for CONVERT", "/", "", chosen, nullptr, nullptr, 256,
-                       false, false) == kOpenFileChosen)
+    if (OpenFileDialog(s, "Navigate to and select OLD file for CONVERT", "/", "", chosen, nullptr, nullptr, false) == kOpenFileChosen)
       VarSetValue(s, "ZCONVERT.OLDFILE", chosen);
-    ShowAgain(s, "CONVERT1");
+    FrameDrop(s);  // the chooser's end has asked for this page again
     return;
   }
   const std::string mode = Chosen(s, "Convert1.Mode", kFileFormat);

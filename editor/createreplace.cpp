@@ -31,8 +31,7 @@ int WriteBlock(Task* task, std::string_view operand, int mode, Line* first, Line
   if (name.empty()) {
     const std::string title = "Navigate to directory, specify " + std::string(ModeWord(mode)) +
                               " file name (ESC to cancel)";
-    if (OpenFileDialog(s, title, TaskDirectory(task), "?file-name?", name, nullptr, nullptr, kMaxPath, false,
-                       false) != kOpenFileChosen)
+    if (OpenFileDialog(s, title, TaskDirectory(task), "?file-name?", name, nullptr, nullptr, false) != kOpenFileChosen)
       return -1;
   }
   return ExportLines(task, PathResolve(s, TaskDirectory(task), name),

@@ -61,8 +61,7 @@ int ExportCommand(Task* task, std::string_view fileName, ExportKind kind) {
     std::string chosen;
     const std::string title = "Navigate to directory, specify " + std::string(KindWord(kind)) +
                               " file name (ESC to cancel)";
-    int rc = OpenFileDialog(s, title, VarGetValue(s, "ZDSNPATH"), "?file-name?", chosen, nullptr, nullptr, 256,
-                            false, false);
+    int rc = OpenFileDialog(s, title, VarGetValue(s, "ZDSNPATH"), "?file-name?", chosen, nullptr, nullptr, false);
     if (!TaskIsAlive(s, task)) return -1;
     if (rc != kOpenFileChosen || chosen.empty()) {
       SelClear(task);

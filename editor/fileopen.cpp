@@ -8,7 +8,9 @@
 #include "core/message.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/varstore.h"
+#include "platform/os.h"
 #include "dialogs/dialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
@@ -46,6 +48,41 @@ int OpenFileForEdit(Session* s, std::string_view path, int browse) {
     }
   }
   return 0;
+}
+
+// Where the common open dialog starts when it has no last directory: the
+// user's home directory, else the root.
+std::string HomeDirectory() {
+  std::string home = "/";
+  if (auto env = OsGetEnv("HOME"); env && env->starts_with('/')) home = *env;
+  if (!home.ends_with('/')) home += '/';
+  return home;
+}
+
+// The filter offered first: the one whose pattern is the requested type
+// (without regard to case), else the one of "*.*" after telling the user, else
+// none (0). Without a request, the one of the last choice.
+int CodStartFilter(Session* s) {
+  std::string type = TextUpper(VarGetValue(s, "ZLAST.COD.NAME"));
+  if (type.empty()) return TextLeadingNumber(VarGetValue(s, "ZLAST.COD.FILTERINDEX"));
+  VarSetValue(s, "ZLAST.COD.NAME", "");
+  for (bool substituted = false;;) {
+    for (int n = 1; n <= 16; ++n) {
+      const std::string filter(VarGetValue(s, "ZFILTERS." + std::to_string(n)));
+      if (filter.empty()) {
+        if (substituted) return 0;
+        break;
+      }
+      if (TextUpper(OpenFileFilterPattern(filter)) == type) return n;
+      if (n == 16) return 0;
+    }
+    ShowMessage(s,
+                "Common Open Dialog does not have filter for type '" + type +
+                    "', substituting '*.*'\n\nTo set up a filter, click on menu OPTIONS, item FILTERS.",
+                MessageIn::Box);
+    type = "*.*";
+    substituted = true;
+  }
 }
 
 // Where the first wildcard of a path is; npos for a path without one.
@@ -104,10 +141,52 @@ void BrowseOrEdit(Session* s, const PrimaryCommand& c, bool browse) {
   GlobalCommandRegister(GlobalCmd::Browse, [](Session* s, const PrimaryCommand& c) { BrowseOrEdit(s, c, true); });
   GlobalCommandRegister(GlobalCmd::Edit, [](Session* s, const PrimaryCommand& c) { BrowseOrEdit(s, c, false); });
   GlobalCommandRegister(GlobalCmd::Open, OpenCommand);
+  GlobalCommandRegister(GlobalCmd::FileOpenCod, [](Session* s, const PrimaryCommand&) { FileOpenCod(s); });
+  GlobalCommandRegister(GlobalCmd::New, [](Session* s, const PrimaryCommand&) { FileNew(s); });
+  DialogRegister({"COD", FileOpenCod});
   return true;
 }();
 
 }  // namespace
+
+void FileOpenCod(Session* s) {
+  std::string directory(VarGetValue(s, "ZLAST.COD.PATH"));
+  if (directory.empty()) {
+    directory = HomeDirectory();
+    VarSetValue(s, "ZLAST.COD.PATH", directory);
+  }
+  int filter = CodStartFilter(s);
+  bool browse = VarIsTrue(s, "ZBROWSE");
+  std::vector<std::string> files;
+  if (OpenFileDialogFiles(s, "Select file or files (press ENTER to commit, ESC to cancel)", directory, "", files,
+                          &filter, &browse, true, true) == kOpenFileCancelled)
+    return;
+  VarSetPersist(s, "ZLAST.COD.PATH", true);
+  VarSetPersist(s, "ZLAST.COD.FILTERINDEX", true);
+  VarSetValue(s, "ZLAST.COD.FILTERINDEX", std::to_string(filter));
+  VarSetValue(s, "ZBROWSE", browse ? "TRUE" : "FALSE");
+  const std::string& first = files.front();
+  VarSetValue(s, "ZLAST.COD.PATH", first.substr(0, first.rfind('/') + 1));
+  // A file that cannot be opened is reported; the others are still opened.
+  for (const std::string& file : files) browse ? FileOpenBrowse(s, file) : FileOpenEdit(s, file);
+}
+
+void FileNew(Session* s) {
+  std::string directory(VarGetValue(s, "ZDSNPATH"));
+  if (directory.empty()) directory = HomeDirectory();
+  const std::string_view ext = VarGetValue(s, "ZDSNEXT");
+  const std::string type = ext.empty() ? "*.*" : "*." + std::string(ext);
+  std::string name;
+  if (OpenFileDialog(s, "Navigate to directory, specify new file name (ESC to cancel)", directory, type, name, nullptr,
+                     nullptr, false) != kOpenFileChosen)
+    return;
+  if (OsStat(name).exists) {
+    ShowMessage(s, name + " already exists, use OPEN.", MessageIn::Box);
+    return;
+  }
+  FileOpenEdit(s, name);
+}
+
 // A file is opened in this session; starting a new session for it when
 // ZNEWEDITS asks so comes with the sessions that start others.
 int FileOpenEdit(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 0); }

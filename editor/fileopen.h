@@ -13,6 +13,18 @@ struct Session;
 int FileOpenEdit(Session* s, std::string_view path);
 int FileOpenBrowse(Session* s, std::string_view path);
 
+// The common open dialog (FILEOPENCOD, DIALOG COD): it starts in
+// ZLAST.COD.PATH (the home directory when that is empty) with the filter of the
+// type requested in ZLAST.COD.NAME (emptied) or else of the last choice, and
+// the read-only box as ZBROWSE says; each file chosen is opened, for browse
+// when the box was ticked. A choice keeps its directory, filter and box.
+void FileOpenCod(Session* s);
+
+// NEW: asks for the name of a new file, starting in the current task's
+// directory with its type, and opens it for edit; a name that exists is
+// refused.
+void FileNew(Session* s);
+
 // EDIT or BROWSE of a full path, wherever the path comes from (a command, the
 // command line, a recent file): the path is used as it stands, never run as a
 // command text, so a ';' or a quote in it stays part of it and its length is

@@ -30,11 +30,6 @@ void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Opening files and file lists
-
-void FileNew(Session* s) { ShowNotAvailable(s, "Creating a new file"); }
-
-// ---------------------------------------------------------------------------
 // The file-list view
 
 // A verb of the file-list table is not in this version yet; any other goes to
@@ -223,7 +218,6 @@ const DialogName kDialogs[] = {
   GlobalCommandRegister(GlobalCmd::FileList, FileListSubCommand);
   GlobalCommandRegister(GlobalCmd::PcmdFileList,
                         [](Session* s, const PrimaryCommand& c) { FileListCommand(s, c.operands); });
-  GlobalCommandRegister(GlobalCmd::New, [](Session* s, const PrimaryCommand&) { FileNew(s); });
   GlobalCommandRegister(GlobalCmd::System, [](Session* s, const PrimaryCommand& c) { XcmdCommand(s, c.operands); });
   GlobalCommandRegister(GlobalCmd::UserCmd,
                         [](Session* s, const PrimaryCommand& c) { RunUserCommand(s, c.word2); });

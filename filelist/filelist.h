@@ -43,9 +43,6 @@ std::string CommandBaseDirectory(Session* s);
 // CommandBaseDirectory.
 std::string CommandOperandPath(Session* s, std::string_view operands);
 
-// NEW: asks for the name of a new file and opens it for edit.
-void FileNew(Session* s);
-
 // A file list of ZFLIST.PATH and ZFLIST.TYPE (pathCount 1), or of the paths in
 // ZMULT.PATH.1 to ZMULT.PATH.<pathCount>, in a new view on a "filelist" frame.
 // 0 when it was shown, -1 when not.

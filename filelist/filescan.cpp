@@ -70,7 +70,7 @@ void DlgFilescanReply(Session* s) { FramePop(s); }
 void DlgFilescanShow(Session* s) {
   std::string chosen;
   if (OpenFileDialog(s, "Navigate to directory, select file to SCAN (ESC to cancel)", "/", "", chosen, nullptr,
-                     nullptr, 4095, false, false) != kOpenFileChosen) {
+                     nullptr, false) != kOpenFileChosen) {
     // What was shown before shows again.
     if (FramePush(s, "dialog", "cod") == 0) FramePop(s);
     return;

@@ -460,7 +460,7 @@ bool PrintDeliver(Session* s, const PrintSetup& setup, const std::string& pdf) {
   if (setup.printer.empty()) {
     std::string name = setup.file;
     if (name.empty() && OpenFileDialog(s, "Print to file: name the PDF file (ESC to cancel)", "", "print.pdf", name,
-                                       nullptr, nullptr, 4096, false, false) != kOpenFileChosen)
+                                       nullptr, nullptr, false) != kOpenFileChosen)
       return false;
     if (!ReplaceFileContents(name, pdf)) {
       Box(s, "Unable to write print file '" + name + "'.");

@@ -351,7 +351,7 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"COMPAREDIR", "Dialog definition 'COMPDIR.dlg' not found."},
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
       {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
-      {"NEW", "Creating a new file is not available in this version yet."},
+      {"NEW", "Dialog definition 'OPENFILE.dlg' not found."},
   };
   for (const Case& c : cases) {
     g_shown.clear();
@@ -488,8 +488,11 @@ TEST_F(InterpTest, OpenListsADirectoryOrAPattern) {
   VarSetValue(s, "ZCOD", "TRUE");
   Run("OPEN " + d + "/a?c");
   EXPECT_EQ(VarGetValue(s, "ZLAST.COD.PATH"), d + "/");
-  EXPECT_EQ(VarGetValue(s, "ZLAST.COD.NAME"), "a?c");
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"The file-open dialog is not available in this version yet."});
+  // The request is taken (no filter has the type) and the chooser comes up.
+  EXPECT_EQ(VarGetValue(s, "ZLAST.COD.NAME"), "");
+  ASSERT_FALSE(ShownTexts().empty());
+  EXPECT_EQ(ShownTexts().front(), "Common Open Dialog does not have filter for type 'A?C', substituting '*.*'\n\n"
+                                  "To set up a filter, click on menu OPTIONS, item FILTERS.");
   EXPECT_EQ(Posted(), "");
 }
 

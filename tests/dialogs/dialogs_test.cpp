@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/filechooser.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
@@ -125,14 +126,63 @@ TEST_F(DialogsTest, ImportLeavesNoOperand) {
   ASSERT_EQ(g_shown.size(), 1u);
 }
 
-TEST_F(DialogsTest, FileOpenDialogCancelsWithEmptyName) {
-  std::string name = "left over";
-  int filter = 2;
-  bool readOnly = false;
-  EXPECT_EQ(OpenFileDialog(s, "Title", "/tmp", "*.txt", name, &filter, &readOnly, 256, false, true),
-            kOpenFileCancelled);
-  EXPECT_EQ(name, "");
-  EXPECT_EQ(g_shown, (std::vector<Shown>{{"The file-open dialog is not available in this version yet.", 1}}));
+// The file-open dialog asks the registered chooser: what it hands over (the
+// filled filter slots in order, whole however long) and what it makes of the
+// answer.
+FileChooserRequest g_asked;
+FileChooserResult g_answer;
+FileChooserResult FakeChooser(Session*, const FileChooserRequest& r) {
+  g_asked = r;
+  return g_answer;
+}
+
+TEST_F(DialogsTest, FileOpenDialogAsksTheChooser) {
+  const FileChooserFunction real = FileChooserRegistered();
+  FileChooserRegister(FakeChooser);
+  for (int n = 1; n <= 16; ++n) VarSetValue(s, "ZFILTERS." + std::to_string(n), "");
+  const std::string longFilter = std::string(300, 'D') + " *.a;*.b";
+  VarSetValue(s, "ZFILTERS.1", "C Source *.c");
+  VarSetValue(s, "ZFILTERS.3", longFilter);
+  VarSetValue(s, "ZFILTERS.16", "All Files *.*");
+  EXPECT_EQ(OpenFileFilters(s), (std::vector<std::string>{"C Source *.c", longFilter, "All Files *.*"}));
+  EXPECT_EQ(OpenFileFilterPattern(longFilter), "*.a;*.b");
+
+  struct Case {
+    std::vector<std::string> files;
+    bool multiple;
+    int result;
+    std::string name;
+  };
+  const Case cases[] = {
+      {{}, false, kOpenFileCancelled, ""},
+      {{"/d/one"}, false, kOpenFileChosen, "/d/one"},
+      {{"/d/b", "/d/a", "/d/c"}, true, kOpenFileSeveral, ""},
+  };
+  for (const Case& c : cases) {
+    g_answer = {.files = c.files, .filterIndex = 3, .readOnly = true};
+    int filter = 2;
+    bool readOnly = false;
+    std::vector<std::string> files{"left over"};
+    EXPECT_EQ(OpenFileDialogFiles(s, "Title", "/tmp", "*.txt", files, &filter, &readOnly, c.multiple, true), c.result);
+    EXPECT_EQ(g_asked.title, "Title");
+    EXPECT_EQ(g_asked.directory, "/tmp");
+    EXPECT_EQ(g_asked.initialName, "*.txt");
+    EXPECT_EQ(g_asked.filters.size(), 3u);
+    EXPECT_EQ(g_asked.filterIndex, 2);
+    EXPECT_TRUE(g_asked.readOnlyBox);
+    EXPECT_EQ(g_asked.multiple, c.multiple);
+    EXPECT_EQ(files, c.files);
+    // A cancel leaves the filter and the box as they were.
+    EXPECT_EQ(filter, c.files.empty() ? 2 : 3);
+    EXPECT_EQ(readOnly, !c.files.empty());
+
+    std::string name = "left over";
+    EXPECT_EQ(OpenFileDialog(s, "T", "/", "", name, nullptr, nullptr, false),
+              c.files.empty() ? kOpenFileCancelled : c.files.size() == 1 ? kOpenFileChosen : kOpenFileSeveral);
+    EXPECT_EQ(name, c.name);
+    EXPECT_FALSE(g_asked.readOnlyBox);
+  }
+  FileChooserRegister(real);
 }
 
 TEST_F(DialogsTest, CacheDropFreesOnlyTheNamedDefinition) {

@@ -137,15 +137,27 @@ TEST_F(CompareDialogTest, FullReportOpensInABrowseTaskAboveTheDialog) {
   EXPECT_EQ(VarGetValue(s, "Compare.Mode.Select"), "3");
 }
 
-TEST_F(CompareDialogTest, ChoosingAFileIsNotAvailableYet) {
+// Old ... and New ... choose a side's file with the file chooser, which starts
+// in that side's directory with its name; a cancel keeps the setting.
+TEST_F(CompareDialogTest, ChoosingAFileSetsThatSide) {
   VarSetValue(s, "ZCOMP.SPEC.OLD", oldFile);
-  Compare({{"COMPARE.SPECOLD", "/typed/but/not/kept"}}, "Old ...");
-  EXPECT_EQ(Messages(), Strings{"The file-open dialog is not available in this version yet."});
+  ShownMessages().clear();
+  DlgScriptInstall(s, {{.dialog = "COMPARE", .button = "Old ..."},
+                       {.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "new.txt"}}, .button = "Open"}});
+  DlgCompareShow(s);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(VarGetValue(s, "OpenFile.Directory"), dir.string() + "/");
+  EXPECT_EQ(VarGetValue(s, "ZCOMP.SPEC.OLD"), newFile);
+  EXPECT_EQ(Messages(), Strings{});
   EXPECT_EQ(Posted(), "DIALOG COMPARE");
-  EXPECT_EQ(VarGetValue(s, "ZCOMP.SPEC.OLD"), oldFile);
-  Compare({}, "New ...");
-  EXPECT_EQ(Messages(), Strings{"The file-open dialog is not available in this version yet."});
+
+  ShownMessages().clear();
+  DlgScriptInstall(s, {{.dialog = "COMPARE", .button = "New ..."}, {.dialog = "OPENFILE", .outcome = kDlgClosed}});
+  DlgCompareShow(s);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(VarGetValue(s, "ZCOMP.SPEC.OLD"), newFile);
   EXPECT_EQ(Posted(), "DIALOG COMPARE");
+  EXPECT_EQ(Posted(), "");  // asked for once
 }
 
 TEST_F(CompareDialogTest, DirectoryCompareRefusals) {

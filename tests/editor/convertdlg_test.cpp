@@ -192,7 +192,13 @@ TEST_F(ConvertWizardTest, ClosingAPageStepsBack) {
 
 TEST_F(ConvertWizardTest, BrowseCancelledKeepsTheOldPath) {
   VarSetValue(&s, "ZCONVERT.OLDFILE", old);
-  Run(DlgConvert1Show, {.values = {{"ZCONVERT.OLDFILE", old}}, .button = "..."}, 1);
+  // The chooser opens on "..." and is closed without a choice.
+  Shown().clear();
+  DlgScriptInstall(&s, {{.values = {{"ZCONVERT.OLDFILE", old}}, .button = "..."},
+                        {.dialog = "OPENFILE", .outcome = kDlgClosed}});
+  DlgConvert1Show(&s);
+  EXPECT_EQ(DlgScriptPending(&s), 0);
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
   EXPECT_EQ(Get("ZCONVERT.OLDFILE"), old);
   EXPECT_EQ(Posted(), std::vector<std::string>{"DIALOG CONVERT1"});
 }

@@ -114,8 +114,8 @@ TEST(Startup, CtrlKeysRunTheirMappedCommands) {
   KovDriver kov;
   kov.Start();
   kov.Keys("<C-n>");  // Ctrl+N is NEW by default
-  EXPECT_TRUE(Contains(kov.ScreenText(), "Creating a new file is not available in this version yet."));
-  kov.Keys("<Enter><C-b>");  // Ctrl+B has no mapping
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Navigate to directory, specify new file name (ESC to cancel)"));
+  kov.Keys("<Esc><C-b>");  // Ctrl+B has no mapping
   EXPECT_TRUE(Contains(kov.ScreenText(), "No mapping value for CTRL-B"));
 }
 

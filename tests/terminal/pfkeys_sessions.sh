@@ -113,9 +113,9 @@ start_program "$work/notes.txt"
 wait_for "*** Top of File ***" 10
 bar_shown && fail "the bar of the old profile is still shown"
 keys S-F5
-wait_for "The file-open dialog is not available in this version yet." 5
-keys Enter
-wait_until '! screen | grep -qF "file-open dialog"' 5 "the message to close"
+wait_for "Navigate to directory, specify EXPORT file name" 5
+keys Escape
+wait_until '! screen | grep -qF "Navigate to directory"' 5 "the file chooser to close"
 # F3 ends the edit task, and with it the program started on that file.
 keys F3
 wait_until '[ -s "$work/status" ]' 10 "F3 to end the task" || fail "F3 did not end the task"

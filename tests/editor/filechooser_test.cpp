@@ -1,0 +1,216 @@
+// The file chooser on its delivered definitions, through scripted replies:
+// browsing into and out of directories, patterns and filters, names typed,
+// several files marked, cancel; and the common open dialog on top of it.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/frames.h"
+#include "dialogs/dialogs.h"
+#include "editor/fileopen.h"
+#include "editor/task.h"
+#include "task_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+// The object index of the list in both definitions.
+constexpr std::size_t kListObject = 2;
+
+class FileChooserTest : public ScreenTaskFixture {
+ protected:
+  void SetUp() override {
+    ScreenTaskFixture::SetUp();
+    OpenMainWindow();
+    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    for (int n = 1; n <= 16; ++n) VarSetValue(s, "ZFILTERS." + std::to_string(n), "");
+    VarSetValue(s, "ZFILTERS.1", "C Source *.c;*.h");
+    VarSetValue(s, "ZFILTERS.2", "COBOL Program Source *.cbl");
+    VarSetValue(s, "ZFILTERS.3", "All Files *.*");
+    for (const char* f : {"b.c", "a.h", "z.txt", "sub/inner.txt", "sub/deep/x.c"}) Write(f);
+    top = dir.string() + "/";
+    ShownMessages().clear();
+  }
+  void TearDown() override {
+    DlgCacheDestroy(s);
+    ScreenTaskFixture::TearDown();
+  }
+  void Write(const std::string& relative) {
+    fs::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative) << "line\n";
+  }
+  // The rows of the list each time the chooser was shown.
+  std::vector<Strings> ListsShown() {
+    std::vector<Strings> lists;
+    for (const auto& shown : DlgCacheOf(s)->scriptShown) lists.push_back(shown.at(kListObject).items);
+    return lists;
+  }
+  // One file chosen on these replies, from the top directory, filter 3.
+  int Choose(std::vector<DlgReply> replies, std::string& name) {
+    for (DlgReply& r : replies) r.dialog = "OPENFILE";
+    DlgScriptInstall(s, std::move(replies));
+    int filter = 3;
+    const int rc = OpenFileDialog(s, "Pick", top, "", name, &filter, nullptr, false);
+    EXPECT_EQ(DlgScriptPending(s), 0);
+    return rc;
+  }
+  static DlgReply Row(const std::string& row) { return {.values = {{"OPENFILE.LIST", row}}, .button = "Open"}; }
+  static DlgReply Name(const std::string& name) { return {.values = {{"OPENFILE.NAME", name}}, .button = "Open"}; }
+  std::string top;
+};
+
+TEST_F(FileChooserTest, BrowsesIntoAndOutOfDirectoriesAndChoosesARow) {
+  std::string name;
+  EXPECT_EQ(Choose({Row("sub/"), Row("deep/"), {.button = "Up"}, Row("../"), Row("z.txt")}, name), kOpenFileChosen);
+  EXPECT_EQ(name, top + "z.txt");
+  const std::vector<Strings> lists = ListsShown();
+  ASSERT_EQ(lists.size(), 5u);
+  EXPECT_EQ(lists[0], (Strings{"../", "profiles/", "sub/", "a.h", "b.c", "z.txt"}));
+  EXPECT_EQ(lists[1], (Strings{"../", "deep/", "inner.txt"}));
+  EXPECT_EQ(lists[2], (Strings{"../", "x.c"}));
+  EXPECT_EQ(lists[3], lists[1]);
+  EXPECT_EQ(lists[4], lists[0]);
+  EXPECT_EQ(Messages(), Strings{});
+  // The chooser's frame is gone again.
+  EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+}
+
+TEST_F(FileChooserTest, PatternsAndFiltersChooseWhatIsListed) {
+  std::string name;
+  EXPECT_EQ(Choose({Name("*.c"), {.values = {{"OPENFILE.FILTER", "C Source *.c;*.h"}}, .button = "Open"},
+                    Name("sub/*.txt"), Row("inner.txt")},
+                   name),
+            kOpenFileChosen);
+  EXPECT_EQ(name, top + "sub/inner.txt");
+  const std::vector<Strings> lists = ListsShown();
+  ASSERT_EQ(lists.size(), 4u);
+  EXPECT_EQ(lists[1], (Strings{"../", "profiles/", "sub/", "b.c"}));
+  EXPECT_EQ(lists[2], (Strings{"../", "profiles/", "sub/", "a.h", "b.c"}));
+  EXPECT_EQ(lists[3], (Strings{"../", "deep/", "inner.txt"}));
+  EXPECT_EQ(VarGetValue(s, "OpenFile.Filter.SELECT"), "1");
+}
+
+TEST_F(FileChooserTest, TypedNames) {
+  struct Case {
+    std::vector<DlgReply> replies;
+    int rc;
+    std::string name;
+    Strings messages;
+  };
+  const Case cases[] = {
+      // A new name need not exist; a typed directory is gone into.
+      {{Name("new.txt")}, kOpenFileChosen, "new.txt", {}},
+      {{Name("sub"), Name("inner.txt")}, kOpenFileChosen, "sub/inner.txt", {}},
+      {{Name(" /" + std::string("tmp") + "/ "), {.outcome = kDlgClosed}}, kOpenFileCancelled, "", {}},
+      // A name in a directory that is not there is refused, and the chooser comes back.
+      {{Name("nope/new.txt"), {.outcome = kDlgClosed}},
+       kOpenFileCancelled,
+       "",
+       {"Directory '@nope/' does not exist."}},
+      {{{.outcome = kDlgClosed}}, kOpenFileCancelled, "", {}},
+  };
+  for (const Case& c : cases) {
+    ShownMessages().clear();
+    std::string name = "left over";
+    EXPECT_EQ(Choose(c.replies, name), c.rc);
+    EXPECT_EQ(name, c.name.empty() ? "" : top + c.name);
+    Strings messages;
+    for (std::string m : c.messages) messages.push_back(m.replace(m.find('@'), 1, top));
+    EXPECT_EQ(Messages(), messages);
+    EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  }
+}
+
+TEST_F(FileChooserTest, CommonOpenDialogOpensSeveralFilesForBrowse) {
+  VarSetValue(s, "ZLAST.COD.PATH", top);
+  VarSetValue(s, "ZBROWSE", "FALSE");
+  VarSetValue(s, "ZLAST.COD.FILTERINDEX", "3");
+  // Another filter chosen with files marked keeps the files.
+  DlgScriptInstall(s, {{.dialog = "OPENFILES",
+                        .values = {{"OPENFILES.LIST", "z.txt"},
+                                   {"OPENFILES.LIST", "a.h"},
+                                   {"OPENFILES.READONLY", "TRUE"},
+                                   {"OPENFILES.FILTER", "COBOL Program Source *.cbl"}},
+                        .button = "Open"}});
+  FileOpenCod(s);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(Messages(), Strings{});
+  // Opened in the list's order; the last is the current task.
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetPath(task), top + "z.txt");
+  EXPECT_TRUE(TaskIsBrowse(task));
+  const DLGSTACKFRAME* frame = SessionGetTopFrame(s);
+  ASSERT_TRUE(FrameKindIs(frame, "task"));
+  const auto* below = static_cast<const DLGSTACKFRAME*>(frame->link.next);
+  ASSERT_TRUE(FrameKindIs(below, "task"));
+  EXPECT_EQ(std::string(below->argument), "a.h");
+  EXPECT_EQ(VarGetValue(s, "ZBROWSE"), "TRUE");
+  EXPECT_EQ(VarGetValue(s, "ZLAST.COD.PATH"), top);
+  EXPECT_EQ(VarGetValue(s, "ZLAST.COD.FILTERINDEX"), "2");
+  EXPECT_TRUE(VarLookup(s, "ZLAST.COD.PATH")->persist);
+  EXPECT_TRUE(VarLookup(s, "ZLAST.COD.FILTERINDEX")->persist);
+}
+
+// The filter offered first, and the one cancel changes only the start path
+// (when there was none) and the request.
+TEST_F(FileChooserTest, CommonOpenDialogStartingFilter) {
+  struct Case {
+    std::string type, lastIndex;
+    int thirdSlotEmpty;
+    std::string select;
+    Strings messages;
+  };
+  const std::string substituted =
+      "Common Open Dialog does not have filter for type '*.PLI', substituting '*.*'\n\nTo set up a filter, click "
+      "on menu OPTIONS, item FILTERS.";
+  const Case cases[] = {
+      {"*.CBL", "1", 0, "2", {}},
+      {"", "2", 0, "2", {}},
+      {"*.pli", "", 0, "3", {substituted}},
+      {"*.pli", "", 1, "1", {substituted}},  // no "*.*" either: no second message, the first filter
+  };
+  for (const Case& c : cases) {
+    ShownMessages().clear();
+    VarSetValue(s, "ZFILTERS.3", c.thirdSlotEmpty ? "" : "All Files *.*");
+    VarSetValue(s, "ZLAST.COD.PATH", "");
+    VarSetValue(s, "ZLAST.COD.NAME", c.type);
+    VarSetValue(s, "ZLAST.COD.FILTERINDEX", c.lastIndex);
+    VarSetValue(s, "ZBROWSE", "TRUE");
+    DlgScriptInstall(s, {{.dialog = "OPENFILES", .outcome = kDlgClosed}});
+    FileOpenCod(s);
+    EXPECT_EQ(VarGetValue(s, "OpenFiles.Filter.SELECT"), c.select) << c.type;
+    EXPECT_EQ(VarGetValue(s, "OpenFiles.ReadOnly"), "TRUE");
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(VarGetValue(s, "ZLAST.COD.NAME"), "");
+    EXPECT_EQ(VarGetValue(s, "ZLAST.COD.FILTERINDEX"), c.lastIndex);
+    EXPECT_FALSE(VarGetValue(s, "ZLAST.COD.PATH").empty());
+    EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
+  }
+}
+
+// NEW starts in the task's directory listing its type, refuses a name that
+// exists and opens a new one for edit.
+TEST_F(FileChooserTest, NewAsksForANameThatDoesNotExist) {
+  VarSetValue(s, "ZDSNPATH", top);
+  VarSetValue(s, "ZDSNEXT", "c");
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "b.c"}}, .button = "Open"}});
+  FileNew(s);
+  EXPECT_EQ(ListsShown().at(0), (Strings{"../", "profiles/", "sub/", "b.c"}));
+  EXPECT_EQ(Messages(), Strings{top + "b.c already exists, use OPEN."});
+  EXPECT_EQ(SessionGetCurrentTask(s), nullptr);
+
+  ShownMessages().clear();
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "fresh.c"}}, .button = "Open"}});
+  FileNew(s);
+  EXPECT_EQ(Messages(), Strings{});
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(TaskGetPath(task), top + "fresh.c");
+  EXPECT_FALSE(TaskIsBrowse(task));
+}
+
+}  // namespace
