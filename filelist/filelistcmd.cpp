@@ -1,6 +1,8 @@
 // The file-list command interpreter and the commands that work on the list
 // itself: scrolling, locating, sorting, refreshing, resetting, the variables
 // for the next edit, the listing file and renaming every file to one case.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -234,8 +236,52 @@ void CmdFind(Session* s, FileListView*, std::string_view operands) { FileListCmd
 void CmdChange(Session* s, FileListView*, std::string_view operands) { FileListCmdChange(s, operands); }
 void CmdSearch(Session* s, FileListView*, std::string_view operands) { FileListCmdSearch(s, operands); }
 
-// The commands of the next version: making directories, going to the parent,
-// selecting by name and printing the list.
+// SELECT: a mask lists it, a name opens it, nothing opens the first row's entry.
+void CmdSelect(Session* s, FileListView* v, std::string_view operands) {
+  const std::string verb = VarIsTrue(s, "ZBROWSE") ? "browse " : "edit ";
+  if (operands.find('*') != std::string_view::npos) {
+    VarSetValue(s, "ZFLIST.TYPE", operands);
+    ExecPrimaryCommand(s->mainWindow, "FILELIST NEW");
+  } else if (!operands.empty()) {
+    ExecPrimaryCommand(s->mainWindow, verb + std::string(operands));
+  } else if (const DIRLISTENTRY* e = v->rowEntries[0]) {
+    std::string directory = e->dirPath.empty() ? v->paths.front() : e->dirPath;
+    if (!directory.ends_with('/')) directory += '/';
+    ExecPrimaryCommand(s->mainWindow, verb + directory + e->name);
+  }
+}
+
+void CmdMakeDir(Session* s, FileListView* v, std::string_view operands) {
+  if (operands.empty()) {
+    ShowBox(s, "MAKEDIR requires one parameter:  P1=directory-name");
+    return;
+  }
+  std::string path(operands);
+  if (!PathIsFullyQualified(operands)) {
+    if (VarIsTrue(s, "ZFLIST.RECURS")) {
+      ShowBox(s, "MAKEDIR must have fully qualified path when requested in recursive list");
+      return;
+    }
+    std::string directory = v->dirList->baseDirectory;
+    if (!directory.ends_with('/')) directory += '/';
+    path = directory + path;
+  }
+  struct stat sb {};
+  if (lstat(path.c_str(), &sb) == 0) {
+    ShowBox(s, S_ISDIR(sb.st_mode) ? "Directory " + path + " already exists."
+                                   : "File " + path + " already exists, can not create directory with same name.");
+    return;
+  }
+  if (mkdir(path.c_str(), 0777) != 0) {
+    ShowBox(s, "Unable to create directory '" + path + "'");
+  } else if (v->locked) {
+    ShowBox(s, "File List is locked, new directory is not displayed.");
+  } else {
+    CmdRefresh(s, v, "");
+  }
+}
+
+// The commands of the next version: going to the parent and printing the list.
 void CmdNotYet(Session* s, std::string_view verb) { ShowNotAvailable(s, "File list " + std::string(verb)); }
 
 void RunCommand(Session* s, FileListView* v, int id, const FileListStackedCommand& c) {
@@ -253,16 +299,18 @@ void RunCommand(Session* s, FileListView* v, int id, const FileListStackedComman
     case 10: CmdListToFile(s, v, o); break;
     case 11: CmdLocate(s, v, o); break;
     case 12: CmdMaxRecLen(s, v, o); break;
+    case 13: CmdMakeDir(s, v, o); break;
     case 16: CmdSetVariable(s, "ZPROFILE", o); break;
     case 17: CmdRefresh(s, v, o); break;
     case 18: CmdReset(s, v, o); break;
     case 19: CmdHorizontal(s, v, o, false); break;
     case 20: CmdSearch(s, v, o); break;
+    case 21: CmdSelect(s, v, o); break;
     case 22: CmdSort(s, v, o); break;
     case 23: CmdTop(s, v, o); break;
     case 24: CmdVertical(s, v, o, true); break;
     case 25: CmdSetVariable(s, "ZXMACRO", o); break;
-    default: CmdNotYet(s, c.verb); break;  // MAKEDIR, PARENT, PRINT, SELECT
+    default: CmdNotYet(s, c.verb); break;  // PARENT, PRINT
   }
 }
 

@@ -261,6 +261,35 @@ TEST_F(FileListCmdTest, AnUnknownVerbHandsTheRestOfTheLineOn) {
   EXPECT_EQ(g_boxes.size(), 1u);
 }
 
+TEST_F(FileListCmdTest, MakeDirAndSelect) {
+  FileListView* v = Open();
+  struct Case {
+    const char* line;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"MAKEDIR", "MAKEDIR requires one parameter:  P1=directory-name"},
+      {"MAKEDIR new", ""},
+      {"MAKEDIR new", "Directory " + top.string() + "/new already exists."},
+      {"MAKEDIR f10.txt", "File " + top.string() + "/f10.txt already exists, can not create directory with same name."},
+      {"MAKEDIR nowhere/deeper", "Unable to create directory '" + top.string() + "/nowhere/deeper'"},
+  };
+  for (const Case& c : cases) {
+    g_boxes.clear();
+    if (!c.box.empty()) Answer("<Enter>");
+    Run(c.line);
+    EXPECT_EQ(g_boxes, c.box.empty() ? Strings{} : Strings{c.box}) << c.line;
+  }
+  EXPECT_TRUE(fs::is_directory(top / "new"));
+  EXPECT_NE(Entry("new"), nullptr);  // the list was refreshed
+  // SELECT with a mask lists it over this list.
+  Run("sel f2*");
+  FileListView* masked = SessionGetFileList(s);
+  ASSERT_NE(masked, v);
+  EXPECT_EQ(masked->filesShown, 10u);
+  EXPECT_EQ(masked->mask, "f2*");
+}
+
 TEST_F(FileListCmdTest, TheListingFile) {
   fs::remove_all(top / "tmp");
   for (int i = 10; i < 40; ++i) fs::remove(top / ("f" + std::to_string(i) + ".txt"));
