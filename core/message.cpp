@@ -45,6 +45,13 @@ int ShowMessage(Session* s, std::string_view text, MessageIn in) {
   return 0;
 }
 
+MsgBoxResult AskQuestion(Session* s, std::string_view text, MsgBoxButtons buttons) {
+  if (g_observer) g_observer(text, 1);
+  MsgBoxResult answer = MessageBoxRun(s ? s->mainWindow : 0, text, "KOV", buttons, MsgBoxIcon::Question);
+  if (s) FrameRestoreFocus(s);
+  return answer;
+}
+
 void CooperationOffMessage(Session* s, std::string_view command) {
   std::string text = "Command '" + std::string(command) +
                      "' is not operative when Session Cooperation is OFF.\n\nClick on menu OPTIONS, item GENERAL "

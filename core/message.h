@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/msgbox.h"
+
 struct Session;
 struct Task;
 
@@ -12,6 +14,8 @@ struct Task;
 enum class MessageIn { Line = 0, Box = 1 };
 
 int ShowMessage(Session* s, std::string_view text, MessageIn in);
+// A question in a message box over the main window; the observer sees it as a box.
+MsgBoxResult AskQuestion(Session* s, std::string_view text, MsgBoxButtons buttons);
 void MessageSound(Session* s);
 void CooperationOffMessage(Session* s, std::string_view command);
 // Whether the session cooperates with the others; when it does not, the

@@ -124,3 +124,13 @@ std::string PfShowLabel(Session* s, int k) {
   if (style == "MapVal") return FunctionKeyMapping(s, k);
   return "";
 }
+
+EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
+                            bool ctrl) {
+  if (winStyleEnter) return idle ? EnterAction::NewLine : EnterAction::Submit;
+  char key = ctrl ? 'C' : keypad ? 'N' : 'E';
+  if (enterSignal == key) return EnterAction::Submit;
+  // A carriage return set to the main Enter key is given by the keypad's too.
+  if (newlineSignal == key || (key == 'N' && newlineSignal == 'E')) return EnterAction::NewLine;
+  return EnterAction::Nothing;
+}

@@ -48,3 +48,11 @@ std::string FunctionKeyMapping(Session* s, int k);
 // "Numbers" F1 to F48, "Labels" the key's label ("NoLabel" when it has none),
 // "MapVal" its mapping, anything else nothing.
 std::string PfShowLabel(Session* s, int k);
+
+// What an Enter key does, in the edit window and in a file list. idle: the
+// command field is empty and nothing is pending (no line command, no open
+// continuous insert). The signals are the first letters of Z3270ENTERSIGNAL
+// and ZCARRIAGERETURNSIGNAL: E Enter, N NumKeypadEnter, C Ctrl+Enter, R RightCtrl.
+enum class EnterAction { Nothing, Submit, NewLine };
+EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
+                            bool ctrl);

@@ -420,16 +420,6 @@ CommandId EditKeyCommandId(Key key, unsigned mods) {
   }
 }
 
-EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
-                            bool ctrl) {
-  if (winStyleEnter) return idle ? EnterAction::NewLine : EnterAction::Submit;
-  char key = ctrl ? 'C' : keypad ? 'N' : 'E';
-  if (enterSignal == key) return EnterAction::Submit;
-  // A carriage return set to the main Enter key is given by the keypad's too.
-  if (newlineSignal == key || (key == 'N' && newlineSignal == 'E')) return EnterAction::NewLine;
-  return EnterAction::Nothing;
-}
-
 EnterAction EditEnterKeyAction(const Session* s, Task* task, std::string_view fieldText, const Msg& msg) {
   const bool idle = fieldText.empty() && !TaskGetFirstPendingLineCmd(task) && !TaskIsInsertionOpen(task);
   return EditEnterAction(s->winStyleEnter, idle, Signal(s->enterKeyName), Signal(s->newlineKeyName),

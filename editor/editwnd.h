@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/commandids.h"
+#include "core/pfkeys.h"
 #include "platform/window.h"
 
 struct Session;
@@ -35,13 +36,6 @@ void FieldbarRefresh(Task* task);
 // takes PgUp and PgDn the same way.
 CommandId EditKeyCommandId(Key key, unsigned mods);
 
-// What an Enter key does. idle: the command field is empty, no line command is
-// pending and no continuous insert is open. The signals are the first letters
-// of Z3270ENTERSIGNAL and ZCARRIAGERETURNSIGNAL: E Enter, N NumKeypadEnter,
-// C Ctrl+Enter, R RightCtrl.
-enum class EnterAction { Nothing, Submit, NewLine };
-EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
-                            bool ctrl);
 
 // What an Enter key message does for the task while the command field holds
 // fieldText: idle when the field is empty, no line command is pending and no

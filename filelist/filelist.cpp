@@ -32,30 +32,15 @@ void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 // ---------------------------------------------------------------------------
 // The file-list view
 
-// A verb of the file-list table is not in this version yet; any other goes to
-// the global interpreter (END closes the list through it).
-int FileListCommand(Session* s, std::string_view text) {
-  std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
-  std::string_view verb = rest.substr(0, rest.find_first_of(" ;"));
-  if (LookupCommand(s, FileListCommandTable, TextUpper(verb)) >= 0) {
-    ShowNotAvailable(s, "File list command '" + std::string(text) + "'");
-    return -1;
+// Edit and browse open the file; the other file operations are not in this
+// version yet.
+int DoFileLineCommand(Session* s, std::string_view path, char letter) {
+  if (letter == 'E' || letter == 'B') {
+    return ExecPrimaryCommand(s->mainWindow, std::string(letter == 'E' ? "EDIT " : "BROWSE ") + std::string(path));
   }
-  return ExecPrimaryCommand(s->mainWindow, text);
+  ShowNotAvailable(s, std::string("The line command '") + letter + "'");
+  return -1;
 }
-
-constexpr CommandTableEntry FileListCommandTable[26] = {
-    {"ALLLOWER", 1, 1},  {"ALLUPPER", 2, 1},  {"BOTTOM", 3, 1},    {"CHANGE", 4, 1},  {"CONFIRM", 5, 1},
-    {"DOWN", 6, 1},      {"FIND", 7, 1},      {"IMACRO", 8, 1},    {"LEFT", 9, 1},    {"LISTTOFILE", 10, 1},
-    {"LOCATE", 11, 1},   {"MAKEDIR", 13, 1},  {"MAXRECLEN", 12, 1}, {"PARENT", 14, 1}, {"PRINT", 15, 1},
-    {"PROFILE", 16, 1},  {"REFRESH", 17, 1},  {"RESET", 18, 1},    {"RIGHT", 19, 1},  {"SEARCH", 20, 1},
-    {"SELECT", 21, 1},   {"SORT", 22, 1},     {"TOP", 23, 1},      {"UP", 24, 1},     {"XMACRO", 25, 1},
-    {"", 0, 0},
-};
-
-void FileListRunLineCommands(Session* s) { ShowNotAvailable(s, "Running file-list line commands"); }
-
-void FileListShowAll(Session* s) { FileListNotAvailable(s); }
 
 DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath) {
   FileListView* view = SessionGetFileList(s);

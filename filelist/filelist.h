@@ -100,17 +100,77 @@ struct FileListView {
   bool repaintFrame = false;
   std::array<bool, 32> savedLocked{};
   char popupVerb = 0;
+  int focusRow = -1;            // the row whose line-command field has the focus; -1 the command field
+  std::vector<DIRLISTENTRY*> pendingCommands;  // entries with a line command typed, in the order typed
   std::string mask = "*.*";     // ZFLIST.TYPE: masks separated by ';' or blanks
 };
 
-// Runs ';'-separated file-list primary commands on the current view.
+// Runs ';'-separated file-list primary commands on the current view; a verb
+// the file-list table does not know hands that command and the rest of the
+// line to the global interpreter.
 int FileListCommand(Session* s, std::string_view text);
+
+// One command of a stacked line: the verb in upper case (S and SEL are
+// SELECT), its operands as typed, and where in the line the command began.
+struct FileListStackedCommand {
+  std::string verb;
+  std::string operands;
+  size_t start = 0;
+};
+std::vector<FileListStackedCommand> FileListSplitCommands(std::string_view text);
 
 // The file-list primary commands, searched after the global and edit tables.
 extern const CommandTableEntry FileListCommandTable[26];
 
-// Runs the pending line commands of the current file list (FILELIST OPEN).
+// Writes the shown entries of the current list as a text listing (LF line
+// ends); false when there is no list or the file could not be written.
+bool FileListToFile(Session* s, std::string_view path);
+// One entry line of the listing, the name in w columns.
+std::string FileListWriteEntry(const DIRLISTENTRY* entry, int w);
+// Renames every file of the current list to upper case ("UPCASE") or lower
+// case ("LOWCASE") after asking; never over another file. The count renamed.
+int FileListRenameCase(Session* s, std::string_view mode);
+
+// Scrolling the current list (n 0 counts as 1).
+void FileListScrollUp(Session* s, int n);
+void FileListScrollDown(Session* s, int n);
+void FileListPageUp(Session* s);
+void FileListPageDown(Session* s);
+void FileListScrollLeft(Session* s, int n);
+void FileListScrollRight(Session* s, int n);
+void FileListColumnLeft(Session* s);
+void FileListColumnRight(Session* s);
+
+// Line commands and the selection.
+// Runs the pending line commands of the current file list, then the
+// selection, then the opens they asked for (FILELIST OPEN).
 void FileListRunLineCommands(Session* s);
+// Takes the text typed in a row's line-command field: drops the row's pending
+// command, and queues the new one when it is letters (after leading blanks).
+// False after the message when it is not.
+bool FileListTypeLineCommand(Session* s, int row, std::string_view text);
+// Drops the pending command of an entry.
+void FileListDropCommand(Session* s, DIRLISTENTRY* entry);
+// Checks and runs one line command on one entry; 0, or -1 after the message.
+int FileListLineCommand(Session* s, DIRLISTENTRY* entry, char letter);
+// The entry's place among the shown entries; 0 past maxTop.
+int FileListEntryIndex(Session* s, const DIRLISTENTRY* entry);
+void FileListSelectAdd(Session* s, DIRLISTENTRY* entry);
+void FileListSelectClear(Session* s);
+void FileListSelectRange(Session* s, DIRLISTENTRY* entry);
+// A click on a row's name or property cell with the mouse modifiers.
+void FileListMouseSelect(Session* s, int row, unsigned mods);
+// ENTER: the command field's text, a sort by a header, or the line commands.
+void FileListEnter(Session* s);
+// Moves the focus between the command field and the line-command fields.
+void FileListFocusRow(Session* s, int row);
+void FileListFocusNext(Session* s);
+void FileListFocusPrev(Session* s);
+// A key of the list; true when it was handled.
+bool FileListKeyDown(Session* s, const Msg& msg);
+// The file operations of the line commands (copy, delete, info, move, print,
+// rename, user command, edit and browse) on a full path; 0, or -1.
+int DoFileLineCommand(Session* s, std::string_view path, char letter);
 
 // (Re)builds the current view's listing from its paths, ZFLIST.TYPE (its
 // mask), ZFLIST.DIRMASK and ZFLIST.RECURS. 0, or -1 when a directory was

@@ -8,6 +8,7 @@
 // property cell, which scroll sideways with hOffset.
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "core/frames.h"
 #include "core/history.h"
@@ -107,14 +108,35 @@ void PaintRows(const FileListView* v, Canvas& c) {
   }
 }
 
-// Runs the command typed in the command field as the interpreter of the list
-// would get it from the main window.
-void RunCommandField(Session* s, FileListView* v) {
-  std::string text = ComboGetText(v->commandField);
-  ComboSetText(v->commandField, "");
-  if (text.find_first_not_of(' ') == std::string::npos) return;
-  HistoryAdd(s, text);
-  FileListPostCommand(s, "PCMDFILELIST " + text);
+// A click on the headers sorts by the column under it: ascending, or
+// descending when the list is sorted ascending by it already.
+void OnHeaderClick(Session* s, FileListView* v, int col) {
+  const int base = PropertyCol(v) - v->hOffset;
+  const int date = base + v->sizeWidth + 2, attr = date + v->dateWidth + 2, action = attr + v->attrWidth + 2;
+  std::string field;
+  if (col < PropertyCol(v)) {
+    field = v->extSeparate && col >= kNameCol + v->nameWidth + 1 ? "EXT" : "NAME";
+  } else {
+    field = col < date ? "SIZE" : col < attr ? "DATE" : col < action ? "ATTR"
+            : col < base + PropertyColumnsWidth(v) || !v->dirList->hasPaths ? "ACTION" : "PATH";
+  }
+  const bool descending = v->dirList->sortField == field && v->dirList->sortDirection == 'A';
+  FileListPostCommand(s, "PCMDFILELIST SORT " + field + (descending ? " DESCENDING" : " ASCENDING"));
+}
+
+void OnMouseDown(Session* s, FileListView* v, const Msg& m) {
+  if (!v->dirList) return;
+  if (m.row == 1 && m.button == 1) {
+    OnHeaderClick(s, v, m.col);
+    return;
+  }
+  const int row = m.row - v->rowsTop;
+  if (row < 0 || row >= v->rows || m.col >= v->width - 1) return;
+  if (m.col < kLineCommandCols) {
+    FileListFocusRow(s, row);
+  } else if (m.button == 1 && v->clickReady && m.col >= kNameCol) {
+    FileListMouseSelect(s, row, m.mods);
+  }
 }
 
 void OnScroll(Session* s, FileListView* v, const Msg& m) {
@@ -236,6 +258,7 @@ int FileListBuild(Session* s) {
   if (!v) return -1;
   DirListFree(v->dirList);
   v->dirList = nullptr;
+  v->pendingCommands.clear();
   v->recursive = VarIsTrue(s, "ZFLIST.RECURS");
   const bool keepPath = v->recursive || v->paths.size() > 1;
   DirListProgressReset();
@@ -311,6 +334,7 @@ void FileListRemoveEntry(Session* s, DIRLISTENTRY* entry) {
   FileListView* v = SessionGetFileList(s);
   if (!v || !v->dirList || !entry) return;
   DirListUnlink(v->dirList, entry);
+  std::erase(v->pendingCommands, entry);
   v->repaintFrame = false;
   v->popupVerb = 0;
   FileListCount(v);
@@ -379,6 +403,7 @@ void FileListPlaceHeaders(Session* s) {
 
 void FileListFocusCommand(Session* s) {
   OnView(s, [](FileListView* v) {
+    v->focusRow = -1;
     if (v->commandField) WinSetFocus(ComboGetEdit(v->commandField) ? ComboGetEdit(v->commandField) : v->commandField);
   });
 }
@@ -443,19 +468,24 @@ long FileListWndProc(WinId win, Msg& msg) {
     case MsgKind::Scroll: OnScroll(s, v, msg); return 0;
     case MsgKind::Command:
       if (msg.param != NotifyClicked) return 0;
-      if (msg.id == kIdButton) RunCommandField(s, v);
+      if (msg.id == kIdButton) FileListEnter(s);
       if (msg.id == kIdClose) FileListPostCommand(s, "END");
       return 0;
     case MsgKind::KeyDown:
-      if (msg.key == Key::Enter || msg.key == Key::KeypadEnter) {
-        RunCommandField(s, v);
-        return 0;
-      }
+      if (FileListKeyDown(s, msg)) return 0;
       [[fallthrough]];
     case MsgKind::SysKeyDown:
       // Function keys, Ctrl keys and the menu are the main window's.
       return s->mainWindow ? WinSend(s->mainWindow, msg) : 0;
     case MsgKind::Close: FunctionKeyPress(s, Key::F3, 0); return 0;
+    case MsgKind::MouseDown: OnMouseDown(s, v, msg); return 0;
+    case MsgKind::MouseDouble:
+      // The first click selected the row: open it by the default action.
+      if (msg.row >= v->rowsTop && msg.row < v->rowsTop + v->rows && msg.col >= kNameCol) FileListEnter(s);
+      return 0;
+    case MsgKind::MouseWheel:
+      if (msg.delta != 0) FileListCommand(s, (msg.delta > 0 ? "UP " : "DOWN ") + std::to_string(std::abs(msg.delta)));
+      return 0;
     default: break;
   }
   return WinDefaultProc(win, msg);

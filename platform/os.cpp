@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -219,4 +220,27 @@ void* OsMapLarge(std::size_t bytes, bool largePages) {
 
 void OsUnmapLarge(void* memory, std::size_t bytes) {
   if (memory) munmap(memory, bytes);
+}
+
+bool OsRenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  const int error = errno;
+  struct stat a {}, b {};
+  const bool sameFile = error == EEXIST && stat(from.c_str(), &a) == 0 && stat(to.c_str(), &b) == 0 &&
+                        a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  if (!sameFile && error != EINVAL && error != ENOSYS) {
+    errno = error;
+    return false;
+  }
+  if (!sameFile) {
+    // A file system that cannot refuse atomically: a second link refuses a
+    // taken name, then the old name goes.
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0;
+    if (errno == EEXIST) return false;
+    if (lstat(to.c_str(), &b) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }

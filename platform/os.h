@@ -35,6 +35,11 @@ std::string OsPathFindCase(std::string_view path);
 // Marks an open file so that no program started later inherits it (null: nothing).
 void OsCloseOnExec(std::FILE* file);
 
+// Renames a file without ever replacing another: false with errno EEXIST when
+// something else has the new name (a name that differs only in case and leads
+// to the same file, on a file system that ignores case, is renamed).
+bool OsRenameNoReplace(const std::string& from, const std::string& to);
+
 // One entry of a directory as OsDirRead reports it. A symbolic link is reported
 // as itself (isLink) with what it points to: a link to a directory is a
 // directory here, so walks that must not follow links test isLink.

@@ -162,12 +162,11 @@ TEST_F(FrameStack, PushHidesTheFileListAndPopShowsItAgain) {
   FramePush(&s, "dialog", "FLISTOPT");
   EXPECT_TRUE(WinRect(view.window).Empty());
 
-  // A list out of date is refreshed (by the file list, here only its message)...
+  // A list out of date is refreshed (a view without a listing has nothing to
+  // rebuild) rather than shown as it was...
   view.refreshNeeded = true;
-  AnswerNextBox();
   FramePop(&s);
-  ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0].rfind("File list command 'REFRESH'", 0), 0u) << Shown()[0];
+  EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(WinRect(view.window).Empty());
 
   // ...a recursive one never is: it is put back at its size with the command field focused.

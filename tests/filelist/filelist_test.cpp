@@ -165,18 +165,11 @@ TEST_F(FileListTest, FindEntryOfTheShownList) {
 // A function key over a file list runs as a file-list command with what is
 // typed in the list's command field, which it clears.
 TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
-  auto backend = std::make_unique<HeadlessBackend>(25, 80);
-  // Each of the three messages comes in a box: Enter closes it.
-  for (int i = 0; i < 3; ++i) {
-    InputEvent enter;
-    enter.kind = InputEvent::Kind::Key;
-    enter.key = Key::Enter;
-    backend->Push(enter);
-  }
-  LayerInit(std::move(backend));
+  LayerInit(std::make_unique<HeadlessBackend>(25, 80));
   WinRegisterClass({"FunctionKeyTest", WinDefaultProc, 7, false});
   s->mainWindow = WinCreate("FunctionKeyTest", "", 0, {0, 0, 25, 80});
   auto* view = new FileListView;
+  view->dirList = MakeList({"a.txt", "b.txt"});
   view->commandField = WinCreate("FunctionKeyTest", "", WsChild, {0, 0, 1, 40}, s->mainWindow);
   SessionPushFileList(s, view);
   ASSERT_EQ(FramePush(s, "filelist", "FLIST"), 0);
@@ -185,13 +178,16 @@ TEST_F(FileListTest, FunctionKeysRunAsFileListCommands) {
   WinSetText(view->commandField, "NAME D");
   ExecuteFunctionKey(s, 7);
   EXPECT_EQ(WinGetText(view->commandField), "");
+  EXPECT_EQ(VarGetValue(s, "ZFLIST.SORT"), "NAME D");
+  EXPECT_EQ(view->dirList->sortDirection, 'D');
+  view->topIndex = 1;
   WinSetText(view->commandField, "NAME D");
   ExecuteFunctionKey(s, 3);
   EXPECT_EQ(WinGetText(view->commandField), "");
+  EXPECT_EQ(view->topIndex, 0);
   ExecuteFunctionKey(s, 7);
-  EXPECT_EQ(g_boxes, (Strings{"File list command 'Sort NAME D' is not available in this version yet.",
-                              "File list command 'Top NAME D' is not available in this version yet.",
-                              "File list command 'Sort' is not available in this version yet."}));
+  EXPECT_EQ(view->dirList->sortDirection, 'A');
+  EXPECT_TRUE(g_boxes.empty());
   FrameClearAll(s);
   LayerTerm();
 }
