@@ -308,7 +308,7 @@ class PrintSessionTest : public SessionFixture {
     fs::remove_all(dir);
     SessionFixture::TearDown();
   }
-  void Setup(std::vector<std::pair<std::string, std::string>> values, bool box = false, int outcome = kDlgEnded) {
+  void ShowSetup(std::vector<std::pair<std::string, std::string>> values, bool box = false, int outcome = kDlgEnded) {
     Shown().clear();
     DlgScriptInstall(&s, {{.dialog = "PRNSETUP", .values = std::move(values), .outcome = outcome},
                           {.dialog = "PRNSETUP", .outcome = kDlgClosed}});
@@ -321,23 +321,23 @@ class PrintSessionTest : public SessionFixture {
 
 TEST_F(PrintSessionTest, SetupChecksCopiesAndKeepsTheChoice) {
   // Cancelling the first set-up leaves none.
-  Setup({}, false, kDlgClosed);
+  ShowSetup({}, false, kDlgClosed);
   EXPECT_FALSE(s.printSetup);
   // Copies out of range are refused; the dialog comes back.
-  Setup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.COPIES", "0000"}}, true);
+  ShowSetup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.COPIES", "0000"}}, true);
   EXPECT_EQ(Shown().at(0), "Copies must be a number from 1 to 999.");
   EXPECT_FALSE(s.printSetup);
-  Setup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.FILE", "/tmp/x.pdf"}, {"PRNSETUP.COPIES", " 2 "}});
+  ShowSetup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.FILE", "/tmp/x.pdf"}, {"PRNSETUP.COPIES", " 2 "}});
   ASSERT_TRUE(s.printSetup);
   EXPECT_EQ(s.printSetup->printer, "");
   EXPECT_EQ(s.printSetup->file, "/tmp/x.pdf");
   EXPECT_EQ(s.printSetup->copies, 2);
   EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
   // Shown again it holds the set-up; a printer row chosen replaces the file.
-  Setup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.COPIES", "3"}});
+  ShowSetup({{"PRNSETUP.LIST", "Print to file"}, {"PRNSETUP.COPIES", "3"}});
   EXPECT_EQ(s.printSetup->copies, 3);
   s.printSetup->printer = "office";
-  Setup({{"PRNSETUP.COPIES", "1"}});
+  ShowSetup({{"PRNSETUP.COPIES", "1"}});
   EXPECT_EQ(s.printSetup->printer, "office");  // no row chosen: the destination stays
 }
 
