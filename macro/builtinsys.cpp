@@ -210,7 +210,16 @@ std::string DllEpRegister(Call c) {
   return std::to_string(entries.size());
 }
 
-std::string DllEpCall(Call c) {
+// An entry point of a library has whatever prototype it was written with; it
+// is called with the eight-text prototype every entry point is registered
+// under, which the sanitizer's function-type check would take for a fault.
+#if defined(__clang__)
+#define KOV_FOREIGN_CALL __attribute__((no_sanitize("function")))
+#else
+#define KOV_FOREIGN_CALL
+#endif
+
+KOV_FOREIGN_CALL std::string DllEpCall(Call c) {
   if (c.Count() < 1) return c.Fail("RUNTIME: one parameter required, P1=DLL-entrypoint-handle (see DllEpRegister)");
   const int handle = c.Number(0);
   if (c.ctx.error) return "";
