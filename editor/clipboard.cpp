@@ -174,7 +174,7 @@ int PasteLines(Task* t, std::string_view text, Line* before, Line** firstOut) {
     TaskInsertLineBefore(t, before, l);
     ColorizeLine(t, l);
     if (p && p->NumberAuto == kNumberAutoIncr && p->NumberType != kNumberNone) LineAssignSeqNumber(t, l);
-    if (TaskIsHexMode(t)) TaskInsertHexRows(t, l);
+    if (TaskIsHexMode(t)) TaskInsertHexRows(t, LineNext(l));
     if (!*firstOut) *firstOut = l;
     ++count;
     return true;

@@ -22,9 +22,15 @@
 #include "platform/window.h"
 
 Line* InsertionLine(Task* task) {
-  Line* line = TaskGetCursorLine(task);
+  // A HEX row stands for the line it shows; nothing goes above the top line,
+  // even when the line below it is not on the screen.
+  Line* line = LineOfHexRow(TaskGetCursorLine(task));
   if (line && LineGetType(line) == LineType::TopOfFile) {
     Line* below = CursorNextRowLine(line);
+    if (!below) {
+      below = LineNext(line);
+      while (below && LineIsHexRow(below)) below = LineNext(below);
+    }
     if (below) {
       TaskScrollLineIntoFrame(task, below);
       TaskCursorRowTo(task, below);
@@ -45,7 +51,7 @@ Line* InsertBefore(Task* task, Line* before, std::string_view text, LineType typ
   if (!line) return nullptr;
   LineSetType(line, type);
   TaskInsertLineBefore(task, before, line);
-  if (TaskIsHexMode(task)) TaskInsertHexRows(task, line);
+  if (TaskIsHexMode(task)) TaskInsertHexRows(task, LineNext(line));
   return line;
 }
 

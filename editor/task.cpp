@@ -570,6 +570,11 @@ void TaskUnlinkLine(Task* task, Line* line) {
 
 void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
   if (!task || !line) return;
+  // Nothing goes above the top-of-file line: a line asked for there goes below it.
+  if (before && before->type == LineType::TopOfFile) {
+    before = LineNext(before);
+    while (before && LineIsHexRow(before)) before = LineNext(before);
+  }
   TaskLinkLine(task, before, line);
   task->modified = 1;
   if (line->type == LineType::Data) {

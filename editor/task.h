@@ -330,6 +330,7 @@ std::string_view TaskGetSavedString(Task* task, int which);
 // HEX display rows
 
 void TaskHexRowsOn(Task* task);
+// Links the HEX rows of the line before this one into the list before it.
 void TaskInsertHexRows(Task* task, Line* line);
 void TaskHexRowsOff(Task* task);
 

@@ -158,7 +158,7 @@ void TemplateInsert(Task* task, std::string_view name) {
     if (!line) break;
     LineSetType(line, LineType::Data);
     TaskInsertLineBefore(task, before, line);
-    if (TaskIsHexMode(task)) TaskInsertHexRows(task, line);
+    if (TaskIsHexMode(task)) TaskInsertHexRows(task, LineNext(line));
     if (numbered) LineAssignSeqNumber(task, line);
     if (!first) first = line;
   }
