@@ -174,7 +174,8 @@ void CompareReadRecords(const CompareState& st, std::string_view bytes, int max,
       const std::size_t lf = chunk.find('\n');
       if (lf != std::string_view::npos) chunk = chunk.substr(0, lf + 1);
       p += chunk.size();
-      const auto stop = std::find_if(chunk.begin(), chunk.end(), [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
+      const auto stop =
+          std::find_if(chunk.begin(), chunk.end(), [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
       AddRecord(st, list, chunk.substr(0, static_cast<std::size_t>(stop - chunk.begin())));
     }
   } else {
