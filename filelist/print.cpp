@@ -351,29 +351,52 @@ std::string PdfColor(Rgb c, const char* op) {
   return buf;
 }
 
-std::string PdfString(std::string_view text) {
+std::string PdfString(std::string_view text, CodePage codePage) {
   std::string out = "(";
   for (const char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+    const unsigned char c = PrintFontByte(codePage, static_cast<unsigned char>(ch));
     if (c == '(' || c == ')' || c == '\\') {
       out += '\\';
-      out += ch;
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += ch;
-    } else if (c >= 0xA0) {
+      out += static_cast<char>(c);
+    } else if (c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\%03o", c);
       out += buf;
-    } else {
-      out += ' ';  // control characters have no glyph
     }
   }
   return out + ")";
 }
 
+// The ASCII form of a character the font has no glyph for.
+unsigned char NearestAscii(char32_t ch) {
+  if (ch >= 0x2500 && ch <= 0x257F) {  // line drawing
+    switch (ch) {
+      case U'\u2500': return '-';
+      case U'\u2550': return '=';
+      case U'\u2502':
+      case U'\u2551': return '|';
+      default: return '+';
+    }
+  }
+  if ((ch >= 0x2580 && ch <= 0x259F) || ch == U'\u25A0') return '#';  // blocks and shades
+  return '?';
+}
+
 }  // namespace
 
-std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize) {
+unsigned char PrintFontByte(CodePage codePage, unsigned char byte) {
+  if (byte < 0x20 || byte == 0x7F) return ' ';  // control codes have no glyph
+  if (byte < 0x7F) return byte;
+  if (codePage == CodePage::Iso8859) return byte < 0xA0 ? ' ' : byte;
+  const char32_t ch = CodePageToUnicode(codePage, byte);
+  if (ch >= 0xA0 && ch <= 0xFF) return static_cast<unsigned char>(ch);  // WinAnsi is Latin-1 here
+  if (ch == U'\u0192') return 0x83;                                     // the florin sign
+  return NearestAscii(ch);
+}
+
+std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize, CodePage codePage) {
   const Rgb black{0, 0, 0}, white{255, 255, 255};
   std::vector<std::string> objects;  // object n is objects[n - 1]
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
@@ -392,7 +415,7 @@ std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g
       }
       content += PdfColor(run.fg == black ? black : run.fg, "rg");
       content += "BT /F1 " + std::to_string(pointSize) + " Tf " + Points(run.x) + " " +
-                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run.text) + " Tj ET\n";
+                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run.text, codePage) + " Tj ET\n";
     }
     const int pageObject = static_cast<int>(objects.size()) + 1;
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(g.pageWidth) + " " +
@@ -494,7 +517,8 @@ bool PrintDeliver(Session* s, const PrintSetup& setup, const std::string& pdf) {
 
 }  // namespace
 
-bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler) {
+bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler,
+                CodePage codePage) {
   if (!s->printSetup) {
     DlgPrnSetupShow(s);
     if (!s->printSetup) return false;
@@ -529,7 +553,30 @@ bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_vie
   }
   for (std::size_t page = 1; page <= layout.pages.size(); ++page)
     SessionSetTitle(s, "Printing page " + std::to_string(page));
-  const bool printed = PrintDeliver(s, *s->printSetup, PrintPdf(layout.pages, job.geometry, points));
+  const bool printed = PrintDeliver(s, *s->printSetup, PrintPdf(layout.pages, job.geometry, points, codePage));
   SessionSetTitle(s, "");
   return printed;
+}
+
+// ---------------------------------------------------------------------------
+// Printing a whole file
+
+namespace {
+
+FilePrintFunction& RegisteredFilePrint() {
+  static FilePrintFunction print = nullptr;
+  return print;
+}
+
+}  // namespace
+
+bool FilePrintRegister(FilePrintFunction print) {
+  RegisteredFilePrint() = print;
+  return true;
+}
+
+bool FilePrint(Session* s, std::string_view path) {
+  if (FilePrintFunction print = RegisteredFilePrint()) return print(s, path);
+  ShowNotAvailable(s, "Printing a file");
+  return false;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/codepage.h"
 
 struct Session;
 
@@ -134,8 +135,17 @@ PrintLayout PrintLayOut(const PrintJob& job);
 // The document
 
 // The pages as a PDF document in Courier at the point size, the text bytes
-// taken as ISO 8859-1.
-std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& geometry, int pointSize);
+// read in the code page of the file's display set. The font's encoding
+// (WinAnsi) holds the Latin letters of both pages; a CP437 character it has no
+// glyph for is printed as its nearest ASCII form: a line drawing's corners and
+// junctions as '+', its horizontal lines as '-' (double ones '='), its vertical
+// lines as '|', blocks and shades as '#', and any other character as '?'.
+// Control codes print as blanks.
+std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& geometry, int pointSize,
+                     CodePage codePage = CodePage::Iso8859);
+// The byte of the font's encoding that prints a byte of text of the code page
+// (as above).
+unsigned char PrintFontByte(CodePage codePage, unsigned char byte);
 
 // ---------------------------------------------------------------------------
 // The printer set-up of a session
@@ -147,5 +157,19 @@ std::vector<std::string> PrintPrinterList();
 // (asking for one first when there is none); path is the file's name for the
 // headers, ruler the column ruler of the style's header and footer. True when
 // the document reached its file or the spooler; every failure is reported in
-// a message box.
-bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler);
+// a message box. The text is read in the code page given.
+bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler,
+                CodePage codePage = CodePage::Iso8859);
+
+// ---------------------------------------------------------------------------
+// Printing a whole file
+
+// Prints a file as the editor would load it, one printed line for each record
+// of its file profile, with its path in the headers. The editor, which reads
+// file profiles, registers the printer of files as the program loads; without
+// one the user is told that printing files is not available. True when the
+// document reached its file or the spooler; every failure is reported in a
+// message box.
+using FilePrintFunction = bool (*)(Session* s, std::string_view path);
+bool FilePrintRegister(FilePrintFunction print);
+bool FilePrint(Session* s, std::string_view path);

@@ -1,6 +1,9 @@
-// PRINT of a task: the whole file, the selected lines, and PART's instruction.
+// PRINT of a task: the whole file, the selected lines, and PART's instruction;
+// a whole file printed by name, divided into records by its profile, with the
+// document's text read back by pdftotext.
 #include "editor/printcmd.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +60,97 @@ TEST_F(PrintCommandTest, PrintsTheWholeFileOrTheSelectedLines) {
   EXPECT_EQ(Exec("PRINT"), Strings{});
   EXPECT_EQ(Printed(), (Strings{"two", "three"}));
   EXPECT_FALSE(TaskHasSelection(task));
+}
+
+// The document's text as pdftotext lays it out, trailing blanks and empty
+// lines dropped; form feeds between pages become "<page>".
+Strings PdfText(const std::filesystem::path& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {"<pdftotext did not start>"};
+  std::string text;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+  if (pclose(pipe) != 0) return {"<pdftotext failed>"};
+  Strings out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (line.starts_with('\f')) {
+      out.push_back("<page>");
+      line.erase(0, 1);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) out.push_back(line);
+  }
+  while (!out.empty() && out.back() == "<page>") out.pop_back();
+  return out;
+}
+
+class FilePrintTest : public PrintCommandTest {
+ protected:
+  // A profile of its own for files of the type.
+  void TypeProfile(const std::string& type, const std::string& lines) {
+    std::ofstream(dir / "profiles" / (type + ".fp"), std::ios::binary) << "TabsIn=0\n" << lines;
+  }
+  Strings PrintFile(const std::string& name, const std::string& bytes) {
+    std::filesystem::remove(dir / "out.pdf");
+    ShownMessages().clear();
+    FilePrint(s, File(name, bytes));
+    return Messages();
+  }
+};
+
+TEST_F(FilePrintTest, RecordsAreDividedAsTheProfileSays) {
+  TypeProfile("VAR", "Recfm=Variable\nMaxRecLen=10\n");
+  TypeProfile("FIX", "Recfm=Fixed\nMaxRecLen=8\n");
+  TypeProfile("EBC", "Recfm=Fixed\nMaxRecLen=8\nCharsetFile=EBCDIC\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Strings text;
+  } cases[] = {
+      // V: CR LF and LF end records; a long line goes on in records of MaxRecLen.
+      {"a.var", "first\r\nsecond\n\n0123456789abcdefghijABCDEFGHIJxyz\nlast",
+       {"first", "second", "0123456789", "abcdefghij", "ABCDEFGHIJ", "xyz", "last"}},
+      // F: records of MaxRecLen bytes whatever they hold (an LF prints as a
+      // blank); the last may be short.
+      {"b.fix", "AAAAAAAABBBB\nBBBCC", {"AAAAAAAA", "BBBB BBB", "CC"}},
+      // EBCDIC records are translated ("ABCD1234", "xy").
+      {"c.ebc", "\xC1\xC2\xC3\xC4\xF1\xF2\xF3\xF4\xA7\xA8", {"ABCD1234", "xy"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintFile(c.name, c.bytes), Strings{}) << c.name;
+    EXPECT_EQ(PdfText(dir / "out.pdf"), c.text) << c.name;
+  }
+}
+
+TEST_F(FilePrintTest, NothingToPrintIsReported) {
+  TypeProfile("TXT", "Recfm=Variable\nMaxRecLen=80\n");
+  const std::string empty = (dir / "empty.txt").string();
+  EXPECT_EQ(PrintFile("empty.txt", ""), Strings{"'" + empty + "' has no records to print."});
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+  const std::string missing = (dir / "missing.txt").string();
+  ShownMessages().clear();
+  EXPECT_FALSE(FilePrint(s, missing));
+  EXPECT_EQ(Messages(), Strings{"Unable to open file '" + missing + "' for print."});
+  ShownMessages().clear();
+  EXPECT_FALSE(FilePrint(s, dir.string()));
+  EXPECT_EQ(Messages(), Strings{"Unable to open file '" + dir.string() + "' for print."});
+}
+
+TEST_F(FilePrintTest, IbmPcTextPrintsAsItsCharacters) {
+  // Letters of the code page print as themselves; line drawings and shades,
+  // which the font has no glyph for, as their ASCII forms.
+  TypeProfile("PCX", "Recfm=Variable\nMaxRecLen=80\nCharsetFile=ASCII-IBMPC\nCharsetDisplay=ASCII-IBMPC\n");
+  const bool typedIbmPc = s->ibmPcDisplay;
+  EXPECT_EQ(PrintFile("box.pcx", "\x82t\x82 \x9C\xE1\x9F\n\xC9\xCD\xBB\xDA\xC4\xBF\n\xBA\xB0\xDB\xB3\xE3\n"),
+            Strings{});
+  EXPECT_EQ(PdfText(dir / "out.pdf"), (Strings{"\u00e9t\u00e9 \u00a3\u00df\u0192", "+=++-+", "|##|?"}));
+  EXPECT_EQ(s->ibmPcDisplay, typedIbmPc);  // printing leaves the typing alone
+  // The same bytes of an ISO 8859-1 file are its own letters.
+  TypeProfile("ISO", "Recfm=Variable\nMaxRecLen=80\n");
+  EXPECT_EQ(PrintFile("box.iso", "\xE9t\xE9 \xA3\xDF\n"), Strings{});
+  EXPECT_EQ(PdfText(dir / "out.pdf"), (Strings{"\u00e9t\u00e9 \u00a3\u00df"}));
 }
 
 }  // namespace
