@@ -20,6 +20,7 @@
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "platform/filereplace.h"
+#include "platform/os.h"
 #include "platform/process.h"
 
 namespace {
@@ -579,4 +580,18 @@ bool FilePrint(Session* s, std::string_view path) {
   if (FilePrintFunction print = RegisteredFilePrint()) return print(s, path);
   ShowNotAvailable(s, "Printing a file");
   return false;
+}
+
+int FileLinePrint(Session* s, std::string_view path) {
+  if (!OsStat(path).exists) {
+    Box(s, std::string(path) + " does not exist.");
+    return -1;
+  }
+  if (FilePrint(s, path)) {
+    if (DIRLISTENTRY* entry = FileListFindEntry(s, path)) {
+      entry->action = kDirActionPrinted;
+      SessionGetFileList(s)->actionsDirty = true;
+    }
+  }
+  return 0;
 }

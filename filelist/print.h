@@ -173,3 +173,7 @@ bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_vie
 using FilePrintFunction = bool (*)(Session* s, std::string_view path);
 bool FilePrintRegister(FilePrintFunction print);
 bool FilePrint(Session* s, std::string_view path);
+// The line command P on a file of a list: a path that does not exist is
+// reported ("%s does not exist."); otherwise the file is printed, and its
+// entry marked printed when it was. 0, or -1 when the path does not exist.
+int FileLinePrint(Session* s, std::string_view path);

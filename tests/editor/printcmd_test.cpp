@@ -3,7 +3,6 @@
 // document's text read back by pdftotext.
 #include "editor/printcmd.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "editor/selection.h"
 #include "filelist/print.h"
 #include "task_fixture.h"
+#include "tests/support/pdftext.h"
 
 namespace {
 
@@ -60,30 +60,6 @@ TEST_F(PrintCommandTest, PrintsTheWholeFileOrTheSelectedLines) {
   EXPECT_EQ(Exec("PRINT"), Strings{});
   EXPECT_EQ(Printed(), (Strings{"two", "three"}));
   EXPECT_FALSE(TaskHasSelection(task));
-}
-
-// The document's text as pdftotext lays it out, trailing blanks and empty
-// lines dropped; form feeds between pages become "<page>".
-Strings PdfText(const std::filesystem::path& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {"<pdftotext did not start>"};
-  std::string text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-  if (pclose(pipe) != 0) return {"<pdftotext failed>"};
-  Strings out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (line.starts_with('\f')) {
-      out.push_back("<page>");
-      line.erase(0, 1);
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty()) out.push_back(line);
-  }
-  while (!out.empty() && out.back() == "<page>") out.pop_back();
-  return out;
 }
 
 class FilePrintTest : public PrintCommandTest {
