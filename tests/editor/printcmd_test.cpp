@@ -11,6 +11,7 @@
 #include "editor/editcmd.h"
 #include "editor/selection.h"
 #include "filelist/print.h"
+#include "macro/macro.h"
 #include "task_fixture.h"
 #include "tests/support/pdftext.h"
 
@@ -127,6 +128,26 @@ TEST_F(FilePrintTest, IbmPcTextPrintsAsItsCharacters) {
   TypeProfile("ISO", "Recfm=Variable\nMaxRecLen=80\n");
   EXPECT_EQ(PrintFile("box.iso", "\xE9t\xE9 \xA3\xDF\n"), Strings{});
   EXPECT_EQ(PdfText(dir / "out.pdf"), (Strings{"\u00e9t\u00e9 \u00a3\u00df"}));
+}
+
+TEST_F(FilePrintTest, TheMacroBuiltInPrintsAFileWhateverItsNameHolds) {
+  // A task is open: the file printed is neither opened over it nor is the
+  // task printed or ended.
+  Task* task = OpenLines({"the task's own line"});
+  ASSERT_TRUE(task);
+  TypeProfile("TXT", "Recfm=Variable\nMaxRecLen=80\n");
+  std::filesystem::create_directories(dir / "macros");
+  VarSetValue(s, "ZPATH.MACROS", (dir / "macros").string());
+  // A bare name lies in the macro's directory; ';' and quotes stay in it.
+  File("macros/a;end;b'c.txt", "printed by the macro\n");
+  File("macros/PRT.C", "void main(void) { FILEPRINT(\"a;end;b'c.txt\"); }\n");
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "prt"), 0);
+  EXPECT_EQ(Messages(), Strings{});
+  EXPECT_EQ(PdfText(dir / "out.pdf"), Strings{"printed by the macro"});
+  EXPECT_EQ(SessionGetCurrentTask(s), task);
+  EXPECT_EQ(SessionGetTaskCount(s), 1);
+  MacroListDestroy(s);
 }
 
 }  // namespace
