@@ -50,12 +50,10 @@ std::string PrintRuler(Session* s) {
   return ruler;
 }
 
-// The records of a file as its profile divides them: RECFM F in records of
-// exactly MaxRecLen bytes (the last one may be short), RECFM V at each LF (a
-// CR before it dropped, a line longer than MaxRecLen continuing as further
-// records, no empty record after the last LF). An EBCDIC file's records are
-// translated into the display set as the editor shows them.
-std::vector<PrintLine> FileRecords(Session* s, std::istream& in, const FileProfile& profile, std::string_view path) {
+}  // namespace
+
+std::vector<PrintLine> FilePrintRecords(Session* s, std::istream& in, const FileProfile& profile,
+                                        std::string_view path) {
   const auto maxRecLen = static_cast<std::size_t>(std::max(profile.MaxRecLen, 1));
   std::vector<PrintLine> records;
   auto add = [&](std::string text) { records.push_back({std::move(text), ""}); };
@@ -87,6 +85,8 @@ std::vector<PrintLine> FileRecords(Session* s, std::istream& in, const FileProfi
   return records;
 }
 
+namespace {
+
 bool PrintFile(Session* s, std::string_view path) {
   const std::string name(path);
   std::ifstream in;
@@ -100,7 +100,7 @@ bool PrintFile(Session* s, std::string_view path) {
   const bool ibmPcDisplay = s->ibmPcDisplay;
   FileProfile* profile = ReadFileProfile(s, ResolveProfileName(s, name));
   s->ibmPcDisplay = ibmPcDisplay;
-  const std::vector<PrintLine> records = FileRecords(s, in, *profile, name);
+  const std::vector<PrintLine> records = FilePrintRecords(s, in, *profile, name);
   const CodePage codePage = DisplayCodePage(profile->CharsetDisplay);
   FileProfileFree(s, profile);
   if (records.empty()) {
