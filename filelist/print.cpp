@@ -84,6 +84,7 @@ struct Pager {
 // One header or footer line: the page number put in, placed by the
 // alignment's first character.
 void HdrFtrLine(Pager& p, std::string_view align, std::string_view expanded, int row, int columns, int pageNo) {
+  const std::size_t firstRun = p.page->runs.size();
   std::string text;
   for (std::size_t i = 0; i < expanded.size(); ++i) {
     if (expanded[i] == '&' && i + 1 < expanded.size() && expanded[i + 1] == 'P') {
@@ -121,6 +122,8 @@ void HdrFtrLine(Pager& p, std::string_view align, std::string_view expanded, int
     }
     default: break;
   }
+  // The texts of a header or footer are the system's (a path, a date, the style's words).
+  for (std::size_t r = firstRun; r < p.page->runs.size(); ++r) p.page->runs[r].utf8 = true;
 }
 
 }  // namespace
@@ -352,10 +355,16 @@ std::string PdfColor(Rgb c, const char* op) {
   return buf;
 }
 
-std::string PdfString(std::string_view text, CodePage codePage) {
+std::string PdfString(const PrintRun& run, CodePage codePage) {
+  std::string bytes;
+  if (run.utf8) {
+    for (std::size_t at = 0; at < run.text.size();) bytes += static_cast<char>(PrintWinAnsiByte(Utf8Next(run.text, at)));
+  } else {
+    for (const char ch : run.text) bytes += static_cast<char>(PrintFontByte(codePage, static_cast<unsigned char>(ch)));
+  }
   std::string out = "(";
-  for (const char ch : text) {
-    const unsigned char c = PrintFontByte(codePage, static_cast<unsigned char>(ch));
+  for (const char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '(' || c == ')' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -387,14 +396,24 @@ unsigned char NearestAscii(char32_t ch) {
 
 }  // namespace
 
+unsigned char PrintWinAnsiByte(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return ' ';  // control codes have no glyph
+  if (ch <= 0xFF) return static_cast<unsigned char>(ch);  // WinAnsi is Latin-1 here
+  // The characters WinAnsi puts at 0x80-0x9F (0 where it has none).
+  static constexpr char16_t kHigh[32] = {
+      u'\u20AC', 0,         u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+      u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0,         u'\u017D', 0,
+      0,         u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+      u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178'};
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] != 0 && kHigh[i] == ch) return static_cast<unsigned char>(0x80 + i);
+  return NearestAscii(ch);
+}
+
 unsigned char PrintFontByte(CodePage codePage, unsigned char byte) {
   if (byte < 0x20 || byte == 0x7F) return ' ';  // control codes have no glyph
-  if (byte < 0x7F) return byte;
-  if (codePage == CodePage::Iso8859) return byte < 0xA0 ? ' ' : byte;
-  const char32_t ch = CodePageToUnicode(codePage, byte);
-  if (ch >= 0xA0 && ch <= 0xFF) return static_cast<unsigned char>(ch);  // WinAnsi is Latin-1 here
-  if (ch == U'\u0192') return 0x83;                                     // the florin sign
-  return NearestAscii(ch);
+  if (byte < 0x7F || codePage == CodePage::Iso8859) return PrintWinAnsiByte(byte);
+  return PrintWinAnsiByte(CodePageToUnicode(codePage, byte));
 }
 
 std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize, CodePage codePage) {
@@ -416,7 +435,7 @@ std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g
       }
       content += PdfColor(run.fg == black ? black : run.fg, "rg");
       content += "BT /F1 " + std::to_string(pointSize) + " Tf " + Points(run.x) + " " +
-                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run.text, codePage) + " Tj ET\n";
+                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run, codePage) + " Tj ET\n";
     }
     const int pageObject = static_cast<int>(objects.size()) + 1;
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(g.pageWidth) + " " +

@@ -106,6 +106,7 @@ struct PrintRun {
   int x = 0, y = 0;  // the top left corner of the first character cell
   std::string text;
   Rgb fg{0, 0, 0}, bg{255, 255, 255};
+  bool utf8 = false;  // a header's or footer's text (UTF-8), not the file's bytes
 };
 struct PrintPage {
   std::vector<PrintRun> runs;
@@ -134,17 +135,18 @@ PrintLayout PrintLayOut(const PrintJob& job);
 // ---------------------------------------------------------------------------
 // The document
 
-// The pages as a PDF document in Courier at the point size, the text bytes
-// read in the code page of the file's display set. The font's encoding
-// (WinAnsi) holds the Latin letters of both pages; a CP437 character it has no
-// glyph for is printed as its nearest ASCII form: a line drawing's corners and
-// junctions as '+', its horizontal lines as '-' (double ones '='), its vertical
-// lines as '|', blocks and shades as '#', and any other character as '?'.
-// Control codes print as blanks.
+// The pages as a PDF document in Courier at the point size, the file's text
+// read in the code page of its display set, headers and footers as UTF-8. The
+// font's encoding (WinAnsi) holds the Latin letters of both pages; a
+// character it has no glyph for is printed as its nearest ASCII form: a line
+// drawing's corners and junctions as '+', its horizontal lines as '-' (double
+// ones '='), its vertical lines as '|', blocks and shades as '#', and any other
+// character as '?'. Control codes print as blanks.
 std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& geometry, int pointSize,
                      CodePage codePage = CodePage::Iso8859);
-// The byte of the font's encoding that prints a byte of text of the code page
-// (as above).
+// The byte of the font's encoding that prints a character (as above), and
+// the one that prints a byte of text of the code page.
+unsigned char PrintWinAnsiByte(char32_t ch);
 unsigned char PrintFontByte(CodePage codePage, unsigned char byte);
 
 // ---------------------------------------------------------------------------

@@ -128,6 +128,13 @@ TEST_F(FilePrintTest, IbmPcTextPrintsAsItsCharacters) {
   TypeProfile("ISO", "Recfm=Variable\nMaxRecLen=80\n");
   EXPECT_EQ(PrintFile("box.iso", "\xE9t\xE9 \xA3\xDF\n"), Strings{});
   EXPECT_EQ(PdfText(dir / "out.pdf"), (Strings{"\u00e9t\u00e9 \u00a3\u00df"}));
+  // A header's file name is the system's UTF-8, whatever the file's code page.
+  std::ofstream(dir / "profiles" / "HDR.pstl")
+      << "Name=HDR\nDescribe=test\nTopMarg=0\nLeftMarg=0\nHdrShow=TRUE\nHdrText=&n\nHdrAlign=LEFT\nHdrSpace=0\n";
+  VarSetValue(s, "ZPRNSTYLE", "HDR");
+  VarSetValue(s, "ZFLIST.FORMAT.DATE", "ISO");
+  EXPECT_EQ(PrintFile("b\u00f4x\u20ac.pcx", "\x82\n"), Strings{});
+  EXPECT_EQ(PdfText(dir / "out.pdf"), (Strings{"b\u00f4x\u20ac.pcx", "\u00e9"}));
 }
 
 TEST_F(FilePrintTest, TheMacroBuiltInPrintsAFileWhateverItsNameHolds) {
