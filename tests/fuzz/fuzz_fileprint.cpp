@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PrintJob job;
   job.geometry = PrintGeometryFor("a4", 10);
   job.lines = records;
+  job.style.hdrShow = flags & 16;
+  job.style.hdrText = "&f";
+  job.path = std::string(file.substr(0, 64));
   const PrintLayout layout = PrintLayOut(job);
   const std::string pdf = PrintPdf(layout.pages, job.geometry, 10,
                                    flags & 8 ? CodePage::Cp437 : CodePage::Iso8859);
