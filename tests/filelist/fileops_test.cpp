@@ -578,6 +578,46 @@ TEST_F(FileOpsTest, TimesInEachDateForm) {
   tzset();
 }
 
+// "..." picks the target with the file chooser, which starts in the source's
+// directory; cancelled, nothing is copied and the dialog is gone.
+TEST_F(FileOpsTest, TheBrowseButtonChoosesTheTarget) {
+  DlgScriptInstall(s, {{.dialog = "COPY", .button = "..."},
+                       {.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "picked"}}, .button = "Open"}});
+  EXPECT_EQ(FileLineCopy(s, W("d/a.txt")), 0);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(VarGetValue(s, "OpenFile.Directory"), W("d/"));
+  EXPECT_EQ(ReadAll(W("d/picked")), "aaa");
+  EXPECT_EQ(VarGetValue(s, "ZCOPY.TO"), W("d/picked"));
+  DlgScriptInstall(s, {{.dialog = "COPY", .button = "..."}, {.dialog = "OPENFILE", .outcome = kDlgClosed}});
+  EXPECT_EQ(FileLineCopy(s, W("x.txt")), -1);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_FALSE(fs::exists(W("d/x.txt")));
+  EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  EXPECT_EQ(g_boxes, Strings{});
+}
+
+// A block copy with "Yes to all" asks once; the next run asks again.
+TEST_F(FileOpsTest, YesToAllTakesTheFirstAnswersForTheBlock) {
+  Write("y.txt", "y");
+  Open();
+  DlgScriptInstall(s, {DlgReply{.dialog = "COPY", .values = {{"ZCOPY.TO", "save"}, {"ZCOPY.YESTOALL", "TRUE"}}}});
+  ASSERT_TRUE(FileListTypeLineCommand(s, Row("x.txt"), "cc"));
+  ASSERT_TRUE(FileListTypeLineCommand(s, Row("y.txt"), "cc"));
+  FileListRunLineCommands(s);
+  MsgLoopDrain();
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(g_boxes, Strings{});
+  EXPECT_EQ(Tree(top / "w" / "save"), (Strings{"x.txt=x bytes\n", "y.txt=y"}));
+  EXPECT_EQ(SessionGetTopFrame(s)->kind, std::string("filelist"));
+  DlgScriptInstall(s, {Closed("COPY")});
+  FileListCommand(s, "TOP");
+  ASSERT_TRUE(FileListTypeLineCommand(s, Row("x.txt"), "c"));
+  FileListRunLineCommands(s);
+  MsgLoopDrain();
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(SessionGetTopFrame(s)->kind, std::string("filelist"));
+}
+
 // Through the list: C beside the file shows the copy after the rebuild and
 // marks the source copied; D on a directory takes its row away.
 TEST_F(FileOpsTest, LineCommandsOnTheList) {
