@@ -302,32 +302,25 @@ int FileCopyTree(Session* s, const std::string& source, const std::string& targe
     Box(s, "Not allowed to copy DIR into itself: " + target);
     return -1;
   }
-  struct Entry {
-    std::string name;
-    bool directory;
-  };
   // The whole directory is read first, so that what the copy makes is never walked.
-  std::vector<Entry> entries;
-  const OsDirResult read = OsDirRead(source, OsDirWant::All, [&](const OsDirEntry& e) {
-    entries.push_back({std::string(e.name), e.directory && !e.isLink});
-    return true;
-  });
-  if (read != OsDirResult::Done) {
-    FileOpError(s, source, "COPY", read == OsDirResult::Missing ? ENOENT : EACCES);
+  std::vector<std::string> names;
+  if (int error = DirNames(source, names)) {
+    FileOpError(s, source, "COPY", error);
     return -1;
   }
   const bool overwrite = Overwrite(s);
-  for (const Entry& e : entries) {
-    const std::string from = Joined(source, e.name), to = Joined(target, e.name);
-    if (e.directory) {
+  for (const std::string& name : names) {
+    const std::string from = Joined(source, name), to = Joined(target, name);
+    const FileNode node = FileNodeAt(from, false);
+    if (node.kind == FileNodeKind::Missing) continue;  // gone since it was listed
+    if (node.kind == FileNodeKind::Unreachable) {
+      FileOpError(s, from, "COPY", node.error);
+      return -1;
+    }
+    if (node.kind == FileNodeKind::Directory) {
       // A link in the target is written through, like any path the user
       // names; the check at the next level refuses one that leads back here.
       const FileNode there = FileNodeAt(to, true);
-      const FileNode node = FileNodeAt(from, false);
-      if (node.kind != FileNodeKind::Directory) {
-        FileOpError(s, from, "COPY", ENOTDIR);
-        return -1;
-      }
       const bool make = there.kind == FileNodeKind::Missing;
       if (make) {
         if (int error = DirMake(to)) {
@@ -392,21 +385,19 @@ int FileLineDelete(Session* s, std::string_view path) {
 }
 
 int FileDeleteTree(Session* s, const std::string& directory) {
-  std::vector<std::pair<std::string, bool>> entries;
-  const OsDirResult read = OsDirRead(directory, OsDirWant::All, [&](const OsDirEntry& e) {
-    entries.emplace_back(std::string(e.name), e.directory && !e.isLink);
-    return true;
-  });
-  if (read != OsDirResult::Done) {
-    FileOpError(s, directory, "DELETE", read == OsDirResult::Missing ? ENOENT : EACCES);
+  std::vector<std::string> names;
+  if (int error = DirNames(directory, names)) {
+    FileOpError(s, directory, "DELETE", error);
     return -1;
   }
-  for (const auto& [name, isDirectory] : entries) {
+  for (const std::string& name : names) {
     const std::string path = Joined(directory, name);
-    // Looked at again just before: a directory swapped for a link is not followed.
-    if (isDirectory && FileNodeAt(path, false).kind == FileNodeKind::Directory) {
+    // Looked at without following a link: a link goes, never what it leads to.
+    const FileNode node = FileNodeAt(path, false);
+    if (node.kind == FileNodeKind::Missing) continue;
+    if (node.kind == FileNodeKind::Directory) {
       if (FileDeleteTree(s, path) != 0) return -1;
-    } else if (int error = FileRemove(path)) {
+    } else if (int error = node.kind == FileNodeKind::Unreachable ? node.error : FileRemove(path)) {
       FileOpError(s, path, "DELETE", error);
       return -1;
     }

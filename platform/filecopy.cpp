@@ -1,5 +1,6 @@
 #include "platform/filecopy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,6 +72,25 @@ FileNode FileNodeAt(const std::string& path, bool followLink) {
               : S_ISREG(node.st.st_mode) ? FileNodeKind::File
                                          : FileNodeKind::Other;
   return node;
+}
+
+int DirNames(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return errno;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* d = readdir(dir);
+    if (!d) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = d->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  return error;
 }
 
 bool FileNodeSame(const FileNode& a, const FileNode& b) {

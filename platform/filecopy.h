@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class FileNodeKind { Missing, File, Directory, Link, Other, Unreachable };
 
@@ -23,6 +24,9 @@ struct FileNode {
   int error = 0;  // why it is Unreachable
 };
 FileNode FileNodeAt(const std::string& path, bool followLink);
+
+// The names in a directory but "." and "..", in the order it holds them.
+int DirNames(const std::string& directory, std::vector<std::string>& names);
 
 // Whether two nodes are the same file (device and inode).
 bool FileNodeSame(const FileNode& a, const FileNode& b);
