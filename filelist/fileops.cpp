@@ -141,6 +141,8 @@ void NoteCopied(Session* s, const std::string& source, const std::string& typedT
   }
 }
 
+int CopyTreeLevel(Session* s, const std::string& root, const std::string& source, const std::string& target);
+
 // Copies a file or a directory to the target path; false after the message.
 bool CopyTo(Session* s, const std::string& source, std::string target) {
   const bool overwrite = Overwrite(s);
@@ -297,8 +299,17 @@ CopyReply DlgCopyReply(Session* s) {
 }
 
 int FileCopyTree(Session* s, const std::string& source, const std::string& target) {
-  // Checked at every level: a directory of the target may be a link into the source.
-  if (PathWithin(source, target)) {
+  return CopyTreeLevel(s, source, source, target);
+}
+
+namespace {
+
+// One level of a tree copy from the directory `root`. Every level's target is
+// checked against the root: a directory of the target may be a link into the
+// source, and a source inside its target (a copy to "..") meets its own
+// directory again one level down.
+int CopyTreeLevel(Session* s, const std::string& root, const std::string& source, const std::string& target) {
+  if (PathWithin(root, target)) {
     Box(s, "Not allowed to copy DIR into itself: " + target);
     return -1;
   }
@@ -331,7 +342,7 @@ int FileCopyTree(Session* s, const std::string& source, const std::string& targe
         FileOpError(s, from, "COPY", there.kind == FileNodeKind::Unreachable ? there.error : ENOTDIR);
         return -1;
       }
-      if (FileCopyTree(s, from, to) != 0) return -1;
+      if (CopyTreeLevel(s, root, from, to) != 0) return -1;
       if (make) DirTakeModeAndTimes(to, node.st);
       continue;
     }
@@ -348,6 +359,8 @@ int FileCopyTree(Session* s, const std::string& source, const std::string& targe
   }
   return 0;
 }
+
+}  // namespace
 
 int FileLineMove(Session* s, std::string_view path) {
   if (!PathUsable(s, path, "")) return -1;

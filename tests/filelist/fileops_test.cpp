@@ -365,6 +365,21 @@ TEST_F(FileOpsTest, AMoveDeletesNothingUnlessItsCopyWasComplete) {
   signal(SIGXFSZ, previous);
 }
 
+// A directory moved into its own directory ("."), holding a directory of its
+// own name, would meet itself one level down: refused there, and nothing is
+// deleted.
+TEST_F(FileOpsTest, AMoveToTheParentNeverCopiesIntoItsOwnSource) {
+  fs::create_directories(W("d/s/s"));
+  Write("d/s/s/deep.txt", "deep");
+  const Strings source = Tree(top / "w" / "d" / "s");
+  Open();
+  DlgScriptInstall(s, {CopyReply("."), Closed("COPY")});
+  Answers(1);
+  EXPECT_EQ(FileLineMove(s, W("d/s")), -1);
+  EXPECT_EQ(g_boxes, Strings{"Not allowed to copy DIR into itself: " + W("d/./s")});
+  EXPECT_EQ(Tree(top / "w" / "d" / "s"), source);
+}
+
 // A complete move copies and then deletes the source, a directory after its question.
 TEST_F(FileOpsTest, MoveCopiesThenDeletesOnlyWithAList) {
   const Strings source = Tree(top / "w" / "d");
