@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -432,16 +433,27 @@ TEST_F(FileOpsTest, DeleteAsksForADirectoryAndChecksItsPath) {
 }
 
 // A directory that cannot be emptied: the delete stops at the file that
-// stays and says so.
+// stays and says so. The file is immutable for the superuser, and in a
+// read-only directory for anyone else.
 TEST_F(FileOpsTest, ADeleteThatFailsSaysWhere) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may delete in a read-only directory";
-  fs::permissions(W("d/s/t"), fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string kept = W("d/s/t/c.txt");
+  const bool root = geteuid() == 0;
+  if (root && std::system(("chattr +i '" + kept + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no immutable files here";
+  }
+  if (!root) fs::permissions(W("d/s/t"), fs::perms::owner_read | fs::perms::owner_exec);
   Answer("<Enter><Enter>");
-  EXPECT_EQ(FileLineDelete(s, W("d")), -1);
+  const int rc = FileLineDelete(s, W("d"));
+  const int error = root ? EPERM : EACCES;
+  if (root) {
+    [[maybe_unused]] int ignored = std::system(("chattr -i '" + kept + "'").c_str());
+  } else {
+    fs::permissions(W("d/s/t"), fs::perms::owner_all);
+  }
+  EXPECT_EQ(rc, -1);
   EXPECT_EQ(g_boxes, (Strings{"OK to delete DIRECTORY and ALL its files\n\n" + W("d"),
-                              W("d/s/t/c.txt") + ", DELETE error.\n\nPermission denied"}));
-  EXPECT_EQ(ReadAll(W("d/s/t/c.txt")), "c");
-  fs::permissions(W("d/s/t"), fs::perms::owner_all);
+                              kept + ", DELETE error.\n\n" + std::strerror(error)}));
+  EXPECT_EQ(ReadAll(kept), "c");
 }
 
 TEST_F(FileOpsTest, RenameNeverReplacesAnotherFile) {
