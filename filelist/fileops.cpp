@@ -20,6 +20,7 @@
 #include "filelist/filelist.h"
 #include "filelist/filelistrows.h"
 #include "platform/filecopy.h"
+#include "platform/heldfile.h"
 #include "platform/os.h"
 
 namespace {
@@ -52,13 +53,13 @@ bool NameExists(const std::string& path) { return FileNodeAt(path, false).kind !
 
 // The checks every operation makes first: the path must exist and, where
 // asked, be a full path. False after the message.
-bool PathUsable(Session* s, std::string_view path, std::string_view notFullMessage) {
-  if (!notFullMessage.empty() && !PathIsFullyQualified(path)) {
-    Box(s, notFullMessage);
+bool OperandChecked(Session* s, std::string_view path, std::string_view notFullMessage) {
+  if (!PathUsable(path) || path.size() > kOsPathMax || !NameExists(std::string(path))) {
+    Box(s, std::string(path) + " does not exist.");
     return false;
   }
-  if (path.empty() || path.size() > kOsPathMax || !NameExists(std::string(path))) {
-    Box(s, std::string(path) + " does not exist.");
+  if (!notFullMessage.empty() && !PathIsFullyQualified(path)) {
+    Box(s, notFullMessage);
     return false;
   }
   return true;
@@ -94,8 +95,6 @@ void DropDialogFrame(Session* s) {
   FrameDrop(s);
   if (FrameKindIs(SessionGetTopFrame(s), "filelist")) FileListPlaceControls(s);
 }
-
-std::string ErrorText(int error) { return std::strerror(error); }
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -264,7 +263,7 @@ int FileLineOperation(Session* s, std::string_view path, char letter) {
 
 void FileOpError(Session* s, std::string_view path, std::string_view word, int error) {
   std::string text = std::string(path) + ", " + std::string(word) + " error.";
-  if (error) text += "\n\n" + ErrorText(error);
+  if (error) text += "\n\n" + std::string(std::strerror(error));
   Box(s, text);
 }
 
@@ -272,7 +271,7 @@ void FileOpError(Session* s, std::string_view path, std::string_view word, int e
 // Copy and move
 
 int FileLineCopy(Session* s, std::string_view path) {
-  if (!PathUsable(s, path, "Operation requires fully qualified file name.")) return -1;
+  if (!OperandChecked(s, path, "Operation requires fully qualified file name.")) return -1;
   SetPathHalves(s, "Copy.From1", "Copy.From2", path);
   return CopyRun(s, VarGetValue(s, "ZCOPY.YESTOALL") != "TRUE") ? 0 : -1;
 }
@@ -363,7 +362,7 @@ int CopyTreeLevel(Session* s, const std::string& root, const std::string& source
 }  // namespace
 
 int FileLineMove(Session* s, std::string_view path) {
-  if (!PathUsable(s, path, "")) return -1;
+  if (!OperandChecked(s, path, "")) return -1;
   if (int rc = FileLineCopy(s, path); rc != 0) return rc;
   // Without a file list the source stays: nothing is deleted that the user
   // cannot see go.
@@ -375,7 +374,7 @@ int FileLineMove(Session* s, std::string_view path) {
 // Delete
 
 int FileLineDelete(Session* s, std::string_view path) {
-  if (!PathUsable(s, path, "DELETE requires fully qualified file name.")) return -1;
+  if (!OperandChecked(s, path, "DELETE requires fully qualified file name.")) return -1;
   const std::string p(path);
   const FileNode node = FileNodeAt(p, false);
   const bool link = node.kind == FileNodeKind::Link;
@@ -426,7 +425,7 @@ int FileDeleteTree(Session* s, const std::string& directory) {
 // Rename
 
 int DlgRenameShow(Session* s, std::string_view path) {
-  if (!PathUsable(s, path, "RENAME requires fully qualified file name.")) return -1;
+  if (!OperandChecked(s, path, "RENAME requires fully qualified file name.")) return -1;
   SetPathHalves(s, "Rename.Old1", "Rename.Old2", path);
   VarSetValue(s, "Rename.New", NameOf(path));
   bool failed = false;
@@ -470,7 +469,7 @@ int DlgRenameReply(Session* s) {
 // Properties
 
 int DlgPropertyShow(Session* s, std::string_view path) {
-  if (!PathUsable(s, path, "")) return -1;
+  if (!OperandChecked(s, path, "")) return -1;
   const std::string p(path);
   const FileNode node = FileNodeAt(p, true);
   if (node.kind == FileNodeKind::Unreachable) {

@@ -408,14 +408,14 @@ TEST_F(FileOpsTest, DeleteAsksForADirectoryAndChecksItsPath) {
     std::string keys;
     int rc;
     Strings boxes;
-    bool gone;
+    bool gone;  // nothing of the name there afterwards
   };
   const Case cases[] = {
       {W("d"), "<Tab><Enter>", 0, {"OK to delete DIRECTORY and ALL its files\n\n" + W("d")}, false},
       {W("d"), "<Enter>", 0, {"OK to delete DIRECTORY and ALL its files\n\n" + W("d")}, true},
       {W("x.txt"), "", 0, {}, true},
-      {W("none"), "<Enter>", -1, {W("none") + " does not exist."}, false},
-      {"x.txt", "<Enter>", -1, {"DELETE requires fully qualified file name."}, false},
+      {W("none"), "<Enter>", -1, {W("none") + " does not exist."}, true},
+      {".", "<Enter>", -1, {"DELETE requires fully qualified file name."}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.keys);
@@ -425,8 +425,8 @@ TEST_F(FileOpsTest, DeleteAsksForADirectoryAndChecksItsPath) {
     Answer(c.keys);
     EXPECT_EQ(FileLineDelete(s, c.path), c.rc);
     EXPECT_EQ(g_boxes, c.boxes);
-    EXPECT_EQ(!fs::exists(fs::symlink_status(c.path)), c.gone || !c.path.starts_with('/') || c.rc < 0);
-    if (!c.gone) {
+    EXPECT_EQ(!fs::exists(fs::symlink_status(c.path)), c.gone);
+    if (!c.gone || c.rc < 0) {
       EXPECT_EQ(Tree(top / "w"), before);
     }
   }
@@ -494,7 +494,7 @@ TEST_F(FileOpsTest, RenameNeverReplacesAnotherFile) {
   EXPECT_EQ(VarGetValue(s, "Rename.New"), "x.txt");
   g_boxes.clear();
   Answer("<Enter>");
-  EXPECT_EQ(DlgRenameShow(s, "x.txt"), -1);
+  EXPECT_EQ(DlgRenameShow(s, "."), -1);
   EXPECT_EQ(g_boxes, Strings{"RENAME requires fully qualified file name."});
 }
 
