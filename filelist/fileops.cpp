@@ -150,7 +150,7 @@ bool CopyTo(Session* s, const std::string& source, std::string target) {
   FileNode to = FileNodeAt(target, true);
   const bool targetWasThere = NameExists(target);
   const std::string typedTarget = target;
-  bool targetIsDirectory = to.kind == FileNodeKind::Directory;
+  const bool targetIsDirectory = to.kind == FileNodeKind::Directory;
   if (targetWasThere && !targetIsDirectory && !overwrite) {
     Box(s, "Check OVERWRITE to overwrite existing file: " + target);
     return false;
