@@ -182,6 +182,9 @@ TEST_F(FileOpsTest, CopyTargetsAndTheirMessages) {
       {"d", "d", true, {"Not allowed to copy DIR into itself: " + w + "d"}, {}},
       {"d/s", w + "d/s/t", true, {"Not allowed to copy DIR into itself: " + w + "d/s/t"}, {}},
       {"x.txt", ".", true, {"Not allowed to copy file onto itself: " + w + "./x.txt"}, {}},
+      // What the system refused, with its reason.
+      {"d", "nodir/new", false, {w + "nodir/new, MAKEDIR error.\n\nNo such file or directory"}, {}},
+      {"x.txt", "nodir/x", false, {w + "x.txt, COPY/MOVE error.\n\nNo such file or directory"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source + " to '" + c.to + "'");
@@ -206,6 +209,19 @@ TEST_F(FileOpsTest, CopyTargetsAndTheirMessages) {
     EXPECT_EQ(lost, Strings{});
     EXPECT_EQ(SessionGetTopFrame(s), nullptr);
   }
+}
+
+// A relative source, and ".." from a directory of the root.
+TEST_F(FileOpsTest, CopyPathChecks) {
+  Answer("<Enter>");
+  EXPECT_EQ(FileLineCopy(s, "."), -1);
+  EXPECT_EQ(g_boxes, Strings{"Operation requires fully qualified file name."});
+  g_boxes.clear();
+  DlgScriptInstall(s, {CopyReply(".."), Closed("COPY")});
+  Answer("<Enter>");
+  EXPECT_EQ(FileLineCopy(s, "/tmp"), -1);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(g_boxes, Strings{"At root directory, can not back up."});
 }
 
 // OVERWRITE replaces a file with the source's bytes, mode and modification
@@ -665,6 +681,33 @@ TEST_F(FileOpsTest, LineCommandsOnTheList) {
   EXPECT_EQ(Row("d"), -1);
   EXPECT_FALSE(fs::exists(W("d")));
   EXPECT_EQ(v->dirsShown, 1u);
+  EXPECT_EQ(SessionGetTopFrame(s)->kind, std::string("filelist"));
+  // R: the rebuilt list shows the new name; a locked list is not rebuilt and
+  // drops the old one.
+  auto run = [&](const char* name, const char* command, DlgReply reply) {
+    FileListCommand(s, "TOP");
+    DlgScriptInstall(s, {std::move(reply)});
+    ASSERT_TRUE(FileListTypeLineCommand(s, Row(name), command)) << name;
+    FileListRunLineCommands(s);
+    MsgLoopDrain();
+    EXPECT_EQ(DlgScriptPending(s), 0);
+  };
+  // A directory's copy does not rebuild the list; the list is shown again all the same.
+  run("save", "c", CopyReply("saved"));
+  EXPECT_TRUE(fs::is_directory(W("saved")));
+  EXPECT_TRUE(WinIsVisible(v->window));
+  run("x.bak", "r", DlgReply{.dialog = "RENAME", .values = {{"RENAME.NEW", "y.bak"}}});
+  EXPECT_EQ(Row("x.bak"), -1);
+  EXPECT_GE(Row("y.bak"), 0);
+  v->locked = true;
+  run("y.bak", "r", DlgReply{.dialog = "RENAME", .values = {{"RENAME.NEW", "z.bak"}}});
+  EXPECT_EQ(Row("y.bak"), -1);
+  EXPECT_EQ(Row("z.bak"), -1);
+  EXPECT_EQ(ReadAll(W("z.bak")), "x bytes\n");
+  // I marks the entry; the locked list keeps the mark.
+  run("x.txt", "i", DlgReply{.dialog = "PROPERTY"});
+  EXPECT_EQ(FileListFindEntry(s, W("x.txt"))->action, kDirActionInfo);
+  EXPECT_EQ(g_boxes, Strings{"OK to delete DIRECTORY and ALL its files\n\n" + W("d")});
   EXPECT_EQ(SessionGetTopFrame(s)->kind, std::string("filelist"));
 }
 
