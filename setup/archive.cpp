@@ -4,6 +4,10 @@
 #include <archive_entry.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -47,6 +51,38 @@ bool Exists(const std::string& path) {
 }
 
 }  // namespace
+
+ArchiveMember ArchiveFileMember(const std::string& path, std::string name) {
+  std::ifstream in(path, std::ios::binary);
+  ArchiveMember m{std::move(name), std::string(std::istreambuf_iterator<char>(in), {})};
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    m.executable = (st.st_mode & S_IXUSR) != 0;
+    m.mtime = st.st_mtime;
+  }
+  return m;
+}
+
+std::vector<ArchiveMember> ArchiveMembersOf(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory() || it->is_regular_file()) paths.push_back(it->path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<ArchiveMember> members;
+  for (const fs::path& p : paths) {
+    const std::string name = p.lexically_relative(dir).generic_string();
+    if (fs::is_directory(p, ec)) {
+      members.push_back({name + "/", {}});
+    } else {
+      members.push_back(ArchiveFileMember(p.string(), name));
+    }
+  }
+  return members;
+}
 
 std::string ArchiveZip(const std::vector<ArchiveMember>& members, std::string& error) {
   std::string out;

@@ -14,6 +14,12 @@ struct ArchiveMember {
   long long mtime = 0;  // seconds since 1970; 0 leaves the archive's earliest date
 };
 
+// A member holding a file's bytes, executable when the file is.
+ArchiveMember ArchiveFileMember(const std::string& path, std::string name);
+// The members for everything a directory holds (plain files and directories),
+// named relative to it, in name order, each with its permission and time.
+std::vector<ArchiveMember> ArchiveMembersOf(const std::string& dir);
+
 // The bytes of a zip archive holding the members in order. Empty, with the
 // reason in error, when the archive could not be made.
 std::string ArchiveZip(const std::vector<ArchiveMember>& members, std::string& error);

@@ -6,6 +6,7 @@
 # installation as an ordinary user (its settings go to the user's
 # configuration directory), uninstalls, and sees each refusal of the
 # installer with its message. Run as root, the user's part runs as nobody.
+# It takes the built tree as it is: nothing is rebuilt.
 source "$(dirname "$0")/terminal.bash" "$1"
 unset KOVLE45
 built="$(dirname "$(dirname "$prog")")"
@@ -53,7 +54,8 @@ expect_refusal "$home"$'\n\n' "'$home' is your home directory, can not install t
 mkdir -p "$home/full"; echo x >"$home/full/x"; own "$home/full"
 expect_refusal "$home/full"$'\n\n' "'$home/full' is not empty, can not install there" "a non-empty directory"
 bad="$work/baddist"
-cp -r "$dist" "$bad"
+mkdir "$bad"
+cp "$dist/install" "$bad/"
 head -c 4000 "$dist/kovle45.zip" >"$bad/kovle45.zip"
 out=$(printf '%s\ny\n\n' "$home/broken" | "${as_user[@]}" "$bad/install") && fail "a broken archive installed"
 grep -qF "Unable to extract '$bad/kovle45.zip'" <<<"$out" || { echo "$out"; fail "no message for the broken archive"; }
@@ -100,21 +102,19 @@ grep -qxF "ZPATH.DIALOGS,$client/user;$inst/dialogs" "$client/profiles/kovle.prf
 grep -q '^ZSESSIONCOOPERATION,' "$client/profiles/kovle.prf" || fail "the client's profile was not the one used"
 stop_server
 
-# --- A read-only installation runs as the user's own thin client ---
-sys="$work/system/kov45l"
-printf '%s\ny\n\n' "$sys" | "$dist/install" >/dev/null || fail "the system-wide install failed"
-chmod -R a-w "$sys"
-chmod -R a+rX "$work/system"
+# --- Made read-only, the installation runs as the user's own thin client ---
+chmod -R a-w "$inst"
 touch "$work/before"
-start_as_user "$sys/bin/kov45l" "$home/doc.txt"
+start_as_user "$inst/bin/kov45l" "$home/doc.txt"
 wait_for "installed and running" 15
 exit_by_menu
 config="$home/.config/kov45l"
-grep -qxF "ZPATH.DIALOGS,$config/user;$sys/dialogs" "$config/profiles/kovle.prf" ||
+grep -qxF "ZPATH.DIALOGS,$config/user;$inst/dialogs" "$config/profiles/kovle.prf" ||
   fail "the settings did not go to the user's directory: $(cat "$config/profiles/kovle.prf" 2>&1)"
 [ -d "$config/user" ] && [ -f "$config/kovlepos.txt" ] || fail "no user directory or placement file in the settings"
-[ -z "$(find "$sys" -newer "$work/before")" ] || fail "written into the installation: $(find "$sys" -newer "$work/before")"
+[ -z "$(find "$inst" -newer "$work/before")" ] || fail "written into the installation: $(find "$inst" -newer "$work/before")"
 stop_server
+chmod -R u+w "$inst"
 
 # --- Uninstall: everything the installer made goes, the user's own file stays ---
 echo "my own" >"$inst/user/mine.txt"; own "$inst/user/mine.txt"
