@@ -80,7 +80,13 @@ std::string Upper(std::string_view text) {
 std::string ExecQuoted(std::string_view path) {
   std::string out = "\"";
   for (char c : path) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out += "\\\\";
+    // Escaped with a backslash inside the quotes; the key's string value then
+    // doubles every backslash.
+    if (c == '\\') {
+      out += "\\\\\\\\";
+      continue;
+    }
+    if (c == '"' || c == '`' || c == '$') out += "\\\\";
     if (c == '%') out.push_back('%');
     out.push_back(c);
   }
