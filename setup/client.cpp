@@ -38,13 +38,6 @@ const ClientEdition* ClientEditionOf(char letter) {
   return nullptr;
 }
 
-std::string Join(std::string_view dir, std::string_view name) {
-  std::string out(dir);
-  if (out.empty() || out.back() != '/') out.push_back('/');
-  out.append(name);
-  return out;
-}
-
 // A value as one word of a POSIX shell.
 std::string ShellQuoted(std::string_view text) {
   bool plain = !text.empty();
@@ -65,7 +58,7 @@ std::string ShellQuoted(std::string_view text) {
 std::string DefaultClientDirectory(const ClientEdition& e) {
   std::string home = "/";
   if (auto h = OsGetEnv("HOME"); h && h->starts_with('/')) home = NormalPath(*h);
-  return Join(Join(home, ".local/opt"), std::string(e.directory) + "-client");
+  return JoinPath(JoinPath(home, ".local/opt"), std::string(e.directory) + "-client");
 }
 
 }  // namespace
@@ -73,9 +66,9 @@ std::string DefaultClientDirectory(const ClientEdition& e) {
 std::string ClientProfileText(char edition, const std::string& c, const std::string& s) {
   const ClientEdition* e = ClientEditionOf(edition);
   if (!e) return {};
-  const std::string user = Join(c, "user");
+  const std::string user = JoinPath(c, "user");
   auto line = [&](std::string_view name, std::string_view serverDir) {
-    return std::string(name) + "," + user + ";" + Join(s, serverDir) + "\n";
+    return std::string(name) + "," + user + ";" + JoinPath(s, serverDir) + "\n";
   };
   std::string out = "ZCLIENT,TRUE\n";
   out += line("ZPATH.COLORIZATION", "profiles");
@@ -85,9 +78,9 @@ std::string ClientProfileText(char edition, const std::string& c, const std::str
   if (e->menus) out += line("ZPATH.MENUS", "menus");
   out += line("ZPATH.PRINTSTYLES", "profiles");
   out += line("ZPATH.PROJECTS", "profiles");
-  out += "ZPATH.TEMPLATES," + Join(c, "templates") + ";" + Join(s, "templates") + "\n";
+  out += "ZPATH.TEMPLATES," + JoinPath(c, "templates") + ";" + JoinPath(s, "templates") + "\n";
   out += line("ZPATH.USERCOMMANDS", "profiles");
-  out += "ZPATH.HELP," + Join(s, "help") + "\n";
+  out += "ZPATH.HELP," + JoinPath(s, "help") + "\n";
   return out;
 }
 
@@ -121,7 +114,7 @@ int ClientInstall(const std::string& programPath, Console& con) {
     if (!line) return -1;  // no answer will come
     if (!line->empty()) e = ClientEditionOf((*line)[0]);
   }
-  const std::string target = Join(Join(server, "bin"), "kov45l");
+  const std::string target = JoinPath(JoinPath(server, "bin"), "kov45l");
   std::string c = DefaultClientDirectory(*e);
   for (;;) {
     con.out << "\nInstalling KOV/TW client in '" << c << "'\n\n"
@@ -152,20 +145,16 @@ int ClientInstall(const std::string& programPath, Console& con) {
     con.out << "\a\n" << c << " is not a directory\n";
     return -1;
   }
-  std::vector<std::string_view> tree = {"bin", "dialogs", "help"};
-  if (e->macros) tree.push_back("macros");
-  if (e->menus) tree.push_back("menus");
-  for (std::string_view d : {"profiles", "temp", "templates", "user"}) tree.push_back(d);
-  for (std::string_view d : tree) {
+  for (std::string_view d : InstallationTree(e->macros, e->menus)) {
     bool made = false;
-    if (!MakeDirectory(Join(c, d), made)) {
-      con.out << "Unable to create directory '" << Join(c, d) << "'"
+    if (!MakeDirectory(JoinPath(c, d), made)) {
+      con.out << "Unable to create directory '" << JoinPath(c, d) << "'"
               << "\a\nUnable to create KOV/TW client directory tree.\n";
       return -1;
     }
   }
   con.out << "\nCreated KOV/TW client directory tree.\n";
-  const std::string profile = Join(Join(c, "profiles"), e->profile);
+  const std::string profile = JoinPath(JoinPath(c, "profiles"), e->profile);
   if (!ReplaceFileContents(profile, ClientProfileText(e->letter, c, server))) {
     con.out << "\a\nUnable to open " << profile << " for write\n";
     return -1;

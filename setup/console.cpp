@@ -54,9 +54,29 @@ std::string NormalPath(std::string_view path) {
   return out.empty() ? "/" : out;
 }
 
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  if (out.empty() || out.back() != '/') out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool PathInside(std::string_view path, std::string_view dir) {
   if (dir == "/") return path.size() > 1 && path.front() == '/';
   return path.size() > dir.size() + 1 && path.starts_with(dir) && path[dir.size()] == '/';
+}
+
+std::vector<std::string_view> InstallationTree(bool macros, bool menus) {
+  std::vector<std::string_view> dirs = {"bin", "dialogs", "help"};
+  if (macros) dirs.push_back("macros");
+  if (menus) dirs.push_back("menus");
+  for (std::string_view d : {"profiles", "temp", "templates", "user"}) dirs.push_back(d);
+  return dirs;
 }
 
 bool MakeDirectory(const std::string& path, bool& made) {

@@ -28,8 +28,16 @@ std::string DirectoryOf(std::string_view path);
 // A path written '/'-first, with "." and ".." components and doubled and
 // trailing separators taken out.
 std::string NormalPath(std::string_view path);
+// dir/name, without a doubled separator.
+std::string JoinPath(std::string_view dir, std::string_view name);
+// Both paths lead to the same file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
 // path lies strictly inside dir (both normal paths).
 bool PathInside(std::string_view path, std::string_view dir);
+
+// The directories of an installation (and of a thin client), in the order they
+// are made; macros and menus only for the editions that have them.
+std::vector<std::string_view> InstallationTree(bool macros, bool menus);
 
 // Makes the directory when it is missing; false when it cannot be made.
 // made tells whether it was made now.

@@ -1,7 +1,6 @@
 #include "setup/install.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,23 +22,7 @@ constexpr std::string_view kProgram = "kov45l";
 constexpr std::string_view kUninstaller = "uninstall";
 constexpr std::string_view kListName = "uninstall.txt";
 
-std::string Join(std::string_view dir, std::string_view name) {
-  std::string out(dir);
-  if (out.empty() || out.back() != '/') out.push_back('/');
-  out.append(name);
-  return out;
-}
-
 std::string ShortcutName(const Edition& e) { return "Tarnwick " + std::string(e.name) + " " + std::string(kVersion); }
-
-// The directories of the installation, in the order they are made.
-std::vector<std::string_view> TreeOf(const Edition& e) {
-  std::vector<std::string_view> dirs = {"bin", "dialogs", "help"};
-  if (e.macros) dirs.push_back("macros");
-  if (e.menus) dirs.push_back("menus");
-  for (std::string_view d : {"profiles", "temp", "templates", "user"}) dirs.push_back(d);
-  return dirs;
-}
 
 // The component archives, unpacked in this order after the main one.
 std::vector<std::string_view> ComponentsOf(const Edition& e) {
@@ -48,11 +31,6 @@ std::vector<std::string_view> ComponentsOf(const Edition& e) {
   if (e.macros) parts.push_back("macros");
   for (std::string_view p : {"bin", "dialogs", "help", "profiles", "templates"}) parts.push_back(p);
   return parts;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool DirectoryIsEmpty(const std::string& path) {
@@ -140,9 +118,9 @@ bool MakePath(Console& con, const std::string& inst, std::vector<std::string>& m
 int InstallComponent(Console& con, bool debug, const std::string& from, Installation& in, std::string_view sub,
                      std::string_view base) {
   con.out << "\n-------------------- Installing " << Upper(sub) << " --------------------\n";
-  const std::string archive = OsPathFindCase(Join(from, std::string(base) + ".zip"));
+  const std::string archive = OsPathFindCase(JoinPath(from, std::string(base) + ".zip"));
   std::string error;
-  const bool done = ArchiveExtract(archive, Join(in.inst, sub), in.created, error);
+  const bool done = ArchiveExtract(archive, JoinPath(in.inst, sub), in.created, error);
   if (!done) con.out << "\nUnable to extract '" << archive << "': " << error << "\n";
   if (debug) {
     con.out << "\nPress ENTER to continue\n";
@@ -176,21 +154,21 @@ bool MakeQuietly(const std::string& dir) {
 // desktop entry was placed.
 bool PlaceShortcuts(const InstallPlace& place, Installation& in) {
   const Edition& e = *in.edition;
-  const std::string program = Join(Join(in.inst, "bin"), kProgram);
+  const std::string program = JoinPath(JoinPath(in.inst, "bin"), kProgram);
   bool placed = false;
   if (MakeQuietly(place.applications)) {
-    const std::string entry = Join(place.applications, std::string(e.directory) + ".desktop");
+    const std::string entry = JoinPath(place.applications, std::string(e.directory) + ".desktop");
     if (PlaceNew(entry, DesktopEntry(ShortcutName(e), program))) {
       in.shortcuts.push_back(entry);
       placed = true;
     }
-    const std::string remover = Join(place.applications, std::string(e.directory) + "-uninstall.desktop");
-    if (PlaceNew(remover, DesktopEntry("Uninstall " + ShortcutName(e), Join(in.inst, kUninstaller)))) {
+    const std::string remover = JoinPath(place.applications, std::string(e.directory) + "-uninstall.desktop");
+    if (PlaceNew(remover, DesktopEntry("Uninstall " + ShortcutName(e), JoinPath(in.inst, kUninstaller)))) {
       in.shortcuts.push_back(remover);
     }
   }
   if (MakeQuietly(place.binDir)) {
-    const std::string link = Join(place.binDir, e.directory);
+    const std::string link = JoinPath(place.binDir, e.directory);
     if (symlink(program.c_str(), link.c_str()) == 0) in.shortcuts.push_back(link);
   }
   return placed;
@@ -198,7 +176,7 @@ bool PlaceShortcuts(const InstallPlace& place, Installation& in) {
 
 void PrintInstructions(Console& con, const Installation& in) {
   con.out << "\n----- Instructions for manual creation of Desktop Shortcut -----\n\n"
-          << "1) Create a shortcut for:\n\n       " << Join(Join(in.inst, "bin"), kProgram) << "\n\n"
+          << "1) Create a shortcut for:\n\n       " << JoinPath(JoinPath(in.inst, "bin"), kProgram) << "\n\n"
           << "2) Drag the shortcut to the desktop.\n\n"
           << "3) Rename the shortcut to:  " << ShortcutName(*in.edition) << "\n\n"
           << "4) Consult your PC or Network Administrator if you have any problems\n"
@@ -245,14 +223,14 @@ int Install(const InstallPlace& place, bool debug, Console& con, const InstallCh
       return -1;
     }
   }
-  for (std::string_view dir : TreeOf(e)) {
+  for (std::string_view dir : InstallationTree(e.macros, e.menus)) {
     bool made = false;
-    const std::string path = Join(in.inst, dir);
+    const std::string path = JoinPath(in.inst, dir);
     if (!MakeDirectory(path, made)) return -1;
     if (made) in.created.push_back(path);
   }
-  const std::string temp = Join(in.inst, "temp");
-  const std::string tempList = Join(temp, kListName);
+  const std::string temp = JoinPath(in.inst, "temp");
+  const std::string tempList = JoinPath(temp, kListName);
   if (!WriteList(con, in, tempList)) return -1;
 
   // The main archive brings the component archives into temp; they go again at the end.
@@ -271,15 +249,15 @@ int Install(const InstallPlace& place, bool debug, Console& con, const InstallCh
   if (result != 0) return -1;
 
   const bool shortcuts = in.inst == InstallDefaultDirectory(place, e) && PlaceShortcuts(place, in);
-  const std::string uninstaller = Join(in.inst, kUninstaller);
-  const std::string list = Join(in.inst, kListName);
+  const std::string uninstaller = JoinPath(in.inst, kUninstaller);
+  const std::string list = JoinPath(in.inst, kListName);
   in.created.push_back(uninstaller);
   in.created.push_back(list);
   // The files the program keeps for itself in the installation go with it.
-  in.created.push_back(Join(Join(in.inst, "profiles"), "kovle.prf"));
-  in.created.push_back(Join(Join(in.inst, "bin"), "kovlepos.txt"));
-  if (!CopyFileKeepingMode(Join(place.dist, kUninstaller), uninstaller)) {
-    con.out << "\nUnable to copy '" << Join(place.dist, kUninstaller) << "' to '" << uninstaller << "'\n";
+  in.created.push_back(JoinPath(JoinPath(in.inst, "profiles"), "kovle.prf"));
+  in.created.push_back(JoinPath(JoinPath(in.inst, "bin"), "kovlepos.txt"));
+  if (!CopyFileKeepingMode(JoinPath(place.dist, kUninstaller), uninstaller)) {
+    con.out << "\nUnable to copy '" << JoinPath(place.dist, kUninstaller) << "' to '" << uninstaller << "'\n";
     return -1;
   }
   if (!WriteList(con, in, list)) return -1;
@@ -312,16 +290,16 @@ InstallPlace InstallPlaceFor(const std::string& dist) {
     return place;
   }
   const std::string home = place.home.empty() ? std::string("/") : place.home;
-  place.optDir = Join(home, ".local/opt");
-  std::string data = Join(home, ".local/share");
+  place.optDir = JoinPath(home, ".local/opt");
+  std::string data = JoinPath(home, ".local/share");
   if (auto xdg = OsGetEnv("XDG_DATA_HOME"); xdg && xdg->starts_with('/')) data = NormalPath(*xdg);
-  place.applications = Join(data, "applications");
-  place.binDir = Join(home, ".local/bin");
+  place.applications = JoinPath(data, "applications");
+  place.binDir = JoinPath(home, ".local/bin");
   return place;
 }
 
 std::string InstallDefaultDirectory(const InstallPlace& place, const Edition& edition) {
-  return Join(place.optDir, edition.directory);
+  return JoinPath(place.optDir, edition.directory);
 }
 
 std::optional<std::string> InstallRefusal(const std::string& inst, const std::string& home) {
@@ -379,7 +357,7 @@ int InstallMain(const InstallPlace& place, bool debug, Console& con) {
   con.out << "\nInstalling from: '" << place.dist << "'\n";
   std::vector<const Edition*> present;
   for (const Edition& e : kEditions) {
-    if (OsStat(Join(place.dist, e.master)).regular) present.push_back(&e);
+    if (OsStat(JoinPath(place.dist, e.master)).regular) present.push_back(&e);
   }
   if (present.empty()) {
     InstallAsk(place, present, con);
