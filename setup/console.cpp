@@ -66,6 +66,25 @@ bool SameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// A value of a desktop entry's Exec key: the path quoted, with the characters
+// that are special inside the quotes escaped.
+std::string DesktopExecQuoted(std::string_view path) {
+  std::string out = "\"";
+  for (char c : path) {
+    // Escaped with a backslash inside the quotes; the key's string value then
+    // doubles every backslash.
+    if (c == '\\') {
+      out += "\\\\\\\\";
+      continue;
+    }
+    if (c == '"' || c == '`' || c == '$') out += "\\\\";
+    if (c == '%') out.push_back('%');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
 bool PathInside(std::string_view path, std::string_view dir) {
   if (dir == "/") return path.size() > 1 && path.front() == '/';
   return path.size() > dir.size() + 1 && path.starts_with(dir) && path[dir.size()] == '/';

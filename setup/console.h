@@ -32,6 +32,9 @@ std::string NormalPath(std::string_view path);
 std::string JoinPath(std::string_view dir, std::string_view name);
 // Both paths lead to the same file (links followed).
 bool SameFile(const std::string& a, const std::string& b);
+// A path as a desktop entry's Exec key gives it: quoted, with the characters
+// that are special inside the quotes escaped.
+std::string DesktopExecQuoted(std::string_view path);
 // path lies strictly inside dir (both normal paths).
 bool PathInside(std::string_view path, std::string_view dir);
 

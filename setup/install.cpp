@@ -53,27 +53,8 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// A value of a desktop entry's Exec key: the path quoted, with the characters
-// that are special inside the quotes escaped.
-std::string ExecQuoted(std::string_view path) {
-  std::string out = "\"";
-  for (char c : path) {
-    // Escaped with a backslash inside the quotes; the key's string value then
-    // doubles every backslash.
-    if (c == '\\') {
-      out += "\\\\\\\\";
-      continue;
-    }
-    if (c == '"' || c == '`' || c == '$') out += "\\\\";
-    if (c == '%') out.push_back('%');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
-}
-
 std::string DesktopEntry(std::string_view name, std::string_view exec) {
-  return "[Desktop Entry]\nType=Application\nName=" + std::string(name) + "\nExec=" + ExecQuoted(exec) +
+  return "[Desktop Entry]\nType=Application\nName=" + std::string(name) + "\nExec=" + DesktopExecQuoted(exec) +
          "\nTerminal=true\nCategories=Utility;TextEditor;\n";
 }
 

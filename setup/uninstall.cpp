@@ -41,7 +41,9 @@ bool ShortcutOf(const std::string& path, const std::string& inst) {
     return target.front() == '/' && PathInside(NormalPath(target), inst);
   }
   if (!S_ISREG(st.st_mode) || !path.ends_with(".desktop") || st.st_size > 65536) return false;
-  return ReadAll(path).find("\nExec=\"" + inst + "/") != std::string::npos;
+  std::string start = DesktopExecQuoted(inst + "/");
+  start.pop_back();  // the closing quote: the entry names a file in the installation
+  return ReadAll(path).find("\nExec=" + start) != std::string::npos;
 }
 
 // The entries a directory still holds.

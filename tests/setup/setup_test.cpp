@@ -199,6 +199,28 @@ TEST_F(SetupTest, DefaultDirectoryGetsTheTreeTheShortcutsAndACompleteList) {
   EXPECT_EQ(std::count(list.begin(), list.end(), (inst / "temp/bin.zip").string()), 0);
 }
 
+// Installed and uninstalled again under a directory whose name needs escaping
+// in a desktop entry: the shortcuts go with the installation, all of it.
+TEST_F(SetupTest, UninstallingAnInstallationRemovesItsShortcutsAndEverythingItMade) {
+  place.optDir = (root / "we$ird \"dir\\ %x").string();
+  MakeMaster(kEditions[0]);
+  Typed install("\ny\n\n");
+  ASSERT_EQ(InstallMain(place, false, install.con), 0) << install.Text();
+  const std::string inst = place.optDir + "/kov45l";
+  const std::string desktop = place.applications + "/kov45l.desktop";
+  // Inside the quotes \, ", $ and ` take a backslash, then every backslash is doubled; % is doubled.
+  const std::string exec = "Exec=\"" + root.string() + R"(/we\\$ird \\"dir\\\\ %%x/kov45l/bin/kov45l")";
+  EXPECT_NE(ReadFile(desktop).find("\n" + exec + "\n"), std::string::npos)
+      << ReadFile(desktop);
+  Typed uninstall("\n");
+  EXPECT_EQ(UninstallMain(inst + "/uninstall", uninstall.con), 0);
+  EXPECT_EQ(uninstall.Text().find("Preserving"), std::string::npos) << uninstall.Text();
+  EXPECT_EQ(uninstall.Text().find("Leaving"), std::string::npos) << uninstall.Text();
+  EXPECT_FALSE(fs::exists(inst));
+  EXPECT_TRUE(fs::is_empty(place.applications));
+  EXPECT_TRUE(fs::is_empty(place.binDir));
+}
+
 TEST_F(SetupTest, EachEditionMakesItsOwnDirectoriesAndUnpacksItsOwnArchives) {
   struct Case {
     char letter;
