@@ -18,6 +18,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "filelist/print.h"
+#include "filelist/xcmd.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -33,9 +34,10 @@ void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 // ---------------------------------------------------------------------------
 // The file-list view
 
-// Edit and browse open the file, P prints it; the other file operations are
-// not in this version yet.
+// Edit and browse open the file, P prints it, U offers the user commands;
+// the other file operations are not in this version yet.
 int DoFileLineCommand(Session* s, std::string_view path, char letter) {
+  if (letter == 'U') return FileLineUserCmd(s, path);
   if (letter == 'E' || letter == 'B') {
     return ExecPrimaryCommand(s->mainWindow, std::string(letter == 'E' ? "EDIT " : "BROWSE ") + std::string(path));
   }
