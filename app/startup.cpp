@@ -17,6 +17,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/editwnd.h"
+#include "editor/layout.h"
 #include "editor/recovery.h"
 #include "editor/task.h"
 #include "editor/taskwindows.h"
@@ -35,29 +36,6 @@ void RegisterClasses() {
   WinRegisterClass({"KOVPFShow", PfShowWndProc, ClrDarkGrey, false});
   WinRegisterClass({"KOVEdit", EditWndProc, ClrWhite, true});
   WinRegisterClass({"KOVFieldbar", FieldbarWndProc, ClrLightGrey, false});
-}
-
-// A font setting: "face,size[,style]". In cells every font is one cell, so
-// what is kept is the description, for printing and the desktop window.
-FontSpec FontFromSetting(std::string_view setting, bool readStyle) {
-  FontSpec f;
-  size_t comma = setting.find(',');
-  f.face = std::string(setting.substr(0, comma));
-  std::string_view rest = comma == std::string_view::npos ? std::string_view() : setting.substr(comma);
-  while (rest.starts_with(',')) rest.remove_prefix(1);
-  size_t next = rest.find(',');
-  std::string_view size = rest.substr(0, next);
-  for (char c : size) {
-    if (c < '0' || c > '9') break;
-    f.points = f.points * 10 + (c - '0');
-    if (f.points > 1000) break;
-  }
-  if (readStyle && next != std::string_view::npos) {
-    std::string_view style = rest.substr(next + 1);
-    f.bold = style.substr(0, style.find(',')) == "Bold";
-  }
-  f.oem = f.face == "Terminal" || f.face == "WinPTFnt";
-  return f;
 }
 
 void LoadFonts(Session* s) {
@@ -110,12 +88,6 @@ int Run(Session* s, const std::vector<std::string>& args) {
 }
 
 }  // namespace
-
-void EditFontLoad(Session* s) {
-  s->editFont = FontFromSetting(VarGetValue(s, "ZFONT.EDIT"), true);
-  s->stockEditFont = s->editFont.face == "Fixedsys";
-  s->infoBarHeight = 1;  // the message line is a row of cells
-}
 
 int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backend) {
   LayerInit(std::move(backend));

@@ -13,5 +13,3 @@ struct Session;
 // program name) and returns its exit code.
 int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backend);
 
-// (Re)creates the edit font from ZFONT.EDIT and ZLINELEADING and stores its metrics.
-void EditFontLoad(Session* s);

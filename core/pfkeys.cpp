@@ -134,3 +134,31 @@ EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, cha
   if (newlineSignal == key || (key == 'N' && newlineSignal == 'E')) return EnterAction::NewLine;
   return EnterAction::Nothing;
 }
+
+namespace {
+
+// The window word that keeps whether the right-hand Ctrl key is armed.
+constexpr int kRightCtrlArmedWord = 3;
+
+void SetArmed(WinId win, bool armed) { WinSetData(win, kRightCtrlArmedWord, armed ? 1 : 0); }
+
+char Signal(const std::string& name) { return name.empty() ? '\0' : name[0]; }
+
+}  // namespace
+
+int IsRightCtrl(const Msg& msg) { return msg.key == Key::Control && (msg.mods & ModRightCtrl) ? 1 : 0; }
+
+bool RightCtrlKeyDown(WinId win, const Session* s, const Msg& msg) {
+  const bool arm = !s->winStyleEnter && IsRightCtrl(msg);
+  SetArmed(win, arm);
+  return arm;
+}
+
+bool RightCtrlKeyUp(WinId win, const Session* s, const Msg& msg, EnterAction* action) {
+  if (!IsRightCtrl(msg) || WinGetData(win, kRightCtrlArmedWord) == 0) return false;
+  SetArmed(win, false);
+  *action = Signal(s->enterKeyName) == 'R'     ? EnterAction::Submit
+            : Signal(s->newlineKeyName) == 'R' ? EnterAction::NewLine
+                                               : EnterAction::Nothing;
+  return true;
+}

@@ -56,3 +56,16 @@ std::string PfShowLabel(Session* s, int k);
 enum class EnterAction { Nothing, Submit, NewLine };
 EnterAction EditEnterAction(bool winStyleEnter, bool idle, char enterSignal, char newlineSignal, bool keypad,
                             bool ctrl);
+
+// The right-hand Ctrl key.
+int IsRightCtrl(const Msg& msg);
+// The right-hand Ctrl key acts on its release, and only when no other key
+// came between: the edit area, the command field and a file list each keep
+// in the fourth data word of their own window whether it went down with no
+// other key since.
+// A key going down: true when it is the right-hand Ctrl, which is then armed
+// (3270-style Enter only); any other key disarms it.
+bool RightCtrlKeyDown(WinId win, const Session* s, const Msg& msg);
+// A key coming up: true when it is the armed right-hand Ctrl, which is
+// disarmed; *action is what its release does by the session's signals.
+bool RightCtrlKeyUp(WinId win, const Session* s, const Msg& msg, EnterAction* action);

@@ -19,6 +19,7 @@ Session::~Session() {
   AliasListFree(this, &cmdAliasList);
   AliasListFree(this, &profileAliasList);
   if (popupMenu) MenuFree(popupMenu);
+  while (auto* face = static_cast<FontFaceNode*>(SListPop(&fontList))) delete face;
   FixedMemPoolDestroy(framePool);
   TextBufMgrDestroy(this);
   VarStoreDestroy(varStore);

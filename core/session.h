@@ -47,6 +47,12 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
+// A fixed-pitch face the font dialog offers, in the session's fontList.
+struct FontFaceNode {
+  SListLink link;
+  std::string name;
+};
+
 struct ColorPair {
   int fg = 0, bg = 0;
 };
@@ -66,7 +72,7 @@ struct Session {
   SListHeader taskList;      // Task records; head is the current task
   SListHeader cmdAliasList;
   SListHeader profileAliasList;
-  SListHeader fontList;
+  SListHeader fontList;      // FontFaceNode records, in ascending byte order
   SListHeader driveList;
   void* project = nullptr;
   FIXEDMEMPOOL* framePool = nullptr;

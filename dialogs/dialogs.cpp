@@ -21,8 +21,6 @@ void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO");
 void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
 void DlgFlistOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLISTOPT"); }
 void DlgFlstOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLSTOPEN"); }
-void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
-void DlgFontMenuShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONTMENU"); }
 void DlgFPNewShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPNEW"); }
 void DlgFPTypeShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPTYPE"); }
 void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
@@ -187,8 +185,8 @@ const DialogName kDialogs[] = {
     {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
     {"EXECMACRO", DlgExecMacroShow},
     {"FILEOPEN", DlgFileOpenShow},   {"FILTERS", DlgFiltersShow},       {"FILTERS2", DlgFilters2Show},
-    {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},     {"FONT", DlgFontShow},
-    {"FONTMENU", DlgFontMenuShow},   {"FPNEW", DlgFPNewShow},           {"FPTYPE", DlgFPTypeShow},
+    {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},
+    {"FPNEW", DlgFPNewShow},         {"FPTYPE", DlgFPTypeShow},
     {"FPRECFMF", DlgFPRecfmFShow},   {"FPRECFMV", DlgFPRecfmVShow},     {"GENOPT", DlgGenOptShow},
     {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
     {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},

@@ -29,11 +29,6 @@
 
 namespace {
 
-// The window word that keeps whether the right-hand Ctrl key is armed.
-constexpr int kRightCtrlArmedWord = 3;
-
-void SetArmed(WinId win, bool armed) { WinSetData(win, kRightCtrlArmedWord, armed ? 1 : 0); }
-
 char Signal(const std::string& name) { return name.empty() ? '\0' : name[0]; }
 
 bool CursorInPrefixOrField(Task* t) {
@@ -385,8 +380,6 @@ void CaretCreate(WinId win, Session* s) {
 
 int CaretRowVisible(Task* task, int y) { return y >= 0 && y < TaskGetFilledRowsHeight(task) ? 1 : 0; }
 
-int IsRightCtrl(const Msg& msg) { return msg.key == Key::Control && (msg.mods & ModRightCtrl) ? 1 : 0; }
-
 int IsKeypadEnter(const Msg& msg) { return msg.key == Key::KeypadEnter ? 1 : 0; }
 
 void EditInvalidateRows(Task* task, int firstRow, int lastRow, int) {
@@ -424,19 +417,4 @@ EnterAction EditEnterKeyAction(const Session* s, Task* task, std::string_view fi
   const bool idle = fieldText.empty() && !TaskGetFirstPendingLineCmd(task) && !TaskIsInsertionOpen(task);
   return EditEnterAction(s->winStyleEnter, idle, Signal(s->enterKeyName), Signal(s->newlineKeyName),
                          IsKeypadEnter(msg) != 0, (msg.mods & ModCtrl) != 0);
-}
-
-bool RightCtrlKeyDown(WinId win, const Session* s, const Msg& msg) {
-  const bool arm = !s->winStyleEnter && IsRightCtrl(msg);
-  SetArmed(win, arm);
-  return arm;
-}
-
-bool RightCtrlKeyUp(WinId win, const Session* s, const Msg& msg, EnterAction* action) {
-  if (!IsRightCtrl(msg) || WinGetData(win, kRightCtrlArmedWord) == 0) return false;
-  SetArmed(win, false);
-  *action = Signal(s->enterKeyName) == 'R'     ? EnterAction::Submit
-            : Signal(s->newlineKeyName) == 'R' ? EnterAction::NewLine
-                                               : EnterAction::Nothing;
-  return true;
 }

@@ -23,8 +23,7 @@ long FieldbarWndProc(WinId win, Msg& msg);
 void CaretCreate(WinId win, Session* s);
 // 1 when a row of the edit window shows a line.
 int CaretRowVisible(Task* task, int y);
-// The right-hand Ctrl key, and the Enter key of the keypad.
-int IsRightCtrl(const Msg& msg);
+// The Enter key of the keypad (the right-hand Ctrl key: core/pfkeys.h).
 int IsKeypadEnter(const Msg& msg);
 // Marks rows firstRow to lastRow (1-based) of the edit area for painting.
 void EditInvalidateRows(Task* task, int firstRow, int lastRow, int erase);
@@ -41,13 +40,3 @@ CommandId EditKeyCommandId(Key key, unsigned mods);
 // fieldText: idle when the field is empty, no line command is pending and no
 // continuous insert is open; the signals are the session's.
 EnterAction EditEnterKeyAction(const Session* s, Task* task, std::string_view fieldText, const Msg& msg);
-
-// The right-hand Ctrl key acts on its release, and only when no other key
-// came between: the edit area and the command field each keep in a word of
-// their own window whether it went down with no other key since.
-// A key going down: true when it is the right-hand Ctrl, which is then armed
-// (3270-style Enter only); any other key disarms it.
-bool RightCtrlKeyDown(WinId win, const Session* s, const Msg& msg);
-// A key coming up: true when it is the armed right-hand Ctrl, which is
-// disarmed; *action is what its release does by the session's signals.
-bool RightCtrlKeyUp(WinId win, const Session* s, const Msg& msg, EnterAction* action);

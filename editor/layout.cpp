@@ -265,3 +265,30 @@ void LayoutPfBar(Session* s) {
 void LayoutHideClient(Session* s) {
   if (s->clientWindow) WinMove(s->clientWindow, Rect{});
 }
+
+FontSpec FontFromSetting(std::string_view setting, bool readStyle) {
+  FontSpec f;
+  size_t comma = setting.find(',');
+  f.face = std::string(setting.substr(0, comma));
+  std::string_view rest = comma == std::string_view::npos ? std::string_view() : setting.substr(comma);
+  while (rest.starts_with(',')) rest.remove_prefix(1);
+  size_t next = rest.find(',');
+  std::string_view size = rest.substr(0, next);
+  for (char c : size) {
+    if (c < '0' || c > '9') break;
+    f.points = f.points * 10 + (c - '0');
+    if (f.points > 1000) break;
+  }
+  if (readStyle && next != std::string_view::npos) {
+    std::string_view style = rest.substr(next + 1);
+    f.bold = style.substr(0, style.find(',')) == "Bold";
+  }
+  f.oem = f.face == "Terminal" || f.face == "WinPTFnt";
+  return f;
+}
+
+void EditFontLoad(Session* s) {
+  s->editFont = FontFromSetting(VarGetValue(s, "ZFONT.EDIT"), true);
+  s->stockEditFont = s->editFont.face == "Fixedsys";
+  s->infoBarHeight = 1;  // the message line is a row of cells
+}

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
+#include "core/session.h"
 #include "platform/window.h"
 
 struct Session;
@@ -90,6 +92,13 @@ PaneRects PaneLayout(const PaneInput& in);
 // from the bar's top row; button i is for key i + 1, an empty rect when its
 // group is not shown.
 std::array<Rect, 48> PfBarButtonRects(int barCols, const std::array<bool, 4>& rowsShown);
+
+// A font setting: "face,size[,style]" (the style read only with readStyle).
+// In cells every font is one cell, so what is kept is the description, for
+// printing and the desktop window.
+FontSpec FontFromSetting(std::string_view setting, bool readStyle);
+// (Re)creates the edit font from ZFONT.EDIT and ZLINELEADING and stores its metrics.
+void EditFontLoad(Session* s);
 
 // Works out the visible columns and rows and the bar heights for the main
 // window's size, the edit font and the bars shown.

@@ -297,6 +297,7 @@ PaintSettings EditPaintSettings(Session* s, Task* task) {
   ps.showEol = task->showEol != 0;
   ps.showNumbers = s->showLineNumbers;
   ps.stockFont = s->stockEditFont;
+  ps.bold = s->editFont.bold;
   ps.browse = TaskIsBrowse(task) != 0;
   if (const FileProfile* p = TaskGetFileProfile(task)) {
     ps.seqNumbers = p->NumberType != kNumberNone && p->NumberAuto != kNumberAutoNone && p->NumberColStart == 1;
@@ -354,7 +355,7 @@ void EditPaintRows(Session* s, Task* task, Canvas& canvas) {
       for (const PaintRun& run : composed.runs) {
         canvas.Text(y, run.col, std::string_view(composed.text).substr(static_cast<std::size_t>(run.col),
                                                                          static_cast<std::size_t>(run.len)),
-                    run.fg, run.bg, 0, ps.codePage);
+                    run.fg, run.bg, ps.bold ? AttrBold : 0, ps.codePage);
       }
     }
   }

@@ -49,6 +49,7 @@ struct PaintSettings {
   bool showEol = false;
   bool showNumbers = false;
   bool stockFont = false;  // the prefix's last column is left blank
+  bool bold = false;       // the edit font is Bold: the text is drawn bold
   bool browse = false;
   bool seqNumbers = false;  // the number field starts in column 1 and is kept
   int seqWidth = 0;         // characters of the number field

@@ -19,6 +19,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "filelist/print.h"
+#include "filelist/xcmd.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -34,9 +35,10 @@ void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 // ---------------------------------------------------------------------------
 // The file-list view
 
-// Edit and browse open the file, P prints it; copy, delete, info, move and
-// rename run the file operations.
+// Edit and browse open the file, P prints it, U offers the user commands;
+// copy, delete, info, move and rename run the file operations.
 int DoFileLineCommand(Session* s, std::string_view path, char letter) {
+  if (letter == 'U') return FileLineUserCmd(s, path);
   if (letter == 'E' || letter == 'B') {
     return ExecPrimaryCommand(s->mainWindow, std::string(letter == 'E' ? "EDIT " : "BROWSE ") + std::string(path));
   }

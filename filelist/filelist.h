@@ -168,6 +168,15 @@ void FileListFocusNext(Session* s);
 void FileListFocusPrev(Session* s);
 // A key of the list; true when it was handled.
 bool FileListKeyDown(Session* s, const Msg& msg);
+// A key coming up: the armed right-hand Ctrl runs ENTER or moves to the next
+// field by the session's signals; true when it was that key.
+bool FileListKeyUp(Session* s, const Msg& msg);
+// The row popup menu at a cell of the list window (a right click on a name,
+// property or line-command cell); a verb chosen runs as FileListPopupVerb.
+void FileListPopupMenu(Session* s, int row, int col);
+// Popup menu item 1 to 10 (Edit, Browse, Copy, Delete, Info, Move, Print,
+// Rename, UserCmd, Xclude): its letter applies to the selected rows by ENTER.
+void FileListPopupVerb(Session* s, int item);
 // The file operations of the line commands (copy, delete, info, move, print,
 // rename, user command, edit and browse) on a full path; 0, or -1.
 int DoFileLineCommand(Session* s, std::string_view path, char letter);

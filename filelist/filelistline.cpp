@@ -527,6 +527,7 @@ void FileListEnter(Session* s) {
 bool FileListKeyDown(Session* s, const Msg& m) {
   FileListView* v = SessionGetFileList(s);
   if (!v) return false;
+  if (RightCtrlKeyDown(v->window, s, m)) return true;
   const bool ctrl = (m.mods & ModCtrl) != 0;
   const std::string field = v->commandField ? ComboGetText(v->commandField) : std::string();
   // A scroll by the number typed in the command field, which it then clears.

@@ -132,6 +132,7 @@ void OnMouseDown(Session* s, FileListView* v, const Msg& m) {
   }
   const int row = m.row - v->rowsTop;
   if (row < 0 || row >= v->rows || m.col >= v->width - 1) return;
+  if (m.button == 3) return FileListPopupMenu(s, m.row, m.col);
   if (m.col < kLineCommandCols) {
     FileListFocusRow(s, row);
   } else if (m.button == 1 && v->clickReady && m.col >= kNameCol) {
@@ -477,6 +478,7 @@ long FileListWndProc(WinId win, Msg& msg) {
     case MsgKind::SysKeyDown:
       // Function keys, Ctrl keys and the menu are the main window's.
       return s->mainWindow ? WinSend(s->mainWindow, msg) : 0;
+    case MsgKind::KeyUp: FileListKeyUp(s, msg); break;
     case MsgKind::Close: FunctionKeyPress(s, Key::F3, 0); return 0;
     case MsgKind::MouseDown: OnMouseDown(s, v, msg); return 0;
     case MsgKind::MouseDouble:

@@ -125,6 +125,16 @@ void RunUserCommand(Session* s, std::string_view name) {
   UserCmdExecute(s, c.command, c.mode, c.interpret, c.stop, c.batch);
 }
 
+int FileLineUserCmd(Session* s, std::string_view path) {
+  VarSetDsn(s, path);
+  RunUserCommand(s, "");
+  if (DIRLISTENTRY* e = FileListFindEntry(s, path)) {
+    e->action = kDirActionUserCommand;
+    if (FileListView* v = SessionGetFileList(s)) v->actionsDirty = true;
+  }
+  return 0;
+}
+
 void DlgUserCmdShow(Session* s) {
   const std::string path = Var(s, kPath);
   const bool severalDirectories = path.find(';') != std::string::npos;
@@ -189,8 +199,10 @@ void DlgUserCmdReply(Session* s) {
   const std::string name = row.substr(0, row.find(' '));
   switch (action) {
     case 'S':
-      WinSendCommand(s->mainWindow, 0, "USERCMD " + name);
+      // The list goes first: the command runs over what was below it, so a
+      // macro that shows the top frame again at its end shows that, not the list.
       FramePop(s);
+      WinSendCommand(s->mainWindow, 0, "USERCMD " + name);
       break;
     case 'E': {
       UserCommand c;

@@ -6,7 +6,8 @@
 // vector, beside the editor, without a shell. Otherwise /bin/sh runs it in
 // the terminal while the editor's screen is put away: directly, or, with
 // Stop, through a script of its own that shows the command first and waits
-// for Enter afterwards. File names substituted into the command are quoted
+// for Enter afterwards (inside tmux, when the session's setting says so, in a
+// new tmux window of its own, beside the editor). File names substituted into the command are quoted
 // for the shell, so a name holding ';', '$(...)', quotes or '|' stays one
 // word and runs nothing.
 #include "filelist/xcmd.h"
@@ -28,6 +29,7 @@
 #include "platform/backend/backend.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "platform/termwindows.h"
 #include "platform/window.h"
 
 namespace {
@@ -154,8 +156,14 @@ void XcmdRun(Session* s, std::string_view command, std::string_view interpret, s
     return;
   }
   if (stop == "TRUE") {
-    const std::string script = WriteScript(s, XcmdScript(expanded, batch == "TRUE"));
+    // In a tmux window of its own the script runs beside the editor, which
+    // does not wait for it: the script removes itself when it is done.
+    const bool ownWindow = VarIsTrue(s, kXcmdTmuxWindowVar) && SessionWindowHostFind() == SessionWindowHost::Tmux;
+    std::string text = XcmdScript(expanded, batch == "TRUE");
+    if (ownWindow) text += "rm -f -- \"$0\"\n";
+    const std::string script = WriteScript(s, text);
     if (script.empty()) return;
+    if (ownWindow && SessionWindowStart({"/bin/sh", script}, NewSessionPlace::OwnWindow)) return;
     LayerRunInTerminal({"/bin/sh", script});
     unlink(script.c_str());
   } else {
@@ -177,6 +185,7 @@ void DlgXcmdShow(Session* s) {
   VarSetValue(s, "Xcmd.Interpret", "TRUE");
   VarSetValue(s, "Xcmd.Stop", "TRUE");
   VarSetValue(s, "Xcmd.Batch", "FALSE");
+  VarSetValue(s, "Xcmd.TmuxWindow", VarIsTrue(s, kXcmdTmuxWindowVar) ? "TRUE" : "FALSE");
   if (DlgReplied(s, DlgShow(s, "xcmd"))) DlgXcmdReply(s);
 }
 
@@ -188,6 +197,9 @@ void DlgXcmdReply(Session* s) {
     WinPostCommand(s->mainWindow, 0, "DIALOG XCMD");
     return;
   }
+  // Where Stop runs is a setting of the session, kept in the main profile.
+  VarSetValue(s, kXcmdTmuxWindowVar, VarIsTrue(s, "Xcmd.TmuxWindow") ? "TRUE" : "FALSE");
+  VarSetPersist(s, kXcmdTmuxWindowVar, true);
   XcmdRun(s, command, VarGetValue(s, "Xcmd.Interpret"), VarGetValue(s, "Xcmd.Stop"), VarGetValue(s, "Xcmd.Batch"));
   FramePop(s);
 }

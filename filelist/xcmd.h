@@ -36,6 +36,11 @@ std::optional<std::vector<std::string>> XcmdSplitWords(std::string_view line);
 // it twice), runs it, and waits for Enter.
 std::string XcmdScript(std::string_view command, bool batch);
 
+// "TRUE": inside tmux, a command with Stop runs in a new tmux window of its
+// own, beside the editor, instead of in the editor's terminal. The XCMD
+// dialog sets it; it is kept in the main profile.
+inline constexpr std::string_view kXcmdTmuxWindowVar = "ZXCMD.TMUXWINDOW";
+
 // The longest command text, after substitution, that runs.
 inline constexpr std::size_t kXcmdCommandMax = 32767;
 
@@ -69,6 +74,10 @@ std::string UserCmdRow(std::string_view fileName, std::string_view description);
 // an external command.
 void UserCmdExecute(Session* s, std::string_view command, std::string_view mode, std::string_view interpret,
                     std::string_view stop, std::string_view batch);
+
+// The U line command on a file or directory: its names become the &ZDSN
+// values, the USERCMD list is shown, and a shown file list marks the entry.
+int FileLineUserCmd(Session* s, std::string_view path);
 
 void DlgXcmdReply(Session* s);
 void DlgUserCmdReply(Session* s);

@@ -14,6 +14,7 @@
 #include "core/frames.h"
 #include "core/mempool.h"
 #include "core/message.h"
+#include "core/pfkeys.h"
 #include "core/session.h"
 #include "core/varstore.h"
 #include "platform/backend/headless.h"
@@ -457,6 +458,102 @@ TEST_F(FileListViewTest, TheThumbScrollsTheRows) {
   const std::vector<std::string> screen = Screen();
   EXPECT_TRUE(screen[2].starts_with("    f1050")) << screen[2];
   EXPECT_TRUE(screen[23].starts_with("102 files")) << screen[23];
+}
+
+}  // namespace
+
+namespace {
+
+// What the list posted to the main window, in order.
+Strings PostedCommands(Session* s) {
+  Strings out;
+  Msg m;
+  while (WinPeek(m, s->mainWindow, MsgKind::Command, true)) out.push_back(m.text);
+  return out;
+}
+
+Msg RightCtrl(MsgKind kind) {
+  Msg m;
+  m.kind = kind;
+  m.key = Key::Control;
+  m.mods = ModCtrl | ModRightCtrl;
+  return m;
+}
+
+// A right click on a row opens the row menu; its verb applies to the
+// selected rows by ENTER, as the line commands run.
+TEST_F(FileListViewTest, ThePopupMenuVerbAppliesToTheSelection) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  v->clickReady = true;
+  FileListMouseSelect(s, 1, 0);  // main.c
+  Screen();
+  PostedCommands(s);
+  // The menu opens at the click; the last item, Xclude, is chosen.
+  std::thread answer([b = backend] {
+    b->WaitIdle();
+    for (int i = 0; i < 10; ++i) {
+      InputEvent key;
+      key.kind = InputEvent::Kind::Key;
+      key.key = i < 9 ? Key::Down : Key::Enter;
+      b->Push(key);
+    }
+  });
+  Msg click;
+  click.kind = MsgKind::MouseDown;
+  click.button = 3;
+  click.row = v->rowsTop + 2;
+  click.col = 6;
+  WinSend(v->window, click);
+  answer.join();
+  EXPECT_EQ(v->popupVerb, 'X');
+  EXPECT_EQ(PostedCommands(s), (Strings{"FILELIST OPEN"}));
+  FileListRunLineCommands(s);
+  EXPECT_EQ(Shown(), (Strings{"lib", "util.h"}));
+  EXPECT_EQ(v->popupVerb, 0);
+  // With nothing selected a verb is refused.
+  std::thread box = AnswerBox();
+  FileListPopupVerb(s, 1);
+  FileListRunLineCommands(s);
+  box.join();
+  EXPECT_EQ(g_boxes, (Strings{"You need to select one or more files before applying a popup menu verb."}));
+}
+
+// The right-hand Ctrl acts on its release, as the session's signals say, and
+// not after another key came between.
+TEST_F(FileListViewTest, TheRightCtrlKeyIsEnterOrNewLineByTheSignals) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  s->winStyleEnter = false;
+  s->enterKeyName = "RightCtrl";
+  s->newlineKeyName = "Enter";
+  PostedCommands(s);
+  EXPECT_TRUE(FileListKeyDown(s, RightCtrl(MsgKind::KeyDown)));
+  EXPECT_TRUE(FileListKeyUp(s, RightCtrl(MsgKind::KeyUp)));
+  EXPECT_EQ(PostedCommands(s), (Strings{"FILELIST OPEN"}));
+  // Released again without going down: nothing.
+  EXPECT_FALSE(FileListKeyUp(s, RightCtrl(MsgKind::KeyUp)));
+  // Another key between disarms it.
+  FileListKeyDown(s, RightCtrl(MsgKind::KeyDown));
+  Msg other;
+  other.kind = MsgKind::KeyDown;
+  other.key = Key::Home;
+  FileListKeyDown(s, other);
+  EXPECT_FALSE(FileListKeyUp(s, RightCtrl(MsgKind::KeyUp)));
+  EXPECT_EQ(PostedCommands(s), Strings{});
+  // As the carriage-return signal it moves to the next field.
+  s->enterKeyName = "Enter";
+  s->newlineKeyName = "RightCtrl";
+  FileListFocusRow(s, -1);
+  FileListKeyDown(s, RightCtrl(MsgKind::KeyDown));
+  FileListKeyUp(s, RightCtrl(MsgKind::KeyUp));
+  EXPECT_EQ(v->focusRow, 0);
+  // Windows-style Enter: the key is an ordinary Ctrl.
+  s->winStyleEnter = true;
+  FileListKeyDown(s, RightCtrl(MsgKind::KeyDown));
+  EXPECT_FALSE(FileListKeyUp(s, RightCtrl(MsgKind::KeyUp)));
+  EXPECT_EQ(v->focusRow, 0);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 }  // namespace

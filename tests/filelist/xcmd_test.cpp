@@ -253,6 +253,31 @@ TEST_F(XcmdTest, TheDialogRunsItsCommandOrAsksForOne) {
   EXPECT_EQ(Posted(), std::vector<std::string>{});
 }
 
+// The dialog's tmux-window choice is the session's, kept in the main profile;
+// outside tmux a command with Stop still runs in the editor's terminal.
+TEST_F(XcmdTest, TheTmuxWindowChoiceIsKeptAndNeedsTmux) {
+  const char* tmux = std::getenv("TMUX");
+  const std::string savedTmux = tmux ? tmux : "";
+  unsetenv("TMUX");
+  const fs::path out = dir / "out";
+  DlgScriptInstall(&s, {{.dialog = "XCMD",
+                         .values = {{"XCMD.COMMAND", "echo hi > " + ShellQuote(out.string())},
+                                    {"XCMD.TMUXWINDOW", "TRUE"}},
+                         .button = "Run"}});
+  DlgXcmdShow(&s);
+  EXPECT_EQ(ReadAll(out), "hi\n");
+  EXPECT_EQ(Get("ZXCMD.TMUXWINDOW"), "TRUE");
+  ASSERT_NE(VarLookup(&s, "ZXCMD.TMUXWINDOW"), nullptr);
+  EXPECT_TRUE(VarLookup(&s, "ZXCMD.TMUXWINDOW")->persist);
+  // Shown again, the box shows the setting.
+  DlgScriptInstall(&s, {{.dialog = "XCMD", .outcome = kDlgClosed}});
+  VarSetValue(&s, "Xcmd.TmuxWindow", "FALSE");
+  DlgXcmdShow(&s);
+  EXPECT_EQ(Get("XCMD.TMUXWINDOW"), "TRUE");
+  EXPECT_TRUE(Shown().empty());
+  if (!savedTmux.empty()) setenv("TMUX", savedTmux.c_str(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // User commands
 
@@ -432,6 +457,32 @@ TEST_F(UserCmdTest, RunningByName) {
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_NE(Shown()[0].find("unable to open control file"), std::string::npos) << Shown()[0];
   EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
+}
+
+// The U line command: the row's file becomes the current file name, the list
+// is offered, and the list's entry is marked as having had a user command.
+TEST_F(UserCmdTest, TheULineCommandRunsOnTheRowsFile) {
+  const fs::path out = dir / "out";
+  Write("one", "name.ucmd", Ucmd("NAME", "d", "printf '%s' &ZDSNNAME > " + ShellQuote(out.string()), "External"));
+  const std::string name = "r;touch PWNED'q";
+  std::ofstream(dir / name) << "x";
+  auto* view = new FileListView;
+  view->dirList = new DirList;
+  view->dirList->baseDirectory = dir.string() + "/";
+  auto* entry = new DIRLISTENTRY;
+  entry->name = name;
+  ListAppend(&view->dirList->files, entry);
+  ListInsertHead(&s.fileListViews, view);
+  DlgScriptInstall(&s, {{.dialog = "USERCMD", .values = {{"USERCMD.LIST", "NAME        d"}}, .popupItem = 1}});
+  EXPECT_EQ(DoFileLineCommand(&s, (dir / name).string(), 'U'), 0);
+  EXPECT_EQ(DlgScriptPending(&s), 0);
+  EXPECT_EQ(Get("ZDSN"), (dir / name).string());
+  EXPECT_EQ(entry->action, kDirActionUserCommand);
+  EXPECT_TRUE(view->actionsDirty);
+  EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
+  ExpectNothingElseRan();
+  ListRemove(&s.fileListViews, view);
+  FileListDestroy(view);
 }
 
 }  // namespace
