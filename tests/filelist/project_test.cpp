@@ -153,7 +153,8 @@ TEST_F(ProjectTest, ProjNewChecksTheNameAndTheOverride) {
       {"cob2", "NOPE", "File profile override 'NOPE' does not exist.", "", ""},
   };
   for (const Case& c : cases) {
-    DlgScriptInstall(&s, {{.dialog = "PROJNEW", .values = {{"PROJNEW.NAME", c.name}, {"PROJNEW.FILEPROF", c.override}}}});
+    DlgScriptInstall(&s,
+                     {{.dialog = "PROJNEW", .values = {{"PROJNEW.NAME", c.name}, {"PROJNEW.FILEPROF", c.override}}}});
     if (*c.message) Answer("<Esc>");
     Shown().clear();
     FramePush(&s, "dialog", "PROJOPEN");
@@ -347,16 +348,21 @@ TEST_F(ProjectTest, RefusalsOfTheProjectDialog) {
   EXPECT_EQ(s.project, nullptr);
 }
 
-TEST_F(ProjectTest, EditOpensTheFileOverTheProject) {
+TEST_F(ProjectTest, EditAndBrowseOpenTheFileOverTheProject) {
   Write(root / "src" / "a.cbl", "x\n");
   OpenWith("File=" + Src("a.cbl") + "\n");
-  Verb({RowOf("a.cbl")}, 1);
-  Task* task = SessionGetCurrentTask(&s);
-  ASSERT_NE(task, nullptr);
-  EXPECT_EQ(TaskGetPath(task), Src("a.cbl"));
-  EXPECT_TRUE(Posted().empty()) << "the task is on top; the project comes back when it ends";
-  EXPECT_NE(s.project, nullptr);
-  DestroyTask(task);
+  for (const bool browse : {false, true}) {
+    Verb({RowOf("a.cbl")}, browse ? 2 : 1);
+    Task* task = SessionGetCurrentTask(&s);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(TaskGetPath(task), Src("a.cbl"));
+    EXPECT_EQ(TaskIsBrowse(task), browse);
+    EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(&s), "task"));
+    EXPECT_TRUE(Posted().empty()) << "the task is on top; the project comes back when it ends";
+    EXPECT_NE(s.project, nullptr);
+    DestroyTask(task);
+    FrameClearAll(&s);
+  }
 }
 
 FileChooserResult g_chosen;
