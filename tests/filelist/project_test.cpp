@@ -342,6 +342,19 @@ TEST_F(ProjectTest, RefusalsOfTheProjectDialog) {
   EXPECT_EQ(Shown(), Strings{"OK to delete " + Src("a.cbl") + "?"});
   EXPECT_TRUE(fs::exists(root / "src" / "a.cbl"));
   EXPECT_EQ(Posted(), Strings{"DIALOG PROJECT"});
+  // Yes deletes the file; it stays in the project.
+  Verb({a}, 6, "<Enter>");
+  EXPECT_EQ(Shown(), Strings{"OK to delete " + Src("a.cbl") + "?"});
+  EXPECT_FALSE(fs::exists(root / "src" / "a.cbl"));
+  EXPECT_EQ(Paths(), (Strings{Src("gone.cbl"), Src("a.cbl")}));
+  EXPECT_EQ(Posted(), Strings{"DIALOG PROJECT"});
+  // Without confirmation nothing is asked.
+  Write(root / "src" / "a.cbl", "x\n");
+  VarSetValue(&s, "ZFLIST.CONFIRMDELETE", "FALSE");
+  Verb({a}, 6);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(fs::exists(root / "src" / "a.cbl"));
+  Posted();
   // Closing the dialog closes the project.
   DlgScriptInstall(&s, {{.dialog = "PROJECT", .outcome = kDlgClosed}});
   DlgProjectShow(&s);
@@ -363,6 +376,30 @@ TEST_F(ProjectTest, EditAndBrowseOpenTheFileOverTheProject) {
     DestroyTask(task);
     FrameClearAll(&s);
   }
+}
+
+// Copy and rename run the file operations with their own dialogs; the
+// project keeps its paths and comes back.
+TEST_F(ProjectTest, CopyAndRenameRunTheFileOperations) {
+  Write(root / "src" / "a.cbl", "a bytes\n");
+  OpenWith("File=" + Src("a.cbl") + "\n");
+  const std::string a = RowOf("a.cbl");
+  DlgScriptInstall(&s, {{.dialog = "PROJECT", .values = {{"PROJECT.LIST", a}}, .popupItem = 3},
+                        {.dialog = "COPY", .values = {{"ZCOPY.TO", Src("copy.cbl")}, {"ZCOPY.OVERWRITE", "FALSE"}}},
+                        {.dialog = "COPY", .outcome = kDlgClosed}});
+  DlgProjectShow(&s);
+  EXPECT_EQ(Read(root / "src" / "copy.cbl"), "a bytes\n");
+  EXPECT_EQ(Posted().back(), "DIALOG PROJECT");
+  FrameClearAll(&s);
+  DlgScriptInstall(&s, {{.dialog = "PROJECT", .values = {{"PROJECT.LIST", a}}, .popupItem = 5},
+                        {.dialog = "RENAME", .values = {{"RENAME.NEW", "b.cbl"}}}});
+  DlgProjectShow(&s);
+  EXPECT_FALSE(fs::exists(root / "src" / "a.cbl"));
+  EXPECT_EQ(Read(root / "src" / "b.cbl"), "a bytes\n");
+  EXPECT_EQ(Paths(), Strings{Src("a.cbl")});
+  EXPECT_EQ(Posted().back(), "DIALOG PROJECT");
+  EXPECT_EQ(DlgScriptPending(&s), 0);
+  EXPECT_TRUE(Shown().empty());
 }
 
 FileChooserResult g_chosen;
