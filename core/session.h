@@ -24,6 +24,7 @@ struct TextBufMgr;
 struct SessionRegistry;
 struct FIXEDMEMPOOL;
 struct Menu;
+struct Project;
 
 // The marker in window word 0 of the main window, each file-list window and the
 // progress window; word 1 holds the Session.
@@ -74,7 +75,7 @@ struct Session {
   SListHeader profileAliasList;
   SListHeader fontList;      // FontFaceNode records, in ascending byte order
   SListHeader driveList;
-  void* project = nullptr;
+  std::shared_ptr<Project> project;  // the open project (filelist/project.h), null when none
   FIXEDMEMPOOL* framePool = nullptr;
 
   // Window procedures the command bar's controls had before they were subclassed.

@@ -85,14 +85,6 @@ int FileListCmdSearch(Session* s, std::string_view) {
 }
 
 // ---------------------------------------------------------------------------
-// User commands, external commands, printing and utilities
-
-
-void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
-void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
-void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }
-
-// ---------------------------------------------------------------------------
 // The directories commands take names in
 
 namespace {
@@ -198,8 +190,7 @@ void FileListSubCommand(Session* s, const PrimaryCommand& c) {
 
 const DialogName kDialogs[] = {
     {"COPY", DlgCopyShow},         {"PRNSETUP", DlgPrnSetupShow},
-    {"PRNSTYLE", DlgPrnStyleShow}, {"PROJECT", DlgProjectShow},   {"PROJNEW", DlgProjNewShow},
-    {"PROJOPEN", DlgProjOpenShow},
+    {"PRNSTYLE", DlgPrnStyleShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

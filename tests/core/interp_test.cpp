@@ -342,7 +342,7 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
   } cases[] = {
       {"DIALOG NOSUCH", nullptr},
       {"DIALOG", nullptr},
-      {"dialog projnew", "Dialog 'PROJNEW' is not available in this version yet."},
+      {"dialog projnew", "Dialog definition 'PROJNEW.dlg' not found."},
       {"DIALOG FIND", nullptr},  // no file is edited
       {"DIALOG AEDITCMD", "Dialog definition 'AEDITCMD.dlg' not found."},
       {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},

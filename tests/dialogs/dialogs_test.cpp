@@ -110,11 +110,9 @@ TEST(DirListHasName, OnlyAnotherListsFilesIgnoringCase) {
 TEST_F(DialogsTest, UnbuiltDialogsWithoutDefinitionsSayWhich) {
   DlgAboutShow(s);
   DlgXKeybrdShow(s);
-  DlgProjNewShow(s);
   EXPECT_EQ(g_shown, (std::vector<Shown>{
                          {"Dialog 'ABOUT' is not available in this version yet.", 1},
                          {"Dialog 'XKEYBRD' is not available in this version yet.", 1},
-                         {"Dialog 'PROJNEW' is not available in this version yet.", 1},
                      }));
 }
 
