@@ -85,6 +85,9 @@ struct Session {
   // The colorization dialogs' type being edited and word set, kept by the
   // editor; freed with the session.
   std::shared_ptr<void> clrEditing;
+  // The file profile the profile editor has read for editing, kept by the
+  // editor until its sheet has been applied; freed with the session.
+  std::shared_ptr<void> profileEditing;
   // The help table of contents' search: its string in capitals, and the line
   // of its last hit (-1 when none).
   std::string helpTocFind;

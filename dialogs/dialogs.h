@@ -159,10 +159,6 @@ void DlgFlistOptShow(Session* s);    // FLISTOPT
 void DlgFlstOpenShow(Session* s);    // FLSTOPEN
 void DlgFontShow(Session* s);        // FONT
 void DlgFontMenuShow(Session* s);    // FONTMENU
-void DlgFPNewShow(Session* s);       // FPNEW
-void DlgFPTypeShow(Session* s);      // FPTYPE
-void DlgFPRecfmFShow(Session* s);    // FPRECFMF
-void DlgFPRecfmVShow(Session* s);    // FPRECFMV
 void DlgGenOptShow(Session* s);      // GENOPT
 void DlgHelpIxShow(Session* s);      // HELPIX
 void DlgHelpTOCShow(Session* s);     // HELPTOC
@@ -192,13 +188,6 @@ void DlgVarsShow(Session* s);        // VARS
 void DlgVars2Show(Session* s);       // VARS2
 void DlgXcmdShow(Session* s);        // XCMD
 void DlgXKeybrdShow(Session* s);     // XKEYBRD
-
-// ---------------------------------------------------------------------------
-// File profiles, listings of configuration files
-
-// Opens the file-profile editor on the named profile (the FPRECFMV or FPRECFMF
-// dialog); refuses while another profile is being edited.
-void FPEditBegin(Session* s, std::string_view profileName);
 
 
 // ---------------------------------------------------------------------------
