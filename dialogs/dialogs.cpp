@@ -17,10 +17,6 @@ void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
 void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
 void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
 void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
-void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
-void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
-void DlgFlistOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLISTOPT"); }
-void DlgFlstOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLSTOPEN"); }
 void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
 void DlgFontMenuShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONTMENU"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
@@ -180,9 +176,7 @@ namespace {
 const DialogName kDialogs[] = {
     {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
     {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
-    {"EXECMACRO", DlgExecMacroShow},
-    {"FILEOPEN", DlgFileOpenShow},   {"FILTERS", DlgFiltersShow},       {"FILTERS2", DlgFilters2Show},
-    {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},     {"FONT", DlgFontShow},
+    {"FILTERS", DlgFiltersShow},     {"FILTERS2", DlgFilters2Show},     {"FONT", DlgFontShow},
     {"FONTMENU", DlgFontMenuShow},   {"GENOPT", DlgGenOptShow},
     {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
     {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},

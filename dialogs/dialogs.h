@@ -152,11 +152,9 @@ void DlgDrivListShow(Session* s);    // DRIVLIST
 void DlgEdOptShow(Session* s);       // EDOPT
 void DlgEdOptGenShow(Session* s);    // EDOPTGEN
 void DlgExecMacroShow(Session* s);   // EXECMACRO
-void DlgFileOpenShow(Session* s);    // FILEOPEN
 void DlgFiltersShow(Session* s);     // FILTERS
 void DlgFilters2Show(Session* s);    // FILTERS2
 void DlgFlistOptShow(Session* s);    // FLISTOPT
-void DlgFlstOpenShow(Session* s);    // FLSTOPEN
 void DlgFontShow(Session* s);        // FONT
 void DlgFontMenuShow(Session* s);    // FONTMENU
 void DlgGenOptShow(Session* s);      // GENOPT

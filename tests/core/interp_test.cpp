@@ -29,6 +29,7 @@
 #include "editor/comparedlg.h"
 #include "editor/convertdlg.h"
 #include "editor/fpdialogs.h"
+#include "editor/opendialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
