@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lists.h"
 #include "platform/canvas.h"
+#include "platform/mounts.h"
 #include "platform/window.h"
 
 struct Task;
@@ -67,7 +69,7 @@ struct Session {
   SListHeader cmdAliasList;
   SListHeader profileAliasList;
   SListHeader fontList;
-  SListHeader driveList;
+  std::vector<DriveEntry> driveList;  // the drive list's file systems, kept until marked stale
   void* project = nullptr;
   FIXEDMEMPOOL* framePool = nullptr;
 

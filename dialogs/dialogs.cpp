@@ -16,7 +16,6 @@
 void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
 void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
 void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
-void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
 void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
 void DlgFontMenuShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONTMENU"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
@@ -175,7 +174,7 @@ namespace {
 
 const DialogName kDialogs[] = {
     {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
-    {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
+    {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},
     {"FILTERS", DlgFiltersShow},     {"FILTERS2", DlgFilters2Show},     {"FONT", DlgFontShow},
     {"FONTMENU", DlgFontMenuShow},   {"GENOPT", DlgGenOptShow},
     {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
