@@ -19,7 +19,6 @@ void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
 void DlgFontShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONT"); }
 void DlgFontMenuShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FONTMENU"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
-void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
@@ -180,7 +179,7 @@ const DialogName kDialogs[] = {
     {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
     {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},
     {"KEYSBASE", DlgKeysBaseShow},   {"KEYSCTRL", DlgKeysCtrlShow},     {"KEYSENTER", DlgKeysEnterShow},
-    {"KEYSSHFT", DlgKeysShftShow},   {"MULTOPEN", DlgMultOpenShow},     {"PATHS", DlgPathsShow},
+    {"KEYSSHFT", DlgKeysShftShow},   {"PATHS", DlgPathsShow},
     {"QRFELCMD", DlgQrfELcmdShow},   {"QRFEPCMD", DlgQrfEPcmdShow},     {"QRFFLCMD", DlgQrfFLcmdShow},
     {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},     {"RECENT", DlgRecentShow},
     {"RENAMEOBJ", DlgRenameObjShow}, {"VARS", DlgVarsShow},             {"VARS2", DlgVars2Show},

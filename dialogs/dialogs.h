@@ -169,7 +169,6 @@ void DlgKeysBaseShow(Session* s);    // KEYSBASE
 void DlgKeysCtrlShow(Session* s);    // KEYSCTRL
 void DlgKeysEnterShow(Session* s);   // KEYSENTER
 void DlgKeysShftShow(Session* s);    // KEYSSHFT
-void DlgMultOpenShow(Session* s);    // MULTOPEN
 void DlgPathsShow(Session* s);       // PATHS
 // Whether every element of a ";"-separated list of paths exists; else 0
 // after the message that names the first one that does not (an empty

@@ -32,6 +32,7 @@
 #include "editor/opendialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
+#include "filelist/multopen.h"
 #include "platform/backend/headless.h"
 #include "editor/template.h"
 #include "platform/menu.h"
