@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -83,10 +84,10 @@ class DriveListTest : public SessionFixture {
   }
   void TearDown() override {
     {
-      std::lock_guard<std::mutex> hold(slow.lock);
-      slow.released = true;
+      std::lock_guard<std::mutex> hold(slow->lock);
+      slow->released = true;
     }
-    slow.wake.notify_all();
+    slow->wake.notify_all();
     DlgCacheDestroy(&s);
     SessionFixture::TearDown();
     fs::remove_all(top);
@@ -125,21 +126,23 @@ class DriveListTest : public SessionFixture {
   void Build() {
     DriveListBuild(
         &s, Table(),
-        [this](const std::string& point) {
+        [slow = slow](const std::string& point) {
           if (point == "/mnt/slow") {
-            std::unique_lock<std::mutex> hold(slow.lock);
-            slow.wake.wait_for(hold, std::chrono::seconds(20), [this] { return slow.released; });
+            std::unique_lock<std::mutex> hold(slow->lock);
+            slow->wake.wait_for(hold, std::chrono::seconds(20), [&slow] { return slow->released; });
             return MountSpace{true, kG, kG, kG};
           }
           return MountSpace{true, 2 * kG, kG, kG};
         },
         std::chrono::milliseconds(50));
   }
-  struct {
+  // Shared with the thread that asks the network file system, which outlives the test.
+  struct Slow {
     std::mutex lock;
     std::condition_variable wake;
     bool released = false;
-  } slow;
+  };
+  std::shared_ptr<Slow> slow = std::make_shared<Slow>();
   fs::path top;
 };
 
