@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lists.h"
 #include "platform/canvas.h"
+#include "platform/mounts.h"
 #include "platform/window.h"
 
 struct Task;
@@ -74,7 +76,7 @@ struct Session {
   SListHeader cmdAliasList;
   SListHeader profileAliasList;
   SListHeader fontList;      // FontFaceNode records, in ascending byte order
-  SListHeader driveList;
+  std::vector<DriveEntry> driveList;  // the drive list's file systems, kept until marked stale
   std::shared_ptr<Project> project;  // the open project (filelist/project.h), null when none
   FIXEDMEMPOOL* framePool = nullptr;
 
@@ -92,6 +94,9 @@ struct Session {
   // The colorization dialogs' type being edited and word set, kept by the
   // editor; freed with the session.
   std::shared_ptr<void> clrEditing;
+  // The file profile the profile editor has read for editing, kept by the
+  // editor until its sheet has been applied; freed with the session.
+  std::shared_ptr<void> profileEditing;
   // The help table of contents' search: its string in capitals, and the line
   // of its last hit (-1 when none).
   std::string helpTocFind;

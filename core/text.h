@@ -28,6 +28,13 @@ inline int TextLeadingNumber(std::string_view text) {
   return n;
 }
 
+// The text without its leading and trailing blanks ("" for blanks only).
+inline std::string_view StrTrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // Records kept in fixed char fields (pool names, frames, aliases, the shared
 // registry block) hold at most N - 1 characters: a longer text is cut, and the
 // rest of the field is zeroed, so that nothing of an earlier text stays behind.

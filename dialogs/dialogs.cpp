@@ -16,17 +16,7 @@
 void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
 void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
 void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
-void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
-void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
-void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
-void DlgFlistOptShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLISTOPT"); }
-void DlgFlstOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FLSTOPEN"); }
-void DlgFPNewShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPNEW"); }
-void DlgFPTypeShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPTYPE"); }
-void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
-void DlgFPRecfmVShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMV"); }
 void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
-void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
 void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
 void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
 void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
@@ -66,13 +56,12 @@ void DlgImportShow(Session* s) {
 }
 
 // ---------------------------------------------------------------------------
-// File profiles, listings of configuration files
+// Dialogs without code of their own
 
 void DlgDefinitionOrNotAvailable(Session* s, std::string_view name) {
   if (!DlgShowDefinition(s, name)) DlgNotAvailable(s, name);
 }
 
-void FPEditBegin(Session* s, std::string_view) { ShowNotAvailable(s, "Editing file profiles"); }
 
 
 // ---------------------------------------------------------------------------
@@ -182,16 +171,12 @@ namespace {
 
 const DialogName kDialogs[] = {
     {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
-    {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},       {"DRIVLIST", DlgDrivListShow},
-    {"EXECMACRO", DlgExecMacroShow},
-    {"FILEOPEN", DlgFileOpenShow},   {"FILTERS", DlgFiltersShow},       {"FILTERS2", DlgFilters2Show},
-    {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},
-    {"FPNEW", DlgFPNewShow},         {"FPTYPE", DlgFPTypeShow},
-    {"FPRECFMF", DlgFPRecfmFShow},   {"FPRECFMV", DlgFPRecfmVShow},     {"GENOPT", DlgGenOptShow},
+    {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},
+    {"FILTERS", DlgFiltersShow},     {"FILTERS2", DlgFilters2Show},     {"GENOPT", DlgGenOptShow},
     {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
     {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},
     {"KEYSBASE", DlgKeysBaseShow},   {"KEYSCTRL", DlgKeysCtrlShow},     {"KEYSENTER", DlgKeysEnterShow},
-    {"KEYSSHFT", DlgKeysShftShow},   {"MULTOPEN", DlgMultOpenShow},     {"PATHS", DlgPathsShow},
+    {"KEYSSHFT", DlgKeysShftShow},   {"PATHS", DlgPathsShow},
     {"QRFELCMD", DlgQrfELcmdShow},   {"QRFEPCMD", DlgQrfEPcmdShow},     {"QRFFLCMD", DlgQrfFLcmdShow},
     {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},     {"RECENT", DlgRecentShow},
     {"RENAMEOBJ", DlgRenameObjShow}, {"VARS", DlgVarsShow},             {"VARS2", DlgVars2Show},

@@ -152,17 +152,11 @@ void DlgDrivListShow(Session* s);    // DRIVLIST
 void DlgEdOptShow(Session* s);       // EDOPT
 void DlgEdOptGenShow(Session* s);    // EDOPTGEN
 void DlgExecMacroShow(Session* s);   // EXECMACRO
-void DlgFileOpenShow(Session* s);    // FILEOPEN
 void DlgFiltersShow(Session* s);     // FILTERS
 void DlgFilters2Show(Session* s);    // FILTERS2
 void DlgFlistOptShow(Session* s);    // FLISTOPT
-void DlgFlstOpenShow(Session* s);    // FLSTOPEN
 void DlgFontShow(Session* s);        // FONT
 void DlgFontMenuShow(Session* s);    // FONTMENU
-void DlgFPNewShow(Session* s);       // FPNEW
-void DlgFPTypeShow(Session* s);      // FPTYPE
-void DlgFPRecfmFShow(Session* s);    // FPRECFMF
-void DlgFPRecfmVShow(Session* s);    // FPRECFMV
 void DlgGenOptShow(Session* s);      // GENOPT
 void DlgHelpIxShow(Session* s);      // HELPIX
 void DlgHelpTOCShow(Session* s);     // HELPTOC
@@ -175,7 +169,6 @@ void DlgKeysBaseShow(Session* s);    // KEYSBASE
 void DlgKeysCtrlShow(Session* s);    // KEYSCTRL
 void DlgKeysEnterShow(Session* s);   // KEYSENTER
 void DlgKeysShftShow(Session* s);    // KEYSSHFT
-void DlgMultOpenShow(Session* s);    // MULTOPEN
 void DlgPathsShow(Session* s);       // PATHS
 // Whether every element of a ";"-separated list of paths exists; else 0
 // after the message that names the first one that does not (an empty
@@ -192,13 +185,6 @@ void DlgVarsShow(Session* s);        // VARS
 void DlgVars2Show(Session* s);       // VARS2
 void DlgXcmdShow(Session* s);        // XCMD
 void DlgXKeybrdShow(Session* s);     // XKEYBRD
-
-// ---------------------------------------------------------------------------
-// File profiles, listings of configuration files
-
-// Opens the file-profile editor on the named profile (the FPRECFMV or FPRECFMF
-// dialog); refuses while another profile is being edited.
-void FPEditBegin(Session* s, std::string_view profileName);
 
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "editor/exportcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
+#include "editor/fpdialogs.h"
 #include "editor/import.h"
 #include "editor/filesave.h"
 #include "editor/find.h"

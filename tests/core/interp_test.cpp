@@ -28,8 +28,11 @@
 #include "editor/clrdialogs.h"
 #include "editor/comparedlg.h"
 #include "editor/convertdlg.h"
+#include "editor/fpdialogs.h"
+#include "editor/opendialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
+#include "filelist/multopen.h"
 #include "platform/backend/headless.h"
 #include "editor/template.h"
 #include "platform/menu.h"
@@ -346,7 +349,7 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"DIALOG FIND", nullptr},  // no file is edited
       {"DIALOG AEDITCMD", "Dialog definition 'AEDITCMD.dlg' not found."},
       {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},
-      {"PROFILES", "Dialog 'FPTYPE' is not available in this version yet."},
+      {"PROFILES", "Dialog definition 'FPTYPE.dlg' not found."},
       {"CONVERT", "Dialog definition 'CONVERT1.dlg' not found."},
       {"COMPAREDIR", "Dialog definition 'COMPDIR.dlg' not found."},
       {"REDIT", "Dialog 'RECENT' is not available in this version yet."},

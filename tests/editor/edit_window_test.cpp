@@ -352,14 +352,14 @@ TEST_F(EditPane, AResizeKeepsEveryCursorOnTheScreen) {
 TEST_F(EditPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   // Toolbar: the screen row below the menu bar.
   // What each command says: NEW asks for a file name (here without the
-  // definitions); OPEN is not built yet; the user commands have no files;
+  // definitions), and so does OPEN; the user commands have no files;
   // CUT in BROWSE; RFIND with no FIND before it.
   task.browse = 1;
   struct Case {
     int index;
     std::string shown;
   } buttons[] = {{0, "Dialog definition 'OPENFILE.dlg' not found."},
-                 {1, "Dialog 'FLSTOPEN' is not available in this version yet."},
+                 {1, "Dialog definition 'FLSTOPEN.dlg' not found."},
                  {5, "In BROWSE, no modify allowed"},
                  {11, "No previous FIND."},
                  {15, "PObjRead: unable to open control file 'COMPILE.ucmd' for read."},

@@ -13,6 +13,8 @@
 #include "editor/editcmd.h"
 #include "editor/edittable.h"
 #include "editor/fileopen.h"
+#include "editor/fileprofile.h"
+#include "editor/fpdialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/backend.h"
@@ -322,8 +324,10 @@ TEST_F(EditCmdTest, SwitchesAndTheirRefusals) {
 
   EXPECT_EQ(Exec("TABS 5"), Strings{"Edit does not support the TABS primary command.\n\nUse PROFILE command to view "
                                     "current file profile (see field 'TabKeyStopsAt')."});
-  EXPECT_EQ(Exec("PROFILE"), (Strings{"File Profile 'T' is in use, you can view it but you can not modify it.",
-                                      "Editing file profiles is not available in this version yet."}));
+  // The profile is shown in its sheet, which the posted DIALOG command opens.
+  EXPECT_EQ(Exec("PROFILE"), (Strings{"File Profile 'T' is in use, you can view it but you can not modify it."}));
+  ASSERT_NE(FPEditedProfile(s), nullptr);
+  EXPECT_EQ(FPEditedProfile(s)->name, "T");
   EXPECT_EQ(Exec("SAVE now"), Strings{"SAVE does not take parameters. Use SAVEAS to save under new name."});
 }
 

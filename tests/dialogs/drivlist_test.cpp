@@ -1,0 +1,208 @@
+// The drive list on a made-up mount table: which file systems it lists, a
+// network file system that does not answer, the size columns and their
+// units; the mount table read as the kernel writes it; and the dialog on its
+// delivered definition through the scripted DlgShow.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/defaults.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/drivlist.h"
+#include "platform/mounts.h"
+#include "tests/core/session_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+constexpr std::uint64_t kK = 1024, kM = 1024 * kK, kG = 1024 * kM;
+
+TEST(MountTable, FieldsAreSplitAndTheirEscapesDecoded) {
+  const std::vector<MountEntry> entries = MountTableParse(
+      "/dev/sda1 / ext4 rw,relatime 0 0\n"
+      "\n"
+      "short line\n"
+      "/dev/sdb1   /mnt/my\\040disk\\011tab\tvfat rw 0 0\r\n"
+      "srv:/x /mnt/back\\slash\\08 nfs4 rw 0 0\n"
+      "last /no/newline ext4");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].device, "/dev/sda1");
+  EXPECT_EQ(entries[0].mountPoint, "/");
+  EXPECT_EQ(entries[0].type, "ext4");
+  EXPECT_EQ(entries[1].mountPoint, "/mnt/my disk\ttab");
+  EXPECT_EQ(entries[1].type, "vfat");
+  EXPECT_EQ(entries[2].mountPoint, "/mnt/back\\slash\\08");
+  EXPECT_EQ(entries[3].mountPoint, "/no/newline");
+  EXPECT_TRUE(MountIsPseudo("proc"));
+  EXPECT_FALSE(MountIsPseudo("ext4"));
+  EXPECT_TRUE(MountIsNetwork("nfs4"));
+  EXPECT_FALSE(MountIsNetwork("tmpfs"));
+}
+
+TEST(DriveSizes, EachDriveTakesTheUnitItsTotalFitsIn) {
+  const struct {
+    std::uint64_t total, free;
+    const char* columns;
+  } cases[] = {
+      {1440 * kK, 400 * kK, " 1440K   1040K    400K  "},                    // a diskette
+      {9999 * kK, 0, " 9999K   9999K      0K  "},
+      {10000 * kK, 5000 * kK, "    9M      5M      4M  "},
+      {512000 * kK, 12 * kM, "  500M    488M     12M  "},
+      {9998 * kM, kM, " 9998M   9997M      1M  "},
+      {9999 * kM, 5 * kG, "    9G      4G      5G  "},                      // exactly 9,999 MB
+      {20000 * kG, 1000 * kG, "20000G  19000G   1000G  "},                   // longer numbers are not cut
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DriveSizeColumns({true, c.total, c.free, c.free}), c.columns) << c.total;
+  }
+  EXPECT_EQ(DriveSizeColumns({}), "     ?       ?       ?  ");
+}
+
+class DriveListTest : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    s.varStore = VarStoreCreate();
+    DefaultsApply(&s);
+    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    top = MakeTempDir("kov-drives-");
+    fs::create_directories(top / "my disk");
+    fs::create_directories(top / "profiles");
+    std::ofstream(top / "profiles" / "COBOL.fp") << "Recfm=Variable\n";
+    std::ofstream(top / "file") << "";
+    VarSetValue(&s, "ZPATH.FILEPROFILES", (top / "profiles").string());
+  }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> hold(slow->lock);
+      slow->released = true;
+    }
+    slow->wake.notify_all();
+    DlgCacheDestroy(&s);
+    SessionFixture::TearDown();
+    fs::remove_all(top);
+  }
+  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
+  Strings Posted() {
+    Strings out;
+    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
+    return out;
+  }
+  Strings Run(DlgReply reply, int boxes = 0) {
+    Shown().clear();
+    DlgScriptInstall(&s, {std::move(reply)});
+    for (int i = 0; i < boxes; ++i) AnswerNextBox();
+    DlgDrivListShow(&s);
+    EXPECT_FALSE(AnswerUnread());
+    EXPECT_EQ(DlgScriptPending(&s), 0);
+    return Shown();
+  }
+  // The table: the root, the kernel's own, a disk with a blank in its mount
+  // point, a slow network export, a file bound over a file, and a mount
+  // point mounted over.
+  std::string Table() {
+    const std::string t = top.string();
+    return "/dev/sda1 / ext4 rw 0 0\n"
+           "proc /proc proc rw 0 0\n"
+           "sysfs /sys sysfs rw 0 0\n"
+           "/dev/sdb1 " + t + "/my\\040disk vfat rw 0 0\n"
+           "srv:/export /mnt/slow nfs4 rw 0 0\n"
+           "/dev/sda1 " + t + "/file ext4 rw 0 0\n"
+           "/dev/sdc1 " + t + " ext4 rw 0 0\n"
+           "/dev/sdd1 " + t + " xfs rw 0 0\n";
+  }
+  // The figures of every file system; the network one does not answer until
+  // the test ends.
+  void Build() {
+    DriveListBuild(
+        &s, Table(),
+        [slow = slow](const std::string& point) {
+          if (point == "/mnt/slow") {
+            std::unique_lock<std::mutex> hold(slow->lock);
+            slow->wake.wait_for(hold, std::chrono::seconds(20), [&slow] { return slow->released; });
+            return MountSpace{true, kG, kG, kG};
+          }
+          return MountSpace{true, 2 * kG, kG, kG};
+        },
+        std::chrono::milliseconds(50));
+  }
+  // Shared with the thread that asks the network file system, which outlives the test.
+  struct Slow {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool released = false;
+  };
+  std::shared_ptr<Slow> slow = std::make_shared<Slow>();
+  fs::path top;
+};
+
+TEST_F(DriveListTest, TheListHoldsTheUsersFileSystemsAndASlowOneWithoutFigures) {
+  s.driveListStale = true;
+  Build();
+  EXPECT_FALSE(s.driveListStale);
+  std::vector<std::string> points;
+  for (const DriveEntry& d : s.driveList) points.push_back(d.mount.mountPoint);
+  EXPECT_EQ(points, (Strings{"/", top.string() + "/my disk", "/mnt/slow", top.string()}));
+  EXPECT_FALSE(s.driveList[2].space.known);
+  EXPECT_EQ(s.driveList[3].mount.type, "xfs");
+  // The dialog shows them under the header, the slow one with no figures.
+  Run({.dialog = "DRIVLIST", .outcome = kDlgClosed});
+  EXPECT_EQ(Get("DrivList.List.0"), "4");
+  const std::size_t width = top.string().size() + 8;  // the longest mount point, ".../my disk"
+  auto pad = [width](std::string t) {
+    t.resize(width, ' ');
+    return t;
+  };
+  EXPECT_EQ(Get("DrivList.Header"), pad("Mounted on") + "   Total    Used    Free  Type  Device");
+  EXPECT_EQ(Get("DrivList.List.3"), pad("/mnt/slow") + "       ?       ?       ?  nfs4  srv:/export");
+  EXPECT_EQ(Get("DrivList.List.1"), pad("/") + "   2048M   1024M   1024M  ext4  /dev/sda1");
+}
+
+TEST_F(DriveListTest, OpenListsTheChosenMountPointAndLeavingWithoutOneGathersAnew) {
+  Build();
+  VarSetValue(&s, "ZFLIST.SHOW.FILES", "TRUE");
+  // No row chosen.
+  EXPECT_EQ(Run({.button = "Open"}, 1), Strings{"You must select a drive before clicking on OPEN or pressing ENTER."});
+  EXPECT_EQ(Posted(), Strings{"DIALOG DRIVLIST"});
+  const std::string disk = Get("DrivList.List.2");
+  // A missing profile override.
+  EXPECT_EQ(Run({.values = {{"DrivList.List", disk}, {"ZOPEN.PROFILE", "NOSUCH"}}, .button = "Open"}, 1),
+            Strings{"File profile override 'NOSUCH' does not exist."});
+  EXPECT_EQ(Posted(), Strings{"DIALOG DRIVLIST"});
+  // The row's mount point, blank and all; nothing shown: files, after the message.
+  EXPECT_EQ(Run({.values = {{"DrivList.List", disk},
+                            {"ZOPEN.PROFILE", "COBOL"},
+                            {"ZOPEN.SHOW.DIRS", "FALSE"},
+                            {"ZOPEN.SHOW.FILES", "FALSE"},
+                            {"DrivList.Recurs", "TRUE"}},
+                 .popupItem = 1},
+                1),
+            Strings{"Field 'Show', no directories or files requested, set to default (files=ON)."});
+  EXPECT_EQ(Posted(), Strings{"FILELIST NEW"});
+  EXPECT_EQ(Get("ZFLIST.PATH"), top.string() + "/my disk");
+  EXPECT_EQ(Get("ZFLIST.TYPE"), "*.*");
+  EXPECT_EQ(Get("ZPROFILE"), "COBOL");
+  EXPECT_EQ(Get("ZFLIST.RECURS"), "TRUE");
+  EXPECT_EQ(Get("ZFLIST.SHOW.FILES"), "TRUE");
+  // The list stays as gathered for the next showing; leaving it without a
+  // choice marks it to be gathered anew.
+  EXPECT_FALSE(s.driveListStale);
+  EXPECT_EQ(s.driveList.size(), 4u);
+  Run({.outcome = kDlgClosed});
+  EXPECT_EQ(Get("DrivList.List.2"), disk);
+  EXPECT_EQ(Get("ZOPEN.SHOW.DIRS"), "TRUE");
+  EXPECT_EQ(Get("DrivList.Recurs"), "FALSE");
+  EXPECT_TRUE(s.driveListStale);
+}
+
+}  // namespace
