@@ -13,9 +13,6 @@
 // ---------------------------------------------------------------------------
 // Dialog show functions
 
-void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
-void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
-void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
 void DlgDrivListShow(Session* s) { DlgDefinitionOrNotAvailable(s, "DRIVLIST"); }
 void DlgExecMacroShow(Session* s) { DlgDefinitionOrNotAvailable(s, "EXECMACRO"); }
 void DlgFileOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FILEOPEN"); }
@@ -27,12 +24,7 @@ void DlgFPNewShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPNEW"); }
 void DlgFPTypeShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPTYPE"); }
 void DlgFPRecfmFShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMF"); }
 void DlgFPRecfmVShow(Session* s) { DlgDefinitionOrNotAvailable(s, "FPRECFMV"); }
-void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
 void DlgMultOpenShow(Session* s) { DlgDefinitionOrNotAvailable(s, "MULTOPEN"); }
-void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
-void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
-void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
-void DlgXKeybrdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XKEYBRD"); }
 
 // DLGTEST tries out any dialog's definition: the name of the dialog to show,
 // and whether definitions are kept between runs.
@@ -58,13 +50,6 @@ bool DlgReplied(Session* s, int outcome) {
     default: FramePop(s); break;
   }
   return false;
-}
-
-// IMPORT reads ZIMPORTPARMS after the dialog: it must never find an operand
-// that this dialog did not leave there.
-void DlgImportShow(Session* s) {
-  VarSetValue(s, "ZIMPORTPARMS", "");
-  DlgDefinitionOrNotAvailable(s, "IMPORT");
 }
 
 // ---------------------------------------------------------------------------
@@ -190,14 +175,13 @@ const DialogName kDialogs[] = {
     {"FLISTOPT", DlgFlistOptShow},   {"FLSTOPEN", DlgFlstOpenShow},     {"FONT", DlgFontShow},
     {"FONTMENU", DlgFontMenuShow},   {"FPNEW", DlgFPNewShow},           {"FPTYPE", DlgFPTypeShow},
     {"FPRECFMF", DlgFPRecfmFShow},   {"FPRECFMV", DlgFPRecfmVShow},     {"GENOPT", DlgGenOptShow},
-    {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
+    {"HELPTOC", DlgHelpTOCShow},
     {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},
     {"KEYSBASE", DlgKeysBaseShow},   {"KEYSCTRL", DlgKeysCtrlShow},     {"KEYSENTER", DlgKeysEnterShow},
     {"KEYSSHFT", DlgKeysShftShow},   {"MULTOPEN", DlgMultOpenShow},     {"PATHS", DlgPathsShow},
     {"QRFELCMD", DlgQrfELcmdShow},   {"QRFEPCMD", DlgQrfEPcmdShow},     {"QRFFLCMD", DlgQrfFLcmdShow},
-    {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},     {"RECENT", DlgRecentShow},
+    {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},
     {"RENAMEOBJ", DlgRenameObjShow}, {"VARS", DlgVarsShow},             {"VARS2", DlgVars2Show},
-    {"XKEYBRD", DlgXKeybrdShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

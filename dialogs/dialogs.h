@@ -144,6 +144,8 @@ void DlgAliasPrfShow(Session* s);    // ALIASPRF
 void DlgAEditPrfShow(Session* s);    // AEDITPRF
 void DlgBackupShow(Session* s);      // BACKUP
 void DlgColorsShow(Session* s);      // COLORS
+// A "fg,bg" pair into Colors.<word>.FG and .BG (BG "" without a comma).
+void DlgColorsSetPair(Session* s, std::string_view word, std::string_view pair);
 void ClrPaletteChoose(Session* s);   // CLRPALETTE
 void DlgCopyObjShow(Session* s);     // COPYOBJ
 void DlgDlgTestShow(Session* s);     // DLGTEST
@@ -164,10 +166,7 @@ void DlgFPTypeShow(Session* s);      // FPTYPE
 void DlgFPRecfmFShow(Session* s);    // FPRECFMF
 void DlgFPRecfmVShow(Session* s);    // FPRECFMV
 void DlgGenOptShow(Session* s);      // GENOPT
-void DlgHelpIxShow(Session* s);      // HELPIX
 void DlgHelpTOCShow(Session* s);     // HELPTOC
-// IMPORT: leaves the IMPORT operand in ZIMPORTPARMS, "" when none was given.
-void DlgImportShow(Session* s);
 void DlgKeysShow(Session* s);        // KEYS
 void DlgKeysAltShow(Session* s);     // KEYSALT
 void DlgKeysAtoZShow(Session* s);    // KEYSATOZ
@@ -186,12 +185,10 @@ void DlgQrfEPcmdShow(Session* s);    // QRFEPCMD
 void DlgQrfFLcmdShow(Session* s);    // QRFFLCMD
 void DlgQrfFPcmdShow(Session* s);    // QRFFPCMD
 void DlgQrfGPcmdShow(Session* s);    // QRFGPCMD
-void DlgRecentShow(Session* s);      // RECENT
 void DlgRenameObjShow(Session* s);   // RENAMEOBJ
 void DlgVarsShow(Session* s);        // VARS
 void DlgVars2Show(Session* s);       // VARS2
 void DlgXcmdShow(Session* s);        // XCMD
-void DlgXKeybrdShow(Session* s);     // XKEYBRD
 
 // ---------------------------------------------------------------------------
 // File profiles, listings of configuration files

@@ -28,10 +28,12 @@
 #include "editor/clrdialogs.h"
 #include "editor/comparedlg.h"
 #include "editor/convertdlg.h"
+#include "editor/import.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
 #include "editor/template.h"
+#include "editor/xkeybrd.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 #include "tests/support/tempdir.h"
@@ -345,11 +347,11 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"dialog projnew", "Dialog 'PROJNEW' is not available in this version yet."},
       {"DIALOG FIND", nullptr},  // no file is edited
       {"DIALOG AEDITCMD", "Dialog definition 'AEDITCMD.dlg' not found."},
-      {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},
+      {"ABOUT", "Dialog definition 'ABOUT.dlg' not found."},
       {"PROFILES", "Dialog 'FPTYPE' is not available in this version yet."},
       {"CONVERT", "Dialog definition 'CONVERT1.dlg' not found."},
       {"COMPAREDIR", "Dialog definition 'COMPDIR.dlg' not found."},
-      {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
+      {"REDIT", "Dialog definition 'RECENT.dlg' not found."},
       {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
       {"NEW", "Dialog definition 'OPENFILE.dlg' not found."},
   };
