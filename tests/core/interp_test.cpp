@@ -29,6 +29,7 @@
 #include "editor/comparedlg.h"
 #include "editor/convertdlg.h"
 #include "editor/import.h"
+#include "editor/locate.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
@@ -319,8 +320,8 @@ TEST(DialogNames, EachNameRunsItsShowFunction) {
       {"CLRFIELD", DlgClrFieldShow},   {"CLRMODE", DlgClrModeShow},     {"CLRNEW", DlgClrNewShow},
       {"CLRPALETTE", ClrPaletteChoose}, {"CLRTYPE", DlgClrTypeShow},    {"CLRWORD", DlgClrWordShow},
       {"WORDNEW", DlgWordNewShow},     {"WORDS", DlgWordsShow},
-      // The editor's dialogs not in this version yet.
-      {"LOCATE", nullptr},   {"TEMPLATE", DlgTemplateShow},
+      // The editor's own dialogs.
+      {"LOCATE", DlgLocateShow}, {"TEMPLATE", DlgTemplateShow},
   };
   EXPECT_EQ(std::size(cases), 79u);
   for (const Case& c : cases) {

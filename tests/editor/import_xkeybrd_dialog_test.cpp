@@ -1,7 +1,7 @@
-// IMPORT without operands and the character keyboard, on a task, through
-// scripted replies on the delivered definitions: the operand the import
-// dialog builds (quotes in names included), its browse button, and the
-// characters XKEYBRD types at the cursor.
+// IMPORT and LOCATE without operands and the character keyboard, on a task,
+// through scripted replies on the delivered definitions: the operand the
+// import dialog builds (quotes in names included), its browse button, the
+// line the locate dialog goes to, and the characters XKEYBRD types.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/import.h"
+#include "editor/locate.h"
 #include "editor/task.h"
 #include "editor/xkeybrd.h"
 #include "task_fixture.h"
@@ -124,6 +125,20 @@ TEST_F(EditDialogTest, ImportBrowseAndAnEmptyNameShowTheDialogAgain) {
     for (const std::string& item : v.items) listsOtherType |= item == "other.dat";
   EXPECT_FALSE(listsOtherType);
   EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+}
+
+TEST_F(EditDialogTest, LocateWithoutOperandAsksForTheLine) {
+  Task* task = TaskOn({"a", "b", "c", "d"}, 1);
+  DlgScriptInstall(s, {{.dialog = "LOCATE", .values = {{"LOCATE.LINENUMBER", "3"}}, .button = "Locate"}});
+  LocateCommandEntry(task, "");
+  EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 3));
+  EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  // The last line asked for is offered again; closing goes nowhere.
+  DlgScriptInstall(s, {{.outcome = kDlgClosed}});
+  LocateCommandEntry(task, "");
+  EXPECT_EQ(DlgCacheOf(s)->scriptShown.back().at(1).text, "3");
+  EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 3));
+  EXPECT_EQ(Messages(), Strings{});
 }
 
 TEST_F(EditDialogTest, XKeybrdTypesTheCharacterAsOftenAsAsked) {
