@@ -4,7 +4,7 @@
 # A failed configuration or build shows its errors and stops here.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$here/scripts/packages.sh" g++ cmake ninja-build libncurses-dev
+"$here/scripts/packages.sh" g++ cmake ninja-build libncurses-dev libarchive-dev pkg-config
 build="$here/build-release"
 if ! log=$(cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF 2>&1); then
   printf '%s\n' "$log" >&2

@@ -273,9 +273,10 @@ std::string InstallSubdir(std::string_view home, std::string_view dir) {
 
 void ApplySearchPaths(Session* s) {
   const std::string home = InstallDirectory(s);
+  const std::string settings = SettingsDirectory(s);
   for (const PathRow& row : kPathRows) {
     std::string value;
-    if (row.userFirst) value = InstallSubdir(home, "user") + ";";
+    if (row.userFirst) value = InstallSubdir(settings, "user") + ";";
     value += InstallSubdir(home, row.ownDir);
     ApplyForm(s, row.name, Form::Default, value);
   }

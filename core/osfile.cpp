@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/message.h"
-#include "platform/filereplace.h"
+#include "platform/filecopy.h"
 #include "platform/os.h"
 
 namespace {
@@ -26,34 +26,11 @@ std::optional<std::string> SysPath(std::string_view path) {
 // would take as another.
 OsFileStatus Status(std::string_view path) { return SysPath(path) ? OsStat(path) : OsFileStatus{}; }
 
-bool CopyFile(const std::string& source, const std::string& destination, bool overwrite) {
-  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat from {};
-  bool ok = fstat(in, &from) == 0 && S_ISREG(from.st_mode);
-  struct stat to {};
-  if (ok && stat(destination.c_str(), &to) == 0) {
-    // Replacing a file by itself would lose it; writing over a read-only
-    // file is refused, whoever asks.
-    ok = overwrite && !S_ISDIR(to.st_mode) && !(to.st_dev == from.st_dev && to.st_ino == from.st_ino) &&
-         access(destination.c_str(), W_OK) == 0 && (to.st_mode & 0222) != 0;
-  }
-  if (ok) {
-    FileReplacement copy;
-    ReplaceOptions options;
-    options.mayReplace = overwrite;
-    options.like = from;
-    ok = copy.Begin(destination, options) && copy.WriteFrom(in) && copy.Commit();
-  }
-  close(in);
-  return ok;
-}
-
 }  // namespace
 
 int OS_file_copy(Session* s, std::string_view source, std::string_view destination, int overwrite) {
   auto from = SysPath(source), to = SysPath(destination);
-  if (from && to && CopyFile(*from, *to, overwrite != 0)) return 0;
+  if (from && to && FileCopyOne(*from, *to, overwrite != 0, true) == 0) return 0;
   ShowMessage(s, "OS_file_copy: unable to copy '" + std::string(source) + "'", MessageIn::Box);
   return -1;
 }

@@ -1,10 +1,12 @@
 #include "core/placement.h"
 
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "core/profile.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "platform/filereplace.h"
@@ -95,10 +97,12 @@ void PlacementStore(Session* s, int x, int y, int width, int height, bool maximi
   }
 }
 
-// Beside the program: in the installation's bin directory.
+// Beside the program: in the installation's bin directory; in the user's own
+// settings directory when the user cannot write the installation.
 std::string PlacementFilePath(Session* s) {
   if (!s->registry || RegistryGetInstallDir(s->registry).empty()) return "";
   std::string dir = RegistryGetInstallDir(s->registry);
+  if (!InstallIsWritable(dir)) return SettingsDirectoryFor(dir, false) + "/kovlepos.txt";
   if (!dir.ends_with('/')) dir += '/';
   return OsPathFindCase(dir + "bin") + "/kovlepos.txt";
 }

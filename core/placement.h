@@ -15,8 +15,9 @@ struct Placement {
 // The placement to open the main window with, for a work area of W x H cells.
 Placement PlacementLoad(Session* s, int workWidth, int workHeight);
 void PlacementStore(Session* s, int x, int y, int width, int height, bool maximized);
-// The placement file's full name: beside the program, in <install>/bin; "" when
-// the installation directory is not known.
+// The placement file's full name: beside the program, in <install>/bin (in the
+// user's settings directory when the user cannot write the installation); ""
+// when the installation directory is not known.
 std::string PlacementFilePath(Session* s);
 void PlacementFileWrite(Session* s);
 

@@ -1,6 +1,10 @@
 #include "core/profile.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "core/alias.h"
@@ -163,8 +167,33 @@ std::string InstallDirectory(Session* s) {
   return InstallDirectoryFind();
 }
 
+std::string SettingsDirectoryFor(const std::string& install, bool writable) {
+  if (writable) return install;
+  std::string base;
+  if (auto xdg = OsGetEnv("XDG_CONFIG_HOME"); xdg && xdg->starts_with('/')) {
+    base = *xdg;
+  } else if (auto home = OsGetEnv("HOME"); home && home->starts_with('/')) {
+    base = *home + "/.config";
+  } else {
+    // Without a home there is nowhere else to keep settings.
+    return install;
+  }
+  while (base.size() > 1 && base.ends_with('/')) base.pop_back();
+  return base + "/kov45l";
+}
+
+bool InstallIsWritable(const std::string& install) {
+  if (access(install.c_str(), W_OK) == 0) return true;
+  return errno != EACCES && errno != EROFS && errno != EPERM;
+}
+
+std::string SettingsDirectory(Session* s) {
+  std::string install = InstallDirectory(s);
+  return SettingsDirectoryFor(install, InstallIsWritable(install));
+}
+
 std::string ProfilePath(Session* s) {
-  std::string path = InstallDirectory(s);
+  std::string path = SettingsDirectory(s);
   if (path.empty() || path.back() != '/') path.push_back('/');
   path += "profiles/kovle.prf";
   return OsPathFindCase(path);
@@ -172,6 +201,15 @@ std::string ProfilePath(Session* s) {
 
 int ProfileLoad(Session* s) {
   int result = -1;
+  // A user's own settings directory is made on the first start, private to the user.
+  if (std::string settings = SettingsDirectory(s); settings != InstallDirectory(s)) {
+    std::error_code ec;
+    if (std::filesystem::create_directories(settings, ec)) {
+      std::filesystem::permissions(settings, std::filesystem::perms::owner_all, ec);
+    }
+    std::filesystem::create_directories(settings + "/profiles", ec);
+    std::filesystem::create_directories(settings + "/user", ec);
+  }
   {
     std::ifstream in(ProfilePath(s), std::ios::binary);
     if (in) {

@@ -25,12 +25,25 @@ int ProfileLoad(Session* s);
 // clear). 0 when written, -1 after a message when it could not be written.
 int ProfileWrite(Session* s);
 
-// <install>/profiles/kovle.prf, the directories matched without regard to case.
+// <settings>/profiles/kovle.prf, the directories matched without regard to case.
 std::string ProfilePath(Session* s);
 
 // The installation directory: the registry's, else as this process finds it
 // (KOVLE45 when set and not empty, else the parent of the program's directory).
 std::string InstallDirectory(Session* s);
+
+// Where this user's main profile (profiles/kovle.prf) and user directory
+// (user/) live: the installation when the user may write it; else, for an
+// installation the user cannot write (a system-wide one), the user's own
+// $XDG_CONFIG_HOME/kov45l (~/.config/kov45l), so that nothing is ever written
+// into the installation.
+std::string SettingsDirectory(Session* s);
+// The same answer for an installation directory and this process's
+// environment: writable tells whether the user may write the installation.
+std::string SettingsDirectoryFor(const std::string& install, bool writable);
+// Whether the user may write in the installation directory: false only when
+// it is there and the system refuses (permissions, a read-only mount).
+bool InstallIsWritable(const std::string& install);
 
 // ---------------------------------------------------------------------------
 // What the profile keeps of the alias lists (their nodes are the alias

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/charset.h"
 #include "core/message.h"
@@ -53,7 +54,7 @@ std::string_view KeyOf(const CompareList& list, std::size_t i) {
 }
 
 // The compared columns of a record under the options, as its key.
-void BuildKey(const CompareState& st, CompareList& list, std::size_t i) {
+void BuildKey(const CompareState& st, CompareList& list, std::size_t i, std::string& scratch) {
   COMPREC& r = list.records[i];
   r.keyAt = list.keys.size();
   if (st.fromColumn > st.toColumn) {
@@ -61,15 +62,21 @@ void BuildKey(const CompareState& st, CompareList& list, std::size_t i) {
     return;
   }
   const auto width = static_cast<std::size_t>(st.toColumn - st.fromColumn + 1);
-  std::string key = CompareRecordText(list, i, static_cast<std::size_t>(st.toColumn)).substr(st.fromColumn - 1, width);
-  if (st.ignoreWhitespace) key.resize(CompareTrimBlanks(key.data(), static_cast<int>(key.size()), st.blank));
+  const auto from = static_cast<std::size_t>(st.fromColumn - 1);
+  std::string& key = scratch;
+  key.assign(std::string_view(list.text).substr(r.textAt, r.textLength).substr(std::min(from, r.textLength)), 0,
+             width);
+  // Keys of equal length are equal exactly when they are equal without their
+  // trailing pad bytes; trimmed keys differ in length, so they keep theirs.
+  if (st.ignoreWhitespace) {
+    key.resize(width, list.pad);
+    key.resize(CompareTrimBlanks(key.data(), static_cast<int>(key.size()), st.blank));
+  }
   if (st.ignoreCase) {
     for (char& c : key) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
   }
-  // Keys of equal length are equal exactly when they are equal without their
-  // trailing pad bytes; trimmed keys differ in length, so they keep theirs.
   if (!st.ignoreWhitespace) {
     while (!key.empty() && key.back() == list.pad) key.pop_back();
   }
@@ -153,9 +160,11 @@ int CompareTrimBlanks(char* text, int length, char blank) {
 
 void CompareReadRecords(const CompareState& st, std::string_view bytes, int max, CompareList& list) {
   list = CompareList{};
+  list.text.reserve(bytes.size());
   const auto size = static_cast<std::size_t>(std::max(max, 0));
   if (st.terminators) {
     list.pad = st.blank;
+    list.records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     // Each read takes at most max + 1 bytes, up to and including a line feed;
     // a longer line goes on in the next read. NUL, CR or LF ends the data.
     std::size_t p = 0;
@@ -165,7 +174,9 @@ void CompareReadRecords(const CompareState& st, std::string_view bytes, int max,
       const std::size_t lf = chunk.find('\n');
       if (lf != std::string_view::npos) chunk = chunk.substr(0, lf + 1);
       p += chunk.size();
-      AddRecord(st, list, chunk.substr(0, chunk.find_first_of(std::string_view("\0\r\n", 3))));
+      const auto stop =
+          std::find_if(chunk.begin(), chunk.end(), [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
+      AddRecord(st, list, chunk.substr(0, static_cast<std::size_t>(stop - chunk.begin())));
     }
   } else {
     // Fixed-length records; a short last one is padded with zeros, not with
@@ -188,12 +199,19 @@ void ComparePrepare(CompareState& st) {
                st.toColumn - st.fromColumn + 1 > kIgnoreWidthMax;
   st.newIndex.clear();
   if (st.tooWide) return;  // nothing will ever compare equal
+  std::string scratch;
   for (CompareList* list : {&st.oldList, &st.newList}) {
     list->keys.clear();
-    for (std::size_t i = 0; i < list->records.size(); ++i) BuildKey(st, *list, i);
+    list->keys.reserve(list->text.size());
+    for (std::size_t i = 0; i < list->records.size(); ++i) BuildKey(st, *list, i, scratch);
   }
-  for (std::size_t i = 0; i < st.newList.records.size(); ++i) {
-    if (st.newList.records[i].present) st.newIndex[KeyOf(st.newList, i)].push_back(i);
+  const std::size_t count = st.newList.records.size();
+  st.newIndex.reserve(count);
+  st.nextSameKey.assign(count, kNone);
+  for (std::size_t i = count; i-- > 0;) {
+    if (!st.newList.records[i].present) continue;
+    auto [it, added] = st.newIndex.try_emplace(KeyOf(st.newList, i), i);
+    if (!added) st.nextSameKey[i] = std::exchange(it->second, i);
   }
 }
 
@@ -223,9 +241,13 @@ int MatchLongestBlock(Session* s, CompareState& st) {
   while (o != kNone) {
     bool finished = false, exhausted = false;
     if (auto it = st.newIndex.find(KeyOf(olds, o)); it != st.newIndex.end()) {
-      std::vector<std::size_t>& row = it->second;
-      std::erase_if(row, [&news](std::size_t n) { return !news.records[n].present; });
-      for (std::size_t n : row) {
+      for (std::size_t* link = &it->second; *link != kNone;) {
+        const std::size_t n = *link;
+        if (!news.records[n].present) {
+          *link = st.nextSameKey[n];
+          continue;
+        }
+        link = &st.nextSameKey[n];
         const int count = MeasureBlock(st, o, n);
         if (count == 1 && olds.records[o].blank) {
           // A lone blank record begins no block; when it was the last new
@@ -360,10 +382,21 @@ int CompareFiles(Session* s, std::string_view oldPath, std::string_view newPath,
   CompareReadRecords(st, oldBytes, max, st.oldList);
   CompareReadRecords(st, newBytes, max, st.newList);
   ComparePrepare(st);
+  // Blocks begin at the first open old record and run forwards, so an old
+  // record left behind the first open one stays unmatched for good: Quick's
+  // answer is known as soon as one is left there.
+  std::size_t decided = 0, unmatched = kNone;
   while (MatchLongestBlock(s, st) == 0) {
+    if (!quick) continue;
+    const std::size_t open = FirstOpen(st.oldList);
+    const std::size_t end = open == kNone ? st.oldList.records.size() : open;
+    for (; decided < end && unmatched == kNone; ++decided) {
+      if (st.oldList.records[decided].present) unmatched = decided;
+    }
+    if (unmatched != kNone) break;
   }
   if (quick) {
-    const std::size_t first = FirstPresent(st.oldList);
+    const std::size_t first = unmatched != kNone ? unmatched : FirstPresent(st.oldList);
     if (first != kNone) {
       Box(s, "Quick file compare result: mismatch on old file line " + std::to_string(first + 1) + ".");
     } else if (FirstPresent(st.newList) == kNone) {

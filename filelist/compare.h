@@ -59,9 +59,11 @@ struct CompareState {
   int deletedCount = 0, insertedCount = 0, matchedCount = 0;
   bool aborted = false;
   CompareList oldList, newList;
-  // The new records by their compared columns, in file order; matched records
-  // are passed over and dropped from their row as it is next searched.
-  std::unordered_map<std::string_view, std::vector<std::size_t>> newIndex;
+  // The new records by their compared columns: the first of each key, and
+  // from each record the next one of the same key, in file order. Matched
+  // records are unlinked from their chain as it is next searched.
+  std::unordered_map<std::string_view, std::size_t> newIndex;
+  std::vector<std::size_t> nextSameKey;
   // The compared columns are too wide for the ignore options: the first
   // comparison aborts the run.
   bool tooWide = false;

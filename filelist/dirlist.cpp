@@ -58,15 +58,16 @@ DIRLISTENTRY* NewEntry(DirList* list) {
   return p ? new (p) DIRLISTENTRY : nullptr;
 }
 
-void FreeEntries(DirList* list, ListHeader* entries) {
-  while (void* p = ListPopHead(entries)) {
-    auto* e = static_cast<DIRLISTENTRY*>(p);
-    if (list->entryPool) {
-      e->~DIRLISTENTRY();
-    } else {
-      delete e;
-    }
+void FreeEntry(DirList* list, DIRLISTENTRY* e) {
+  if (list->entryPool) {
+    e->~DIRLISTENTRY();
+  } else {
+    delete e;
   }
+}
+
+void FreeEntries(DirList* list, ListHeader* entries) {
+  while (void* p = ListPopHead(entries)) FreeEntry(list, static_cast<DIRLISTENTRY*>(p));
 }
 
 // Whether a pending key is ESC; ESC is taken from the queue, any other key stays.
@@ -205,13 +206,15 @@ void DirListUnlink(DirList* list, DIRLISTENTRY* entry) {
   ListRemove(entry->isDirectory ? &list->directories : &list->files, entry);
   --(entry->isDirectory ? list->dirCount : list->fileCount);
   --list->totalCount;
+  list->unlinked.push_back(entry);
 }
 
 void DirListFree(DirList* list) {
   if (!list) return;
   FreeEntries(list, &list->directories);
   FreeEntries(list, &list->files);
-  // Unlinked entries still belong to the pool, which takes them back whole.
+  for (DIRLISTENTRY* e : list->unlinked) FreeEntry(list, e);
+  // The pool takes the entries' memory back whole.
   if (list->entryPool) FixedMemPoolDestroy(list->entryPool);
   delete list;
 }

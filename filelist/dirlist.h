@@ -70,6 +70,7 @@ struct DirList {
   std::string pattern;
   std::array<std::string, 4> walkedDirectories;
   std::vector<std::string> unreadable;  // directories that exist but could not be read
+  std::vector<DIRLISTENTRY*> unlinked;  // taken off the list, freed with it
 };
 
 // Kinds of DirListBuild.
@@ -84,7 +85,7 @@ enum : int { kDirListDirectories = 1, kDirListFiles = 2 };
 DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std::string_view pattern, int kinds,
                       bool keepPath, bool recursive);
 // Takes an entry off its list (directories or files) and out of the counts;
-// the entry stays allocated until the list is freed.
+// the entry stays allocated (in `unlinked`) until the list is freed.
 void DirListUnlink(DirList* list, DIRLISTENTRY* entry);
 // Frees a listing and its entries; null is ignored.
 void DirListFree(DirList* list);

@@ -1,5 +1,6 @@
 #include "core/interp.h"
 #include "filelist/filelist.h"
+#include "filelist/fileops.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "filelist/print.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -32,12 +34,14 @@ void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 // ---------------------------------------------------------------------------
 // The file-list view
 
-// Edit and browse open the file; the other file operations are not in this
-// version yet.
+// Edit and browse open the file, P prints it; copy, delete, info, move and
+// rename run the file operations.
 int DoFileLineCommand(Session* s, std::string_view path, char letter) {
   if (letter == 'E' || letter == 'B') {
     return ExecPrimaryCommand(s->mainWindow, std::string(letter == 'E' ? "EDIT " : "BROWSE ") + std::string(path));
   }
+  if (letter == 'P') return FileLinePrint(s, path);
+  if (std::string_view("CDIMR").find(letter) != std::string_view::npos) return FileLineOperation(s, path, letter);
   ShowNotAvailable(s, std::string("The line command '") + letter + "'");
   return -1;
 }
@@ -82,7 +86,6 @@ int FileListCmdSearch(Session* s, std::string_view) {
 // User commands, external commands, printing and utilities
 
 
-void DlgCopyShow(Session* s) { DlgNotAvailable(s, "COPY"); }
 void DlgProjectShow(Session* s) { DlgNotAvailable(s, "PROJECT"); }
 void DlgProjNewShow(Session* s) { DlgNotAvailable(s, "PROJNEW"); }
 void DlgProjOpenShow(Session* s) { DlgNotAvailable(s, "PROJOPEN"); }

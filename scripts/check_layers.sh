@@ -38,4 +38,13 @@ for i in "${!folders[@]}"; do
     status=1
   fi
 done
+# The setup tools stand beside the program: they use platform alone, and
+# nothing of the program uses them.
+found=$(grep -rnE '#include "(core|dialogs|filelist|macro|editor|app)/' "$src/setup" || true)
+found+=$(grep -rnE '#include "setup/' "$src"/{platform,core,dialogs,filelist,macro,editor,app} || true)
+if [ -n "$found" ]; then
+  echo "layer check: setup/ uses the program, or the program uses setup/:" >&2
+  echo "$found" | sed 's/^/  /' >&2
+  status=1
+fi
 exit $status

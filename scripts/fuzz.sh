@@ -17,7 +17,7 @@ if [ "${1:-}" = "-B" ]; then
 fi
 seconds="${1:-20}"
 [ $# -gt 0 ] && shift
-"$here/scripts/packages.sh" clang libclang-rt-14-dev cmake ninja-build libncurses-dev
+"$here/scripts/packages.sh" clang libclang-rt-14-dev cmake ninja-build libncurses-dev libarchive-dev pkg-config
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -365,4 +365,38 @@ TEST_F(ProfileTest, InstallDirectoryComesFromKovle45OrTheProgramsPlace) {
   EXPECT_EQ(InstallDirectory(&s), fromProgram);
 }
 
+// An installation the user cannot write keeps the user's settings in the
+// user's configuration directory; one the user may write keeps them itself.
+TEST_F(ProfileTest, SettingsOfAnInstallationTheUserCannotWriteGoToTheConfigurationDirectory) {
+  std::optional<std::string> savedXdg, savedHome;
+  if (const char* v = std::getenv("XDG_CONFIG_HOME")) savedXdg = v;
+  if (const char* v = std::getenv("HOME")) savedHome = v;
+  setenv("HOME", "/home/ann", 1);
+  struct Case {
+    const char* xdg;  // nullptr: not set
+    bool writable;
+    std::string want;
+  };
+  const Case cases[] = {
+      {nullptr, true, "/opt/kov45l"},
+      {nullptr, false, "/home/ann/.config/kov45l"},
+      {"/cfg/", false, "/cfg/kov45l"},
+      {"relative", false, "/home/ann/.config/kov45l"},  // not absolute: ignored
+      {"/cfg", true, "/opt/kov45l"},
+  };
+  for (const Case& c : cases) {
+    if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsDirectoryFor("/opt/kov45l", c.writable), c.want) << (c.xdg ? c.xdg : "(unset)");
+  }
+  unsetenv("HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsDirectoryFor("/opt/kov45l", false), "/opt/kov45l");  // nowhere else to go
+  // A missing installation is no refusal to write; an existing one the user may write is writable.
+  EXPECT_TRUE(InstallIsWritable((home / "missing").string()));
+  EXPECT_TRUE(InstallIsWritable(home.string()));
+  if (savedXdg) setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1);
+  if (savedHome) setenv("HOME", savedHome->c_str(), 1);
+}
+
 }  // namespace

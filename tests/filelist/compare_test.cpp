@@ -409,6 +409,39 @@ TEST_F(CompareTest, IndexedMatcherChoosesTheSameBlocks) {
   }
 }
 
+// Quick stops as soon as an old record is left behind the matching; its answer
+// is still the first old record the whole matching leaves.
+TEST_F(CompareTest, QuickAnswersAsTheWholeMatching) {
+  std::mt19937 rng(5);
+  const Strings vocabulary = {"", "", "  ", "a", "b", "c", "}", "x y"};
+  for (int round = 0; round < 400; ++round) {
+    auto randomText = [&] {
+      std::string text;
+      const int lines = static_cast<int>(rng() % 14);
+      for (int i = 0; i < lines; ++i) text += vocabulary[rng() % vocabulary.size()] + "\n";
+      return text;
+    };
+    const std::string a = randomText(), b = randomText();
+    CompareState st;
+    st.toColumn = 255;
+    CompareReadRecords(st, a, 255, st.oldList);
+    CompareReadRecords(st, b, 255, st.newList);
+    ComparePrepare(st);
+    int matched = 0;
+    ReferenceMatch(st, matched);
+    const auto left = Left(st.oldList), newLeft = Left(st.newList);
+    const auto first = std::find(left.begin(), left.end(), true);
+    std::string expected = "Quick file compare result: files match.";
+    if (first != left.end()) {
+      expected = "Quick file compare result: mismatch on old file line " +
+                 std::to_string(first - left.begin() + 1) + ".";
+    } else if (std::find(newLeft.begin(), newLeft.end(), true) != newLeft.end()) {
+      expected = "Quick file compare result: mismatch on last old file line + 1.";
+    }
+    ASSERT_EQ(Quick(a, b), expected) << a << "---\n" << b;
+  }
+}
+
 // Applying the report to the old file: its D records go, its I records come
 // in at their numbers, and the records between them keep their order.
 TEST_F(CompareTest, ReportTurnsOldIntoNew) {

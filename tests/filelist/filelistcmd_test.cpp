@@ -459,7 +459,6 @@ TEST_F(FileListCmdTest, LineCommandRuns) {
       {{"sub=p"}, {"Print not available for directories."}, {}},
       // A failing command stops those after it.
       {{"f11.txt=q", "f12.txt=x"}, {"'Q' unknown line command."}, {}},
-      {{"f12.txt=c"}, {"The line command 'C' is not available in this version yet."}, {}},
   };
   for (const Case& c : cases) {
     g_boxes.clear();
@@ -510,10 +509,12 @@ TEST_F(FileListCmdTest, DeletionsAreConfirmedOncePerFileBlockOrSelection) {
   FileListSelectAdd(s, Entry("f13.txt"));
   FileListSelectAdd(s, Entry("f14.txt"));
   v->popupVerb = 'D';
-  Answer("<Enter><Enter>");
+  Answer("<Enter>");
   FileListRunLineCommands(s);
-  EXPECT_EQ(g_boxes, (Strings{"OK to delete all files in selection?",
-                              "The line command 'D' is not available in this version yet."}));
+  EXPECT_EQ(g_boxes, Strings{"OK to delete all files in selection?"});
+  EXPECT_FALSE(fs::exists(top / "f13.txt"));
+  EXPECT_FALSE(fs::exists(top / "f14.txt"));
+  EXPECT_TRUE(fs::exists(top / "f15.txt"));
   EXPECT_FALSE(v->dirList->selectionActive);
   // A verb with nothing selected.
   g_boxes.clear();

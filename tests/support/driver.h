@@ -24,6 +24,8 @@ class KovDriver {
   // The installation tree (a copy of share/ with user/); write files there before Start.
   const std::filesystem::path& InstallDir() const { return install_; }
   const std::filesystem::path& HomeDir() const { return home_; }
+  // Runs the program on another installation tree (before Start).
+  void UseInstallation(const std::filesystem::path& dir) { install_ = dir; }
 
   void Start(const std::vector<std::string>& args = {}, int rows = 25, int cols = 80);
   // Types the keys and waits until the program is idle again.

@@ -1,0 +1,61 @@
+// The file-system steps of copying, moving and deleting files and directory
+// trees: what a name is without following a final symbolic link, a copy of
+// one file or link that never replaces another unless asked and never a file
+// by itself, directories made and given their source's mode and times, and
+// whether a path lies inside a directory.
+//
+// Every function returns 0 or the errno of the failure.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class FileNodeKind { Missing, File, Directory, Link, Other, Unreachable };
+
+// What a path names. With followLink a symbolic link is taken as what it
+// leads to (a link to nothing is a Link); without, as itself.
+struct FileNode {
+  FileNodeKind kind = FileNodeKind::Missing;
+  struct stat st {};
+  int error = 0;  // why it is Unreachable
+};
+FileNode FileNodeAt(const std::string& path, bool followLink);
+
+// The names in a directory but "." and "..", in the order it holds them.
+int DirNames(const std::string& directory, std::vector<std::string>& names);
+
+// Whether two nodes are the same file (device and inode).
+bool FileNodeSame(const FileNode& a, const FileNode& b);
+
+// Copies the regular file (or, without followLink, the symbolic link as a
+// link) at `from` to `to`, with its permission bits and modification time.
+// The copy is put in place whole, by a rename: a failure leaves `to` as it
+// was. Something of the name `to` is replaced only with overwrite, and never
+// when it is a directory or the source itself (EEXIST); anything but a
+// regular file or a link is refused (EINVAL), as is a source that cannot be
+// opened without blocking.
+int FileCopyOne(const std::string& from, const std::string& to, bool overwrite, bool followLink);
+
+// Makes a directory the user can fill: EEXIST when something has the name.
+int DirMake(const std::string& path);
+// Gives a directory the permission bits and times of a status.
+int DirTakeModeAndTimes(const std::string& path, const struct stat& like);
+// Removes a file or a symbolic link (never what the link leads to), or an
+// empty directory.
+int FileRemove(const std::string& path);
+int DirRemove(const std::string& path);
+// Sets the permission bits of what the path leads to.
+int FileSetMode(const std::string& path, unsigned mode);
+
+// Whether the path (which need not exist) is the directory or lies inside it:
+// by the device and inode of each existing directory on the way up from the
+// path, and by the canonical paths. A directory that cannot be resolved
+// counts as inside, so that no walk is started on a guess.
+bool PathWithin(const std::string& directory, const std::string& path);
+
+// When the file was made, where the file system keeps it (seconds since 1970).
+std::optional<std::int64_t> FileBirthTime(const std::string& path);
