@@ -56,8 +56,6 @@ const std::map<std::string, std::string> kStillMissing = {
     {"DIALOG PROJNEW", "Dialog 'PROJNEW'"},
     {"DIALOG PROJOPEN", "Dialog 'PROJOPEN'"},
     {"Pro&ject List", "Dialog 'PROJOPEN'"},
-    // The file list's COPY.
-    {"DIALOG COPY", "Dialog 'COPY'"},
 };
 
 class MenuWalkTest : public ScreenTaskFixture {
