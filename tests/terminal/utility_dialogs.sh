@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The colours, recent-files and variable dialogs in a real terminal (tmux):
-# COLORS changes the colour of the data lines, and the screen shows it while
-# the dialog is still up; a file chosen in RECENT opens; VARS finds a variable
-# and edits it.
+# COLORS shows a new pair in its sample as soon as it is applied, and the data
+# lines in it once the dialog is left; a file chosen in RECENT opens; VARS
+# finds a variable and edits it.
 source "$(dirname "$0")/terminal.bash" "$1"
 
 for i in $(seq 1 20); do printf 'alpha %d\n' "$i"; done > "$work/a.txt"
@@ -10,6 +10,8 @@ for i in $(seq 1 20); do printf 'beta %d\n' "$i"; done > "$work/b.txt"
 keys() { tmux -S "$sock" send-keys "$@"; sleep 0.2; }
 # The screen row of a text with its colours, as the terminal shows it.
 colored_row() { tmux -S "$sock" capture-pane -e -p | grep -F -- "$1" | head -1; }
+# The colour codes in force where a text begins on its row.
+colors_at() { colored_row "$1" | sed "s/$1.*//" | grep -oE $'\e\\[[0-9;]*m' | tail -2 | tr -d '\n' | cat -v; }
 
 start_program "$work/a.txt"
 wait_for "*** Top of File ***" 10
@@ -25,7 +27,11 @@ keys End BSpace BSpace
 keys -l "15"
 keys Tab End BSpace BSpace
 keys -l "1"
+sample=$(colors_at "Edit data")
 keys Enter
+# The dialog comes back with its sample in the new colours.
+wait_until '[ "$(colors_at "Edit data")" != "$sample" ]' 5 "the sample to change" ||
+  fail "the sample kept its colours: $sample"
 wait_for "Kind             FG  BG" 5
 keys F3
 wait_for "alpha 1" 5
