@@ -217,6 +217,12 @@ const DialogName* DialogNameFind(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string> DialogNamesAll() {
+  std::vector<std::string> names;
+  for (const DialogName& d : Dialogs()) names.emplace_back(d.name);
+  return names;
+}
+
 bool DialogRegisterOther(bool (*show)(Session* s, std::string_view name)) {
   OtherDialog() = show;
   return true;

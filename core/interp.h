@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/cmdtable.h"
@@ -60,6 +61,8 @@ struct DialogName {
 bool DialogRegister(const DialogName& dialog);
 // The entry of a name (compared exactly, so upper case), or null.
 const DialogName* DialogNameFind(std::string_view name);
+// Every registered name, in the order registered.
+std::vector<std::string> DialogNamesAll();
 // What shows a dialog of a name nobody registered (the dialog system runs its
 // definition file when there is one); false when it showed nothing.
 bool DialogRegisterOther(bool (*show)(Session* s, std::string_view name));

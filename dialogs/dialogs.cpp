@@ -13,14 +13,6 @@
 // ---------------------------------------------------------------------------
 // Dialog show functions
 
-void DlgAboutShow(Session* s) { DlgDefinitionOrNotAvailable(s, "ABOUT"); }
-void DlgBackupShow(Session* s) { DlgDefinitionOrNotAvailable(s, "BACKUP"); }
-void DlgColorsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "COLORS"); }
-void DlgHelpIxShow(Session* s) { DlgDefinitionOrNotAvailable(s, "HELPIX"); }
-void DlgRecentShow(Session* s) { DlgDefinitionOrNotAvailable(s, "RECENT"); }
-void DlgVarsShow(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS"); }
-void DlgVars2Show(Session* s) { DlgDefinitionOrNotAvailable(s, "VARS2"); }
-void DlgXKeybrdShow(Session* s) { DlgDefinitionOrNotAvailable(s, "XKEYBRD"); }
 
 // DLGTEST tries out any dialog's definition: the name of the dialog to show,
 // and whether definitions are kept between runs.
@@ -47,22 +39,6 @@ bool DlgReplied(Session* s, int outcome) {
   }
   return false;
 }
-
-// IMPORT reads ZIMPORTPARMS after the dialog: it must never find an operand
-// that this dialog did not leave there.
-void DlgImportShow(Session* s) {
-  VarSetValue(s, "ZIMPORTPARMS", "");
-  DlgDefinitionOrNotAvailable(s, "IMPORT");
-}
-
-// ---------------------------------------------------------------------------
-// Dialogs without code of their own
-
-void DlgDefinitionOrNotAvailable(Session* s, std::string_view name) {
-  if (!DlgShowDefinition(s, name)) DlgNotAvailable(s, name);
-}
-
-
 
 // ---------------------------------------------------------------------------
 // The file-open dialog
@@ -173,14 +149,13 @@ const DialogName kDialogs[] = {
     {"ABOUT", DlgAboutShow},         {"BACKUP", DlgBackupShow},         {"COLORS", DlgColorsShow},
     {"COPYOBJ", DlgCopyObjShow},     {"DLGTEST", DlgDlgTestShow},
     {"FILTERS", DlgFiltersShow},     {"FILTERS2", DlgFilters2Show},     {"GENOPT", DlgGenOptShow},
-    {"HELPIX", DlgHelpIxShow},       {"HELPTOC", DlgHelpTOCShow},       {"IMPORT", DlgImportShow},
+    {"HELPTOC", DlgHelpTOCShow},
     {"KEYS", DlgKeysShow},           {"KEYSALT", DlgKeysAltShow},       {"KEYSATOZ", DlgKeysAtoZShow},
     {"KEYSBASE", DlgKeysBaseShow},   {"KEYSCTRL", DlgKeysCtrlShow},     {"KEYSENTER", DlgKeysEnterShow},
     {"KEYSSHFT", DlgKeysShftShow},   {"PATHS", DlgPathsShow},
     {"QRFELCMD", DlgQrfELcmdShow},   {"QRFEPCMD", DlgQrfEPcmdShow},     {"QRFFLCMD", DlgQrfFLcmdShow},
-    {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},     {"RECENT", DlgRecentShow},
+    {"QRFFPCMD", DlgQrfFPcmdShow},   {"QRFGPCMD", DlgQrfGPcmdShow},
     {"RENAMEOBJ", DlgRenameObjShow}, {"VARS", DlgVarsShow},             {"VARS2", DlgVars2Show},
-    {"XKEYBRD", DlgXKeybrdShow},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

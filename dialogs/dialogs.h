@@ -49,9 +49,6 @@ bool DlgReplied(Session* s, int outcome);
 // posted when help was asked). False, and nothing shown, when there is no
 // such definition.
 bool DlgShowDefinition(Session* s, std::string_view name);
-// The show function of a dialog whose own code is not in this version yet:
-// its definition when there is one, else the message that it is not available.
-void DlgDefinitionOrNotAvailable(Session* s, std::string_view name);
 
 // What one object's control holds.
 struct DlgObjValue {
@@ -144,6 +141,8 @@ void DlgAliasPrfShow(Session* s);    // ALIASPRF
 void DlgAEditPrfShow(Session* s);    // AEDITPRF
 void DlgBackupShow(Session* s);      // BACKUP
 void DlgColorsShow(Session* s);      // COLORS
+// A "fg,bg" pair into Colors.<word>.FG and .BG (BG "" without a comma).
+void DlgColorsSetPair(Session* s, std::string_view word, std::string_view pair);
 void ClrPaletteChoose(Session* s);   // CLRPALETTE
 void DlgCopyObjShow(Session* s);     // COPYOBJ
 void DlgDlgTestShow(Session* s);     // DLGTEST
@@ -158,10 +157,7 @@ void DlgFlistOptShow(Session* s);    // FLISTOPT
 void DlgFontShow(Session* s);        // FONT
 void DlgFontMenuShow(Session* s);    // FONTMENU
 void DlgGenOptShow(Session* s);      // GENOPT
-void DlgHelpIxShow(Session* s);      // HELPIX
 void DlgHelpTOCShow(Session* s);     // HELPTOC
-// IMPORT: leaves the IMPORT operand in ZIMPORTPARMS, "" when none was given.
-void DlgImportShow(Session* s);
 void DlgKeysShow(Session* s);        // KEYS
 void DlgKeysAltShow(Session* s);     // KEYSALT
 void DlgKeysAtoZShow(Session* s);    // KEYSATOZ
@@ -179,12 +175,10 @@ void DlgQrfEPcmdShow(Session* s);    // QRFEPCMD
 void DlgQrfFLcmdShow(Session* s);    // QRFFLCMD
 void DlgQrfFPcmdShow(Session* s);    // QRFFPCMD
 void DlgQrfGPcmdShow(Session* s);    // QRFGPCMD
-void DlgRecentShow(Session* s);      // RECENT
 void DlgRenameObjShow(Session* s);   // RENAMEOBJ
 void DlgVarsShow(Session* s);        // VARS
 void DlgVars2Show(Session* s);       // VARS2
 void DlgXcmdShow(Session* s);        // XCMD
-void DlgXKeybrdShow(Session* s);     // XKEYBRD
 
 
 // ---------------------------------------------------------------------------

@@ -25,13 +25,15 @@ constexpr ObjKind kKinds[] = {
     {"Copy Print Style", "Rename Print Style", "pstl", "ZPATH.PRINTSTYLES"},
     {"Copy User Command", "Rename User Command", "ucmd", "ZPATH.USERCOMMANDS"},
     {"Copy Project", "Rename Project", "prj", "ZPATH.PROJECTS"},
-    // Colorization types are listed along the file profiles' path.
-    {"Copy Program Source Colorization", "Rename Program Source Colorization", "clr", "ZPATH.FILEPROFILES"},
+    {"Copy Program Source Colorization", "Rename Program Source Colorization", "clr", "ZPATH.COLORIZATION"},
 };
 
 void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
+// A name of letters, digits and '-': at least one, or the file would be
+// named by its extension alone and drop out of every list.
 bool NameCharsOk(std::string_view name) {
+  if (name.empty()) return false;
   for (char c : name) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
   }
@@ -85,11 +87,6 @@ void ObjReply(Session* s, const ObjDialog& d) {
   const std::string_view title = VarGetValue(s, d.titleVar);
   for (const ObjKind& kind : kKinds) {
     if (title == (d.rename ? kind.renameTitle : kind.copyTitle)) {
-      // An empty name would make a file of the extension alone.
-      if (to.empty()) {
-        FramePop(s);
-        return;
-      }
       return ObjFileCopyOrRename(s, d, std::string(VarGetValue(s, p + ".From")), to, kind);
     }
   }

@@ -5,6 +5,7 @@
 #include "editor/change.h"
 #include "editor/editcmd.h"
 #include "editor/find.h"
+#include "editor/locate.h"
 #include "editor/template.h"
 
 constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
@@ -29,12 +30,11 @@ constexpr CommandTableEntry EditCommandTable[kEditCommandRows + 1] = {
 
 namespace {
 
-// The locate dialog comes with the editor; until it does, DIALOG reports it
-// as not available. The colorization dialogs register themselves.
+// The colorization dialogs register themselves.
 const DialogName kDialogs[] = {
     {"CHANGE", [](Session* s) { ChangeCommand(SessionGetCurrentTask(s), ""); }},
     {"FIND", [](Session* s) { FindCommand(SessionGetCurrentTask(s), ""); }},
-    {"LOCATE", nullptr},
+    {"LOCATE", DlgLocateShow},
     {"TEMPLATE", DlgTemplateShow},
 };
 

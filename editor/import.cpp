@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/frames.h"
+#include "core/interp.h"
 #include "core/message.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "editor/colorize.h"
 #include "editor/cursor.h"
 #include "editor/fileload.h"
@@ -18,6 +21,7 @@
 #include "editor/line.h"
 #include "editor/linecmd.h"
 #include "editor/task.h"
+#include "filelist/compdir.h"
 #include "platform/heldfile.h"
 #include "platform/window.h"
 
@@ -97,11 +101,21 @@ std::vector<std::string> ImportWords(std::string_view operand) {
     if (i >= operand.size()) break;
     const char quote = operand[i];
     if (quote == '\'' || quote == '"') {
-      std::size_t end = operand.find(quote, i + 1);
-      if (end == std::string_view::npos) end = operand.size();
-      // The quotes stay on the word: it is a file name whatever it holds.
-      words.emplace_back(operand.substr(i, end - i));
-      i = end + 1;
+      // The opening quote stays on the word: it is a file name whatever it
+      // holds. A quote doubled inside stands for one.
+      std::string word(1, quote);
+      for (++i; i < operand.size(); ++i) {
+        if (operand[i] != quote) {
+          word += operand[i];
+        } else if (i + 1 < operand.size() && operand[i + 1] == quote) {
+          word += quote;
+          ++i;
+        } else {
+          break;
+        }
+      }
+      words.push_back(std::move(word));
+      ++i;
       continue;
     }
     const std::size_t start = i;
@@ -376,3 +390,80 @@ void CopyLCommand(Task* task, std::string_view operand) {
   TaskSetCaretPending(task, 1);
   ImportCommand(task, operand);
 }
+
+// ---------------------------------------------------------------------------
+// The import dialog: IMPORT without operands asks for them here.
+
+std::string ImportOperand(std::string_view file, std::string_view from, std::string_view to, bool asNotes) {
+  std::string operand;
+  if (file.starts_with('\'') || file.starts_with('"')) {
+    operand = file;
+  } else {
+    // One word however it is spelled: a quote in the name is doubled.
+    operand = "\"";
+    for (char c : file) operand += c == '"' ? std::string("\"\"") : std::string(1, c);
+    operand += '"';
+  }
+  if (!from.empty()) {
+    operand += " " + std::string(from);
+    if (!to.empty()) operand += " " + std::string(to);
+  }
+  if (asNotes) operand += " ASNOTES";
+  return operand;
+}
+
+namespace {
+
+void ImportShowAgain(Session* s) {
+  FrameDrop(s);
+  WinSendCommand(s->mainWindow, 0, "DIALOG IMPORT");
+}
+
+void DlgImportReply(Session* s) {
+  const std::string file(VarGetValue(s, "Import.Filespec"));
+  if (VarGetValue(s, "Import.BtnPushed") == "...") {
+    std::string directory, type;
+    if (file.empty()) {
+      directory = VarGetValue(s, "ZDSNPATH");
+      if (directory.empty()) directory = "/";
+      type = VarGetValue(s, "ZDSNTYPE");
+      if (type.empty()) type = "*.*";
+    } else {
+      PathSplitDirAndType(s, directory, type, file);
+    }
+    std::string chosen;
+    if (OpenFileDialog(s, "Navigate to directory, specify import file name (ESC to cancel)", directory, type,
+                       chosen, nullptr, nullptr, false) == kOpenFileChosen) {
+      VarSetValue(s, "Import.Filespec", chosen);
+    }
+    ImportShowAgain(s);
+    return;
+  }
+  if (file.empty()) {
+    ImportShowAgain(s);
+    return;
+  }
+  const std::string operand = ImportOperand(file, VarGetValue(s, "Import.FromLineNumber"),
+                                            std::string(VarGetValue(s, "Import.ToLineNumber")),
+                                            VarIsTrue(s, "Import.AsNotes"));
+  FramePop(s);
+  VarSetValue(s, "ZIMPORTPARMS", operand);
+}
+
+}  // namespace
+
+// IMPORT reads ZIMPORTPARMS after the dialog: it must never find an operand
+// that this dialog did not leave there.
+void DlgImportShow(Session* s) {
+  VarSetValue(s, "ZIMPORTPARMS", "");
+  VarSetValue(s, "Import.FromLineNumber", "");
+  VarSetValue(s, "Import.ToLineNumber", "");
+  VarSetValue(s, "Import.AsNotes", "FALSE");
+  if (DlgReplied(s, DlgShow(s, "import"))) DlgImportReply(s);
+}
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered = DialogRegister({"IMPORT", DlgImportShow});
+
+}  // namespace

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <string>
 
+#include "core/frames.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "editor/cursor.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
@@ -233,4 +236,14 @@ void ScrollToVisibleLine(Task* task, int n) {
   TaskSetCursorRow(task, 1);
   TaskSetCaretPending(task, 1);
   TaskSetRepaintPending(task, 1);
+}
+
+// The locate dialog offers the last line asked for; the dialog goes before
+// the task below it is moved.
+void DlgLocateShow(Session* s) {
+  if (!DlgReplied(s, DlgShow(s, "locate"))) return;
+  FramePop(s);
+  const std::string line(VarGetValue(s, "Locate.LineNumber"));
+  Task* task = SessionGetCurrentTask(s);
+  if (!line.empty() && task) LocateCommand(task, line);
 }

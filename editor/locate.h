@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+struct Session;
 struct Task;
 
 // DELETE with operands: labels (two at most) and one of X, NX, ALL.
 void DeleteCommand(Task* task, std::string_view operand);
 // LOCATE: with an operand LocateCommand; without one the locate dialog.
 int LocateCommandEntry(Task* task, std::string_view operand);
+// The locate dialog: the line to go to, in Locate.LineNumber.
+void DlgLocateShow(Session* s);
 // Brings the line the operand names (a number with an optional column, a
 // label, SPECIAL, LABEL or CHANGE) to the top of the screen: 0, or -1 when
 // refused (the message was shown).

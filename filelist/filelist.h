@@ -241,13 +241,18 @@ void RunUserCommand(Session* s, std::string_view name);
 // SYSTEM: runs an external command; without a command, the XCMD dialog.
 void XcmdCommand(Session* s, std::string_view operands);
 
+// The FIND operand HELPIX searches the help files with for exactly this text.
+std::string HelpIxFindOperand(std::string_view text);
+
 // Dialog show functions of the file utilities.
 void DlgCopyShow(Session* s);        // COPY
 void DlgFilescanShow(Session* s);    // FILESCAN
+void DlgHelpIxShow(Session* s);      // HELPIX
 void DlgPrnSetupShow(Session* s);    // PRNSETUP
 void DlgPrnStyleShow(Session* s);    // PRNSTYLE
 void DlgProjectShow(Session* s);     // PROJECT
 void DlgProjNewShow(Session* s);     // PROJNEW
 void DlgProjOpenShow(Session* s);    // PROJOPEN
+void DlgRecentShow(Session* s);      // RECENT
 void DlgUserCmdShow(Session* s);     // USERCMD
 void DlgUserCmd2Show(Session* s);    // USERCMD2

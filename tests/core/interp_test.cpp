@@ -30,11 +30,14 @@
 #include "editor/convertdlg.h"
 #include "editor/fpdialogs.h"
 #include "editor/opendialogs.h"
+#include "editor/import.h"
+#include "editor/locate.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "filelist/multopen.h"
 #include "platform/backend/headless.h"
 #include "editor/template.h"
+#include "editor/xkeybrd.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 #include "tests/support/tempdir.h"
@@ -320,8 +323,8 @@ TEST(DialogNames, EachNameRunsItsShowFunction) {
       {"CLRFIELD", DlgClrFieldShow},   {"CLRMODE", DlgClrModeShow},     {"CLRNEW", DlgClrNewShow},
       {"CLRPALETTE", ClrPaletteChoose}, {"CLRTYPE", DlgClrTypeShow},    {"CLRWORD", DlgClrWordShow},
       {"WORDNEW", DlgWordNewShow},     {"WORDS", DlgWordsShow},
-      // The editor's dialogs not in this version yet.
-      {"LOCATE", nullptr},   {"TEMPLATE", DlgTemplateShow},
+      // The editor's own dialogs.
+      {"LOCATE", DlgLocateShow}, {"TEMPLATE", DlgTemplateShow},
   };
   EXPECT_EQ(std::size(cases), 79u);
   for (const Case& c : cases) {
@@ -348,11 +351,11 @@ TEST_F(InterpTest, DialogAndTheRowsThatShowDialogs) {
       {"dialog projnew", "Dialog definition 'PROJNEW.dlg' not found."},
       {"DIALOG FIND", nullptr},  // no file is edited
       {"DIALOG AEDITCMD", "Dialog definition 'AEDITCMD.dlg' not found."},
-      {"ABOUT", "Dialog 'ABOUT' is not available in this version yet."},
+      {"ABOUT", "Dialog definition 'ABOUT.dlg' not found."},
       {"PROFILES", "Dialog definition 'FPTYPE.dlg' not found."},
       {"CONVERT", "Dialog definition 'CONVERT1.dlg' not found."},
       {"COMPAREDIR", "Dialog definition 'COMPDIR.dlg' not found."},
-      {"REDIT", "Dialog 'RECENT' is not available in this version yet."},
+      {"REDIT", "Dialog definition 'RECENT.dlg' not found."},
       {"ALIASPRF", "Dialog definition 'ALIASPRF.dlg' not found."},
       {"NEW", "Dialog definition 'OPENFILE.dlg' not found."},
   };

@@ -107,23 +107,6 @@ TEST(DirListHasName, OnlyAnotherListsFilesIgnoringCase) {
   ListRemove(&earlier.directories, &readmeDir);
 }
 
-TEST_F(DialogsTest, UnbuiltDialogsWithoutDefinitionsSayWhich) {
-  DlgAboutShow(s);
-  DlgXKeybrdShow(s);
-  EXPECT_EQ(g_shown, (std::vector<Shown>{
-                         {"Dialog 'ABOUT' is not available in this version yet.", 1},
-                         {"Dialog 'XKEYBRD' is not available in this version yet.", 1},
-                     }));
-}
-
-// IMPORT acts on ZIMPORTPARMS after the dialog: an old operand must not survive.
-TEST_F(DialogsTest, ImportLeavesNoOperand) {
-  VarSetValue(s, "ZIMPORTPARMS", "old.txt 1 5");
-  DlgImportShow(s);
-  EXPECT_EQ(VarGetValue(s, "ZIMPORTPARMS"), "");
-  ASSERT_EQ(g_shown.size(), 1u);
-}
-
 // The file-open dialog asks the registered chooser: what it hands over (the
 // filled filter slots in order, whole however long) and what it makes of the
 // answer.

@@ -28,7 +28,9 @@ class ObjDialogTest : public SessionFixture {
     dir = MakeTempDir("kov-objcopy-");
     fs::create_directories(dir / "user");
     fs::create_directories(dir / "install");
-    VarSetValue(&s, "ZPATH.FILEPROFILES", (dir / "user").string() + ";" + (dir / "install").string());
+    // Colorizations are found along their own path, not the file profiles'.
+    VarSetValue(&s, "ZPATH.COLORIZATION", (dir / "user").string() + ";" + (dir / "install").string());
+    VarSetValue(&s, "ZPATH.FILEPROFILES", (dir / "install").string());
   }
   void TearDown() override {
     DlgCacheDestroy(&s);
@@ -105,13 +107,21 @@ TEST_F(ObjDialogTest, CopyAndRenameBesideTheFileFound) {
 TEST_F(ObjDialogTest, AnUnknownTitleOrAnEmptyNameCopiesNothing) {
   Put(dir / "user" / "COBOL.clr", "mine");
   VarSetValue(&s, "COPYOBJ.FROM", "COBOL");
+  VarSetValue(&s, "RENAMEOBJ.FROM", "COBOL");
   VarSetValue(&s, "ZCOPYOBJ.TITLE", "Copy Something Else");
   Run(DlgCopyObjShow, {.values = {{"COPYOBJ.TO", "NEW"}}, .button = "OK"}, false);
   EXPECT_TRUE(Posted().empty());
+  // An empty name would leave a file named by its extension alone, on no list: asked again.
   VarSetValue(&s, "ZCOPYOBJ.TITLE", "Copy Program Source Colorization");
-  Run(DlgCopyObjShow, {.values = {{"COPYOBJ.TO", ""}}, .button = "OK"}, false);
-  EXPECT_EQ(Posted(), Strings{"DIALOG CLRTYPE"});
+  VarSetValue(&s, "ZRENAMEOBJ.TITLE", "Rename Program Source Colorization");
+  EXPECT_EQ(Run(DlgCopyObjShow, {.values = {{"COPYOBJ.TO", ""}}, .button = "OK"}, true),
+            "Copy name characters must be from set A..Z, 0..9, and - (hyphen)");
+  EXPECT_EQ(Posted(), Strings{"DIALOG COPYOBJ"});
+  EXPECT_EQ(Run(DlgRenameObjShow, {.values = {{"RENAMEOBJ.TO", ""}}, .button = "OK"}, true),
+            "New name characters must be from set A..Z, 0..9, and - (hyphen)");
+  EXPECT_EQ(Posted(), Strings{"DIALOG RENAMEOBJ"});
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "user"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(dir / "user" / "COBOL.clr"));
 }
 
 TEST_F(ObjDialogTest, ThePaletteChangesOnlyAsAWhole) {

@@ -185,7 +185,7 @@ TEST_F(EditCmdTest, WithoutATaskEditCommandsAreRefusedAndGlobalOnesRun) {
   EXPECT_EQ(Exec("FIND X"), Strings{"Not in file EDIT, command ignored."});
   EXPECT_EQ(Exec(":D"), Strings{"Not in file EDIT, command ignored."});
   EXPECT_EQ(Exec(".A"), Strings{"Not in file EDIT, command ignored."});
-  EXPECT_EQ(Exec("about"), Strings{"Dialog 'ABOUT' is not available in this version yet."});
+  EXPECT_EQ(Exec("about"), Strings{"Dialog definition 'ABOUT.dlg' not found."});
   EXPECT_EQ(Sent(), Strings{"ABOUT"});
 }
 

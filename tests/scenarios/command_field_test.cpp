@@ -152,7 +152,7 @@ TEST_F(CommandField, CharsetOpensTheOnlyFileAgainInThisSession) {
 TEST_F(CommandField, GlobalCommandsAndMacrosRunFromTheField) {
   Open(5);
   kov.Keys("about<Enter>");
-  EXPECT_TRUE(Contains(kov.ScreenText(), "Dialog 'ABOUT' is not available in this version yet.")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.ScreenText(), "KOV Version 4.5")) << kov.ScreenText();
   kov.Keys("<Enter>");
   kov.Keys("xyzzy<Enter>");
   EXPECT_TRUE(Contains(kov.ScreenText(), "Unable to read macro XYZZY.C")) << kov.ScreenText();

@@ -75,14 +75,22 @@ TEST(Startup, MenusNavigateWithArrowsAndEscape) {
   EXPECT_FALSE(kov.Finished());
 }
 
-TEST(Startup, ACommandNotBuiltYetSaysSoInAMessageBox) {
+TEST(Startup, HelpAboutShowsTheProductAndAMessageSounds) {
   KovDriver kov;
   kov.Start();
   kov.Keys("<A-h>a");  // Help, About
-  EXPECT_TRUE(Contains(kov.ScreenText(), "Dialog 'ABOUT' is not available in this version yet."));
+  EXPECT_TRUE(Contains(kov.ScreenText(), "KOV Version 4.5 Build ")) << kov.ScreenText();
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Installed in " + kov.InstallDir().string())) << kov.ScreenText();
   kov.Keys("<Enter>");
-  EXPECT_FALSE(Contains(kov.ScreenText(), "ABOUT"));
+  EXPECT_FALSE(Contains(kov.ScreenText(), "KOV Version"));
+  EXPECT_EQ(kov.Backend().BeepCount(), 0);
+  kov.Keys("<A-h>s<Enter>");  // Help, Search, without a text
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Specify text to look for.")) << kov.ScreenText();
   EXPECT_GE(kov.Backend().BeepCount(), 1);  // Sound1 sounds before every message
+  kov.Keys("<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "Search Help")) << kov.ScreenText();
+  kov.Keys("<Esc>");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Search Help")) << kov.ScreenText();
 }
 
 TEST(Startup, InvalidOptionIsReportedAndNothingOpens) {
