@@ -46,3 +46,7 @@ struct FileTasks {
 bool FileTasksRegister(const FileTasks& tasks);
 // The registered engines; every pointer null when none were registered.
 const FileTasks& FileTasksRegistered();
+
+// Whether the bytes hold the pattern, a byte matching where it equals the
+// upper or the lower pattern at its place (both of the same length).
+bool BytesHoldEitherCase(std::string_view bytes, std::string_view upper, std::string_view lower);

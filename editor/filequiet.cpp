@@ -1,7 +1,9 @@
 // FIND and CHANGE in a file that no window shows: the file is loaded into a
 // hidden browse or edit task of a quiet session, searched or changed, saved
 // when changed, and the task ends. The file list runs them over its files.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,8 @@
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/find.h"
+#include "editor/findoperands.h"
+#include "editor/findparse.h"
 #include "editor/task.h"
 #include "platform/heldfile.h"
 
@@ -58,14 +62,46 @@ bool HeldElsewhere(std::string_view path) {
   return !probe.Open(path, HeldFileMode::Read, true) && (errno == EWOULDBLOCK || errno == EAGAIN);
 }
 
+// Whether FIND could find string 1 of the operands in the file, judged from
+// its bytes without loading it: false only when the text cannot be there.
+// Loading turns no byte run into another unless it translates a character
+// set or expands TABs into blanks; a string those could make (or a picture,
+// or operands only a loaded task can judge) is left to the search itself.
+bool MayHoldFindString(Session* s, std::string_view path, HeldFile& file, std::uint64_t size,
+                       std::string_view operands) {
+  Task probe;  // of no session: the operands' errors are the real search's to report
+  FindParseTaskOperands(&probe, operands, 1, 1, 1);
+  const FindOperands& f = probe.find;
+  if (f.Error || f.Picture1 || f.Len1 <= 0 || f.Len1 > kFindStringMax) return true;
+  const std::string_view text(f.String1, static_cast<size_t>(f.Len1));
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f) return true;
+  }
+  FileProfile* p = ReadFileProfile(s, ResolveProfileName(s, path));
+  const bool plain = p && FileProfileGetCharsetFile(p) == FileProfileGetCharsetDisplay(p) &&
+                     FileProfileGetCharsetFile(p) != static_cast<int>(Charset::Ebcdic);
+  FileProfileFree(s, p);
+  if (!plain) return true;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  const std::ptrdiff_t got = file.ReadFull(bytes.data(), bytes.size());
+  if (got < 0 || static_cast<size_t>(got) != bytes.size()) return true;
+  if (f.Exact1) return bytes.find(text) != std::string::npos;
+  return BytesHoldEitherCase(bytes, std::string_view(f.Upper1, text.size()), std::string_view(f.Lower1, text.size()));
+}
+
 }  // namespace
 
 int FileFindQuiet(Session* s, std::string_view path, std::string_view operands) {
   if (!s) return 0;
   if (operands.size() > kFindOperandsMax) return -1;
   // An empty file has nothing to find, and a browse of one would say so.
-  if (!OS_file_readable(s, path) || OS_file_size(s, path) <= 0) return 0;
+  HeldFile file;
+  if (!file.Open(path, HeldFileMode::Read, false)) return 0;
+  const std::uint64_t size = file.Identity().size;
+  if (size == 0) return 0;
   QuietSession quiet(s);
+  if (!MayHoldFindString(s, path, file, size, "quiet " + std::string(operands))) return 0;
+  file.Close();
   Task* task = CreateTask(s, path, 1);
   if (!task) return 0;
   TaskLoadAll(task);

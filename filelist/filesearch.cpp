@@ -287,27 +287,6 @@ std::string_view FileSearchText(std::string_view text) {
   return text.substr(0, text.find(quote));
 }
 
-bool FileSearchBytesMatch(std::string_view bytes, std::string_view upper, std::string_view lower) {
-  const size_t n = upper.size();
-  if (n == 0 || lower.size() != n || bytes.size() < n) return false;
-  const char u0 = upper[0], l0 = lower[0];
-  const char* data = bytes.data();
-  const char* end = data + bytes.size() - n + 1;  // the last place a match may start, plus one
-  for (const char* at = data; at < end;) {
-    // The next place the first byte matches in either case.
-    const void* pu = std::memchr(at, u0, static_cast<size_t>(end - at));
-    const void* pl = u0 == l0 ? nullptr : std::memchr(at, l0, static_cast<size_t>(end - at));
-    const char* c = static_cast<const char*>(pu);
-    if (!c || (pl && static_cast<const char*>(pl) < c)) c = static_cast<const char*>(pl);
-    if (!c) return false;
-    size_t i = 1;
-    while (i < n && (c[i] == upper[i] || c[i] == lower[i])) ++i;
-    if (i == n) return true;
-    at = c + 1;
-  }
-  return false;
-}
-
 int FileSearch(Session* s, std::string_view path, std::string_view text, FileSearchProfile* kept) {
   if (!s || !SessionGetFileList(s)) return 0;
   FileSearchProfile local;
@@ -356,7 +335,7 @@ int FileSearch(Session* s, std::string_view path, std::string_view text, FileSea
     }
     if (got == 0) return 0;
     const size_t have = carried + static_cast<size_t>(got);
-    if (FileSearchBytesMatch({buffer.data(), have}, upper, lower)) return 1;
+    if (BytesHoldEitherCase({buffer.data(), have}, upper, lower)) return 1;
     carried = std::min(have, upper.size() - 1);
     std::memmove(buffer.data(), buffer.data() + have - carried, carried);
   }

@@ -30,6 +30,3 @@ int FileSearch(Session* s, std::string_view path, std::string_view text, FileSea
 // The text SEARCH looks for: a text that begins with a quote ends before the
 // same quote (or at the end); any other is taken whole, blanks included.
 std::string_view FileSearchText(std::string_view text);
-// Whether the bytes hold the pattern, a byte matching where it equals the
-// upper or the lower pattern at its place (both of the same length).
-bool FileSearchBytesMatch(std::string_view bytes, std::string_view upper, std::string_view lower);

@@ -71,7 +71,7 @@ TEST(FileSearchBytes, MatchesEitherCaseAtEachPlace) {
     std::string upper(c.text), lower(c.text);
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(FileSearchBytesMatch(c.bytes, upper, lower), c.hit) << c.bytes << " / " << c.text;
+    EXPECT_EQ(BytesHoldEitherCase(c.bytes, upper, lower), c.hit) << c.bytes << " / " << c.text;
   }
   EXPECT_EQ(FileSearchText("'a b' c"), "a b");
   EXPECT_EQ(FileSearchText("\"it's"), "it's");
@@ -240,11 +240,20 @@ TEST_F(FileSearchTest, SearchBytesAndZmultStrings) {
 // typed in the display character set.
 TEST_F(FileSearchTest, SearchFindsDisplayTextInAnEbcdicFile) {
   std::ofstream(profiles / "EBC.fp") << "Recfm=Variable\nMaxRecLen=80\nCharsetFile=EBCDIC\nCharsetDisplay=ASCII-ISO8859\n";
-  Write("e.ebc", std::string("\xC8\xC5\xD3\xD3\xD6\x25", 6));  // HELLO in EBCDIC
+  Write("e.ebc", "\xC8\xC5\xD3\xD3\xD6\n");  // HELLO in EBCDIC
   Write("f.txt", "HELLO\n");
   Open();
   EXPECT_EQ(FileListCmdSearch(s, "hello"), 2);
   EXPECT_EQ(Shown(), (Strings{"e.ebc SrchHit", "f.txt SrchHit"}));
+  FileListEnd(s);
+  // FIND looks at the text as loaded, in any case unless told otherwise.
+  EXPECT_EQ(FileListCmdFind(s, "Hello"), 2);
+  EXPECT_EQ(Shown(), (Strings{"e.ebc FindHit", "f.txt FindHit"}));
+  FileListEnd(s);
+  EXPECT_EQ(FileListCmdFind(s, "C'HELLO'"), 2);
+  FileListEnd(s);
+  EXPECT_EQ(FileListCmdFind(s, "c'hello' word"), 0);
+  EXPECT_EQ(g_boxes, Strings{"String 'c'hello' word' not found in any files in this list."});
 }
 
 // The levels stop at 31: the next run is refused and the list stays.
