@@ -26,15 +26,25 @@ struct FileChangeResult {
 
 // What a byte search must know of a file's profile to look for display text.
 struct FileSearchForm {
-  bool ebcdic = false;    // the file's character set is EBCDIC
-  bool ibmPc = false;     // the display character set is ASCII-IBMPC (else ASCII-ISO8859)
+  bool ebcdic = false;      // the file's character set is EBCDIC
+  bool ibmPc = false;       // the display character set is ASCII-IBMPC (else ASCII-ISO8859)
+  bool translated = false;  // the file's bytes are shown in another character set
   char recordFormat = 'V';
+};
+
+// The file profile a search over many files keeps from file to file: its
+// name and its form, read again only for a file of another profile.
+struct FileSearchProfile {
+  std::string name;
+  FileSearchForm form;
+  bool known = false;
 };
 
 struct FileTasks {
   // -1 when the FIND operands are refused, 0 when the file has no hit or
   // cannot be opened, else the occurrences found.
-  int (*findQuiet)(Session* s, std::string_view path, std::string_view operands) = nullptr;
+  // kept (may be null) carries the file profile from file to file.
+  int (*findQuiet)(Session* s, std::string_view path, std::string_view operands, FileSearchProfile* kept) = nullptr;
   // CHANGE ALL in the file, saved.
   FileChangeResult (*changeQuiet)(Session* s, std::string_view path, std::string_view operands) = nullptr;
   // The name of the file profile a file is edited with, and that profile's form.

@@ -67,8 +67,20 @@ bool HeldElsewhere(std::string_view path) {
 // Loading turns no byte run into another unless it translates a character
 // set or expands TABs into blanks; a string those could make (or a picture,
 // or operands only a loaded task can judge) is left to the search itself.
+FileSearchForm SearchForm(Session* s, std::string_view profileName) {
+  FileSearchForm form;
+  FileProfile* p = ReadFileProfile(s, profileName);
+  if (!p) return form;
+  form.ebcdic = FileProfileGetCharsetFile(p) == static_cast<int>(Charset::Ebcdic);
+  form.ibmPc = FileProfileGetCharsetDisplay(p) == static_cast<int>(Charset::IbmPc);
+  form.translated = FileProfileGetCharsetFile(p) != FileProfileGetCharsetDisplay(p);
+  form.recordFormat = FileProfileGetRecfm(p);
+  FileProfileFree(s, p);
+  return form;
+}
+
 bool MayHoldFindString(Session* s, std::string_view path, HeldFile& file, std::uint64_t size,
-                       std::string_view operands) {
+                       std::string_view operands, FileSearchProfile* kept) {
   Task probe;  // of no session: the operands' errors are the real search's to report
   FindParseTaskOperands(&probe, operands, 1, 1, 1);
   const FindOperands& f = probe.find;
@@ -77,11 +89,13 @@ bool MayHoldFindString(Session* s, std::string_view path, HeldFile& file, std::u
   for (char c : text) {
     if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f) return true;
   }
-  FileProfile* p = ReadFileProfile(s, ResolveProfileName(s, path));
-  const bool plain = p && FileProfileGetCharsetFile(p) == FileProfileGetCharsetDisplay(p) &&
-                     FileProfileGetCharsetFile(p) != static_cast<int>(Charset::Ebcdic);
-  FileProfileFree(s, p);
-  if (!plain) return true;
+  std::string name = ResolveProfileName(s, path);
+  if (!kept->known || name != kept->name) {
+    kept->form = SearchForm(s, name);
+    kept->name = std::move(name);
+    kept->known = true;
+  }
+  if (kept->form.ebcdic || kept->form.translated) return true;
   std::string bytes(static_cast<size_t>(size), '\0');
   const std::ptrdiff_t got = file.ReadFull(bytes.data(), bytes.size());
   if (got < 0 || static_cast<size_t>(got) != bytes.size()) return true;
@@ -91,7 +105,7 @@ bool MayHoldFindString(Session* s, std::string_view path, HeldFile& file, std::u
 
 }  // namespace
 
-int FileFindQuiet(Session* s, std::string_view path, std::string_view operands) {
+int FileFindQuiet(Session* s, std::string_view path, std::string_view operands, FileSearchProfile* kept) {
   if (!s) return 0;
   if (operands.size() > kFindOperandsMax) return -1;
   // An empty file has nothing to find, and a browse of one would say so.
@@ -100,7 +114,8 @@ int FileFindQuiet(Session* s, std::string_view path, std::string_view operands) 
   const std::uint64_t size = file.Identity().size;
   if (size == 0) return 0;
   QuietSession quiet(s);
-  if (!MayHoldFindString(s, path, file, size, "quiet " + std::string(operands))) return 0;
+  FileSearchProfile local;
+  if (!MayHoldFindString(s, path, file, size, "quiet " + std::string(operands), kept ? kept : &local)) return 0;
   file.Close();
   Task* task = CreateTask(s, path, 1);
   if (!task) return 0;
@@ -159,17 +174,6 @@ FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_
 }
 
 namespace {
-
-FileSearchForm SearchForm(Session* s, std::string_view profileName) {
-  FileSearchForm form;
-  FileProfile* p = ReadFileProfile(s, profileName);
-  if (!p) return form;
-  form.ebcdic = FileProfileGetCharsetFile(p) == static_cast<int>(Charset::Ebcdic);
-  form.ibmPc = FileProfileGetCharsetDisplay(p) == static_cast<int>(Charset::IbmPc);
-  form.recordFormat = FileProfileGetRecfm(p);
-  FileProfileFree(s, p);
-  return form;
-}
 
 [[maybe_unused]] const bool kRegistered =
     FileTasksRegister({FileFindQuiet, FileChangeQuiet, ResolveProfileName, SearchForm});

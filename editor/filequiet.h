@@ -11,7 +11,8 @@ struct Session;
 // The FIND operands (at most 249 characters) in the whole file: -1 when they
 // are refused, 0 when there is no hit or the file cannot be read, else the
 // occurrences found.
-int FileFindQuiet(Session* s, std::string_view path, std::string_view operands);
+// kept (may be null) carries the file profile from file to file.
+int FileFindQuiet(Session* s, std::string_view path, std::string_view operands, FileSearchProfile* kept = nullptr);
 // CHANGE ALL with the operands (at most 245 characters), saved. A file that
 // another session holds, that cannot be written, or whose records the load
 // altered is left untouched; so is one whose save fails, its changes dropped.

@@ -182,7 +182,7 @@ int RunOverList(Session* s, ListSearch kind, std::string_view operands) {
     switch (kind) {
       case ListSearch::Find:
         for (const std::string& t : strings) {
-          count = engines.findQuiet(s, path, t);
+          count = engines.findQuiet(s, path, t, &kept);
           if (count != 0) break;
         }
         if (count < 0) operandError = true;
@@ -294,9 +294,10 @@ int FileSearch(Session* s, std::string_view path, std::string_view text, FileSea
   const FileTasks& engines = FileTasksRegistered();
   if (engines.profileName && engines.searchForm) {
     std::string name = engines.profileName(s, path);
-    if (name != kept->name) {
+    if (!kept->known || name != kept->name) {
       kept->form = engines.searchForm(s, name);
       kept->name = std::move(name);
+      kept->known = true;
     }
   }
   text = FileSearchText(text);

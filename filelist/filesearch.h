@@ -15,12 +15,6 @@ inline constexpr int kFileListSearchLevels = 31;
 // The longest text SEARCH looks for.
 inline constexpr size_t kFileSearchTextMax = 127;
 
-// The file profile a byte search keeps between files: its name and its form.
-struct FileSearchProfile {
-  std::string name;
-  FileSearchForm form;
-};
-
 // 1 when the file's bytes hold the text (upper or lower case at each place,
 // in the file's character set), else 0; "Unable to open '%s' for SEARCH."
 // when it cannot be read. A text that begins with a quote ends at the same
