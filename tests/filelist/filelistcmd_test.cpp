@@ -295,6 +295,18 @@ TEST_F(FileListCmdTest, MakeDirAndSelect) {
   EXPECT_EQ(masked->mask, "f2*");
 }
 
+// SELECT without a name on a list with no rows has nothing to open.
+TEST_F(FileListCmdTest, SelectOnAnEmptyListDoesNothing) {
+  VarSetValue(s, "ZFLIST.PATH", (top / "tmp").string());
+  FileListView* v = Open();
+  ASSERT_EQ(v->rowEntries[0], nullptr);
+  Run("SELECT");
+  Run("s");
+  EXPECT_EQ(SessionGetFileList(s), v);
+  EXPECT_EQ(SessionGetTaskCount(s), 0);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
 TEST_F(FileListCmdTest, TheListingFile) {
   fs::remove_all(top / "tmp");
   for (int i = 10; i < 40; ++i) fs::remove(top / ("f" + std::to_string(i) + ".txt"));
