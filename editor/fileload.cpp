@@ -357,7 +357,9 @@ int OpenTaskFile(Task* task) {
   TaskFile* f = task->file;
   const std::string& path = task->path;
 
-  RemoveStaleTemporaries(path);
+  // What an interrupted save left beside the file goes before it is edited;
+  // a browse never writes it, and need not read its whole directory.
+  if (!task->browse) RemoveStaleTemporaries(path);
   bool empty = false;
   switch (PathProbeFor(path)) {
     case PathProbe::Missing:

@@ -68,7 +68,8 @@ class Parser {
 
  private:
   void Refuse(std::string_view text) {
-    ShowMessage(TaskGetSession(task_), text, MessageIn::Box);
+    // A task of no session is a probe of the operands: it is told nothing.
+    if (TaskGetSession(task_)) ShowMessage(TaskGetSession(task_), text, MessageIn::Box);
     f_ = FindOperands{};
     f_.Error = 1;
   }

@@ -70,14 +70,6 @@ void FreeEntries(DirList* list, ListHeader* entries) {
   while (void* p = ListPopHead(entries)) FreeEntry(list, static_cast<DIRLISTENTRY*>(p));
 }
 
-// Whether a pending key is ESC; ESC is taken from the queue, any other key stays.
-bool EscPending() {
-  Msg m;
-  if (!WinPeek(m, 0, MsgKind::KeyDown, false) || m.key != Key::Escape) return false;
-  WinPeek(m, 0, MsgKind::KeyDown, true);
-  return true;
-}
-
 struct Walk {
   Session* s;
   DirList* list;
@@ -312,4 +304,11 @@ bool FileMaskMatch(std::string_view mask, std::string_view name) {
   // "name.*" takes "name" too, as "*.*" takes every name.
   return mask.ends_with(".*") && name.find('.') == std::string_view::npos &&
          WildMatch(mask.substr(0, mask.size() - 2), name);
+}
+
+bool EscPending() {
+  Msg m;
+  if (!WinPeek(m, 0, MsgKind::KeyDown, false) || m.key != Key::Escape) return false;
+  WinPeek(m, 0, MsgKind::KeyDown, true);
+  return true;
 }

@@ -28,7 +28,7 @@ static_assert(std::is_standard_layout_v<FileListView>);
 
 namespace {
 
-void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
+bool TopFrameIs(const Session* s, std::string_view kind) { return FrameKindIs(SessionGetTopFrame(s), kind); }
 
 }  // namespace
 
@@ -66,30 +66,41 @@ DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath) {
   return nullptr;
 }
 
-void FileListNoteNewFile(Session* s, std::string_view path, int) {
+bool FileListPathInList(Session* s, std::string_view path, int isDirectory) {
+  const FileListView* view = SessionGetFileList(s);
+  if (!view || !view->dirList || view->paths.size() != 1) return false;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || path.substr(0, slash + 1) != view->dirList->baseDirectory) return false;
+  if (isDirectory) return true;
+  const std::string_view name = path.substr(slash + 1);
+  const std::vector<std::string> masks = FileMaskWords(view->mask);
+  return std::any_of(masks.begin(), masks.end(), [name](const std::string& m) { return FileMaskMatch(m, name); });
+}
+
+void FileListNoteNewFile(Session* s, std::string_view path, int isDirectory) {
   FileListView* view = SessionGetFileList(s);
   if (!view || !view->dirList || VarGetValue(s, "ZFLIST.AUTOREFRESH") != "TRUE") return;
-  if (path.starts_with(view->dirList->baseDirectory)) FileListNotAvailable(s);
-}
-
-int FileListCmdFind(Session* s, std::string_view) {
-  ShowNotAvailable(s, "File list FIND");
-  return 0;
-}
-
-void FileListCmdChange(Session* s, std::string_view) { ShowNotAvailable(s, "File list CHANGE"); }
-
-int FileListCmdSearch(Session* s, std::string_view) {
-  ShowNotAvailable(s, "File list SEARCH");
-  return 0;
+  if (isDirectory && !VarIsTrue(s, "ZFLIST.SHOW.DIRS")) return;
+  if (!FileListPathInList(s, path, isDirectory)) return;
+  FileListCmdRefresh(s, "");
+  if (SessionGetFileList(s) != view) return;
+  if (DIRLISTENTRY* entry = FileListFindEntry(s, path)) {
+    entry->action = kDirActionCreated;
+    view->actionsDirty = true;
+    FileListUpdateActionTexts(s);
+  }
+  FileListCmdLocate(s, std::string(isDirectory ? "DIR " : "FILE ") + std::string(path.substr(path.rfind('/') + 1)));
+  // The list is rebuilt under whatever is shown over it, and stays hidden.
+  if (!TopFrameIs(s, "filelist")) {
+    WinMove(view->window, Rect{});
+    FrameRestoreFocus(s);
+  }
 }
 
 // ---------------------------------------------------------------------------
 // The directories commands take names in
 
 namespace {
-
-bool TopFrameIs(const Session* s, std::string_view kind) { return FrameKindIs(SessionGetTopFrame(s), kind); }
 
 // The directory of the current file list, "" when there is no listing.
 std::string FileListDirectory(const Session* s) {

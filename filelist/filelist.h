@@ -119,6 +119,9 @@ struct FileListStackedCommand {
 };
 std::vector<FileListStackedCommand> FileListSplitCommands(std::string_view text);
 
+// The parent of a directory path, ending in '/'; "" at the root ("/").
+std::string PathParentDir(std::string_view path);
+
 // The file-list primary commands, searched after the global and edit tables.
 extern const CommandTableEntry FileListCommandTable[26];
 
@@ -224,9 +227,16 @@ void FileListFormatEntryDate(FileListView* view, DirList* list, DIRLISTENTRY* en
 // The scroll bars' thumbs from topIndex and hOffset.
 void FileListUpdateVScroll(Session* s);
 void FileListUpdateHScroll(Session* s);
+// Whether a new file (or directory) at the path belongs in the current list:
+// a list of one directory, the path's directory, and (for a file) a name the
+// list's mask takes.
+bool FileListPathInList(Session* s, std::string_view path, int isDirectory);
 // A new file was saved: with ZFLIST.AUTOREFRESH "TRUE" and the path inside the
 // shown list, refreshes the list, marks the entry created and locates it.
 void FileListNoteNewFile(Session* s, std::string_view path, int isDirectory);
+// REFRESH and LOCATE of the current list, as the commands run them.
+void FileListCmdRefresh(Session* s, std::string_view operands);
+void FileListCmdLocate(Session* s, std::string_view operands);
 
 // FIND, CHANGE and SEARCH in every listed file.
 int FileListCmdFind(Session* s, std::string_view operands);

@@ -98,12 +98,18 @@ void CmdMaxRecLen(Session* s, FileListView*, std::string_view operands) {
     ShowBox(s, "MAXRECLEN requires one parameter:  P1 = max-record-length");
     return;
   }
-  const long n = std::max(LeadingNumber(operands), 0L);
+  // The value becomes a record length of every later edit: a number only.
+  std::string_view number = operands.substr(0, operands.find_last_not_of(' ') + 1);
+  const long n = LeadingNumber(number);
+  if (n < 0 || number.find_first_not_of("0123456789") != std::string_view::npos) {
+    ShowBox(s, "MAXRECLEN: '" + std::string(operands) + "' is not a valid parameter.");
+    return;
+  }
   if (n > 64000) {
     ShowBox(s, "MAXRECLEN may not exceed 64000");
     return;
   }
-  VarSetValue(s, "ZMAXRECLEN", n == 0 ? std::string_view() : operands);
+  VarSetValue(s, "ZMAXRECLEN", n == 0 ? std::string() : std::to_string(n));
 }
 
 // The shown entries of one kind before the first whose name starts with the
@@ -304,8 +310,24 @@ void CmdMakeDir(Session* s, FileListView* v, std::string_view operands) {
   }
 }
 
-// The commands of the next version: going to the parent and printing the list.
-void CmdNotYet(Session* s, std::string_view verb) { ShowNotAvailable(s, "File list " + std::string(verb)); }
+// PARENT: the list of the directory above, in place of this one.
+void CmdParent(Session* s, FileListView* v, std::string_view) {
+  if (VarIsTrue(s, "ZFLIST.RECURS")) {
+    ShowBox(s, "Back up to parent not allowed in recursive list.");
+    return;
+  }
+  const std::string parent = PathParentDir(v->dirList->baseDirectory);
+  if (parent.empty()) {
+    ShowBox(s, "At root directory, can not back up.");
+    return;
+  }
+  FrameDrop(s);
+  SessionPopFileList(s);
+  FileListDestroy(v);
+  VarSetValue(s, "ZFLIST.PATH", parent);
+  // Whatever lies under the list, the parent's list takes its place.
+  FileListPostCommand(s, "FILELIST NEW");
+}
 
 void RunCommand(Session* s, FileListView* v, int id, const FileListStackedCommand& c) {
   const std::string_view o = c.operands;
@@ -323,6 +345,7 @@ void RunCommand(Session* s, FileListView* v, int id, const FileListStackedComman
     case 11: CmdLocate(s, v, o); break;
     case 12: CmdMaxRecLen(s, v, o); break;
     case 13: CmdMakeDir(s, v, o); break;
+    case 14: CmdParent(s, v, o); break;
     case 15: CmdPrint(s); break;
     case 16: CmdSetVariable(s, "ZPROFILE", o); break;
     case 17: CmdRefresh(s, v, o); break;
@@ -334,11 +357,25 @@ void RunCommand(Session* s, FileListView* v, int id, const FileListStackedComman
     case 23: CmdTop(s, v, o); break;
     case 24: CmdVertical(s, v, o, true); break;
     case 25: CmdSetVariable(s, "ZXMACRO", o); break;
-    default: CmdNotYet(s, c.verb); break;  // PARENT, PRINT
   }
 }
 
 }  // namespace
+
+void FileListCmdRefresh(Session* s, std::string_view operands) {
+  if (FileListView* v = SessionGetFileList(s); v && v->dirList) CmdRefresh(s, v, operands);
+}
+
+void FileListCmdLocate(Session* s, std::string_view operands) {
+  if (FileListView* v = SessionGetFileList(s); v && v->dirList) CmdLocate(s, v, operands);
+}
+
+std::string PathParentDir(std::string_view path) {
+  const size_t last = path.find_last_not_of('/');
+  if (last == std::string_view::npos) return {};
+  const size_t slash = path.rfind('/', last);
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
 
 std::vector<FileListStackedCommand> FileListSplitCommands(std::string_view text) {
   std::vector<FileListStackedCommand> out;

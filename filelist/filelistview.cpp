@@ -312,14 +312,6 @@ int FileListBuild(Session* s) {
   return 0;
 }
 
-void FileListEnd(Session* s) {
-  FileListView* v = SessionGetFileList(s);
-  if (!v) return;
-  SessionPopFileList(s);
-  FileListDestroy(v);
-  FramePop(s);
-}
-
 void FileListDestroy(FileListView* view) {
   if (!view) return;
   if (view->window && WinExists(view->window)) WinDestroy(view->window);

@@ -223,8 +223,13 @@ TEST_F(FileListCmdTest, VariableCommands) {
       {"MAXRECLEN 64000", "ZMAXRECLEN", "64000", nullptr},
       {"MAXRECLEN 64001", "ZMAXRECLEN", "64000", "MAXRECLEN may not exceed 64000"},
       {"MAXRECLEN", "ZMAXRECLEN", "64000", "MAXRECLEN requires one parameter:  P1 = max-record-length"},
-      {"MAXRECLEN ABC", "ZMAXRECLEN", "", nullptr},
-      {"MAXRECLEN 80x", "ZMAXRECLEN", "80x", nullptr},
+      // Only a number is a record length: anything else leaves the variable.
+      {"MAXRECLEN ABC", "ZMAXRECLEN", "64000", "MAXRECLEN: 'ABC' is not a valid parameter."},
+      {"MAXRECLEN 80x", "ZMAXRECLEN", "64000", "MAXRECLEN: '80x' is not a valid parameter."},
+      {"MAXRECLEN -5", "ZMAXRECLEN", "64000", "MAXRECLEN: '-5' is not a valid parameter."},
+      {"MAXRECLEN 99999999999999999999", "ZMAXRECLEN", "64000", "MAXRECLEN may not exceed 64000"},
+      {"MAXRECLEN 0080 ", "ZMAXRECLEN", "80", nullptr},
+      {"MAXRECLEN 0", "ZMAXRECLEN", "", nullptr},
       {"IMACRO  init one", "ZIMACRO", "init one", nullptr},
       {"XMACRO leave", "ZXMACRO", "leave", nullptr},
       {"PROFILE cobol", "ZPROFILE", "cobol", nullptr},
@@ -288,6 +293,18 @@ TEST_F(FileListCmdTest, MakeDirAndSelect) {
   ASSERT_NE(masked, v);
   EXPECT_EQ(masked->filesShown, 10u);
   EXPECT_EQ(masked->mask, "f2*");
+}
+
+// SELECT without a name on a list with no rows has nothing to open.
+TEST_F(FileListCmdTest, SelectOnAnEmptyListDoesNothing) {
+  VarSetValue(s, "ZFLIST.PATH", (top / "tmp").string());
+  FileListView* v = Open();
+  ASSERT_EQ(v->rowEntries[0], nullptr);
+  Run("SELECT");
+  Run("s");
+  EXPECT_EQ(SessionGetFileList(s), v);
+  EXPECT_EQ(SessionGetTaskCount(s), 0);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 TEST_F(FileListCmdTest, TheListingFile) {
@@ -607,11 +624,44 @@ TEST_F(FileListCmdTest, KeysAndTheWheel) {
   Answer("<Up>");
   MsgLoopDrain();
   EXPECT_EQ(v->focusRow, -1);
-  // Two dots run PARENT, which is the next version's.
+  // Two dots run PARENT (which a recursive list refuses).
+  VarSetValue(s, "ZFLIST.RECURS", "TRUE");
   ComboSetText(v->commandField, "..");
   Answer("<Enter><Enter>");
   MsgLoopDrain();
-  EXPECT_EQ(g_boxes, Strings{"File list PARENT is not available in this version yet."});
+  EXPECT_EQ(g_boxes, Strings{"Back up to parent not allowed in recursive list."});
+}
+
+TEST(FileListParent, ParentDirectories) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/u/src/", "/home/u/"}, {"/home/u/src", "/home/u/"}, {"/home/", "/"}, {"/home//", "/"},
+      {"/", ""},                   {"//", ""},                  {"", ""},       {"name", ""},
+  };
+  for (auto [path, parent] : cases) EXPECT_EQ(PathParentDir(path), parent) << path;
+}
+
+// PARENT puts the parent's list in place of this one, whatever lies under it;
+// at the root it says so and keeps the list.
+TEST_F(FileListCmdTest, ParentShowsTheParentsList) {
+  VarSetValue(s, "ZFLIST.PATH", (top / "sub").string());
+  FileListView* v = Open();
+  ASSERT_EQ(v->dirList->baseDirectory, (top / "sub").string() + "/");
+  Run("PARENT");
+  FileListView* parent = SessionGetFileList(s);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_NE(parent, v);
+  EXPECT_EQ(parent->dirList->baseDirectory, top.string() + "/");
+  EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), top.string() + "/");
+  EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
+  EXPECT_EQ(ListNext(parent), nullptr);  // the old view is gone
+  EXPECT_TRUE(g_boxes.empty());
+
+  VarSetValue(s, "ZFLIST.PATH", "/");
+  FileListView* root = Open();
+  Answer("<Enter>");
+  Run("PARENT");
+  EXPECT_EQ(g_boxes, Strings{"At root directory, can not back up."});
+  EXPECT_EQ(SessionGetFileList(s), root);
 }
 
 }  // namespace
