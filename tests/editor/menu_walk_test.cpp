@@ -21,43 +21,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// What each still says, by where it was reached: the menu item's label or
-// "DIALOG <name>". The list only shrinks: each entry goes when its dialog or
-// command is built, and the test fails while an entry stays that no longer
-// says it (or when anything else says it).
-const std::map<std::string, std::string> kStillMissing = {
-    // The file-open, file-list, drive-list, multi-path and run-macro dialogs.
-    {"DIALOG DRIVLIST", "Dialog 'DRIVLIST'"},
-    {"DIALOG EXECMACRO", "Dialog 'EXECMACRO'"},
-    {"DIALOG FILEOPEN", "Dialog 'FILEOPEN'"},
-    {"DIALOG FLISTOPT", "Dialog 'FLISTOPT'"},
-    {"DIALOG FLSTOPEN", "Dialog 'FLSTOPEN'"},
-    {"DIALOG MULTOPEN", "Dialog 'MULTOPEN'"},
-    {"&Drive List", "Dialog 'DRIVLIST'"},
-    {"E&xecute Macro", "Dialog 'EXECMACRO'"},
-    {"File &List", "Dialog 'FLSTOPEN'"},
-    {"File &List (options)", "Dialog 'FLISTOPT'"},
-    {"&Multi List", "Dialog 'MULTOPEN'"},
-    {"Find &Text", "Dialog 'MULTOPEN'"},
-    // The file-profile dialogs.
-    {"DIALOG FPNEW", "Dialog 'FPNEW'"},
-    {"DIALOG FPTYPE", "Dialog 'FPTYPE'"},
-    {"DIALOG FPRECFMF", "Dialog 'FPRECFMF'"},
-    {"DIALOG FPRECFMV", "Dialog 'FPRECFMV'"},
-    {"File Pr&ofiles", "Dialog 'FPTYPE'"},
-    // The font dialogs.
-    {"DIALOG FONT", "Dialog 'FONT'"},
-    {"DIALOG FONTMENU", "Dialog 'FONTMENU'"},
-    {"&Dialog", "Dialog 'FONT'"},
-    {"&Edit (font)", "Dialog 'FONT'"},
-    {"&Print (font)", "Dialog 'FONT'"},
-    // The projects.
-    {"DIALOG PROJECT", "Dialog 'PROJECT'"},
-    {"DIALOG PROJNEW", "Dialog 'PROJNEW'"},
-    {"DIALOG PROJOPEN", "Dialog 'PROJOPEN'"},
-    {"Pro&ject List", "Dialog 'PROJOPEN'"},
-};
-
 class MenuWalkTest : public ScreenTaskFixture {
  protected:
   void SetUp() override {
@@ -132,7 +95,8 @@ TEST_F(MenuWalkTest, NoMenuItemOrDialogNameSaysItIsNotAvailable) {
     for (const std::string& what : Walk([&] { ExecPrimaryCommand(s->mainWindow, "DIALOG " + name); }))
       found["DIALOG " + name] = what;
   }
-  EXPECT_EQ(found, kStillMissing);
+  // Where each was reached (the menu item's label or "DIALOG <name>") and what it said.
+  EXPECT_EQ(found, (std::map<std::string, std::string>{}));
 }
 
 }  // namespace
