@@ -480,10 +480,6 @@ bool EditCommandIsReset(Session* s, std::string_view text) {
   return row >= 0 && static_cast<EditCmd>(EditCommandTable[row].id) == EditCmd::Reset;
 }
 
-void EditCommandNotAvailable(Session* s, std::string_view command) {
-  Box(s, "Edit command '" + std::string(command) + "' is not available in this version yet.");
-}
-
 void EditPlaceCursorAtColumn(Session* s, int column) {
   Task* task = SessionGetCurrentTask(s);
   if (!task || column < 1) return;

@@ -56,10 +56,6 @@ EditCommandWords EditParseCommand(std::string_view command);
 // pending line commands before it.
 bool EditCommandIsReset(Session* s, std::string_view text);
 
-// The edit commands whose work is not in this version yet say so, each with
-// its command text.
-void EditCommandNotAvailable(Session* s, std::string_view command);
-
 // TOP and BOTTOM.
 void TopCommand(Task* task);
 void BottomCommand(Task* task);

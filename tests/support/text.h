@@ -29,6 +29,3 @@ inline int CellColumn(const std::string& row, const std::string& text) {
   return col;
 }
 
-inline std::string NotAvailable(const std::string& command) {
-  return "Edit command '" + command + "' is not available in this version yet.";
-}
