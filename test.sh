@@ -13,13 +13,13 @@ if [ "${1:-}" = "--plain" ]; then
   shift
 fi
 if [ $plain -eq 1 ]; then
-  "$here/scripts/packages.sh" g++ cmake ninja-build libncurses-dev libgtest-dev tmux universal-ctags gnucobol3
+  "$here/scripts/packages.sh" g++ cmake ninja-build libncurses-dev libgtest-dev tmux universal-ctags gnucobol3 poppler-utils
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   build="$here/build-plain"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_TESTS=ON "${launcher[@]}" >/dev/null
 else
-  "$here/scripts/packages.sh" g++ clang lld libclang-rt-14-dev cmake ninja-build libncurses-dev libgtest-dev tmux universal-ctags gnucobol3
+  "$here/scripts/packages.sh" g++ clang lld libclang-rt-14-dev cmake ninja-build libncurses-dev libgtest-dev tmux universal-ctags gnucobol3 poppler-utils
   # One build serves the tests and the fuzz targets: the sources are compiled once, with the
   # sanitizers and the fuzzer's coverage; line tables are all the reports need, and lld links
   # in a fraction of the time.

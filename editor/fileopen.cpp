@@ -7,15 +7,51 @@
 #include "core/interp.h"
 #include "core/message.h"
 #include "core/paths.h"
+#include "core/profile.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "core/varstore.h"
 #include "platform/os.h"
+#include "platform/termwindows.h"
 #include "dialogs/dialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
 
 namespace {
+
+FileOpenSessionStarter& Starter() {
+  static FileOpenSessionStarter starter = nullptr;
+  return starter;
+}
+
+bool StartInNewWindow(const std::vector<std::string>& argv) {
+  return SessionWindowStart(argv, NewSessionPlace::OwnWindow);
+}
+
+// Opens the file in a new session of the program, which reads the settings
+// written now. The name and each option are arguments of their own, so blanks
+// or anything else in them stay theirs; the name is a full path, never taken
+// for an option. 0, or -1 after the message.
+int OpenInNewSession(Session* s, const std::string& full, int browse) {
+  ProfileWrite(s);
+  const std::string program = OsProgramPath();
+  std::vector<std::string> argv{program, browse ? "-B" + full : full};
+  for (const auto& [variable, option] : {std::pair{"ZPROFILE", "-P"}, {"ZIMACRO", "-I"}, {"ZXMACRO", "-X"},
+                                         {"ZMAXRECLEN", "-M"}}) {
+    if (const std::string_view value = VarGetValue(s, variable); !value.empty())
+      argv.push_back(option + std::string(value));
+  }
+  const FileOpenSessionStarter start = Starter() ? Starter() : StartInNewWindow;
+  if (program.empty() || !start(argv)) {
+    ShowMessage(s, "Unable to create process to execute KOV.", MessageIn::Box);
+    return -1;
+  }
+  // Time for the new session to join the registry, so that the menus offer
+  // what two sessions can do.
+  OsSleepMs(200);
+  SessionUpdateMenus(s);
+  return 0;
+}
 
 int OpenFileForEdit(Session* s, std::string_view path, int browse) {
   std::string full;
@@ -32,9 +68,14 @@ int OpenFileForEdit(Session* s, std::string_view path, int browse) {
     ShowMessage(s, "Drive+Path+Filename too long '" + full + "'", MessageIn::Box);
     return -1;
   }
+  const bool newSession = SessionGetCurrentTask(s) && VarGetValue(s, "ZNEWEDITS") == "StartNewSession";
   if (FramePush(s, "task", shortName) != 0) return -1;
   DLGSTACKFRAME* frame = SessionGetTopFrame(s);
-  if (!CreateTask(s, full, browse)) {
+  if (newSession) {
+    const int started = OpenInNewSession(s, full, browse);
+    FramePop(s);
+    if (started != 0) return -1;
+  } else if (!CreateTask(s, full, browse)) {
     // An initial macro that ended the task has popped the frame already.
     if (SessionGetTopFrame(s) == frame) FramePop(s);
     return -1;
@@ -187,8 +228,8 @@ void FileNew(Session* s) {
   FileOpenEdit(s, name);
 }
 
-// A file is opened in this session; starting a new session for it when
-// ZNEWEDITS asks so comes with the sessions that start others.
+void FileOpenSetSessionStarter(FileOpenSessionStarter starter) { Starter() = starter; }
+
 int FileOpenEdit(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 0); }
 int FileOpenBrowse(Session* s, std::string_view path) { return OpenFileForEdit(s, path, 1); }
 

@@ -4,14 +4,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Session;
 
 // Opens a file for edit (browse): 0 when it was opened (a new task became
 // current, or a new session was started for it), -1 when it was not (the reason
-// has been reported).
+// has been reported). While a task is open and ZNEWEDITS is "StartNewSession"
+// the file goes to a new session of the program, started with the file (after
+// -B for browse) and the options -P, -I, -X and -M of ZPROFILE, ZIMACRO,
+// ZXMACRO and ZMAXRECLEN that are not empty, each one argument; the main
+// profile is written first so that the new session reads the settings.
 int FileOpenEdit(Session* s, std::string_view path);
 int FileOpenBrowse(Session* s, std::string_view path);
+
+// What starts a new session (argv: the program and its arguments); false when
+// nothing was started. By default a new window of the terminal host; tests
+// put a recorder in its place, and null back.
+using FileOpenSessionStarter = bool (*)(const std::vector<std::string>& argv);
+void FileOpenSetSessionStarter(FileOpenSessionStarter starter);
 
 // The common open dialog (FILEOPENCOD, DIALOG COD): it starts in
 // ZLAST.COD.PATH (the home directory when that is empty) with the filter of the

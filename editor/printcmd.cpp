@@ -1,18 +1,25 @@
-// PRINT: the lines of a task handed to the print engine.
+// PRINT: the lines of a task handed to the print engine; and a whole file
+// printed without opening it as a task.
 #include "editor/printcmd.h"
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/charset.h"
 #include "core/message.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "editor/fileload.h"
+#include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/linecmd.h"
 #include "editor/selection.h"
 #include "editor/task.h"
 #include "editor/taskframe.h"
 #include "filelist/print.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -32,6 +39,80 @@ std::vector<PrintLine> LinesToPrint(Line* first, Line* last, Which which) {
   }
   return out;
 }
+
+CodePage DisplayCodePage(int charsetDisplay) {
+  return static_cast<Charset>(charsetDisplay) == Charset::IbmPc ? CodePage::Cp437 : CodePage::Iso8859;
+}
+
+std::string PrintRuler(Session* s) {
+  std::string ruler;
+  ColsRulerBuild(s, &ruler, kPrintRulerMax);
+  return ruler;
+}
+
+}  // namespace
+
+std::vector<PrintLine> FilePrintRecords(Session* s, std::istream& in, const FileProfile& profile,
+                                        std::string_view path) {
+  const auto maxRecLen = static_cast<std::size_t>(std::max(profile.MaxRecLen, 1));
+  std::vector<PrintLine> records;
+  auto add = [&](std::string text) { records.push_back({std::move(text), ""}); };
+  if (profile.Recfm == 'F') {
+    std::string record(maxRecLen, '\0');
+    while (in.read(record.data(), static_cast<std::streamsize>(maxRecLen)) || in.gcount() > 0)
+      add(record.substr(0, static_cast<std::size_t>(in.gcount())));
+  } else {
+    for (std::string line; std::getline(in, line);) {
+      if (line.ends_with('\r')) line.pop_back();
+      std::size_t at = 0;
+      do {
+        add(line.substr(at, maxRecLen));
+        at += maxRecLen;
+      } while (at < line.size());
+    }
+  }
+  const auto fileSet = static_cast<Charset>(profile.CharsetFile);
+  const auto display = static_cast<Charset>(profile.CharsetDisplay);
+  if (fileSet == Charset::Ebcdic) {
+    bool substituted = false;
+    for (PrintLine& r : records) {
+      if (CharsetTranslate(s, Charset::Ebcdic, display, r.text.data(), r.text.data(),
+                           static_cast<std::ptrdiff_t>(r.text.size()), profile.Recfm) < 0)
+        substituted = true;
+    }
+    CharsetWarnUntranslatable(s, path, "EBCDIC", CharsetName(display), substituted);
+  }
+  return records;
+}
+
+namespace {
+
+bool PrintFile(Session* s, std::string_view path) {
+  const std::string name(path);
+  std::ifstream in;
+  if (!OsStat(name).directory) in.open(name, std::ios::binary);
+  if (!in.is_open()) {
+    ShowMessage(s, "Unable to open file '" + name + "' for print.", MessageIn::Box);
+    return false;
+  }
+  // Reading a profile tells the session how typed characters are taken; the
+  // file printed is not the one typed into.
+  const bool ibmPcDisplay = s->ibmPcDisplay;
+  FileProfile* profile = ReadFileProfile(s, ResolveProfileName(s, name));
+  s->ibmPcDisplay = ibmPcDisplay;
+  const std::vector<PrintLine> records = FilePrintRecords(s, in, *profile, name);
+  const CodePage codePage = DisplayCodePage(profile->CharsetDisplay);
+  FileProfileFree(s, profile);
+  if (records.empty()) {
+    ShowMessage(s, "'" + name + "' has no records to print.", MessageIn::Box);
+    return false;
+  }
+  const bool printed = PrintLines(s, records, name, PrintRuler(s), codePage);
+  SessionRefreshTitle(s);
+  return printed;
+}
+
+[[maybe_unused]] const bool kRegistered = FilePrintRegister(PrintFile);
 
 }  // namespace
 
@@ -56,9 +137,8 @@ void PrintPartCommand(Task* task, std::string_view operand) {
     first = TaskGetFirstLine(task);
     last = TaskGetLastLine(task);
   }
-  std::string ruler;
-  ColsRulerBuild(s, &ruler, kPrintRulerMax);
-  PrintLines(s, LinesToPrint(first, last, which), task->path, ruler);
+  PrintLines(s, LinesToPrint(first, last, which), task->path, PrintRuler(s),
+             DisplayCodePage(TaskGetCharsetDisplay(task)));
   SessionRefreshTitle(s);
   SelClear(task);
 }

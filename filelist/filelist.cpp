@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "filelist/print.h"
 #include "platform/os.h"
 
 // The list services treat a record's address as the address of its links.
@@ -32,12 +33,13 @@ void FileListNotAvailable(Session* s) { ShowNotAvailable(s, "The file list"); }
 // ---------------------------------------------------------------------------
 // The file-list view
 
-// Edit and browse open the file; the other file operations are not in this
-// version yet.
+// Edit and browse open the file, P prints it; the other file operations are
+// not in this version yet.
 int DoFileLineCommand(Session* s, std::string_view path, char letter) {
   if (letter == 'E' || letter == 'B') {
     return ExecPrimaryCommand(s->mainWindow, std::string(letter == 'E' ? "EDIT " : "BROWSE ") + std::string(path));
   }
+  if (letter == 'P') return FileLinePrint(s, path);
   ShowNotAvailable(s, std::string("The line command '") + letter + "'");
   return -1;
 }

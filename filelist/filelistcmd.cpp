@@ -2,6 +2,7 @@
 // itself: scrolling, locating, sorting, refreshing, resetting, the variables
 // for the next edit, the listing file and renaming every file to one case.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,9 @@
 #include "core/varstore.h"
 #include "filelist/filelist.h"
 #include "filelist/filelistrows.h"
+#include "filelist/print.h"
 #include "platform/filereplace.h"
+#include "platform/ipc.h"
 #include "platform/os.h"
 
 namespace {
@@ -204,8 +207,28 @@ void CmdRenameCase(Session* s, FileListView* v, std::string_view mode) {
   }
 }
 
-// The file LISTTOFILE and PRINT write: a fully qualified operand as it is,
-// else the operand (or KOVFILELIST.TXT) in the listed directory.
+// PRINT: the listing is written to a new file of its own in the private
+// runtime directory, printed and removed; a name given is not used, so that no
+// file of the user's is replaced or deleted.
+void CmdPrint(Session* s) {
+  std::string error;
+  const std::string directory = IpcRuntimeDirectory(error);
+  std::string path = directory.empty() ? "" : directory + "/kovfilelist-XXXXXX.txt";
+  const int fd = path.empty() ? -1 : mkstemps(path.data(), 4);
+  if (fd < 0) {
+    ShowBox(s, "Unable to create print file, can not print.");
+    return;
+  }
+  close(fd);
+  if (FileListToFile(s, path))
+    FilePrint(s, path);
+  else
+    ShowBox(s, "Unable to write " + path + ".");
+  unlink(path.c_str());
+}
+
+// The file LISTTOFILE writes: a fully qualified operand as it is, else the
+// operand (or KOVFILELIST.TXT) in the listed directory.
 std::string TempName(const FileListView* v, std::string_view operand) {
   if (PathIsFullyQualified(operand)) return std::string(operand);
   std::string directory = v->dirList->baseDirectory;
@@ -300,6 +323,7 @@ void RunCommand(Session* s, FileListView* v, int id, const FileListStackedComman
     case 11: CmdLocate(s, v, o); break;
     case 12: CmdMaxRecLen(s, v, o); break;
     case 13: CmdMakeDir(s, v, o); break;
+    case 15: CmdPrint(s); break;
     case 16: CmdSetVariable(s, "ZPROFILE", o); break;
     case 17: CmdRefresh(s, v, o); break;
     case 18: CmdReset(s, v, o); break;

@@ -20,6 +20,7 @@
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "platform/filereplace.h"
+#include "platform/os.h"
 #include "platform/process.h"
 
 namespace {
@@ -83,6 +84,7 @@ struct Pager {
 // One header or footer line: the page number put in, placed by the
 // alignment's first character.
 void HdrFtrLine(Pager& p, std::string_view align, std::string_view expanded, int row, int columns, int pageNo) {
+  const std::size_t firstRun = p.page->runs.size();
   std::string text;
   for (std::size_t i = 0; i < expanded.size(); ++i) {
     if (expanded[i] == '&' && i + 1 < expanded.size() && expanded[i + 1] == 'P') {
@@ -120,6 +122,8 @@ void HdrFtrLine(Pager& p, std::string_view align, std::string_view expanded, int
     }
     default: break;
   }
+  // The texts of a header or footer are the system's (a path, a date, the style's words).
+  for (std::size_t r = firstRun; r < p.page->runs.size(); ++r) p.page->runs[r].utf8 = true;
 }
 
 }  // namespace
@@ -351,29 +355,68 @@ std::string PdfColor(Rgb c, const char* op) {
   return buf;
 }
 
-std::string PdfString(std::string_view text) {
+std::string PdfString(const PrintRun& run, CodePage codePage) {
+  std::string bytes;
+  if (run.utf8) {
+    for (std::size_t at = 0; at < run.text.size();) bytes += static_cast<char>(PrintWinAnsiByte(Utf8Next(run.text, at)));
+  } else {
+    for (const char ch : run.text) bytes += static_cast<char>(PrintFontByte(codePage, static_cast<unsigned char>(ch)));
+  }
   std::string out = "(";
-  for (const char ch : text) {
+  for (const char ch : bytes) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '(' || c == ')' || c == '\\') {
       out += '\\';
-      out += ch;
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += ch;
-    } else if (c >= 0xA0) {
+      out += static_cast<char>(c);
+    } else if (c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\%03o", c);
       out += buf;
-    } else {
-      out += ' ';  // control characters have no glyph
     }
   }
   return out + ")";
 }
 
+// The ASCII form of a character the font has no glyph for.
+unsigned char NearestAscii(char32_t ch) {
+  if (ch >= 0x2500 && ch <= 0x257F) {  // line drawing
+    switch (ch) {
+      case U'\u2500': return '-';
+      case U'\u2550': return '=';
+      case U'\u2502':
+      case U'\u2551': return '|';
+      default: return '+';
+    }
+  }
+  if ((ch >= 0x2580 && ch <= 0x259F) || ch == U'\u25A0') return '#';  // blocks and shades
+  return '?';
+}
+
 }  // namespace
 
-std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize) {
+unsigned char PrintWinAnsiByte(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return ' ';  // control codes have no glyph
+  if (ch <= 0xFF) return static_cast<unsigned char>(ch);  // WinAnsi is Latin-1 here
+  // The characters WinAnsi puts at 0x80-0x9F (0 where it has none).
+  static constexpr char16_t kHigh[32] = {
+      u'\u20AC', 0,         u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+      u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0,         u'\u017D', 0,
+      0,         u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+      u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178'};
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] != 0 && kHigh[i] == ch) return static_cast<unsigned char>(0x80 + i);
+  return NearestAscii(ch);
+}
+
+unsigned char PrintFontByte(CodePage codePage, unsigned char byte) {
+  if (byte < 0x20 || byte == 0x7F) return ' ';  // control codes have no glyph
+  if (byte < 0x7F || codePage == CodePage::Iso8859) return PrintWinAnsiByte(byte);
+  return PrintWinAnsiByte(CodePageToUnicode(codePage, byte));
+}
+
+std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize, CodePage codePage) {
   const Rgb black{0, 0, 0}, white{255, 255, 255};
   std::vector<std::string> objects;  // object n is objects[n - 1]
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
@@ -392,7 +435,7 @@ std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g
       }
       content += PdfColor(run.fg == black ? black : run.fg, "rg");
       content += "BT /F1 " + std::to_string(pointSize) + " Tf " + Points(run.x) + " " +
-                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run.text) + " Tj ET\n";
+                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run, codePage) + " Tj ET\n";
     }
     const int pageObject = static_cast<int>(objects.size()) + 1;
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(g.pageWidth) + " " +
@@ -494,7 +537,8 @@ bool PrintDeliver(Session* s, const PrintSetup& setup, const std::string& pdf) {
 
 }  // namespace
 
-bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler) {
+bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler,
+                CodePage codePage) {
   if (!s->printSetup) {
     DlgPrnSetupShow(s);
     if (!s->printSetup) return false;
@@ -529,7 +573,44 @@ bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_vie
   }
   for (std::size_t page = 1; page <= layout.pages.size(); ++page)
     SessionSetTitle(s, "Printing page " + std::to_string(page));
-  const bool printed = PrintDeliver(s, *s->printSetup, PrintPdf(layout.pages, job.geometry, points));
+  const bool printed = PrintDeliver(s, *s->printSetup, PrintPdf(layout.pages, job.geometry, points, codePage));
   SessionSetTitle(s, "");
   return printed;
+}
+
+// ---------------------------------------------------------------------------
+// Printing a whole file
+
+namespace {
+
+FilePrintFunction& RegisteredFilePrint() {
+  static FilePrintFunction print = nullptr;
+  return print;
+}
+
+}  // namespace
+
+bool FilePrintRegister(FilePrintFunction print) {
+  RegisteredFilePrint() = print;
+  return true;
+}
+
+bool FilePrint(Session* s, std::string_view path) {
+  if (FilePrintFunction print = RegisteredFilePrint()) return print(s, path);
+  ShowNotAvailable(s, "Printing a file");
+  return false;
+}
+
+int FileLinePrint(Session* s, std::string_view path) {
+  if (!OsStat(path).exists) {
+    Box(s, std::string(path) + " does not exist.");
+    return -1;
+  }
+  if (FilePrint(s, path)) {
+    if (DIRLISTENTRY* entry = FileListFindEntry(s, path)) {
+      entry->action = kDirActionPrinted;
+      SessionGetFileList(s)->actionsDirty = true;
+    }
+  }
+  return 0;
 }

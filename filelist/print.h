@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/codepage.h"
 
 struct Session;
 
@@ -105,6 +106,7 @@ struct PrintRun {
   int x = 0, y = 0;  // the top left corner of the first character cell
   std::string text;
   Rgb fg{0, 0, 0}, bg{255, 255, 255};
+  bool utf8 = false;  // a header's or footer's text (UTF-8), not the file's bytes
 };
 struct PrintPage {
   std::vector<PrintRun> runs;
@@ -133,9 +135,19 @@ PrintLayout PrintLayOut(const PrintJob& job);
 // ---------------------------------------------------------------------------
 // The document
 
-// The pages as a PDF document in Courier at the point size, the text bytes
-// taken as ISO 8859-1.
-std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& geometry, int pointSize);
+// The pages as a PDF document in Courier at the point size, the file's text
+// read in the code page of its display set, headers and footers as UTF-8. The
+// font's encoding (WinAnsi) holds the Latin letters of both pages; a
+// character it has no glyph for is printed as its nearest ASCII form: a line
+// drawing's corners and junctions as '+', its horizontal lines as '-' (double
+// ones '='), its vertical lines as '|', blocks and shades as '#', and any other
+// character as '?'. Control codes print as blanks.
+std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& geometry, int pointSize,
+                     CodePage codePage = CodePage::Iso8859);
+// The byte of the font's encoding that prints a character (as above), and
+// the one that prints a byte of text of the code page.
+unsigned char PrintWinAnsiByte(char32_t ch);
+unsigned char PrintFontByte(CodePage codePage, unsigned char byte);
 
 // ---------------------------------------------------------------------------
 // The printer set-up of a session
@@ -147,5 +159,23 @@ std::vector<std::string> PrintPrinterList();
 // (asking for one first when there is none); path is the file's name for the
 // headers, ruler the column ruler of the style's header and footer. True when
 // the document reached its file or the spooler; every failure is reported in
-// a message box.
-bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler);
+// a message box. The text is read in the code page given.
+bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler,
+                CodePage codePage = CodePage::Iso8859);
+
+// ---------------------------------------------------------------------------
+// Printing a whole file
+
+// Prints a file as the editor would load it, one printed line for each record
+// of its file profile, with its path in the headers. The editor, which reads
+// file profiles, registers the printer of files as the program loads; without
+// one the user is told that printing files is not available. True when the
+// document reached its file or the spooler; every failure is reported in a
+// message box.
+using FilePrintFunction = bool (*)(Session* s, std::string_view path);
+bool FilePrintRegister(FilePrintFunction print);
+bool FilePrint(Session* s, std::string_view path);
+// The line command P on a file of a list: a path that does not exist is
+// reported ("%s does not exist."); otherwise the file is printed, and its
+// entry marked printed when it was. 0, or -1 when the path does not exist.
+int FileLinePrint(Session* s, std::string_view path);

@@ -378,6 +378,7 @@ const BuiltinEntry kBuiltinFunctionTable[] = {
     {"FILEEXIST", BuiltinFileExist},
     {"FILEISDIR", BuiltinFileIsDir},
     {"FILEOPEN", BuiltinFileOpen},
+    {"FILEPRINT", BuiltinFilePrint},
     {"FILERECREAD", BuiltinFileRecRead},
     {"FILERECWRITE", BuiltinFileRecWrite},
     {"MSG", BuiltinMsg},

@@ -47,6 +47,7 @@ KOV_BUILTIN(BuiltinFileDelete);
 KOV_BUILTIN(BuiltinFileExist);
 KOV_BUILTIN(BuiltinFileIsDir);
 KOV_BUILTIN(BuiltinFileOpen);
+KOV_BUILTIN(BuiltinFilePrint);
 KOV_BUILTIN(BuiltinFileRecRead);
 KOV_BUILTIN(BuiltinFileRecWrite);
 KOV_BUILTIN(BuiltinMsg);

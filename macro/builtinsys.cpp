@@ -190,6 +190,16 @@ std::string FileCopy(Call c) {
   return host.CopyFile(from, to) ? "OK" : "ERROR";
 }
 
+// FILEPRINT: the file is printed by its path, which is never made part of a
+// command text, so no character of the name can end it or start another.
+std::string FilePrint(Call c) {
+  if (c.Count() != 1) return c.Fail("RUNTIME: one parameter required, P1=file-name");
+  const std::string name = c.Text(0);
+  if (c.ctx.error || name.empty()) return "";
+  c.ctx.host->PrintFile(MacroFilePath(c.ctx, name));
+  return "";
+}
+
 std::string DllEpRegister(Call c) {
   if (c.Count() != 4) return c.Fail("RUNTIME: four parameters required, P1=DLL-name, P2=EP-name, P3=return-bool, P4=parm-count");
   const std::string library = c.Text(0), name = c.Text(1), returns = c.Text(2);
@@ -276,6 +286,7 @@ std::string BuiltinFileCopy(MacroContext& ctx, MacroFunction* fn, Pcode* call) {
 std::string BuiltinFileDelete(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FileDelete>(ctx, fn, call); }
 std::string BuiltinFileExist(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FileExist>(ctx, fn, call); }
 std::string BuiltinFileIsDir(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FileIsDir>(ctx, fn, call); }
+std::string BuiltinFilePrint(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FilePrint>(ctx, fn, call); }
 std::string BuiltinFileOpen(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FileOpen>(ctx, fn, call); }
 std::string BuiltinFileRecRead(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FileRecRead>(ctx, fn, call); }
 std::string BuiltinFileRecWrite(MacroContext& ctx, MacroFunction* fn, Pcode* call) { return Wrap<FileRecWrite>(ctx, fn, call); }

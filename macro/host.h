@@ -68,6 +68,9 @@ class MacroHost {
   // The files and directories of a directory, or those matching a pattern
   // ("dir/*.txt"), with their subtrees, into an existing directory.
   virtual bool CopyTree(std::string_view from, std::string_view toDirectory) = 0;
+  // Prints a whole file by path, divided into records by its file profile
+  // (failures are reported to the user).
+  virtual void PrintFile(std::string_view path) = 0;
   // A shared library kept loaded (the program itself for its own name), and
   // an entry point of it; null when there is none.
   virtual void* LoadLibrary(std::string_view name) = 0;

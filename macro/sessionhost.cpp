@@ -18,6 +18,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
+#include "filelist/print.h"
 #include "macro/host.h"
 #include "macro/macro.h"
 #include "macro/taskservice.h"
@@ -139,6 +140,8 @@ class SessionMacroHost final : public MacroHost {
     }
     return ok && !ec;
   }
+  void PrintFile(std::string_view path) override { FilePrint(s_, path); }
+
   // A name without a directory is looked for along the macro path (the
   // installation's and the user's macro directories), then by the system's
   // own library search, which never looks in the current directory; a

@@ -287,6 +287,24 @@ TEST(PrintPdf, OnePageDocumentBytes) {
             std::string::npos);
 }
 
+TEST(PrintPdf, CharactersWithoutAGlyphPrintAsTheirNearestAscii) {
+  struct Case {
+    char32_t ch;
+    unsigned char byte;
+  } cases[] = {
+      {U'a', 'a'},          {U'\u00e9', 0xE9}, {U'\u20AC', 0x80}, {U'\u2014', 0x97}, {U'\u0192', 0x83},
+      {U'\u2554', '+'},     {U'\u2550', '='},  {U'\u2500', '-'},  {U'\u2551', '|'},  {U'\u253C', '+'},
+      {U'\u2591', '#'},     {U'\u25A0', '#'},  {U'\u03B1', '?'},  {0x85, ' '},       {0x09, ' '},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintWinAnsiByte(c.ch), c.byte) << static_cast<unsigned>(c.ch);
+  // Bytes of the file: CP437 ones through their characters, ISO 8859-1 ones as they are.
+  EXPECT_EQ(PrintFontByte(CodePage::Cp437, 0x82), 0xE9);
+  EXPECT_EQ(PrintFontByte(CodePage::Cp437, 0xC9), '+');
+  EXPECT_EQ(PrintFontByte(CodePage::Cp437, 0x7F), ' ');
+  EXPECT_EQ(PrintFontByte(CodePage::Iso8859, 0x82), ' ');
+  EXPECT_EQ(PrintFontByte(CodePage::Iso8859, 0xC9), 0xC9);
+}
+
 // ---------------------------------------------------------------------------
 // The printer set-up dialog and whole jobs
 

@@ -43,6 +43,7 @@ class FuzzMacroHost final : public MacroHost {
   bool PathExists(std::string_view) override { return false; }
   bool IsDirectory(std::string_view) override { return false; }
   bool CopyFile(std::string_view, std::string_view) override { return false; }
+  void PrintFile(std::string_view) override {}
   bool CopyTree(std::string_view, std::string_view) override { return false; }
   void* LoadLibrary(std::string_view) override { return nullptr; }
   void* LibraryEntryPoint(void*, std::string_view) override { return nullptr; }

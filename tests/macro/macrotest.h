@@ -89,6 +89,8 @@ class FakeMacroHost : public MacroHost {
   bool IsDirectory(std::string_view path) override;
   bool CopyFile(std::string_view from, std::string_view to) override;
   bool CopyTree(std::string_view, std::string_view) override { return false; }
+  std::vector<std::string> printed;  // the paths of the files printed
+  void PrintFile(std::string_view path) override { printed.emplace_back(path); }
   void* LoadLibrary(std::string_view name) override;
   void* LibraryEntryPoint(void* library, std::string_view name) override;
   std::int64_t now = 0;

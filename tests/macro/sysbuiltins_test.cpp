@@ -90,6 +90,14 @@ TEST_F(MacroSystem, DeletingTestingAndCopyingFiles) {
   EXPECT_TRUE(std::filesystem::exists(dir / "c.txt"));
 }
 
+TEST_F(MacroSystem, FilePrintHandsOverTheWholePath) {
+  EXPECT_EQ(Body("FILEPRINT('/d/x;print;end'); FILEPRINT('a;b.txt'); FILEPRINT('');"), "");
+  EXPECT_EQ(runner.host->printed, (std::vector<std::string>{"/d/x;print;end", "/macros/a;b.txt"}));
+  EXPECT_TRUE(runner.host->commands.empty());
+  EXPECT_EQ(Body("FILEPRINT();"), "!RUNTIME: one parameter required, P1=file-name");
+  EXPECT_EQ(Body("FILEPRINT('a', 'b');"), "!RUNTIME: one parameter required, P1=file-name");
+}
+
 TEST_F(MacroSystem, EnvironmentClockAndMessages) {
   EXPECT_EQ(Body("MSG(PUTENV('KOVX', 'v')); MSG(GETENV('KOVX')); MSG(PUTENV('KOVX', '')); MSG(STRLEN(GETENV('KOVX')));"
                  " MSG(PUTENV('', 'v'));"),
