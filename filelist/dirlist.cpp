@@ -7,6 +7,7 @@
 
 #include "core/mempool.h"
 #include "core/message.h"
+#include "core/progress.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "core/title.h"
@@ -69,14 +70,6 @@ void FreeEntries(DirList* list, ListHeader* entries) {
   }
 }
 
-// Whether a pending key is ESC; ESC is taken from the queue, any other key stays.
-bool EscPending() {
-  Msg m;
-  if (!WinPeek(m, 0, MsgKind::KeyDown, false) || m.key != Key::Escape) return false;
-  WinPeek(m, 0, MsgKind::KeyDown, true);
-  return true;
-}
-
 struct Walk {
   Session* s;
   DirList* list;
@@ -126,7 +119,7 @@ void DirListWalk(Walk& w, const std::string& directory) {
     // Depth first: a directory's entry comes ahead of its contents. A link to
     // a directory is listed and never walked, so a tree cannot loop.
     if (w.directories && w.recursive && found.directory && !found.isLink) {
-      if (EscPending()) {
+      if (ProgressEscapePressed()) {
         list->cancelled = true;
         ShowMessage(w.s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
         return false;
