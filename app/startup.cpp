@@ -17,6 +17,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/editwnd.h"
+#include "editor/fileload.h"
 #include "editor/layout.h"
 #include "editor/recovery.h"
 #include "editor/task.h"
@@ -25,6 +26,7 @@
 #include "macro/macro.h"
 #include "platform/backend/backend.h"
 #include "platform/menu.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -77,7 +79,10 @@ int Run(Session* s, const std::vector<std::string>& args) {
   if (!SessionGetCurrentTask(s)) SessionSetTitle(s, s->titleText);
   MenuSeparatorDraw(s);
   if (std::string copies = RecoveryMessage(RecoveryList()); !copies.empty()) ShowMessage(s, copies, MessageIn::Box);
+  // Files opened in part are read on while nothing else is to be done.
+  WinSetIdleWork([s] { return LoadAheadStep(s); });
   int code = MsgLoopRun();
+  WinSetIdleWork(nullptr);
   // The loop ends with tasks still open only when the program is made to end
   // (a SIGTERM, a hang-up, a terminal that went away): the text of the
   // modified ones is kept, then they go without a save.

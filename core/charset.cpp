@@ -11,10 +11,6 @@
 
 namespace {
 
-// The record-format form of the EBCDIC/IBM-PC pair. It is kept between calls,
-// so a caller that names neither 'F' nor 'V' gets the form chosen last.
-bool g_fixedForm = false;
-
 constexpr std::string_view kEbcdicName = "EBCDIC";
 
 bool Unusable(const char* src, const char* dst, std::ptrdiff_t length) {
@@ -50,11 +46,16 @@ int TranslateSubstituting(Session* s, char Session::*taken, unsigned char lo, un
   return result;
 }
 
-void SetRecordForm(char recordFormat) {
+// Whether the EBCDIC/IBM-PC pair takes its fixed-record form. The session
+// keeps the form chosen last for a caller that names neither 'F' nor 'V'.
+bool FixedForm(Session* s, char recordFormat) {
+  bool noSession = false;
+  bool& fixed = s != nullptr ? s->ebcdicPcFixedForm : noSession;
   if (recordFormat == 'F')
-    g_fixedForm = true;
+    fixed = true;
   else if (recordFormat == 'V')
-    g_fixedForm = false;
+    fixed = false;
+  return fixed;
 }
 
 // The tables an EBCDIC file is edited through: one-to-one, so that every code
@@ -113,7 +114,8 @@ const FilePair& IbmPcFilePairV() {
 // EBCDIC to the display set and back for an edited file; the F form of the
 // IBM-PC pair is one-to-one already. Codes the display set cannot show are
 // still reported (-1), for the warning at load.
-int TranslateFile(Charset from, Charset to, const char* src, char* dst, std::ptrdiff_t length, char recordFormat) {
+int TranslateFile(Session* s, Charset from, Charset to, const char* src, char* dst, std::ptrdiff_t length,
+                  char recordFormat) {
   const bool load = from == Charset::Ebcdic;
   if (to == Charset::Iso8859 || from == Charset::Iso8859) {
     int result = 0;
@@ -126,8 +128,7 @@ int TranslateFile(Charset from, Charset to, const char* src, char* dst, std::ptr
     Translate(load ? IsoFilePair().load : IsoFilePair().save, src, dst, length);
     return result;
   }
-  SetRecordForm(recordFormat);
-  if (g_fixedForm)
+  if (FixedForm(s, recordFormat))
     Translate(load ? kEbcdicToIbmPcF : kIbmPcToEbcdicF, src, dst, length);
   else
     Translate(load ? IbmPcFilePairV().load : IbmPcFilePairV().save, src, dst, length);
@@ -153,17 +154,15 @@ std::string_view CharsetName(Charset cs) {
   return "";
 }
 
-int EbcdicToIbmPc(Session*, const char* src, char* dst, std::ptrdiff_t length, char recordFormat) {
+int EbcdicToIbmPc(Session* s, const char* src, char* dst, std::ptrdiff_t length, char recordFormat) {
   if (Unusable(src, dst, length)) return 0;
-  SetRecordForm(recordFormat);
-  Translate(g_fixedForm ? kEbcdicToIbmPcF : kEbcdicToIbmPcV, src, dst, length);
+  Translate(FixedForm(s, recordFormat) ? kEbcdicToIbmPcF : kEbcdicToIbmPcV, src, dst, length);
   return 0;
 }
 
-int IbmPcToEbcdic(Session*, const char* src, char* dst, std::ptrdiff_t length, char recordFormat) {
+int IbmPcToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t length, char recordFormat) {
   if (Unusable(src, dst, length)) return 0;
-  SetRecordForm(recordFormat);
-  Translate(g_fixedForm ? kIbmPcToEbcdicF : kIbmPcToEbcdicV, src, dst, length);
+  Translate(FixedForm(s, recordFormat) ? kIbmPcToEbcdicF : kIbmPcToEbcdicV, src, dst, length);
   return 0;
 }
 
@@ -193,7 +192,7 @@ int CharsetTranslate(Session* s, Charset from, Charset to, const char* src, char
                      std::ptrdiff_t length, char recordFormat) {
   if (Unusable(src, dst, length)) return 0;
   const Charset other = from == Charset::Ebcdic ? to : to == Charset::Ebcdic ? from : Charset::Ebcdic;
-  if (other == Charset::Iso8859 || other == Charset::IbmPc) return TranslateFile(from, to, src, dst, length, recordFormat);
+  if (other == Charset::Iso8859 || other == Charset::IbmPc) return TranslateFile(s, from, to, src, dst, length, recordFormat);
   if (from == Charset::Iso8859 && to == Charset::IbmPc) return Iso8859ToIbmPc(s, src, dst, length);
   if (from == Charset::IbmPc && to == Charset::Iso8859) return IbmPcToIso8859(s, src, dst, length);
   // The same set (or a code that names none): the text stays as it is.
@@ -260,4 +259,3 @@ int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
   return 0;
 }
 
-void CharsetResetState() { g_fixedForm = false; }

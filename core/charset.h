@@ -28,8 +28,9 @@ std::string_view CharsetName(Charset cs);
 // is one-to-one over all 256 codes and EBCDIC 0x25 is the line feed; for
 // variable-length records ('V') a line feed stays a line feed both ways and
 // EBCDIC 0x25 is a blank. A record format of 'F' or 'V' selects that form for
-// this and every later call of either translator; any other value keeps the
-// form last chosen ('V' at start).
+// this and every later call of either translator in the session; any other
+// value keeps the form the session chose last ('V' at start, and always 'V'
+// without a session).
 int EbcdicToIbmPc(Session* s, const char* src, char* dst, std::ptrdiff_t length, char recordFormat);
 int IbmPcToEbcdic(Session* s, const char* src, char* dst, std::ptrdiff_t length, char recordFormat);
 // These two have codes with no counterpart (EBCDIC 0x20-0x3F, ISO 0x80-0x9F):
@@ -66,9 +67,6 @@ void CharsetWarnUntranslatable(Session* s, std::string_view fileName, std::strin
 int CharsetCommandCheck(Session* s, std::string_view parameter, bool modified,
                         std::string_view path, Charset fileCharset, Charset displayCharset,
                         Charset* reopenAs);
-
-// Back to the 'V' form of a fresh start. For tests, which share one process.
-void CharsetResetState();
 
 // The tables, indexed by the source byte. The entries of the substituted
 // ranges are never read.

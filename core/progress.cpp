@@ -4,6 +4,7 @@
 #include "core/mainwnd.h"
 #include "core/session.h"
 #include "platform/controls.h"
+#include "platform/window.h"
 
 namespace {
 constexpr int kProgressTextId = 500;
@@ -55,3 +56,5 @@ long ProgressWndProc(WinId win, Msg& msg) {
   if (msg.kind == MsgKind::Close) return 0;  // the user cannot close a progress window
   return WinDefaultProc(win, msg);
 }
+
+bool ProgressEscapePressed() { return WinTakeKey(Key::Escape); }

@@ -14,3 +14,7 @@ void ProgressShow(Session* s, std::string_view title);
 void ProgressSetText(Session* s, std::string_view text);
 // Hides the window (it is kept for the next show). Nothing without a window.
 void ProgressHide(Session* s);
+
+// Whether ESC waits among the keys typed meanwhile; ESC is taken from the
+// queue, any other key stays for when the operation is done.
+bool ProgressEscapePressed();

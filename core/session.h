@@ -164,6 +164,7 @@ struct Session {
   // into the text. The warning is given once per file in a row.
   char ebcdicToIsoSubst = '\0';
   char isoToEbcdicSubst = '\0';
+  bool ebcdicPcFixedForm = false;  // the EBCDIC/IBM-PC pair's form chosen last
   std::string charsetWarnedFile;  // the file the last warning was about
   std::string pathSeparator = "/";
   std::string installDrive = "/";   // the default directory for file names

@@ -564,7 +564,7 @@ int ChangeExecute(Task* task, std::string_view operands) {
 
 void ChangeCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  FindCommandBegin(task, kSearchChange, true);
+  if (!FindCommandBegin(task, kSearchChange, true)) return;
   if (operand.empty()) {
     DlgChangeShow(TaskGetSession(task), FindDialogFieldsOf(task->find), [](Session* s, std::string_view operands) {
       if (Task* t = SessionGetCurrentTask(s)) {
@@ -581,13 +581,14 @@ void ChangeCommand(Task* task, std::string_view operand) {
 
 void RChangeCommand(Task* task) {
   if (!task) return;
-  FindScreenPlace place = FindRepeatBegin(task, kSearchRChange);
+  const std::optional<FindScreenPlace> place = FindRepeatBegin(task, kSearchRChange);
+  if (!place) return;
   int changed = 0;
   std::string saved = TaskGetLastFindOperands(task);
   if (saved.empty())
     LineMsg(task, "No previous CHANGE.");
   else
     changed = Execute(task, FindDirectionWord(saved));
-  if (changed <= 0) FindRestoreScreen(task, place);
+  if (changed <= 0) FindRestoreScreen(task, *place);
   FindCommandEnd(task);
 }

@@ -298,7 +298,7 @@ void PasteCommand(Task* task) {
     Box(task, kBrowse);
     return;
   }
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return;
   // The clipboard and the destination are checked before the selection the
   // text replaces is deleted, so that a refused paste loses nothing.
   std::optional<std::string> clip = ClipboardText(task);
@@ -439,8 +439,7 @@ bool ColsChangeBegin(Task* task) {
     Box(task, kBrowse);
     return false;
   }
-  TaskLoadAll(task);
-  return true;
+  return TaskLoadAll(task);
 }
 
 // The end of a column command that changed the text: one UNDO step, the
@@ -457,8 +456,7 @@ int ColsChangeDone(Task* task) {
 }  // namespace
 
 int ColsCopyCommand(Task* task, std::string_view operands) {
-  if (!task) return -1;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return -1;
   const ColsRangeSpec r = ColsRange(task, operands, true);
   if (r.Empty()) return -1;
   return ClipCopyBlock(task, r.first, r.last, r.startCol, r.endCol);

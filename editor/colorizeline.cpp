@@ -90,8 +90,7 @@ void ColorizeAllLines(Task* task) {
 }
 
 void RecolorCommand(Task* task) {
-  if (!task) return;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return;
   ColorizeAllLines(task);
   TaskSetRepaintPending(task, 1);
 }

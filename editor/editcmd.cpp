@@ -150,7 +150,7 @@ void HexCommand(const EditCall& c) {
   // The rows come and go around the cursor's line: the cursor stays on it.
   Line* cursorLine = LineOfHexRow(TaskGetCursorLine(t));
   if (on) {
-    TaskLoadAll(t);
+    if (!TaskLoadAll(t)) return;
     TaskSetHexMode(t, 1);
     TaskHexRowsOff(t);  // rows a line command left behind go first
     TaskHexRowsOn(t);
@@ -498,8 +498,7 @@ void TopCommand(Task* task) {
 }
 
 void BottomCommand(Task* task) {
-  if (!task) return;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return;
   Session* s = TaskGetSession(task);
   int rows = s ? s->visibleRows : 0;
   if (TaskIsHexMode(task)) rows /= TaskGetHexRows(task) + 1;

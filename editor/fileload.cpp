@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,9 +12,11 @@
 #include "core/lists.h"
 #include "core/message.h"
 #include "core/osfile.h"
+#include "core/progress.h"
 #include "core/session.h"
 #include "core/varstore.h"
 #include "editor/colorize.h"
+#include "editor/commandids.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/task.h"
@@ -331,7 +334,7 @@ void DecideCaps(Task* task) {
   }
   p->caps = 0;
   if (task->session->quiet || task->browse) return;
-  TaskLoadAll(task);
+  TaskLoadAll(task, LoadStop::Never);
   bool letter = false;
   for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line)) {
     if (line->type != LineType::Data) continue;
@@ -433,9 +436,65 @@ int LoadNextChunk(Task* task) {
   return 0;
 }
 
-void TaskLoadAll(Task* task) {
+namespace {
+
+using LoadClock = std::chrono::steady_clock;
+constexpr auto kLoadEscapeEvery = std::chrono::milliseconds(20);
+constexpr auto kLoadProgressEvery = std::chrono::milliseconds(100);
+constexpr auto kLoadAheadStep = std::chrono::milliseconds(20);
+
+bool Interactive(const Session* s) { return s && !s->quiet && s->mainWindow; }
+
+}  // namespace
+
+bool TaskLoadAll(Task* task, LoadStop stop) {
+  if (!CanLoad(task)) return true;
+  Session* s = task->session;
+  const bool interactive = Interactive(s);
+  auto nextLook = LoadClock::now() + kLoadEscapeEvery;
+  auto nextShow = LoadClock::now() + kLoadProgressEvery;
+  bool shown = false, stopped = false;
   while (LoadNextChunk(task) == 1) {
+    if (!interactive) continue;
+    const auto now = LoadClock::now();
+    if (now < nextLook) continue;
+    nextLook = now + kLoadEscapeEvery;
+    if (stop == LoadStop::OnEscape && ProgressEscapePressed()) {
+      stopped = true;
+      break;
+    }
+    if (now < nextShow) continue;
+    nextShow = now + kLoadProgressEvery;
+    if (!shown) ProgressShow(s, "Loading " + task->displayName);
+    shown = true;
+    ProgressSetText(s, std::to_string(task->file->records) + " records loaded" +
+                           (stop == LoadStop::OnEscape ? ", ESC stops." : "."));
   }
+  if (shown) ProgressHide(s);
+  if (!stopped) return true;
+  ShowMessage(s, "Load stopped via ESC key after " + std::to_string(task->file->records) +
+                     " records, command not done.",
+              MessageIn::Line);
+  return false;
+}
+
+bool LoadAheadStep(Session* s) {
+  Task* task = nullptr;
+  for (void* t = s ? s->taskList.head : nullptr; t && !task; t = static_cast<SListLink*>(t)->next) {
+    if (CanLoad(static_cast<Task*>(t))) task = static_cast<Task*>(t);
+  }
+  if (!task) return false;
+  const auto end = LoadClock::now() + kLoadAheadStep;
+  bool more = true;
+  while (more && LoadClock::now() < end) more = LoadNextChunk(task) == 1;
+  // The new lines move the thumb, and show when the end of the loaded part is
+  // on the screen.
+  if (Interactive(s) && SessionHasTask(s, task) && task == SessionGetCurrentTask(s)) {
+    task->repaintPending = 1;
+    task->caretPending = 1;
+    EditServePending(s);
+  }
+  return true;
 }
 
 int TaskFileReadByte(Task* task) {

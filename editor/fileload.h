@@ -27,6 +27,7 @@
 
 #include "platform/heldfile.h"
 
+struct Session;
 struct Task;
 
 inline constexpr int kLoadChunkRecords = 120;
@@ -61,8 +62,17 @@ int OpenTaskFile(Task* task);
 // Loads the next chunk: 1 while records remain, 0 once the end was reached
 // (or when the task has no open file or profile).
 int LoadNextChunk(Task* task);
-// Loads the rest of the file.
-void TaskLoadAll(Task* task);
+// Loads the rest of the file. Once it takes a while, a progress window shows
+// how far it got; ESC stops it (unless stop says Never) with the lines read
+// kept and the rest loadable later, says so, and the result is false: the
+// command that needed the whole file is not to go on. True when the file is
+// loaded whole (or nothing was left to load, or a read error ended it).
+enum class LoadStop { OnEscape, Never };
+bool TaskLoadAll(Task* task, LoadStop stop = LoadStop::OnEscape);
+// One step of loading ahead while the program is idle: a few chunks of the
+// first task whose file is not loaded whole, for a few milliseconds, so that
+// a key waits no longer than that. False once every file is whole.
+bool LoadAheadStep(Session* s);
 // The next byte of the file through the read buffer; at the end (or on a read
 // error) the end-reached flag is set and 0 is returned.
 int TaskFileReadByte(Task* task);

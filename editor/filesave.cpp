@@ -252,7 +252,8 @@ int SaveTask(Task* task, SaveFor why) {
     return -1;
   }
   SavingMark mark(task);
-  TaskLoadAll(task);
+  // Only the whole file is ever written.
+  if (!TaskLoadAll(task)) return -1;
   // A read error while loading the rest disabled the save (and said so): the
   // lines are not the whole file.
   if (!task->saveEnabled) {
@@ -402,7 +403,7 @@ int SaveAsCommand(Task* task, std::string_view operand) {
     }
   }
 
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return -1;
   TaskFileClose(task);
   RecentFileSetOpen(s->registry, task->path, false);
 

@@ -299,20 +299,21 @@ void HideLine(Line* line) {
 // ---------------------------------------------------------------------------
 // Commands
 
-void FindCommandBegin(Task* task, int kind, bool clearRepeat) {
+bool FindCommandBegin(Task* task, int kind, bool clearRepeat) {
+  if (!TaskLoadAll(task)) return false;
   task->search.CurrentSearchKind = kind;
-  TaskLoadAll(task);
   if (clearRepeat) {
     task->rfindRepeat = task->rfindWrapArmed = 0;
     task->rchangeRepeat = task->rchangeWrapArmed = 0;
     task->search.RepeatAsChange = false;
   }
+  return true;
 }
 
-FindScreenPlace FindRepeatBegin(Task* task, int kind) {
-  task->search.CurrentSearchKind = kind;
+std::optional<FindScreenPlace> FindRepeatBegin(Task* task, int kind) {
   FindScreenPlace place = FindRememberScreen(task);
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return std::nullopt;
+  task->search.CurrentSearchKind = kind;
   if (kind == kSearchRChange)
     task->rchangeRepeat = 1;
   else
@@ -328,7 +329,7 @@ void FindCommandEnd(Task* task) {
 
 void FindCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  FindCommandBegin(task, kSearchFind, true);
+  if (!FindCommandBegin(task, kSearchFind, true)) return;
   if (operand.empty()) {
     DlgFindShow(SessionOf(task), FindDialogFieldsOf(task->find), [](Session* s, std::string_view operands) {
       if (Task* t = SessionGetCurrentTask(s)) {
@@ -388,7 +389,7 @@ void FindWrapAround(Task* task) {
     GoTop(task);
     return;
   }
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return;
   TaskSetTopLine(task, TaskGetLastLine(task));
   task->cursorRow = 1;
   task->repaintPending = 1;
@@ -396,7 +397,8 @@ void FindWrapAround(Task* task) {
 
 void RFindCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  FindScreenPlace place = FindRepeatBegin(task, kSearchRFind);
+  const std::optional<FindScreenPlace> place = FindRepeatBegin(task, kSearchRFind);
+  if (!place) return;
   int hits = 0;
   bool ran = false;
   if (operand.empty()) {
@@ -435,13 +437,13 @@ void RFindCommand(Task* task, std::string_view operand) {
     }
     if (ran) hits = Execute(task);
   }
-  if (!hits) FindRestoreScreen(task, place);
+  if (!hits) FindRestoreScreen(task, *place);
   FindCommandEnd(task);
 }
 
 void ExcludeCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  FindCommandBegin(task, kSearchExclude, true);
+  if (!FindCommandBegin(task, kSearchExclude, true)) return;
   const int modified = task->modified;
   if (!operand.empty()) {
     FindParseTaskOperands(task, operand, 0, 1, 0);

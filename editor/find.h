@@ -3,6 +3,7 @@
 // placeholder lines that stand for runs of excluded lines; DUPLINES.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,7 +69,8 @@ FindStart FindStartPosition(Task* task, FindOperands* ops, bool prevTakesCursorC
 // Entering and leaving a search command: the search kind, the whole file
 // loaded, and (clearRepeat) the repeat and wrap flags cleared; at the end the
 // padding of a variable-length file trimmed.
-void FindCommandBegin(Task* task, int kind, bool clearRepeat);
+// False (nothing changed) when ESC stopped the load: the command is not to run.
+bool FindCommandBegin(Task* task, int kind, bool clearRepeat);
 void FindCommandEnd(Task* task);
 // RFIND and RCHANGE after a failed repetition: from the top (NEXT) or the bottom.
 void FindWrapAround(Task* task);
@@ -91,7 +93,7 @@ void FindRestoreScreen(Task* task, const FindScreenPlace& place);
 // Entering RFIND (kSearchRFind) or RCHANGE (kSearchRChange), beside
 // FindCommandBegin: the search kind, the whole file loaded, the repetition
 // marked, and the wrap made when the last repetition failed. The screen as
-// it was before, for FindRestoreScreen.
-FindScreenPlace FindRepeatBegin(Task* task, int kind);
+// it was before, for FindRestoreScreen; none when ESC stopped the load.
+std::optional<FindScreenPlace> FindRepeatBegin(Task* task, int kind);
 // The line's colours as they are without hits.
 void FindRecolourLine(Task* task, Line* line);

@@ -284,7 +284,7 @@ void ImportCommand(Task* task, std::string_view operand) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   }
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return;
   Line* before = nullptr;
   if (!TaskGetCursorLine(task)) {
     if (!OnlyTopAndBottom(task)) {
@@ -351,8 +351,7 @@ void ImportCommand(Task* task, std::string_view operand) {
 }
 
 void CopyLCommand(Task* task, std::string_view operand) {
-  if (!task) return;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return;
   BlockEnds& d = task->blockEnds[static_cast<std::size_t>(BlockKind::Destination)];
   Line* at = nullptr;
   // The A or B stops being pending: COPYL takes it.

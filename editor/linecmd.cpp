@@ -177,8 +177,7 @@ int RunRange(Task* task, BlockKind kind, void (*exec)(Task*, Line*, Line*)) {
 // Copy and move take their destination, first that applies, from a waiting
 // CREATE or REPLACE, an A, a B or an O/OO target.
 int RunCopyOrMove(Task* task, BlockKind kind, void (*exec)(Task*, Line*, Line*, Line*, int)) {
-  if (!Complete(task, kind)) return 1;
-  TaskLoadAll(task);
+  if (!Complete(task, kind) || !TaskLoadAll(task)) return 1;
   if (task->createReplaceWaiting) {
     task->createReplaceWaiting = 0;
     BlankArea(Ends(task, kind).first);
@@ -383,7 +382,7 @@ int DestinationCommand(Task* task, PendingLineCommand* e, LineCmdCode code) {
   }
   Accept(e);
   if (e->count == 0) e->count = 1;
-  if (after && !LineNext(line)) TaskLoadAll(task);
+  if (after && !LineNext(line)) TaskLoadAll(task, LoadStop::Never);
   Line* destination = after ? LineFirstShownAfter(line) : line;
   for (BlockKind kind : {BlockKind::Copy, BlockKind::Move}) {
     if (!Complete(task, kind)) continue;
@@ -1037,7 +1036,7 @@ int LineCmdPendingConflict(Task* task, Line* line, std::string_view name) {
 
 Line* LineCmdCountEnd(Task* task, PendingLineCommand* entry) {
   if (!task || !entry) return nullptr;
-  TaskLoadAll(task);
+  TaskLoadAll(task, LoadStop::Never);
   Line* end = entry->line;
   for (int i = 1; i < std::max(entry->count, 1); ++i) {
     Line* next = LineFirstShownAfter(end);
@@ -1062,8 +1061,7 @@ int LineCmdCopyBlock(Task* task) { return RunCopyOrMove(task, BlockKind::Copy, L
 int LineCmdMoveBlock(Task* task) { return RunCopyOrMove(task, BlockKind::Move, LineExecMove); }
 
 int LineCmdDeleteBlock(Task* task) {
-  if (!Complete(task, BlockKind::Delete)) return 1;
-  TaskLoadAll(task);
+  if (!Complete(task, BlockKind::Delete) || !TaskLoadAll(task)) return 1;
   Range r;
   TakeBlock(task, BlockKind::Delete, r);
   LineExecDeleteRange(task, r.first, r.last);
@@ -1071,8 +1069,7 @@ int LineCmdDeleteBlock(Task* task) {
 }
 
 int LineCmdRepeatBlock(Task* task) {
-  if (!Complete(task, BlockKind::Repeat)) return 1;
-  TaskLoadAll(task);
+  if (!Complete(task, BlockKind::Repeat) || !TaskLoadAll(task)) return 1;
   Range r;
   TakeBlock(task, BlockKind::Repeat, r);
   LineExecRepeat(task, r.first, r.last, r.amount);

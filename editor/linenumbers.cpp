@@ -59,7 +59,7 @@ void NumberCommand(Task* task, std::string_view operand) {
   }
   // The rest of the file is read first: its load checks the numbers of the
   // profile as it is, not numbers that are only about to be written.
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return;
   FileProfile* p = task->profile;
   if ((row->type == kNumberStandard || row->type == kNumberCobStd) && p->MaxRecLen != 80) {
     ShowBox(task, std::string("File profile record length must be 80 before setting number type to ") +
@@ -86,7 +86,7 @@ void NumberCommand(Task* task, std::string_view operand) {
 
 int NumberLines(Task* task) {
   if (!task) return 0;
-  TaskLoadAll(task);
+  TaskLoadAll(task, LoadStop::Never);
   FileProfile* p = task->profile;
   if (!p || p->NumberType == kNumberNone) return 0;
   const int start = p->NumberColStart, end = p->NumberColEnd;
@@ -127,8 +127,7 @@ int NumberLines(Task* task) {
 bool NumberTypeIsCobol(int type) { return type == kNumberCobol || type == kNumberCobStd; }
 
 void UnnumberLines(Task* task, std::string_view operand) {
-  if (!task || !task->profile) return;
-  TaskLoadAll(task);
+  if (!task || !task->profile || !TaskLoadAll(task)) return;
   FileProfile* p = task->profile;
   if (operand.empty()) {
     if (p->NumberType == kNumberNone) {

@@ -73,7 +73,7 @@ void DeleteCommand(Task* task, std::string_view operand) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   }
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return;
   enum class Which { All, Excluded, Shown } which = Which::All;
   Line* first = nullptr;
   Line* last = nullptr;
@@ -136,8 +136,7 @@ int LocateCommandEntry(Task* task, std::string_view operand) {
 }
 
 int LocateCommand(Task* task, std::string_view operand) {
-  if (!task) return -1;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return -1;
   operand.remove_prefix(std::min(operand.find_first_not_of(' '), operand.size()));
   if (operand.empty()) return -1;
   Line* target = nullptr;
@@ -221,8 +220,7 @@ int LocateCommand(Task* task, std::string_view operand) {
 }
 
 void ScrollToVisibleLine(Task* task, int n) {
-  if (!task) return;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return;
   Line* target = TaskGetFirstLine(task);
   if (n > 0) {
     int count = 0;

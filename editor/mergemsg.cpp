@@ -236,8 +236,7 @@ MergeMsgScan MergeMsgRead(std::string_view bytes, std::string_view operandName, 
 }
 
 void MergeMsgCommand(Task* task, std::string_view operand) {
-  if (!task) return;
-  TaskLoadAll(task);
+  if (!task || !TaskLoadAll(task)) return;
   operand = Unquoted(operand);
   if (operand.empty()) {
     Box(task, "MERGEMSG: command requires file name.");

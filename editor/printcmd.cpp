@@ -133,7 +133,7 @@ void PrintPartCommand(Task* task, std::string_view operand) {
     first = task->selStartLine;
     last = LinePrev(task->selEndLine);
   } else {
-    TaskLoadAll(task);
+    if (!TaskLoadAll(task)) return;
     first = TaskGetFirstLine(task);
     last = TaskGetLastLine(task);
   }

@@ -100,7 +100,7 @@ std::vector<RecoveryCopy> RecoveryWriteModified(Session* s) {
     if (!task->modified) continue;
     if (!made && !(made = MakeDirectory(dir))) return written;
     // The lines not loaded yet are read from the file, which is still as it was.
-    if (task->file && !task->file->endReached) TaskLoadAll(task);
+    if (task->file && !task->file->endReached) TaskLoadAll(task, LoadStop::Never);
     std::string copy = NewCopyName(dir, task->path);
     if (!WriteCopy(s, task, copy)) continue;
     if (!ReplaceFileContents(copy + std::string(kOriginSuffix), task->path + "\n", FileAccess::Private)) continue;

@@ -71,7 +71,7 @@ bool ResetLines(Task* task, std::string_view operand) {
   }
   if (what == 0) what = kEverythingButLabels;
 
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return false;
   Line* first = TaskGetFirstLine(task);
   Line* last = TaskGetLastLine(task);
   for (int i = 0; i < labelCount; ++i) {

@@ -150,9 +150,10 @@ void StepDown(Task* t, int d, Line* line) {
 }
 
 // The whole file, with everything RESET clears cleared (the selection too).
-void ResetForSelect(Task* t) {
-  TaskLoadAll(t);
+bool ResetForSelect(Task* t) {
+  if (!TaskLoadAll(t)) return false;
   ResetCommand(t, "");
+  return true;
 }
 
 // Reads a number with an optional sign; false when the word is none.
@@ -469,7 +470,7 @@ void SelectCommand(Task* task, std::string_view operand) {
     SelectToEol(task);
     return;
   }
-  ResetForSelect(task);
+  if (!ResetForSelect(task)) return;
   std::vector<std::string> words;
   for (std::size_t i = 0; i < upper.size();) {
     std::size_t j = upper.find(' ', i);
@@ -555,8 +556,7 @@ void SelectCommand(Task* task, std::string_view operand) {
 }
 
 void SelectAllLines(Task* task) {
-  if (!task) return;
-  ResetForSelect(task);
+  if (!task || !ResetForSelect(task)) return;
   Line* first = nullptr;
   Line* last = nullptr;
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {

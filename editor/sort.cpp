@@ -269,12 +269,12 @@ void SortCommand(Task* task, std::string_view operand) {
     ShowMessage(s, "SORT: already active, try again later.", MessageIn::Box);
     return;
   }
+  if (!TaskLoadAll(task)) return;
   const bool hex = TaskIsHexMode(task) != 0;
   if (hex) TaskHexRowsOff(task);
   // Lines change places under the journal: it cannot take them back.
   const bool undo = UndoIsEnabled(task) != 0;
   if (undo) UndoJournalClear(task);
-  TaskLoadAll(task);
   task->sortRunning = 1;
 
   const int left = TaskGetBoundsLeft(task);

@@ -73,7 +73,7 @@ bool UnderHelpDirectory(Session* s, std::string_view path) {
 
 // Runs the initial macro of a new task.
 void RunInitialMacro(Task* task, std::string_view text) {
-  TaskLoadAll(task);
+  TaskLoadAll(task, LoadStop::Never);
   RunAutomaticMacro(task, text, "Initial");
 }
 
@@ -501,7 +501,7 @@ int TaskWidestLine(Task* task) {
 
 int TaskVisibleLinesPercent(Task* task, int percent) {
   if (!task) return 0;
-  TaskLoadAll(task);
+  TaskLoadAll(task, LoadStop::Never);
   const long long count = LineIndexVisibleCount(task);
   if (count <= 0 || percent <= 0) return 0;
   return static_cast<int>(count * percent / 100);

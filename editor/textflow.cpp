@@ -69,7 +69,7 @@ void LineExecTextFlow(Task* task, Line* line, int width) {
   if (!task || !line) return;
   Session* s = TaskGetSession(task);
   if (width <= 0) width = (s ? s->visibleCols : 0) - TaskGetPrefixWidth(task) - 1;
-  TaskLoadAll(task);
+  if (!TaskLoadAll(task)) return;
   const bool fullStop = VarGetValue(s, "ZCHECKFULLSTOP") == "TRUE";
   std::string_view text = LineView(line);
   if (text.empty()) {

@@ -7,6 +7,7 @@
 
 #include "core/mempool.h"
 #include "core/message.h"
+#include "core/progress.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "core/title.h"
@@ -119,7 +120,7 @@ void DirListWalk(Walk& w, const std::string& directory) {
     // Depth first: a directory's entry comes ahead of its contents. A link to
     // a directory is listed and never walked, so a tree cannot loop.
     if (w.directories && w.recursive && found.directory && !found.isLink) {
-      if (EscPending()) {
+      if (ProgressEscapePressed()) {
         list->cancelled = true;
         ShowMessage(w.s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
         return false;
@@ -304,11 +305,4 @@ bool FileMaskMatch(std::string_view mask, std::string_view name) {
   // "name.*" takes "name" too, as "*.*" takes every name.
   return mask.ends_with(".*") && name.find('.') == std::string_view::npos &&
          WildMatch(mask.substr(0, mask.size() - 2), name);
-}
-
-bool EscPending() {
-  Msg m;
-  if (!WinPeek(m, 0, MsgKind::KeyDown, false) || m.key != Key::Escape) return false;
-  WinPeek(m, 0, MsgKind::KeyDown, true);
-  return true;
 }

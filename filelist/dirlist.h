@@ -123,7 +123,3 @@ std::string FileNameGetExt(std::string_view name);
 std::vector<std::string> FileMaskWords(std::string_view text);
 // Whether a name matches one mask (see above).
 bool FileMaskMatch(std::string_view mask, std::string_view name);
-
-// Whether the next key waiting is ESC, for long walks and searches to stop
-// on; ESC is taken from the queue, any other key stays.
-bool EscPending();

@@ -112,7 +112,7 @@ void ShowLevelAgain(FileListView* v, int level) {
 
 // Whether ESC is waiting for the run; it is taken from the queue.
 bool Cancelled(Session* s, ListSearch kind) {
-  if (!EscPending()) return false;
+  if (!ProgressEscapePressed()) return false;
   ShowBox(s, "File List " + std::string(Verb(kind)) + " cancelled via ESC key");
   return true;
 }

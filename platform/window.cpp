@@ -55,6 +55,7 @@ struct Layer {
   // receives the next).
   std::deque<InputEvent> input;
   std::vector<Timer> timers;
+  std::function<bool()> idleWork;  // a step of background work; true while more remains
   WinId nextId = 1;
   WinId focus = 0, active = 0, capture = 0;
   std::vector<WinId> modal;  // top-level windows of running modal loops, innermost last
@@ -514,6 +515,9 @@ bool NextMessage(Msg& out, bool wait) {
     PollInput();
     if (!g->queue.empty() || !g->input.empty()) continue;
     if (!wait) return false;
+    // Background work goes on only between commands, and a step at a time,
+    // so input is looked at again after each.
+    if (g->idleWork && g->loopDepth == 1 && g->idleWork()) continue;
     InputEvent ev;
     if (g->backend->WaitEvent(ev, NextTimerWait())) g->input.push_back(ev);
     PollInput();
@@ -1068,6 +1072,22 @@ void WinPostQuit(int code) {
   m.kind = MsgKind::Quit;
   m.id = code;
   L().queue.push_back(std::move(m));
+}
+
+void WinSetIdleWork(std::function<bool()> work) { L().idleWork = std::move(work); }
+
+bool WinTakeKey(Key key) {
+  Layer& l = L();
+  PollInput();
+  while (TranslateNextInput()) {
+  }
+  for (auto it = l.queue.begin(); it != l.queue.end(); ++it) {
+    if (it->kind == MsgKind::KeyDown && it->key == key) {
+      l.queue.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool WinPeek(Msg& out, WinId win, MsgKind kind, bool remove) {

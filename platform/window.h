@@ -157,6 +157,14 @@ void WinPostQuit(int code);
 // Looks at the queue for a message of this kind (for any window when win is 0),
 // taking new input first; removes it when remove is true.
 bool WinPeek(Msg& out, WinId win, MsgKind kind, bool remove);
+// Takes the first key press of this key from the queue (taking new input
+// first); the other keys stay in their order. False when there is none.
+bool WinTakeKey(Key key);
+
+// Work done while the outermost loop has nothing to do, in short steps: the
+// loop calls it whenever no message or input waits, until it returns false,
+// and waits for input again only then. Replaces the work set before.
+void WinSetIdleWork(std::function<bool()> work);
 
 // Runs the message loop until Quit; returns the exit code.
 int MsgLoopRun();

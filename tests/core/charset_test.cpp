@@ -24,14 +24,12 @@ void Record(std::string_view text, int popup) { g_shown.push_back({std::string(t
 class CharsetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CharsetResetState();
     g_shown.clear();
     MessageSetObserver(Record);
     session.substChar = '?';
   }
   void TearDown() override {
     MessageSetObserver(nullptr);
-    CharsetResetState();
   }
   Session session;
 };

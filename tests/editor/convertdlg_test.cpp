@@ -27,7 +27,6 @@ class ConvertWizardTest : public SessionFixture {
     SessionFixture::SetUp();
     s.varStore = VarStoreCreate();
     VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
-    CharsetResetState();
     dir = MakeTempDir("kovwizard");
     old = (dir / "old.txt").string();
     std::ofstream(old, std::ios::binary) << "ab\r\ncd\r\n";

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "core/mainwnd.h"
 #include "editor/filesave.h"
 #include "task_fixture.h"
 
@@ -519,6 +520,92 @@ TEST_F(FileLoad, SettingsTakenAtOpen) {
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetMaxRecLen(task), 132);
   EXPECT_EQ(Texts(task).size(), 1u);
+}
+
+// Loading ahead while idle reads the rest of a file opened in part, a step at
+// a time, and follows a file that grows or shrinks behind the editor.
+TEST_F(FileLoad, LoadingAheadReadsTheRestAndFollowsTheFile) {
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  Profile("");
+  auto records = [](int from, int to) {
+    std::string bytes;
+    for (int i = from; i < to; ++i) bytes += "r" + std::to_string(i) + "\n";
+    return bytes;
+  };
+  EXPECT_FALSE(LoadAheadStep(s));  // no task
+  // More than one read of the file.
+  const std::string grows = File("grows.txt", records(0, 20000));
+  Task* task = Open(grows);
+  ASSERT_NE(task, nullptr);
+  ASSERT_LT(Texts(task).size(), 20000u);
+  std::ofstream(grows, std::ios::app) << "grown\n";
+  while (LoadAheadStep(s)) {
+  }
+  std::vector<std::string> texts = Texts(task);
+  ASSERT_EQ(texts.size(), 20001u);
+  EXPECT_EQ(texts[19999], "r19999");
+  EXPECT_EQ(texts.back(), "grown");
+  EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
+  ExpectSound(task);
+  DestroyTask(task);
+
+  const std::string shrinks = File("shrinks.txt", records(0, 20000));
+  task = Open(shrinks);
+  ASSERT_NE(task, nullptr);
+  std::filesystem::resize_file(shrinks, records(0, 15000).size());
+  while (LoadAheadStep(s)) {
+  }
+  texts = Texts(task);
+  ASSERT_EQ(texts.size(), 15000u);
+  EXPECT_EQ(texts.back(), "r14999");
+  ExpectSound(task);
+}
+
+class FileLoadOnScreen : public ScreenTaskFixture {
+ protected:
+  static InputEvent KeyEvent(Key key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    return e;
+  }
+};
+
+// ESC stops a load that takes a while: what was read stays, SAVE writes
+// nothing, and the rest loads later.
+TEST_F(FileLoadOnScreen, EscapeStopsALongLoadAndTheRestLoadsLater) {
+  OpenMainWindow();
+  WinSetFocus(s->mainWindow);
+  WinRegisterClass({"KOVProgress", ProgressWndProc, 7, false});
+  VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
+  Profile("");
+  constexpr std::size_t kLines = 300000;
+  std::string bytes;
+  for (std::size_t i = 0; i < kLines; ++i) bytes += "line " + std::to_string(i) + "\n";
+  const std::string path = File("big.txt", bytes);
+  Task* task = Open(path);
+  ASSERT_NE(task, nullptr);
+  ShownMessages().clear();
+
+  backend->Push(KeyEvent(Key::Escape));
+  EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
+  EXPECT_EQ(ReadAll(path), bytes);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(Messages()[0].starts_with("Load stopped via ESC key after ")) << Messages()[0];
+  EXPECT_LT(Texts(task).size(), kLines);
+
+  backend->Push(KeyEvent(Key::Escape));
+  EXPECT_FALSE(TaskLoadAll(task));
+  EXPECT_LT(Texts(task).size(), kLines);
+
+  ShownMessages().clear();
+  EXPECT_TRUE(TaskLoadAll(task));
+  const std::vector<std::string> texts = Texts(task);
+  ASSERT_EQ(texts.size(), kLines);
+  EXPECT_EQ(texts[1234], "line 1234");
+  EXPECT_EQ(texts.back(), "line 299999");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  ExpectSound(task);
 }
 
 }  // namespace

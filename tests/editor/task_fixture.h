@@ -55,7 +55,6 @@ class TaskFixture : public ::testing::Test {
     VarSetValue(s, "ZPATH.FILEPROFILES", (dir / "profiles").string());
     VarSetValue(s, "ZEDITWRITELOCK", "TRUE");
     VarSetValue(s, "ZEDITVIRTUALLOAD", "FALSE");
-    CharsetResetState();
     ShownMessages().clear();
     MessageSetObserver(Record);
   }

@@ -24,7 +24,6 @@ class ConvertTest : public SessionFixture {
   void SetUp() override {
     SessionFixture::SetUp();
     s.varStore = VarStoreCreate();
-    CharsetResetState();
     dir = MakeTempDir("kovconvert");
   }
   void TearDown() override {

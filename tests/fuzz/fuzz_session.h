@@ -58,7 +58,6 @@ struct FuzzSession {
     VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
     s->visibleRows = 12;
     s->visibleCols = 80;
-    CharsetResetState();
     MessageSetObserver([](std::string_view, int) {});
   }
   ~FuzzSession() {

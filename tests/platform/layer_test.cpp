@@ -154,6 +154,24 @@ TEST_F(Layer, QuitInsideAModalLoopEndsTheOuterLoopToo) {
   EXPECT_TRUE(g_log.empty());  // nothing runs after the quit
 }
 
+// Idle work runs only when nothing waits, a step at a time, so input that
+// arrives meanwhile is served between its steps.
+TEST_F(Layer, IdleWorkRunsInStepsBetweenInput) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  WinSetFocus(w);
+  Type({CharEv('a')});
+  int steps = 0;
+  WinSetIdleWork([&steps] {
+    g_log.push_back("step " + std::to_string(++steps));
+    if (steps == 2) g_screen->Push(CharEv('b'));
+    if (steps == 4) WinPostQuit(0);
+    return true;
+  });
+  EXPECT_EQ(MsgLoopRun(), 0);
+  WinSetIdleWork(nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"char a", "step 1", "step 2", "char b", "step 3", "step 4"}));
+}
+
 TEST_F(Layer, PeekFindsAndRemovesOneKindOfMessage) {
   WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
   WinSetFocus(w);
@@ -163,6 +181,16 @@ TEST_F(Layer, PeekFindsAndRemovesOneKindOfMessage) {
   EXPECT_EQ(m.key, Key::Escape);
   EXPECT_EQ(m.ch, 27);  // Esc's character comes with the key
   EXPECT_FALSE(WinPeek(m, 0, MsgKind::KeyDown, false));
+}
+
+TEST_F(Layer, TakingOneKeyLeavesTheOthersInOrder) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  WinSetFocus(w);
+  Type({CharEv('a'), KeyEv(Key::Escape), CharEv('b')});
+  EXPECT_TRUE(WinTakeKey(Key::Escape));
+  EXPECT_FALSE(WinTakeKey(Key::Escape));
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"char a", "char b"}));
 }
 
 TEST_F(Layer, OnlyInvalidWindowsArePaintedAndHiddenOnesNever) {
