@@ -1,9 +1,6 @@
 // The dialog system as the rest of the program calls it: running a dialog by
 // name, its cache of parsed definitions, the settings and help dialogs, the
 // file-open dialog and the help command.
-//
-// The dialogs whose code is not in this version yet run their definition file
-// when ZPATH.DIALOGS holds one, and otherwise tell the user so.
 #pragma once
 
 #include <cstddef>

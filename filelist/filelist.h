@@ -1,11 +1,6 @@
 // The file list and the file utilities as the rest of the program calls them:
 // search paths, opening files, file-list views, directory listings, user and
 // external commands, printing and the utility dialogs.
-//
-// The search-path helpers, directory listings and their sort, and the file-list
-// window with its rows are complete, and files open into tasks. The file-list
-// commands, printing and the utilities are not in this version yet: they tell
-// the user so in a message box.
 #pragma once
 
 #include <array>
