@@ -91,15 +91,6 @@ int OpenFileForEdit(Session* s, std::string_view path, int browse) {
   return 0;
 }
 
-// Where the common open dialog starts when it has no last directory: the
-// user's home directory, else the root.
-std::string HomeDirectory() {
-  std::string home = "/";
-  if (auto env = OsGetEnv("HOME"); env && env->starts_with('/')) home = *env;
-  if (!home.ends_with('/')) home += '/';
-  return home;
-}
-
 // The filter offered first: the one whose pattern is the requested type
 // (without regard to case), else the one of "*.*" after telling the user, else
 // none (0). Without a request, the one of the last choice.
@@ -189,6 +180,13 @@ void BrowseOrEdit(Session* s, const PrimaryCommand& c, bool browse) {
 }();
 
 }  // namespace
+
+std::string HomeDirectory() {
+  std::string home = "/";
+  if (auto env = OsGetEnv("HOME"); env && env->starts_with('/')) home = *env;
+  if (!home.ends_with('/')) home += '/';
+  return home;
+}
 
 void FileOpenCod(Session* s) {
   std::string directory(VarGetValue(s, "ZLAST.COD.PATH"));

@@ -24,6 +24,10 @@ int FileOpenBrowse(Session* s, std::string_view path);
 using FileOpenSessionStarter = bool (*)(const std::vector<std::string>& argv);
 void FileOpenSetSessionStarter(FileOpenSessionStarter starter);
 
+// Where the file dialogs start when they have no directory of their own: the
+// user's home directory (ending with '/'), else the root.
+std::string HomeDirectory();
+
 // The common open dialog (FILEOPENCOD, DIALOG COD): it starts in
 // ZLAST.COD.PATH (the home directory when that is empty) with the filter of the
 // type requested in ZLAST.COD.NAME (emptied) or else of the last choice, and

@@ -14,8 +14,10 @@
 #include "core/session.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "dialogs/dialogs.h"
 #include "editor/editcmd.h"
 #include "editor/fileload.h"
+#include "editor/fileopen.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
 #include "editor/linenumbers.h"
@@ -360,13 +362,17 @@ int SaveAsCommand(Task* task, std::string_view operand) {
     ShowMessage(s, "SAVEAS ignored: " + task->path + " is being saved.", MessageIn::Box);
     return -1;
   }
-  if (operand.empty()) {
-    // The file dialog takes this place once the window layer has one.
-    ShowMessage(s, "SAVEAS needs the new file name: SAVEAS name.", MessageIn::Box);
-    return -1;
-  }
   std::string path;
-  if (operand.find('/') != std::string_view::npos) {
+  if (operand.empty()) {
+    std::string directory(VarGetValue(s, "ZDSNPATH"));
+    if (directory.empty()) directory = HomeDirectory();
+    const std::string_view ext = VarGetValue(s, "ZDSNEXT");
+    const std::string type = ext.empty() ? "*" : "*." + std::string(ext);
+    const int rc = OpenFileDialog(s, "Navigate to directory, specify new file name (ESC to cancel)", directory, type,
+                                  path, nullptr, nullptr, false);
+    // The chooser runs the session's loop: the task may have ended meanwhile.
+    if (rc != kOpenFileChosen || !TaskIsAlive(s, task)) return -1;
+  } else if (operand.find('/') != std::string_view::npos) {
     path = std::string(operand);
   } else {
     path = std::string(VarGetValue(s, "ZDSNPATH"));

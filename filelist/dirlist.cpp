@@ -120,11 +120,7 @@ void DirListWalk(Walk& w, const std::string& directory) {
     // Depth first: a directory's entry comes ahead of its contents. A link to
     // a directory is listed and never walked, so a tree cannot loop.
     if (w.directories && w.recursive && found.directory && !found.isLink) {
-      if (ProgressEscapePressed()) {
-        list->cancelled = true;
-        ShowMessage(w.s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
-        return false;
-      }
+      if (DirListEscapeCancels(w.s, list)) return false;
       DirListWalk(w, directory + e->name + "/");
     }
     return true;
@@ -192,6 +188,13 @@ DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std
   if (!first) first = static_cast<DIRLISTENTRY*>(ListFirst(&list->files));
   if (first && !first->dirPath.empty()) list->hasPaths = true;
   return list;
+}
+
+bool DirListEscapeCancels(Session* s, DirList* list) {
+  if (!ProgressEscapePressed()) return false;
+  list->cancelled = true;
+  ShowMessage(s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
+  return true;
 }
 
 void DirListUnlink(DirList* list, DIRLISTENTRY* entry) {

@@ -84,6 +84,9 @@ enum : int { kDirListDirectories = 1, kDirListFiles = 2 };
 // `cancelled` afterwards (ESC during a recursive walk).
 DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std::string_view pattern, int kinds,
                       bool keepPath, bool recursive);
+// Whether ESC, pressed during a recursive listing, cancels it: then the list
+// is marked cancelled and the user told so.
+bool DirListEscapeCancels(Session* s, DirList* list);
 // Takes an entry off its list (directories or files) and out of the counts;
 // the entry stays allocated (in `unlinked`) until the list is freed.
 void DirListUnlink(DirList* list, DIRLISTENTRY* entry);

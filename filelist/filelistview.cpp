@@ -295,10 +295,12 @@ int FileListBuild(Session* s) {
       for (const std::string& path : v->paths) {
         if (!add(path, masks.front(), kDirListFiles, true, false)) return -1;
       }
-      // The files of every directory the walk found, in the directories' order.
+      // The files of every directory the walk found, in the directories' order;
+      // ESC stops here too, as reading them takes the longest.
       for (void* p = v->dirList ? ListFirst(&v->dirList->directories) : nullptr; p; p = ListNext(p)) {
         auto* d = static_cast<DIRLISTENTRY*>(p);
         if (d->excluded) continue;
+        if (DirListEscapeCancels(s, v->dirList)) return -1;
         if (!add(d->dirPath + d->name, masks.front(), kDirListFiles, true, false)) return -1;
         if (!v->showDirs) d->excluded = true;
       }

@@ -3,12 +3,14 @@
 // several files marked, cancel; and the common open dialog on top of it.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/frames.h"
 #include "dialogs/dialogs.h"
 #include "editor/fileopen.h"
+#include "editor/filesave.h"
 #include "editor/task.h"
 #include "task_fixture.h"
 
@@ -211,6 +213,28 @@ TEST_F(FileChooserTest, NewAsksForANameThatDoesNotExist) {
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetPath(task), top + "fresh.c");
   EXPECT_FALSE(TaskIsBrowse(task));
+}
+
+// SAVEAS without a name asks the chooser, starting in the file's directory
+// listing its type; cancelling leaves the task as it was.
+TEST_F(FileChooserTest, SaveAsWithoutANameSavesToTheNameChosen) {
+  ASSERT_EQ(FileOpenEdit(s, top + "z.txt"), 0);
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .outcome = kDlgClosed}});
+  EXPECT_EQ(SaveAsCommand(task, ""), -1);
+  EXPECT_EQ(TaskGetPath(task), top + "z.txt");
+  EXPECT_EQ(VarGetValue(s, "ZOPENFILE.TITLE"), "Navigate to directory, specify new file name (ESC to cancel)");
+  EXPECT_EQ(ListsShown().at(0), (Strings{"../", "profiles/", "sub/", "z.txt"}));
+
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.LIST", "sub/"}}, .button = "Open"},
+                       {.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "saved.txt"}}, .button = "Open"}});
+  EXPECT_EQ(SaveAsCommand(task, ""), 0);
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(TaskGetPath(task), top + "sub/saved.txt");
+  std::ifstream in(top + "sub/saved.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "line\n");
+  EXPECT_EQ(Messages(), Strings{"File saved"});
 }
 
 }  // namespace

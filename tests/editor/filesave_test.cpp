@@ -886,7 +886,6 @@ TEST_F(FileSave, SaveAsRefusals) {
     std::string message;  // "" when none is shown
   };
   const Case cases[] = {
-      {"", "SAVEAS needs the new file name: SAVEAS name."},
       {(dir / "d.txt").string(), "Target file is a directory, please provide file name."},
       // No screen to answer on: the question is cancelled.
       {(dir / "exists.txt").string(), ""},
