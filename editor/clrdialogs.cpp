@@ -6,10 +6,8 @@
 #include "editor/clrdialogs.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/frames.h"
@@ -22,6 +20,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/clr.h"
+#include "filelist/dirlist.h"
 
 namespace {
 
@@ -95,15 +94,8 @@ std::vector<std::string> PathDirectories(Session* s, std::string_view variable) 
 // The colorization types a directory holds: its *.clr files (the extension in
 // any case), each named by what precedes its first '.', upper-cased, sorted.
 std::vector<std::string> TypesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (!it->is_regular_file(fileError)) continue;
-    const std::string file = it->path().filename().string();
-    if (file.size() < 5 || TextUpper(file.substr(file.size() - 4)) != ".CLR") continue;
-    names.push_back(TextUpper(file.substr(0, file.find('.'))));
-  }
+  std::vector<std::string> names = DirFileNames(dir, "?*.clr").value_or(std::vector<std::string>{});
+  for (std::string& name : names) name = TextUpper(name.substr(0, name.find('.')));
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,7 +1,6 @@
 #include "editor/template.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <set>
 
@@ -18,6 +17,7 @@
 #include "editor/line.h"
 #include "editor/linenumbers.h"
 #include "editor/task.h"
+#include "filelist/dirlist.h"
 #include "platform/os.h"
 #include "platform/window.h"
 
@@ -33,15 +33,11 @@ std::string NoBinding(const FileProfile* p) {
 }
 
 // The template names of one directory: the files ending in .tpl (in any
-// case), by name, each up to its first '.' in upper case.
+// case) after at least one character, by name, each up to its first '.' in
+// upper case.
 std::vector<std::string> TemplateNames(const std::string& directory) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(OsPathFindCase(directory), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 4 && TextUpper(name.substr(name.size() - 4)) == ".TPL" && entry.is_regular_file(ec))
-      files.push_back(name);
-  }
+  std::vector<std::string> files =
+      DirFileNames(OsPathFindCase(directory), "?*.tpl").value_or(std::vector<std::string>{});
   std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
     const std::string ua = TextUpper(a), ub = TextUpper(b);
     return ua != ub ? ua < ub : a < b;

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "core/message.h"
 #include "core/text.h"
@@ -19,9 +17,9 @@ void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Bo
 DIRLISTENTRY* First(const ListHeader& list) { return static_cast<DIRLISTENTRY*>(ListFirst(&list)); }
 DIRLISTENTRY* Next(const DIRLISTENTRY* e) { return static_cast<DIRLISTENTRY*>(ListNext(const_cast<DIRLISTENTRY*>(e))); }
 
-bool TypeMatches(std::string_view type, const std::string& name) {
+bool TypeMatches(std::string_view type, std::string_view name) {
   if (type == "*.*") return true;
-  return fnmatch(std::string(type).c_str(), name.c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0;
+  return fnmatch(std::string(type).c_str(), std::string(name).c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0;
 }
 
 struct FileCloser {
@@ -48,27 +46,23 @@ std::string CompDirJoin(std::string_view directory, std::string_view name) {
 }
 
 DirList* CompDirList(Session* s, std::string_view directory, std::string_view type) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(std::string(directory), ec);
-  if (ec) return nullptr;
   auto* list = new DirList;
   list->kinds = kDirListFiles;
   list->baseDirectory = CompDirJoin(directory, "");
   list->pattern = std::string(type);
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) {
-      DirListFree(list);
-      return nullptr;
-    }
-    const std::string name = it->path().filename().string();
-    const OsFileStatus st = OsStat(it->path().string());
-    if (!st.regular || !TypeMatches(type, name)) continue;
+  const OsDirResult result = OsDirRead(directory, OsDirWant::All, [&](const OsDirEntry& found) {
+    if (!found.regular || !TypeMatches(type, found.name)) return true;
     auto* e = new DIRLISTENTRY;
-    e->name = name;
-    DirEntrySetSize(e, st.size);
+    e->name = found.name;
+    DirEntrySetSize(e, found.size);
     ListAppend(&list->files, e);
     ++list->fileCount;
     ++list->totalCount;
+    return true;
+  });
+  if (result == OsDirResult::Missing || result == OsDirResult::Unreadable) {
+    DirListFree(list);
+    return nullptr;
   }
   DirListSort(s, list, "NAME A");
   return list;

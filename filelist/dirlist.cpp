@@ -309,3 +309,13 @@ bool FileMaskMatch(std::string_view mask, std::string_view name) {
   return mask.ends_with(".*") && name.find('.') == std::string_view::npos &&
          WildMatch(mask.substr(0, mask.size() - 2), name);
 }
+
+std::optional<std::vector<std::string>> DirFileNames(std::string_view directory, std::string_view mask) {
+  std::vector<std::string> names;
+  const OsDirResult result = OsDirRead(directory, OsDirWant::All, [&](const OsDirEntry& e) {
+    if (e.regular && FileMaskMatch(mask, e.name)) names.emplace_back(e.name);
+    return true;
+  });
+  if (result == OsDirResult::Missing || result == OsDirResult::Unreadable) return std::nullopt;
+  return names;
+}

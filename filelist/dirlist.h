@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,3 +127,8 @@ std::string FileNameGetExt(std::string_view name);
 std::vector<std::string> FileMaskWords(std::string_view text);
 // Whether a name matches one mask (see above).
 bool FileMaskMatch(std::string_view mask, std::string_view name);
+// The names of the plain files (links to them included) of one directory that
+// match a mask, in the order the directory holds them: for the short lists of
+// configuration files, which need no DirList. nullopt when the directory is
+// missing or cannot be read.
+std::optional<std::vector<std::string>> DirFileNames(std::string_view directory, std::string_view mask);

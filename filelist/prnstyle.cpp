@@ -3,6 +3,7 @@
 // one. A style just saved becomes the active one (ZPRNSTYLE); DEFAULT and RAW
 // belong to the installation and are never deleted from here.
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -88,13 +89,9 @@ std::vector<std::string> StyleDirectories(Session* s) {
 // The style file names of a directory ("*.pstl", any case of the name),
 // sorted; false when the directory cannot be read.
 bool StyleFiles(const std::string& dir, std::vector<std::string>& names) {
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return false;
-  for (const fs::directory_entry& e : it) {
-    const std::string name = e.path().filename().string();
-    if (e.is_regular_file(ec) && TextUpper(name).ends_with(".PSTL")) names.push_back(name);
-  }
+  std::optional<std::vector<std::string>> files = DirFileNames(dir, "*.pstl");
+  if (!files) return false;
+  names = std::move(*files);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return TextUpper(a) < TextUpper(b);
   });

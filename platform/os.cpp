@@ -150,6 +150,7 @@ OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*eac
     e.name = names[i];
     e.isLink = st.isLink;
     e.directory = S_ISDIR(st.sb.st_mode);
+    e.regular = S_ISREG(st.sb.st_mode);
     e.writable = WritableByUser(st.sb);
     e.size = e.directory ? 0 : static_cast<std::uint64_t>(st.sb.st_size);
     e.mtime = st.sb.st_mtime;

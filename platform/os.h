@@ -46,6 +46,7 @@ bool OsRenameNoReplace(const std::string& from, const std::string& to);
 struct OsDirEntry {
   std::string_view name;
   bool directory = false;
+  bool regular = false;    // a plain file (or a link to one)
   bool isLink = false;
   bool writable = false;   // the user may write it (by its permission bits)
   std::uint64_t size = 0;

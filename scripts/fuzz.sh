@@ -5,8 +5,9 @@
 # seconds: per target, 20 when not given; targets: fuzz_fileload ... (all
 # when none is named). FUZZ_JOBS targets run at once (the number of CPUs, at
 # most 4). Each keeps its corpus in <build-dir>/fuzz/corpus/<target> (started
-# from tests/fuzz/corpus/), its log in <build-dir>/fuzz/logs/ and what made
-# it fail in <build-dir>/fuzz/crashes/<target>/. Fails when a target failed.
+# from tests/fuzz/corpus/<name>, and for the macro targets from the macro
+# tests' programs), its log in <build-dir>/fuzz/logs/ and what made it fail in
+# <build-dir>/fuzz/crashes/<target>/. Fails when a target failed.
 # A longer run: scripts/fuzz.sh 1800
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,10 +36,18 @@ jobs="${FUZZ_JOBS:-$(nproc)}"
 out="$build/fuzz"
 mkdir -p "$out/logs"
 run_one() {  # target
-  local t="$1" name="${1#fuzz_}"
+  local t="$1" name="${1#fuzz_}" flags=() corpora=("$out/corpus/$1") tests=()
   mkdir -p "$out/corpus/$t" "$out/crashes/$t"
+  [ -d "$here/tests/fuzz/corpus/$name" ] && corpora+=("$here/tests/fuzz/corpus/$name")
+  # The macro targets start from the macro tests' programs (not from their
+  # expected outputs, which lie beside them).
+  case "$name" in
+    macrolex) tests=("$here"/tests/macro/corpus/*.c) ;;
+    macroparse) tests=("$here"/tests/macro/corpus/*.c "$here"/tests/macro/programs/*.c) ;;
+  esac
+  [ ${#tests[@]} -gt 0 ] && flags+=("-seed_inputs=$(IFS=,; echo "${tests[*]}")")
   if "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$out/crashes/$t/" "$out/corpus/$t" "$here/tests/fuzz/corpus/$name" \
+      -artifact_prefix="$out/crashes/$t/" "${flags[@]}" "${corpora[@]}" \
       >"$out/logs/$t.log" 2>&1; then
     echo "$t: $(grep -E '^stat::number_of_executed_units' "$out/logs/$t.log" | awk '{print $2}') runs in ${seconds}s"
   else

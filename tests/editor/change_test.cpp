@@ -21,9 +21,6 @@ class ChangeTest : public TaskFixture {
     s->visibleRows = 20;
     s->visibleCols = 80;
   }
-  void TearDown() override {
-    TaskFixture::TearDown();
-  }
 
   // Unmodified, so that a test sees whether CHANGE modified it.
   Task* OpenLines(const Strings& lines, const std::string& profileLines = "") {
@@ -31,16 +28,7 @@ class ChangeTest : public TaskFixture {
     if (task) TaskSetModified(task, 0);
     return task;
   }
-  static std::vector<int> Changed(Task* task) {
-    std::vector<int> out;
-    int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-      if (LineGetType(l) != LineType::Data) continue;
-      ++n;
-      if (LineIsChanged(l)) out.push_back(n);
-    }
-    return out;
-  }
+  static std::vector<int> Changed(Task* task) { return DataLinesWhere(task, LineIsChanged); }
 };
 
 struct ChangeCase {

@@ -54,16 +54,6 @@ class ClipboardTest : public ScreenTaskFixture {
     ShownMessages().clear();
     return task;
   }
-  static void CursorAt(Task* task, int n, int col) {
-    TaskSetCursorRow(task, n + 1);
-    TaskSetCursorCol(task, col == 0 ? 1 : TaskGetPrefixWidth(task) + col);
-  }
-  Strings Exec(std::string_view text) {
-    ShownMessages().clear();
-    ExecuteEditCommand(s, text);
-    ExpectSound(SessionGetCurrentTask(s));
-    return Messages();
-  }
   static std::string Clip() { return ClipboardGetText(CodePage::Iso8859).value_or("<none>"); }
   static void SetClip(const std::string& text) { ASSERT_TRUE(ClipboardSetText(text, CodePage::Iso8859)); }
 };

@@ -140,13 +140,6 @@ class EditCmdTest : public TaskFixture {
     return SessionGetCurrentTask(s);
   }
 
-  // The messages the command showed.
-  Strings Exec(std::string_view text) {
-    ShownMessages().clear();
-    ExecuteEditCommand(s, text);
-    ExpectSound(SessionGetCurrentTask(s));
-    return Messages();
-  }
 };
 
 TEST_F(EditCmdTest, UnknownVerbsGoToTheGlobalInterpreterAsTyped) {

@@ -26,26 +26,8 @@ class FindTest : public TaskFixture {
     TaskFixture::TearDown();
   }
 
-  // The numbers (1-based) of the data lines that carry a find mark.
-  static std::vector<int> Marked(Task* task) {
-    std::vector<int> out;
-    int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-      if (LineGetType(l) != LineType::Data) continue;
-      ++n;
-      if (LineHasFindMark(l)) out.push_back(n);
-    }
-    return out;
-  }
   static std::vector<int> Hidden(Task* task) {
-    std::vector<int> out;
-    int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-      if (LineGetType(l) != LineType::Data) continue;
-      ++n;
-      if (!LineIsVisible(l)) out.push_back(n);
-    }
-    return out;
+    return DataLinesWhere(task, [](const Line* l) { return !LineIsVisible(l); });
   }
   // The placeholder texts, in order.
   static Strings Placeholders(Task* task) {

@@ -33,23 +33,6 @@ class LocateTest : public TaskFixture {
     return OpenLines(lines, "", browse);
   }
   static void Label(Task* task, int n, const std::string& label) { LineSetLabel(TaskGetDataLine(task, n), label); }
-  // Hides the data lines (1-based) and builds the placeholders.
-  static void Hide(Task* task, const std::vector<int>& lines) {
-    std::vector<Line*> hide;
-    for (int n : lines) hide.push_back(TaskGetDataLine(task, n));
-    for (Line* l : hide) LineSetVisible(l, 0);
-    RebuildExcludedPlaceholders(task);
-  }
-  static std::vector<int> Marked(Task* task) {
-    std::vector<int> out;
-    int n = 0;
-    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-      if (LineGetType(l) != LineType::Data) continue;
-      ++n;
-      if (LineHasFindMark(l)) out.push_back(n);
-    }
-    return out;
-  }
   // The first and last columns (1-based) of a line shown in the find colour
   // (its hit range, or its attribute bytes), 0 0 for none.
   static std::pair<int, int> Lit(Line* line) {

@@ -34,13 +34,6 @@ class SelectionTest : public TaskFixture {
     return task;
   }
 
-  // The cursor on data line n (the top of file is on row 1) in data column
-  // col, 0 for the line-command area.
-  static void CursorAt(Task* task, int n, int col) {
-    TaskSetCursorRow(task, n + 1);
-    TaskSetCursorCol(task, col == 0 ? 1 : TaskGetPrefixWidth(task) + col);
-  }
-
   // "line:first-last" for each data line with selected columns.
   static Strings Selected(Task* task) {
     Strings out;
@@ -52,12 +45,6 @@ class SelectionTest : public TaskFixture {
     return out;
   }
 
-  Strings Exec(std::string_view text) {
-    ShownMessages().clear();
-    ExecuteEditCommand(s, text);
-    ExpectSound(SessionGetCurrentTask(s));
-    return Messages();
-  }
 
   static Strings Trimmed(Strings texts) {
     for (std::string& t : texts) t.erase(t.find_last_not_of(' ') + 1);

@@ -28,12 +28,6 @@ class SortTest : public TaskFixture {
     SortSetCancelPoll(nullptr);
     TaskFixture::TearDown();
   }
-  static void Hide(Task* task, const std::vector<int>& lines) {
-    std::vector<Line*> hide;
-    for (int n : lines) hide.push_back(TaskGetDataLine(task, n));
-    for (Line* l : hide) LineSetVisible(l, 0);
-    RebuildExcludedPlaceholders(task);
-  }
 };
 
 TEST_F(SortTest, SortsByFieldsAndDirections) {

@@ -20,8 +20,10 @@
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
+#include "editor/editcmd.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
+#include "editor/find.h"
 #include "editor/line.h"
 #include "editor/task.h"
 #include "editor/taskcheck.h"
@@ -115,6 +117,44 @@ class TaskFixture : public ::testing::Test {
     for (const ShownMessage& m : ShownMessages()) out.push_back(m.text);
     return out;
   }
+
+  // Runs a command text as typed on the command line; the messages it showed.
+  std::vector<std::string> Exec(std::string_view text) {
+    ShownMessages().clear();
+    ExecuteEditCommand(s, text);
+    ExpectSound(SessionGetCurrentTask(s));
+    return Messages();
+  }
+
+  // The cursor on data line n (the top of file is on row 1) in data column
+  // col, 0 for the line-command area.
+  static void CursorAt(Task* task, int n, int col) {
+    TaskSetCursorRow(task, n + 1);
+    TaskSetCursorCol(task, col == 0 ? 1 : TaskGetPrefixWidth(task) + col);
+  }
+
+  // Hides the data lines (1-based) and builds the placeholders.
+  static void Hide(Task* task, const std::vector<int>& lines) {
+    std::vector<Line*> hide;
+    for (int n : lines) hide.push_back(TaskGetDataLine(task, n));
+    for (Line* l : hide) LineSetVisible(l, 0);
+    RebuildExcludedPlaceholders(task);
+  }
+
+  // The numbers (1-based) of the data lines the test takes.
+  template <typename Test>
+  static std::vector<int> DataLinesWhere(Task* task, Test test) {
+    std::vector<int> out;
+    int n = 0;
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+      if (LineGetType(l) != LineType::Data) continue;
+      ++n;
+      if (test(l)) out.push_back(n);
+    }
+    return out;
+  }
+  // The data lines that carry a find mark.
+  static std::vector<int> Marked(Task* task) { return DataLinesWhere(task, LineHasFindMark); }
 
   // The profile T as it is on disk.
   std::string ProfileFile() const { return ReadAll(dir / "profiles" / "T.fp"); }

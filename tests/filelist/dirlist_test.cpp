@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +135,21 @@ TEST_F(DirListTest, MasksKindsAndTheExactExtension) {
   EXPECT_TRUE(list->unreadable.empty());
   DirListFree(list);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// The plain files of one directory by a mask: links to files count, a
+// directory or a dangling link named like the mask does not.
+TEST_F(DirListTest, FileNamesByMask) {
+  File("A.CLR");
+  File("b.clr");
+  File("c.clrx");
+  fs::create_directories(top / "d.clr");
+  fs::create_symlink(top / "b.clr", top / "e.clr");
+  fs::create_symlink(top / "gone", top / "f.clr");
+  std::optional<Strings> names = DirFileNames(top.string(), "*.clr");
+  ASSERT_TRUE(names);
+  EXPECT_EQ(Sorted(*names), (Strings{"A.CLR", "b.clr", "e.clr"}));
+  EXPECT_EQ(DirFileNames(Dir() + "missing", "*.*"), std::nullopt);
 }
 
 // A big directory is looked at by several threads: every entry still comes

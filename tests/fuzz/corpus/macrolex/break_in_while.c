@@ -1,7 +1,0 @@
-void main(void)
-{
-   int x;
-   while (x) {
-      break;
-   }
-}

@@ -1,5 +1,0 @@
-void main(int total)
-{
-   total = 1;
-}
-int total;

@@ -1,8 +1,0 @@
-int x;
-void main(void)
-{
-   char *words[];
-   char *text;
-   STRPARSE(words, text, ' ');
-   x = STRLEN(words);
-}

@@ -1,5 +1,0 @@
-void main(void)
-{
-   int x;x = 1;
-   x = 2;
-}

@@ -1,5 +1,0 @@
-int count(void)
-{
-   int x;
-   x = 1;
-}

@@ -1,5 +1,0 @@
-void main(void)
-{
-   char *s;
-   s = '\101';
-}
