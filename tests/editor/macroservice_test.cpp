@@ -5,6 +5,9 @@
 #include "core/varstore.h"
 #include "editor/editcmd.h"
 #include "editor/task.h"
+#include "editor/selection.h"
+#include "macro/builtins.h"
+#include "macro/host.h"
 #include "macro/macro.h"
 #include "task_fixture.h"
 
@@ -51,6 +54,142 @@ TEST_F(MacroServiceTest, AMacroChangesTheCursorLineAndUndoTakesItBack) {
   EXPECT_EQ(Texts(task), (std::vector<std::string>{"alpha", "beta"}));
   ASSERT_EQ(ShownMessages().size(), 3u);
   EXPECT_EQ(ShownMessages()[1].text, "KOVSERVICE, SET, LINE_DATA, can not change a file that is browsed.");
+}
+
+}  // namespace
+
+namespace {
+
+class MacroServiceQueryTest : public MacroServiceTest {
+ protected:
+  void SetUp() override {
+    MacroServiceTest::SetUp();
+    s->visibleCols = 80;
+    host = SessionMacroHostCreate(s);
+  }
+  std::string Query(std::string_view selector, std::optional<std::string> operand = std::nullopt) {
+    return MacroService(*host, "QUERY", std::string(selector), operand);
+  }
+  void Set(std::string_view selector, std::string value) { MacroService(*host, "SET", std::string(selector), value); }
+  std::unique_ptr<MacroHost> host;
+};
+
+struct QueryCase {
+  const char* selector;
+  const char* operand;
+  const char* answer;
+};
+
+TEST_F(MacroServiceQueryTest, AnswersEachSelectorOfATaskAndOfNone) {
+  static const QueryCase kNoTask[] = {
+      {"BOUNDS_LEFT", nullptr, "0"}, {"caps", nullptr, "FALSE"}, {"CHARSET_DISPLAY", nullptr, "ASCII-ISO8859"},
+      {"COLS", nullptr, "0,0"}, {"COL_NUMBER", nullptr, "0"}, {"FILEMODIFIED", nullptr, "FALSE"},
+      {"LINE_COUNT", nullptr, "0"}, {"LINE_LABEL", "1", ""}, {"LINE_NUMBER", nullptr, ""},
+      {"SELECT_MODE", nullptr, "NONE"}, {"SELECT_END_LINE", nullptr, "0"}, {"TASK_COUNT", nullptr, "0"},
+      {"XSTATUS", "1", "FALSE"}};
+  for (const QueryCase& c : kNoTask) {
+    EXPECT_EQ(Query(c.selector, c.operand ? std::optional<std::string>(c.operand) : std::nullopt), c.answer)
+        << c.selector;
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+  Task* task = OpenLines({"alpha", "beta gamma", "delta", "epsilon"}, "Bounds=2,60\nCapsMode=ON\n");
+  ASSERT_TRUE(task);
+  LineSetLabel(TaskGetDataLine(task, 2), ".LAB");
+  ExecuteEditCommand(s, "FIND a ALL");  // not in column 1, left of the bounds
+  LineSetVisible(TaskGetDataLine(task, 3), 0);
+  TaskSetCursorRow(task, 3);  // on beta gamma
+  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 4);
+  task->leftOffset = 0;
+  task->lastCursorLineNumber = 3;
+  task->lastCursorColumn = 7;
+  const std::string prefix = std::to_string(TaskGetPrefixWidth(task));
+  ShownMessages().clear();
+  static const QueryCase kTask[] = {
+      {"BOUNDS_LEFT", nullptr, "2"}, {"BOUNDS_RIGHT", nullptr, "60"}, {"CAPS", nullptr, "TRUE"},
+      {"CHARSET", nullptr, "ASCII-ISO8859"}, {"CHARSET_FILE", nullptr, "ASCII-ISO8859"},
+      {"COL_NUMBER", nullptr, "4"}, {"CURSOR_ROW", nullptr, "3"},
+      {"FIND_STRING_COUNT", nullptr, "5"}, {"FIND_LINE_COUNT", nullptr, "3"},
+      {"LAST_LINE_NUMBER", nullptr, "3"}, {"LAST_LINE_NUMBER", nullptr, "0"},
+      {"LAST_COL_NUMBER", nullptr, "7"}, {"LAST_COL_NUMBER", nullptr, "0"},
+      {"LINE_COUNT", nullptr, "4"}, {"LINE_DATA", nullptr, "beta gamma"}, {"LINE_LENGTH", nullptr, "10"},
+      {"LINE_NUMBER", nullptr, "2"}, {"LINE_LABEL", "2", ".LAB"}, {"LINE_LABEL", "1", ""}, {"LINE_LABEL", "9", ""},
+      {"XSTATUS", "3", "TRUE"}, {"XSTATUS", "2", "FALSE"}, {"XSTATUS", "0", "FALSE"},
+      {"SELECT_MODE", nullptr, "NONE"}, {"SELECT_START_COL", nullptr, "0"}, {"TASK_COUNT", nullptr, "1"}};
+  for (const QueryCase& c : kTask) {
+    EXPECT_EQ(Query(c.selector, c.operand ? std::optional<std::string>(c.operand) : std::nullopt), c.answer)
+        << c.selector << " " << (c.operand ? c.operand : "");
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  // The visible columns less the prefix, capped at the record length.
+  EXPECT_EQ(Query("COLS"), "1," + std::to_string(80 - TaskGetPrefixWidth(task)));
+  task->leftOffset = 70;
+  EXPECT_EQ(Query("COLS"), "71,80");
+  TaskSetCursorCol(task, 1);
+  EXPECT_EQ(Query("COL_NUMBER"), "0");
+
+  // A stream selection from column 2 of alpha to column 3 of delta.
+  SelSetStart(task, TaskGetDataLine(task, 1), 2, kSelStream);
+  SelSetEnd(task, TaskGetDataLine(task, 3), 3, kSelStream);
+  EXPECT_EQ(Query("SELECT_MODE"), "STREAM");
+  EXPECT_EQ(Query("SELECT_START_COL"), "2");
+  EXPECT_EQ(Query("SELECT_END_COL"), "2");
+  EXPECT_EQ(Query("SELECT_START_LINE"), "1");
+  EXPECT_EQ(Query("SELECT_END_LINE"), "2");  // the line before the end line
+
+  // Operands missing, selectors unknown.
+  ShownMessages().clear();
+  EXPECT_EQ(Query("LINE_LABEL"), "");
+  EXPECT_EQ(Query("XSTATUS", ""), "FALSE");
+  EXPECT_EQ(Query("SELECT_NOTHING"), "");
+  EXPECT_EQ(Query("LINES"), "");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"KOVservice, QUERY, LINE_LABEL, requires line number.",
+                                                  "KOVservice, QUERY, XSTATUS, requires line number.",
+                                                  "KOVService, QUERY, 'SELECT_NOTHING', is not supported.",
+                                                  "KOVService, QUERY, 'LINES', is not supported."}));
+}
+
+TEST_F(MacroServiceQueryTest, SetsTheTitleCursorRowAndDataColumn) {
+  ShownMessages().clear();
+  Set("CURSOR_ROW", "3");  // no task: nothing
+  Set("COL_NUMBER", "3");
+  Set("TITLE", "");
+  Set("WIDTH", "3");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"KOVservice, SET, 'TITLE', requires value",
+                                                  "KOVservice, SET, 'WIDTH' not supported."}));
+
+  Task* task = OpenLines({std::string(70, 'a'), "b"});
+  ASSERT_TRUE(task);
+  const int prefix = TaskGetPrefixWidth(task);
+  task->focusPane = kFocusPaneCommand;
+  Set("cursor_row", "99");
+  EXPECT_EQ(TaskGetCursorRow(task), TaskVisibleRows(task));
+  EXPECT_EQ(task->focusPane, kFocusPaneEdit);
+  Set("CURSOR_ROW", "2");
+  EXPECT_EQ(Query("CURSOR_ROW"), "2");
+  Set("COL_NUMBER", "5");
+  EXPECT_EQ(Query("COL_NUMBER"), "5");
+  EXPECT_EQ(TaskGetCursorCol(task), prefix + 5);
+  // Past the right edge the view scrolls; never past the record length.
+  Set("COL_NUMBER", "200");
+  EXPECT_EQ(Query("COL_NUMBER"), "80");
+  EXPECT_EQ(TaskGetLeftOffset(task), 80 - (80 - prefix));
+  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  Set("COL_NUMBER", "3");
+  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(Query("COL_NUMBER"), "3");
+  ShownMessages().clear();
+  Set("COL_NUMBER", "0");
+  Set("CURSOR_ROW", "0");
+  TaskSetCursorRow(task, 0);  // the command field
+  Set("COL_NUMBER", "4");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"KOVSERVICE, SET, COL_NUMBER, can not set data column to 0",
+                                                  "KOVSERVICE, SET, CURSOR_ROW, can not set cursor row to 0",
+                                                  "KOVSERVICE, SET, COL_NUMBER, must be on data line when setting data column."}));
+
+  OpenMainWindow();
+  Set("TITLE", "my macro");
+  EXPECT_NE(WinGetText(s->mainWindow).find("my macro"), std::string::npos);
 }
 
 }  // namespace
