@@ -192,4 +192,32 @@ TEST_F(MacroServiceQueryTest, SetsTheTitleCursorRowAndDataColumn) {
   EXPECT_NE(WinGetText(s->mainWindow).find("my macro"), std::string::npos);
 }
 
+// The record length holds: text past it is refused (blanks past it are
+// dropped), and a fixed-length record keeps its length.
+TEST_F(MacroServiceQueryTest, SetLineDataKeepsTheRecordLength) {
+  struct Case {
+    const char* profile;
+    std::string value;
+    const char* line;
+    const char* message;
+  } const kCases[] = {
+      {"MaxRecLen=10\n", "1234567890", "1234567890", nullptr},
+      {"MaxRecLen=10\n", "12345678901", "old",
+       "KOVSERVICE, SET, LINE_DATA, value exceeds maximum record length of 10."},
+      {"MaxRecLen=10\n", "123456789   ", "123456789 ", nullptr},
+      {"Recfm=Fixed\nMaxRecLen=10\n", "abc", "abc       ", nullptr},
+  };
+  for (const Case& c : kCases) {
+    Task* task = OpenLines({"old"}, c.profile);
+    ASSERT_TRUE(task);
+    TaskSetCursorRow(task, 2);
+    ShownMessages().clear();
+    Set("LINE_DATA", c.value);
+    EXPECT_EQ(LineView(TaskGetDataLine(task, 1)), c.line) << c.profile << c.value;
+    EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(TaskIsModified(task), c.message ? 0 : 1);
+    DestroyTask(task);
+  }
+}
+
 }  // namespace
