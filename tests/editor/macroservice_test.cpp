@@ -2,6 +2,9 @@
 // UNDO takes the change back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "core/varstore.h"
 #include "editor/editcmd.h"
 #include "editor/task.h"
@@ -218,6 +221,47 @@ TEST_F(MacroServiceQueryTest, SetLineDataKeepsTheRecordLength) {
     EXPECT_EQ(TaskIsModified(task), c.message ? 0 : 1);
     DestroyTask(task);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The macros delivered with the program run against a real task.
+TEST_F(MacroServiceTest, DeliveredMacrosRun) {
+  const std::filesystem::path delivered = std::filesystem::path(KOV_SOURCE_DIR) / "share" / "macros";
+  VarSetValue(s, "ZPATH.MACROS", delivered.string());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(delivered)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  // Each one has its case below.
+  EXPECT_EQ(names, (std::vector<std::string>{"CASEUP.C", "FILEINFO.C", "STAMP.C"}));
+
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "fileinfo"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"FILEINFO: no file is open."});
+
+  Task* task = OpenLines({"first line", "", "third"});
+  ASSERT_TRUE(task);
+  ExecuteEditCommand(s, "UNDO ON");
+  TaskSetCursorRow(task, 2);
+  EXPECT_EQ(MacroRun(s, "caseup"), 0);
+  EXPECT_EQ(Texts(task), (std::vector<std::string>{"FIRST LINE", "", "third"}));
+  ExecuteEditCommand(s, "UNDO");
+  EXPECT_EQ(Texts(task), (std::vector<std::string>{"first line", "", "third"}));
+
+  TaskSetCursorRow(task, 3);  // the empty line
+  EXPECT_EQ(MacroRun(s, "stamp"), 0);
+  const std::string stamp = Texts(task)[1];
+  EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << stamp;
+  TaskSetCursorRow(task, 4);
+  EXPECT_EQ(MacroRun(s, "stamp"), 0);
+  EXPECT_TRUE(Texts(task)[2].starts_with("third 20")) << Texts(task)[2];
+
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "FILEINFO"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{task->path + ": 3 lines, ASCII-ISO8859, changed."});
+  for (const auto& m : ShownMessages()) EXPECT_EQ(m.text.find("RUNTIME"), std::string::npos);
 }
 
 }  // namespace
