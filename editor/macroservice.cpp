@@ -2,7 +2,9 @@
 // main window's title.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "core/lists.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/title.h"
@@ -245,6 +247,17 @@ bool Set(Session* s, std::string_view selector, std::string_view value) {
   return true;
 }
 
-[[maybe_unused]] const bool kRegistered = MacroTaskServiceRegister({Query, Set});
+// Ends the tasks that macros ended while they ran.
+void EndDeferredTasks(Session* s) {
+  std::vector<Task*> ending;
+  for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {
+    if (static_cast<Task*>(t)->endAfterMacro) ending.push_back(static_cast<Task*>(t));
+  }
+  for (Task* task : ending) {
+    if (TaskIsAlive(s, task)) EndTask(task);
+  }
+}
+
+[[maybe_unused]] const bool kRegistered = MacroTaskServiceRegister({Query, Set, EndDeferredTasks});
 
 }  // namespace

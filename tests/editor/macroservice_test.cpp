@@ -8,6 +8,7 @@
 #include "core/varstore.h"
 #include "editor/editcmd.h"
 #include "editor/task.h"
+#include "app/mainwnd.h"
 #include "editor/selection.h"
 #include "macro/builtins.h"
 #include "macro/host.h"
@@ -262,6 +263,60 @@ TEST_F(MacroServiceTest, DeliveredMacrosRun) {
   EXPECT_EQ(MacroRun(s, "FILEINFO"), 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{task->path + ": 3 lines, ASCII-ISO8859, changed."});
   for (const auto& m : ShownMessages()) EXPECT_EQ(m.text.find("RUNTIME"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame whose commands go straight to the edit interpreter, as the task's
+// command field sends them.
+[[maybe_unused]] const bool kEditFrame = FrameKindRegister(
+    {"testedit", nullptr, nullptr, nullptr,
+     [](Session* s) {
+       if (Task* task = SessionGetCurrentTask(s)) EndTask(task);
+     },
+     [](Session* s, std::string_view command, bool) { ExecuteEditCommand(s, command); }});
+
+// A macro that ends its task goes on with it; the task ends once the
+// outermost macro has returned, never under it.
+TEST_F(MacroServiceTest, ATaskEndedByAMacroEndsWhenTheMacroReturns) {
+  // The edit interpreter passes a verb it does not know to the main window.
+  WinRegisterClass({"TestMainWnd", MainWndProc, 7, false});
+  s->mainWindow = WinCreate("TestMainWnd", "", WsScreen | WsVisible, {0, 0, 25, 80});
+  SessionMarkWindow(s->mainWindow, s);
+  Task* task = OpenLines({"alpha", "beta"});
+  ASSERT_TRUE(task);
+  FramePush(s, "testedit", "f.txt");
+  TaskSetCursorRow(task, 2);
+  File("macros/OUTER.C",
+       "void main(void) { KOVSERVICE('CMD', 'CANCEL'); MSG(KOVSERVICE('QUERY', 'TASK_COUNT'));\n"
+       "MSG(KOVSERVICE('QUERY', 'LINE_DATA')); KOVSERVICE('SET', 'LINE_DATA', 'gone'); KOVSERVICE('CMD', 'CANCEL');\n"
+       "MSG(KOVSERVICE('QUERY', 'FILESPEC')); }\n");
+  const std::string path = task->path;
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "outer"), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"1", "alpha", path}));
+  EXPECT_EQ(SessionGetTaskCount(s), 0);
+  EXPECT_EQ(ReadAll(path), "alpha\nbeta\n");  // CANCEL: nothing saved
+
+  // RETURN would end every task and list under the macro: refused.
+  task = OpenLines({"alpha"});
+  ASSERT_TRUE(task);
+  FramePush(s, "testedit", "f.txt");
+  File("macros/BACK.C", "void main(void) { KOVSERVICE('CMD', 'RETURN'); }\n");
+  EXPECT_EQ(MacroRun(s, "back"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"RETURN not allowed while a macro runs."});
+  EXPECT_EQ(SessionGetTaskCount(s), 1);
+  DestroyTask(task);
+  FrameClearAll(s);
+
+  // An END typed outside a macro ends at once.
+  task = OpenLines({"alpha"});
+  ASSERT_TRUE(task);
+  FramePush(s, "testedit", "f.txt");
+  ExecuteEditCommand(s, "END");
+  EXPECT_EQ(SessionGetTaskCount(s), 0);
 }
 
 }  // namespace
