@@ -18,6 +18,7 @@
 #include "editor/undo.h"
 #include "macro/exec.h"
 #include "macro/taskservice.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -227,7 +228,10 @@ void SetCursorRow(Session* s, int n) {
     Box(s, "KOVSERVICE, SET, CURSOR_ROW, can not set cursor row to 0");
     return;
   }
-  if (task->focusPane != kFocusPaneEdit) task->focusPane = kFocusPaneEdit;
+  if (TaskGetFocusPane(task) != kFocusPaneEdit) {
+    TaskSetFocusPane(task, kFocusPaneEdit);
+    WinSetFocus(s->editWindow);
+  }
   task->cursorRow = std::min(n, TaskVisibleRows(task));
   TaskSetCaretPending(task, 1);
 }
