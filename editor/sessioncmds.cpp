@@ -20,6 +20,7 @@
 #include "editor/layout.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
+#include "macro/macro.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -43,6 +44,11 @@ void PfShowCommand(Session* s, const PrimaryCommand&) {
 }
 
 void ReturnCommand(Session* s, const PrimaryCommand&) {
+  // Every task and list would go from under the running macro.
+  if (MacroIsRunning(s)) {
+    ShowMessage(s, "RETURN not allowed while a macro runs.", MessageIn::Box);
+    return;
+  }
   SessionEndAll(s);
   MenuSeparatorDraw(s);
 }

@@ -288,6 +288,13 @@ int EndTask(Task* task) {
     ShowMessage(s, "END ignored: " + task->path + " is being saved.", MessageIn::Box);
     return 0;
   }
+  // A macro goes on with the task it ended (its later commands and questions
+  // still find it there); the task ends once the outermost macro returns.
+  if (MacroIsRunning(s)) {
+    task->endAfterMacro = true;
+    return 0;
+  }
+  task->endAfterMacro = false;
   task->mayEnd = 1;
   if (task->modified) {
     bool prompt = !s->quiet && VarIsTrue(s, "ZPROMPTONEXIT");

@@ -118,6 +118,7 @@ struct Task {
   bool quietSave = false;
   bool saving = false;  // a save of the task runs (its exit macro may run commands)
   bool mayEnd = false;
+  bool endAfterMacro = false;  // ended by a running macro: ends once the outermost macro returns
   bool dead = false;  // ended: off the session's list, freed once the outermost loop is at the top
   SListHeader undoJournal;
   FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task

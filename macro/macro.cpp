@@ -17,6 +17,7 @@
 #include "macro/parse.h"
 #include "macro/run.h"
 #include "macro/source.h"
+#include "macro/taskservice.h"
 #include "platform/os.h"
 
 namespace {
@@ -189,9 +190,18 @@ int MacroRun(Session* s, std::string_view commandLine) {
   MacroList& list = SessionMacroList(s);
   ++list.runs;
   const int rc = MacroRunIn(list, commandLine);
-  // The list is kept while it holds compiled macros or an outer run uses it.
-  if (--list.runs == 0 && list.contexts.empty()) MacroListDestroy(s);
+  if (--list.runs == 0) {
+    // The list is kept while it holds compiled macros or an outer run uses it.
+    if (list.contexts.empty()) MacroListDestroy(s);
+    // What the macros asked to end ends now that none runs.
+    if (const MacroTaskService* service = MacroTaskServiceGet(); service && service->afterRun) service->afterRun(s);
+  }
   return rc;
+}
+
+bool MacroIsRunning(const Session* s) {
+  const auto* list = static_cast<const MacroList*>(s->macroContext);
+  return list && list->runs > 0;
 }
 
 void MacroListDestroy(Session* s) {

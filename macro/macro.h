@@ -12,6 +12,8 @@ struct Session;
 // the line as its arguments, on the current task. 0 when it ran, -1 when it did
 // not (the reason has been shown).
 int MacroRun(Session* s, std::string_view commandLine);
+// Whether a macro of the session runs (nested runs included).
+bool MacroIsRunning(const Session* s);
 
 // Frees the session's compiled macros (at the end of the session).
 void MacroListDestroy(Session* s);

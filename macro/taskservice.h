@@ -13,6 +13,8 @@ struct MacroTaskService {
   std::optional<std::string> (*query)(Session* s, std::string_view selector, const std::optional<std::string>& operand);
   // Sets what the selector names (its messages shown); false when it is not a task's.
   bool (*set)(Session* s, std::string_view selector, std::string_view value);
+  // Runs once the outermost macro of the session has returned.
+  void (*afterRun)(Session* s) = nullptr;
 };
 
 bool MacroTaskServiceRegister(const MacroTaskService& service);
