@@ -109,6 +109,35 @@ TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
   LineFree(task, reused);
 }
 
+// A small file takes one small slab of records and of texts; a larger one goes
+// on in large slabs, every text still whole, and the longest record fits.
+TEST_F(LineTest, StoreGrowsFromASmallFirstSlab) {
+  TextArena arena;
+  char* first = TextArenaCarve(&arena, 100);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(arena.chunks.size(), 1u);
+  EXPECT_LT(TextArenaBytes(&arena), std::size_t{1} << 20);
+  EXPECT_NE(TextArenaCarve(&arena, 64000), nullptr);
+  EXPECT_NE(TextArenaCarve(&arena, 64000), nullptr);  // does not fit the first slab
+  EXPECT_EQ(arena.chunks.size(), 2u);
+  EXPECT_EQ(TextArenaCarve(&arena, 64001 + (2 << 20)), nullptr);
+  TextArenaClear(&arena);
+  EXPECT_EQ(TextArenaBytes(&arena), 0u);
+
+  std::vector<Line*> lines;
+  const std::string text(200, 'x');
+  for (int i = 0; i < 5000; ++i) {  // about 1 MB of texts, well past a first slab
+    std::string record = std::to_string(i) + text;
+    Line* line = LineNewLoaded(task, record.data(), static_cast<int>(record.size()), static_cast<int>(record.size()));
+    ASSERT_NE(line, nullptr);
+    lines.push_back(line);
+  }
+  EXPECT_GT(task->lineStore->slabs.size(), 1u);
+  EXPECT_GT(task->lineStore->texts.chunks.size(), 1u);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(Text(lines[i]), std::to_string(i) + text) << i;
+  for (Line* line : lines) LineFree(task, line);
+}
+
 TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   Line* line = Add("hello");
   EXPECT_EQ(Text(line), "hello");
