@@ -5,6 +5,7 @@
 
 #include "core/lists.h"
 #include "editor/fileprofile.h"
+#include "editor/find.h"
 #include "editor/linestore.h"
 #include "editor/task.h"
 #include "editor/undo.h"
@@ -209,6 +210,28 @@ TEST_F(LineTest, PaddingAndTrimming) {
     EXPECT_EQ(Text(line), c.trimmed) << c.text;
     EXPECT_FALSE(LineIsPadded(line));
   }
+
+  // After a command the padded lines are trimmed into buffers that fit them,
+  // without the side record their padding made; coloured lines keep theirs.
+  ClearLines();
+  Line* wide = Add("wide");
+  Line* coloured = Add("coloured");
+  Line* labelled = Add("labelled");
+  LineSetLabel(labelled, ".here");
+  for (Line* line : {wide, coloured, labelled}) LinePad(task, line, 300);
+  LineAllocAttrs(task, coloured);
+  EXPECT_NE(wide->extra, nullptr);
+  TaskUnpadLines(task);
+  EXPECT_EQ(Text(wide), "wide");
+  EXPECT_EQ(LineGetCapacity(wide), 16);
+  EXPECT_EQ(wide->extra, nullptr);
+  EXPECT_EQ(Text(coloured), "coloured");
+  EXPECT_EQ(LineGetCapacity(coloured), 300);
+  EXPECT_NE(LineGetAttrs(coloured), nullptr);
+  EXPECT_EQ(Text(labelled), "labelled");
+  EXPECT_EQ(LineGetCapacity(labelled), 16);
+  EXPECT_TRUE(LineLabelIs(labelled, ".here"));
+  ClearLines();
 
   // Only data lines of variable-length files are trimmed.
   Line* note = Add("note  ", LineType::Note);
