@@ -128,10 +128,18 @@ class Draft {
       text_ = TextUpper(text_);
     }
     const int oldLength = line->length;
+    // A variable-length record would lose the padding at the end of the
+    // command anyway: the line is neither grown for blanks it will not keep
+    // nor marked padded.
+    const bool trim = padded_ && TaskGetRecfm(task_) == 'V';
+    if (trim) {
+      const int keep = line->padded ? std::min(LineGetUnpaddedLength(line), oldLength) : oldLength;
+      while (Length() > keep && text_.back() == ' ') text_.pop_back();
+    }
     if (LineGrow(task_, line, Length()) != 0) return;
     if (!text_.empty()) std::memcpy(line->text, text_.data(), text_.size());
     line->length = Length();
-    if (padded_ && Length() > oldLength) {
+    if (padded_ && !trim && Length() > oldLength) {
       if (!line->padded) {
         line->padded = 1;
         LineSetUnpaddedLength(line, oldLength);

@@ -911,7 +911,9 @@ void TaskUnpadLines(Task* task) {
   if (!task) return;
   TaskSetPaddedLines(task, 0);
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-    if (l->padded) LineTrimForVariable(task, l);
+    if (!l->padded) continue;
+    LineTrimForVariable(task, l);
+    LineFitBuffer(task, l);
   }
 }
 

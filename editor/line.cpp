@@ -408,6 +408,30 @@ void LineTrimTrailing(Task* task, Line* line) {
   LineTrimForVariable(task, line);
 }
 
+void LineFitBuffer(Task* task, Line* line) {
+  if (!line) return;
+  if (LineExtra* extra = line->extra; extra && !extra->attrs && !extra->excludedCount && !extra->selStart &&
+                                      !extra->selEnd && !extra->unpaddedLength &&
+                                      std::memcmp(extra->command, kBlankArea, kLineCmdWidth) == 0 &&
+                                      std::memcmp(extra->label, kBlankArea, kLineCmdWidth) == 0) {
+    MemFree(extra);
+    line->extra = nullptr;
+  }
+  if (!line->text || line->arenaText || line->length < 1 || LineGetAttrs(line)) return;
+  Session* s = SessionOf(task);
+  int granted = 0;
+  char* fit = TextBufAlloc(s, &granted, line->length);
+  if (!fit) return;
+  if (granted >= line->capacity) {
+    TextBufFree(s, fit, granted);
+    return;
+  }
+  std::memcpy(fit, line->text, static_cast<std::size_t>(line->length));
+  TextBufFree(s, line->text, line->capacity);
+  line->text = fit;
+  line->capacity = granted;
+}
+
 int LineReplaceText(Task* task, Line* line, std::string_view text) {
   if (LineGrow(task, line, static_cast<int>(text.size())) != 0) return -1;
   if (!text.empty()) std::memcpy(line->text, text.data(), text.size());

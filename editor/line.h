@@ -153,6 +153,10 @@ void LineTrimForVariable(Task* task, Line* line);
 // The same after an edit that moved the text around: the blanks at its end are
 // no longer the record's own, so all of them go.
 void LineTrimTrailing(Task* task, Line* line);
+// After a command that padded its lines: a line whose own buffer is larger
+// than its text now needs moves to a buffer that fits, and a side record that
+// holds nothing goes, so that a CHANGE of many lines keeps no padding room.
+void LineFitBuffer(Task* task, Line* line);
 // Makes the text the line's, growing its buffer when needed (the attributes
 // stay). 0, or -1 when the buffer could not be had (the line is unchanged).
 int LineReplaceText(Task* task, Line* line, std::string_view text);

@@ -19,27 +19,45 @@ constexpr std::size_t kRedZone = 0;
 
 namespace {
 
-// Slabs are large pages: a load fills them from end to end.
+// Slabs are large pages: a load fills them from end to end. The first slab of
+// a kind is a small piece of the heap instead, so that a small file (a file
+// list may open thousands) costs neither a mapping nor a large page; a file
+// that outgrows it goes on in large pages.
 constexpr std::size_t kSlabBytes = kOsLargePage;
+constexpr std::size_t kFirstSlabBytes = std::size_t{64} << 10;
 constexpr std::size_t kRecordBytes = (sizeof(Line) + alignof(Line) - 1) / alignof(Line) * alignof(Line);
 static_assert(kRedZone % alignof(Line) == 0);
+static_assert(kFirstSlabBytes >= 64000 + 8 + kRedZone, "the longest text must fit in the first slab");
+
+std::size_t SlabBytes(std::size_t position) { return position == 0 ? kFirstSlabBytes : kSlabBytes; }
 
 // A new slab, poisoned whole until its pieces are carved; false when the heap
-// is exhausted. The first slab of a kind takes small pages, so that a small
-// file costs little; a file that needs more takes large ones.
+// is exhausted.
 bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end) {
-  auto* slab = static_cast<char*>(OsMapLarge(kSlabBytes, !slabs.empty()));
-  if (!slab) return false;
+  const std::size_t bytes = SlabBytes(slabs.size());
   try {
-    slabs.push_back(slab);
+    slabs.reserve(slabs.size() + 1);
   } catch (const std::bad_alloc&) {
-    OsUnmapLarge(slab, kSlabBytes);
     return false;
   }
-  KOV_POISON(slab, kSlabBytes);
+  auto* slab = static_cast<char*>(slabs.empty() ? std::malloc(bytes) : OsMapLarge(bytes, true));
+  if (!slab) return false;
+  slabs.push_back(slab);
+  KOV_POISON(slab, bytes);
   next = slab;
-  end = slab + kSlabBytes;
+  end = slab + bytes;
   return true;
+}
+
+void FreeSlabs(std::vector<char*>& slabs) {
+  for (std::size_t i = 0; i < slabs.size(); ++i) {
+    KOV_UNPOISON(slabs[i], SlabBytes(i));
+    if (i == 0)
+      std::free(slabs[i]);
+    else
+      OsUnmapLarge(slabs[i], kSlabBytes);
+  }
+  slabs.clear();
 }
 
 // What a piece of `bytes` takes of its slab. With red zones every piece starts
@@ -75,22 +93,20 @@ void TextArenaDrop(TextArena* arena, char* text, int length) {
 
 void TextArenaClear(TextArena* arena) {
   if (!arena) return;
-  for (char* chunk : arena->chunks) {
-    KOV_UNPOISON(chunk, kSlabBytes);
-    OsUnmapLarge(chunk, kSlabBytes);
-  }
+  FreeSlabs(arena->chunks);
   *arena = TextArena{};
 }
 
-std::size_t TextArenaBytes(const TextArena* arena) { return arena ? arena->chunks.size() * kSlabBytes : 0; }
+std::size_t TextArenaBytes(const TextArena* arena) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; arena && i < arena->chunks.size(); ++i) bytes += SlabBytes(i);
+  return bytes;
+}
 
 void LineStoreDestroy(LineStore* store) {
   if (!store) return;
   LineIndexClear(&store->index);
-  for (char* slab : store->slabs) {
-    KOV_UNPOISON(slab, kSlabBytes);
-    OsUnmapLarge(slab, kSlabBytes);
-  }
+  FreeSlabs(store->slabs);
   TextArenaClear(&store->texts);
   delete store;
 }

@@ -7,6 +7,8 @@
 // arena (no header, no zero-fill: the text is copied in at once). A freed
 // record waits for reuse; the arena bytes of a text that moved or went stay
 // dead until the task ends. Everything goes back to the heap with the store.
+// The first slab of records and of texts is a small heap block, so that a
+// small file (a file list may open thousands) maps no large pages at all.
 //
 // In sanitizer builds freed records and dead texts are poisoned (and a record
 // unpoisoned again when it is handed out), and a poisoned gap follows every

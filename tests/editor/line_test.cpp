@@ -5,6 +5,7 @@
 
 #include "core/lists.h"
 #include "editor/fileprofile.h"
+#include "editor/find.h"
 #include "editor/linestore.h"
 #include "editor/task.h"
 #include "editor/undo.h"
@@ -109,6 +110,35 @@ TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
   LineFree(task, reused);
 }
 
+// A small file takes one small slab of records and of texts; a larger one goes
+// on in large slabs, every text still whole, and the longest record fits.
+TEST_F(LineTest, StoreGrowsFromASmallFirstSlab) {
+  TextArena arena;
+  char* first = TextArenaCarve(&arena, 100);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(arena.chunks.size(), 1u);
+  EXPECT_LT(TextArenaBytes(&arena), std::size_t{1} << 20);
+  EXPECT_NE(TextArenaCarve(&arena, 64000), nullptr);
+  EXPECT_NE(TextArenaCarve(&arena, 64000), nullptr);  // does not fit the first slab
+  EXPECT_EQ(arena.chunks.size(), 2u);
+  EXPECT_EQ(TextArenaCarve(&arena, 64001 + (2 << 20)), nullptr);
+  TextArenaClear(&arena);
+  EXPECT_EQ(TextArenaBytes(&arena), 0u);
+
+  std::vector<Line*> lines;
+  const std::string text(200, 'x');
+  for (int i = 0; i < 5000; ++i) {  // about 1 MB of texts, well past a first slab
+    std::string record = std::to_string(i) + text;
+    Line* line = LineNewLoaded(task, record.data(), static_cast<int>(record.size()), static_cast<int>(record.size()));
+    ASSERT_NE(line, nullptr);
+    lines.push_back(line);
+  }
+  EXPECT_GT(task->lineStore->slabs.size(), 1u);
+  EXPECT_GT(task->lineStore->texts.chunks.size(), 1u);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(Text(lines[i]), std::to_string(i) + text) << i;
+  for (Line* line : lines) LineFree(task, line);
+}
+
 TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   Line* line = Add("hello");
   EXPECT_EQ(Text(line), "hello");
@@ -180,6 +210,28 @@ TEST_F(LineTest, PaddingAndTrimming) {
     EXPECT_EQ(Text(line), c.trimmed) << c.text;
     EXPECT_FALSE(LineIsPadded(line));
   }
+
+  // After a command the padded lines are trimmed into buffers that fit them,
+  // without the side record their padding made; coloured lines keep theirs.
+  ClearLines();
+  Line* wide = Add("wide");
+  Line* coloured = Add("coloured");
+  Line* labelled = Add("labelled");
+  LineSetLabel(labelled, ".here");
+  for (Line* line : {wide, coloured, labelled}) LinePad(task, line, 300);
+  LineAllocAttrs(task, coloured);
+  EXPECT_NE(wide->extra, nullptr);
+  TaskUnpadLines(task);
+  EXPECT_EQ(Text(wide), "wide");
+  EXPECT_EQ(LineGetCapacity(wide), 16);
+  EXPECT_EQ(wide->extra, nullptr);
+  EXPECT_EQ(Text(coloured), "coloured");
+  EXPECT_EQ(LineGetCapacity(coloured), 300);
+  EXPECT_NE(LineGetAttrs(coloured), nullptr);
+  EXPECT_EQ(Text(labelled), "labelled");
+  EXPECT_EQ(LineGetCapacity(labelled), 16);
+  EXPECT_TRUE(LineLabelIs(labelled, ".here"));
+  ClearLines();
 
   // Only data lines of variable-length files are trimmed.
   Line* note = Add("note  ", LineType::Note);
