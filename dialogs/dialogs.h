@@ -142,6 +142,10 @@ void DlgColorsShow(Session* s);      // COLORS
 void DlgColorsSetPair(Session* s, std::string_view word, std::string_view pair);
 void ClrPaletteChoose(Session* s);   // CLRPALETTE
 void DlgCopyObjShow(Session* s);     // COPYOBJ
+// The copy and rename dialogs of a configuration object, asked for under
+// their title with the object's name as the one to copy or rename.
+void DlgCopyObjOpen(Session* s, std::string_view title, std::string_view name);
+void DlgRenameObjOpen(Session* s, std::string_view title, std::string_view name);
 void DlgDlgTestShow(Session* s);     // DLGTEST
 void DlgDlgTestReply(Session* s);    // shows the dialog named in DLGTEST.NAME
 void DlgDrivListShow(Session* s);    // DRIVLIST

@@ -13,6 +13,7 @@
 #include "core/searchpath.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -96,7 +97,19 @@ void ObjShow(Session* s, const ObjDialog& d) {
   if (DlgReplied(s, DlgShow(s, d.dialog))) ObjReply(s, d);
 }
 
+void ObjOpen(Session* s, const ObjDialog& d, std::string_view title, std::string_view name) {
+  const std::string p(d.dialog);
+  VarSetValue(s, d.titleVar, title);
+  VarSetValue(s, p + ".From", name);
+  VarSetValue(s, p + ".To", "");
+  WinPostCommand(s->mainWindow, 0, d.command);
+}
+
 }  // namespace
 
 void DlgCopyObjShow(Session* s) { ObjShow(s, kCopy); }
 void DlgRenameObjShow(Session* s) { ObjShow(s, kRename); }
+void DlgCopyObjOpen(Session* s, std::string_view title, std::string_view name) { ObjOpen(s, kCopy, title, name); }
+void DlgRenameObjOpen(Session* s, std::string_view title, std::string_view name) {
+  ObjOpen(s, kRename, title, name);
+}

@@ -127,16 +127,8 @@ void ClrTypeReply(Session* s) {
                             def->sets[0].hasWords;
       return Open(s, def->fieldCount > 0 ? "CLRFIELD" : features ? "CLRWORD" : "CLRMODE");
     }
-    case 'C':
-      SetVar(s, "ZCOPYOBJ.TITLE", "Copy Program Source Colorization");
-      SetVar(s, "COPYOBJ.FROM", type);
-      SetVar(s, "COPYOBJ.TO", "");
-      return Open(s, "COPYOBJ");
-    case 'R':
-      SetVar(s, "ZRENAMEOBJ.TITLE", "Rename Program Source Colorization");
-      SetVar(s, "RENAMEOBJ.FROM", type);
-      SetVar(s, "RENAMEOBJ.TO", "");
-      return Open(s, "RENAMEOBJ");
+    case 'C': return DlgCopyObjOpen(s, "Copy Program Source Colorization", type);
+    case 'R': return DlgRenameObjOpen(s, "Rename Program Source Colorization", type);
     case 'D': {
       // A copy in a later directory is then listed in its place.
       const std::string path = FindFileOnPath(s, "ZPATH.FILEPROFILES", type + ".clr");

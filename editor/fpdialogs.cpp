@@ -117,10 +117,7 @@ void DlgFPTypeReply(Session* s) {
       FPEditBegin(s, name);
       return;
     case 'C':
-      VarSetValue(s, "ZCOPYOBJ.TITLE", "Copy File Profile");
-      VarSetValue(s, "COPYOBJ.FROM", name);
-      VarSetValue(s, "COPYOBJ.TO", "");
-      return Post(s, "DIALOG COPYOBJ");
+      return DlgCopyObjOpen(s, "Copy File Profile", name);
     case 'D': {
       if (inUse) {
         Box(s, Quoted("File Profile '%s' is in use, can not be deleted.", name));
@@ -138,10 +135,7 @@ void DlgFPTypeReply(Session* s) {
         FramePop(s);
         return;
       }
-      VarSetValue(s, "ZRENAMEOBJ.TITLE", "Rename File Profile");
-      VarSetValue(s, "RENAMEOBJ.FROM", name);
-      VarSetValue(s, "RENAMEOBJ.TO", "");
-      return Post(s, "DIALOG RENAMEOBJ");
+      return DlgRenameObjOpen(s, "Rename File Profile", name);
     default:
       // A choice that names no action leaves the list as it was.
       return ShowAgain(s, "DIALOG FPTYPE");

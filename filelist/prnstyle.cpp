@@ -237,15 +237,8 @@ void Reply(Session* s) {
       if (!EditSheet(s, style)) Reshow(s);
       break;
     }
-    case 'C':
-    case 'R': {
-      const bool copy = op == 'C';
-      VarSetValue(s, copy ? "ZCOPYOBJ.TITLE" : "ZRENAMEOBJ.TITLE", copy ? "Copy Print Style" : "Rename Print Style");
-      VarSetValue(s, copy ? "COPYOBJ.FROM" : "RENAMEOBJ.FROM", name);
-      VarSetValue(s, copy ? "COPYOBJ.TO" : "RENAMEOBJ.TO", "");
-      WinPostCommand(s->mainWindow, 0, copy ? "DIALOG COPYOBJ" : "DIALOG RENAMEOBJ");
-      break;
-    }
+    case 'C': DlgCopyObjOpen(s, "Copy Print Style", name); break;
+    case 'R': DlgRenameObjOpen(s, "Rename Print Style", name); break;
     case 'D': {
       if (name == "DEFAULT" || name == "RAW") {
         Box(s, "Not allowed to delete print style " + name);

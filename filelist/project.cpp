@@ -337,18 +337,8 @@ void DlgProjOpenReply(Session* s) {
   }
   const std::string name = Var(s, "ProjOpen.List.Reply.1");
   switch (verb) {
-    case 'C':
-      VarSetValue(s, "ZCOPYOBJ.TITLE", "Copy Project");
-      VarSetValue(s, "COPYOBJ.FROM", name);
-      VarSetValue(s, "COPYOBJ.TO", "");
-      WinPostCommand(s->mainWindow, 0, "DIALOG COPYOBJ");
-      break;
-    case 'R':
-      VarSetValue(s, "ZRENAMEOBJ.TITLE", "Rename Project");
-      VarSetValue(s, "RENAMEOBJ.FROM", name);
-      VarSetValue(s, "RENAMEOBJ.TO", "");
-      WinPostCommand(s->mainWindow, 0, "DIALOG RENAMEOBJ");
-      break;
+    case 'C': DlgCopyObjOpen(s, "Copy Project", name); break;
+    case 'R': DlgRenameObjOpen(s, "Rename Project", name); break;
     case 'S':
     case 'O':
       // The list stays below the project; a row that opens nothing shows it again.

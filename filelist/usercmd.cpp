@@ -221,18 +221,8 @@ void DlgUserCmdReply(Session* s) {
       WinPostCommand(s->mainWindow, 0, "DIALOG USERCMD2");
       break;
     }
-    case 'C':
-      VarSetValue(s, "ZCOPYOBJ.TITLE", "Copy User Command");
-      VarSetValue(s, "COPYOBJ.FROM", name);
-      VarSetValue(s, "COPYOBJ.TO", "");
-      WinPostCommand(s->mainWindow, 0, "DIALOG COPYOBJ");
-      break;
-    case 'R':
-      VarSetValue(s, "ZRENAMEOBJ.TITLE", "Rename User Command");
-      VarSetValue(s, "RENAMEOBJ.FROM", name);
-      VarSetValue(s, "RENAMEOBJ.TO", "");
-      WinPostCommand(s->mainWindow, 0, "DIALOG RENAMEOBJ");
-      break;
+    case 'C': DlgCopyObjOpen(s, "Copy User Command", name); break;
+    case 'R': DlgRenameObjOpen(s, "Rename User Command", name); break;
     case 'D': {
       const std::string file = FindFileOnPath(s, kPath, name + std::string(kExtension));
       if (!file.empty()) std::remove(file.c_str());
