@@ -147,20 +147,25 @@ bool ArchiveExtract(const std::string& path, const std::string& dir, std::vector
     }
     if (name.back() == '/') name.pop_back();
     // The directories the member needs that are not there yet are made with it.
+    std::vector<std::string> missing;
     for (size_t cut = name.find('/'); cut != std::string::npos; cut = name.find('/', cut + 1)) {
       std::string parent = base + name.substr(0, cut);
-      if (!Exists(parent)) created.push_back(parent);
+      if (!Exists(parent)) missing.push_back(parent);
     }
     std::string target = base + name;
-    const bool isNew = !Exists(target);
+    if (!Exists(target)) missing.push_back(target);
     archive_entry_set_pathname(e, target.c_str());
     // Owner and mode come from this process; the member's permission bits only say executable or not.
     archive_entry_set_perm(e, type == AE_IFDIR || (archive_entry_perm(e) & 0100) ? 0755 : 0644);
-    if (archive_write_header(out.get(), e) != ARCHIVE_OK) {
+    const int written = archive_write_header(out.get(), e);
+    // Only what the writer did make is listed, also when it stopped half-way.
+    for (std::string& made : missing) {
+      if (Exists(made)) created.push_back(std::move(made));
+    }
+    if (written != ARCHIVE_OK) {
       error = Reason(out.get(), "cannot write " + target);
       return false;
     }
-    if (isNew) created.push_back(target);
     if (type == AE_IFREG) {
       const void* block = nullptr;
       size_t size = 0;
