@@ -60,15 +60,15 @@ void Resized(Session* s) {
   LayoutEditArea(s);
   for (void* p = s->taskList.head; p; p = static_cast<SListLink*>(p)->next) {
     Task* t = static_cast<Task*>(p);
-    if (TaskGetCursorCol(t) > s->visibleCols) TaskSetCursorCol(t, s->visibleCols);
-    if (TaskGetCursorRow(t) > s->visibleRows) TaskSetCursorRow(t, s->visibleRows);
+    if (t->cursorCol > s->visibleCols) t->cursorCol = s->visibleCols;
+    if (t->cursorRow > s->visibleRows) t->cursorRow = s->visibleRows;
   }
   Task* current = SessionGetCurrentTask(s);
   if (current && FrameKindIs(SessionGetTopFrame(s), "task")) {
     LayoutMainWindowResized(s);
     TaskFrameRebuild(current);
-    TaskSetRepaintPending(current, 1);
-    TaskSetCaretPending(current, 1);
+    TaskSetRepaintPending(current, true);
+    TaskSetCaretPending(current, true);
   }
   for (void* p = s->fileListViews.head; p; p = static_cast<ListLinks*>(p)->next) {
     auto* view = static_cast<FileListView*>(p);

@@ -81,9 +81,9 @@ void Measure(Action action, ChildResult& r) {
   s.visibleCols = kCols;
   UndoPoolCreate(task);
   TaskSetTopLine(task, TaskGetDataLine(task, kRecords / 2));
-  TaskSetFocusPane(task, kFocusPaneEdit);
-  TaskSetCursorRow(task, 10);
-  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+  task->focusPane = kFocusPaneEdit;
+  task->cursorRow = 10;
+  task->cursorCol = task->prefixWidth + 1;
   TaskFrameRebuild(task);
   CaretUpdate(&s);
   MsgLoopDrain();
@@ -118,9 +118,9 @@ void Measure(Action action, ChildResult& r) {
     }
     times.push_back(SecondsSince(start));
     // Each edit and ENTER lands on a line of the file's middle.
-    TaskSetFocusPane(task, kFocusPaneEdit);
-    TaskSetCursorRow(task, 10);
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+    task->focusPane = kFocusPaneEdit;
+    task->cursorRow = 10;
+    task->cursorCol = task->prefixWidth + 1;
   }
   r.seconds = Median(times);
   r.count = TaskGetLineCount(task);

@@ -77,8 +77,8 @@ bool TimeInChild(const std::string& path, Command command, ChildResult& result) 
         s.visibleCols = 120;
         UndoPoolCreate(task);
         TaskSetTopLine(task, TaskGetFirstLine(task));
-        TaskSetCursorRow(task, 0);
-        TaskSetCursorCol(task, 0);
+        task->cursorRow = 0;
+        task->cursorCol = 0;
         auto start = std::chrono::steady_clock::now();
         r.count = command(task);
         r.seconds = SecondsSince(start);
@@ -133,7 +133,7 @@ void RunTimed(benchmark::State& state, const char* const* argv, const char* outp
 void BM_FindWordOnLastLine(benchmark::State& state) {
   Timed(state, TheFiles().words, 1, [](Task* task) {
     FindCommand(task, "needle");
-    return static_cast<long>(TaskGetFindStringCount(task));
+    return static_cast<long>(task->findStringCount);
   });
 }
 
@@ -145,7 +145,7 @@ void BM_GrepWordOnLastLine(benchmark::State& state) {
 void BM_FindAllOnEveryTenthLine(benchmark::State& state) {
   Timed(state, TheFiles().words, kRecords / 10, [](Task* task) {
     FindCommand(task, "target ALL");
-    return static_cast<long>(TaskGetFindStringCount(task));
+    return static_cast<long>(task->findStringCount);
   });
 }
 
@@ -173,7 +173,7 @@ void BM_ChangeAllOnEveryTenthLineAndSave(benchmark::State& state) {
         copy.string(),
         [](Task* task) {
           ChangeCommand(task, "target replaced ALL");
-          long changed = TaskGetFindStringCount(task);
+          long changed = task->findStringCount;
           return SaveCommand(task, "") == 0 ? changed : -1L;
         },
         r);

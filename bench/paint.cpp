@@ -116,12 +116,12 @@ void Keystroke(benchmark::State& state, int kind) {
   }
   Line* topBefore = TaskGetTopLine(b.task);
   int paneBefore = TaskGetFocusPane(b.task);
-  int rowBefore = TaskGetCursorRow(b.task);
-  int colBefore = TaskGetCursorCol(b.task);
+  int rowBefore = b.task->cursorRow;
+  int colBefore = b.task->cursorCol;
   TaskSetTopLine(b.task, TaskGetDataLine(b.task, TaskGetLineCount(b.task) / 2));
-  TaskSetFocusPane(b.task, kFocusPaneEdit);
-  TaskSetCursorRow(b.task, kind == 0 ? 1 : kRows);
-  TaskSetCursorCol(b.task, TaskGetPrefixWidth(b.task) + 1);
+  b.task->focusPane = kFocusPaneEdit;
+  b.task->cursorRow = kind == 0 ? 1 : kRows;
+  b.task->cursorCol = b.task->prefixWidth + 1;
   bool forth = true;
   for (auto _ : state) {
     if (kind == 0) {
@@ -134,9 +134,9 @@ void Keystroke(benchmark::State& state, int kind) {
     benchmark::ClobberMemory();
   }
   TaskSetTopLine(b.task, topBefore);
-  TaskSetFocusPane(b.task, paneBefore);
-  TaskSetCursorRow(b.task, rowBefore);
-  TaskSetCursorCol(b.task, colBefore);
+  b.task->focusPane = paneBefore;
+  b.task->cursorRow = rowBefore;
+  b.task->cursorCol = colBefore;
 }
 
 void BM_KeystrokeCursorStep(benchmark::State& state) { Keystroke(state, 0); }

@@ -77,6 +77,6 @@ int BoundsCommand(Task* task, std::string_view operand) {
     text[static_cast<std::size_t>(right - 1)] = '>';
     LineReplaceText(task, l, text);
   }
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   return 0;
 }

@@ -144,7 +144,7 @@ class Draft {
         line->padded = 1;
         LineSetUnpaddedLength(line, oldLength);
       }
-      TaskSetPaddedLines(task_, 1);
+      task_->paddedLines = true;
     }
   }
 
@@ -394,7 +394,7 @@ void ChangeApplyInLine(Task* task, FindOperands* f, std::vector<ChangePending>& 
 
 // ChangeExecute's work: the changed occurrences, or -1 when refused.
 int Execute(Task* task, std::string_view operands) {
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return -1;
   }
@@ -418,8 +418,8 @@ int Execute(Task* task, std::string_view operands) {
   const FindStart start = FindStartPosition(task, f, false);
   if (f->Len2 == 0 && !f->Quoted2) {
     Box(task, "String2 null, use QUOTE/QUOTE to indicate null string, CHANGE ignored.");
-    TaskSetFindStringCount(task, 0);
-    TaskSetFindLineCount(task, 0);
+    task->findStringCount = 0;
+    task->findLineCount = 0;
     return 0;
   }
 
@@ -512,9 +512,9 @@ int Execute(Task* task, std::string_view operands) {
                         std::to_string(tally.changedLines) + " lines");
     }
   }
-  TaskSetFindStringCount(task, tally.changedCount);
-  TaskSetFindLineCount(task, tally.changedLines);
-  if (tally.changedCount > 0) TaskSetModified(task, 1);
+  task->findStringCount = tally.changedCount;
+  task->findLineCount = tally.changedLines;
+  if (tally.changedCount > 0) task->modified = true;
   TaskIncUndoLevel(task);
   return tally.changedCount;
 }

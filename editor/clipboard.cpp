@@ -78,7 +78,7 @@ bool TooLarge(Task* t, std::size_t estimate) {
 
 void FocusEditArea(Task* t) {
   Session* s = TaskGetSession(t);
-  TaskSetFocusPane(t, kFocusPaneEdit);
+  t->focusPane = kFocusPaneEdit;
   if (s && s->editWindow) WinSetFocus(s->editWindow);
 }
 
@@ -174,7 +174,7 @@ int PasteLines(Task* t, std::string_view text, Line* before, Line** firstOut) {
     TaskInsertLineBefore(t, before, l);
     ColorizeLine(t, l);
     if (p && p->NumberAuto == kNumberAutoIncr && p->NumberType != kNumberNone) LineAssignSeqNumber(t, l);
-    if (TaskIsHexMode(t)) TaskInsertHexRows(t, LineNext(l));
+    if (t->hexMode) TaskInsertHexRows(t, LineNext(l));
     if (!*firstOut) *firstOut = l;
     ++count;
     return true;
@@ -278,13 +278,13 @@ int CopyCommand(Task* task) {
   Line* last = SelLastLine(LinePrev(task->selEndLine));
   LineSetCommand(first, "");
   LineSetCommand(last, "");
-  task->repaintPending = 1;
+  task->repaintPending = true;
   return ClipCopyStream(task, first, last);
 }
 
 void CutCommand(Task* task) {
   if (!task) return;
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, kBrowse);
     return;
   }
@@ -294,7 +294,7 @@ void CutCommand(Task* task) {
 
 void PasteCommand(Task* task) {
   if (!task) return;
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, kBrowse);
     return;
   }
@@ -348,7 +348,7 @@ void PasteCommand(Task* task) {
     TaskFrameRebuild(task);
     if (first) {
       TaskCursorToLine(task, first);
-      pastedRows = count * (TaskIsHexMode(task) ? 1 + kHexRowsPerLine : 1);
+      pastedRows = count * (task->hexMode ? 1 + kHexRowsPerLine : 1);
     }
     if (p && p->NumberAuto == kNumberAutoFull && p->NumberType != kNumberNone) NumberLines(task);
     task->leftOffset = leftOffset;
@@ -364,8 +364,8 @@ void PasteCommand(Task* task) {
       FindShowHit(task, line, d + static_cast<int>(text.size()), 1);
     }
   }
-  task->repaintPending = 1;
-  task->caretPending = 1;
+  task->repaintPending = true;
+  task->caretPending = true;
   if (s && s->clientWindow) WinSetFocus(s->clientWindow);
   for (int i = 0; i < pastedRows && task->cursorRow >= 1; ++i) CursorDown(task, kSelectModeNone);
   TaskIncUndoLevel(task);
@@ -413,7 +413,7 @@ ColsRangeSpec ColsRange(Task* task, std::string_view operands, bool check) {
     if (labels[0] && labels[1] && LineIsBefore(r.last, r.first)) std::swap(r.first, r.last);
     if (labelCount > 0) {
       TaskSetTopLine(task, r.first);
-      task->repaintPending = 1;
+      task->repaintPending = true;
     }
   }
   if (check) {
@@ -435,7 +435,7 @@ namespace {
 // and the whole file loaded for it. False when it may not go on.
 bool ColsChangeBegin(Task* task) {
   if (!task) return false;
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, kBrowse);
     return false;
   }
@@ -446,8 +446,8 @@ bool ColsChangeBegin(Task* task) {
 // screen brought up to date and the edit area given the focus.
 int ColsChangeDone(Task* task) {
   TaskIncUndoLevel(task);
-  task->repaintPending = 1;
-  task->caretPending = 1;
+  task->repaintPending = true;
+  task->caretPending = true;
   FocusEditArea(task);
   ProcessEnter(task);
   return 0;
@@ -600,8 +600,8 @@ int ColsPasteCommand(Task* task, std::string_view operands) {
   }
   TaskFrameRebuild(task);
   TaskIncUndoLevel(task);
-  task->repaintPending = 1;
-  task->caretPending = 1;
+  task->repaintPending = true;
+  task->caretPending = true;
   ProcessEnter(task);
   return 0;
 }

@@ -39,9 +39,9 @@ int FilledRows(Session* s, Task* t) {
 
 // The cursor leaves the field for a place in the edit area.
 void ToEditArea(Session* s, Task* t, int row, int col) {
-  TaskSetCursorRow(t, std::max(row, 1));
-  TaskSetCursorCol(t, col);
-  TaskSetFocusPane(t, kFocusPaneEdit);
+  t->cursorRow = std::max(row, 1);
+  t->cursorCol = col;
+  t->focusPane = kFocusPaneEdit;
   WinSetFocus(s->editWindow);
 }
 
@@ -108,9 +108,9 @@ long CmdFieldProc(WinId win, Msg& m) {
   switch (m.kind) {
     case MsgKind::SetFocus:
       // The cursor is in the command field.
-      TaskSetCursorCol(t, 0);
-      TaskSetCursorRow(t, 0);
-      TaskSetFocusPane(t, kFocusPaneCommand);
+      t->cursorCol = 0;
+      t->cursorRow = 0;
+      t->focusPane = kFocusPaneCommand;
       CaretUpdate(s);
       return Default(win, m);
     case MsgKind::KeyDown: return KeyDown(win, s, t, m);
@@ -120,7 +120,7 @@ long CmdFieldProc(WinId win, Msg& m) {
       return Default(win, m);
     case MsgKind::Command: return EditExecuteCommandId(s, m.id, m.text, m.mods);
     case MsgKind::MouseUp:
-      TaskSetDragging(t, 0);  // a selection dragged over the field ends here
+      TaskSetDragging(t, false);  // a selection dragged over the field ends here
       return Default(win, m);
     case MsgKind::MouseWheel: {
       const CommandId id = m.delta > 0 ? CommandId::Up : CommandId::Down;

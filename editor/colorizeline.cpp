@@ -19,7 +19,7 @@ std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>((fg & 15) *
 
 std::uint8_t DefaultAttr(Task* task) {
   int fg = 0, bg = 0;
-  SessionGetColorPair(TaskGetSession(task), TaskIsBrowse(task) ? kColorBrowse : kColorEdit, &fg, &bg);
+  SessionGetColorPair(TaskGetSession(task), task->browse ? kColorBrowse : kColorEdit, &fg, &bg);
   return Attr(fg, bg);
 }
 
@@ -92,5 +92,5 @@ void ColorizeAllLines(Task* task) {
 void RecolorCommand(Task* task) {
   if (!task || !TaskLoadAll(task)) return;
   ColorizeAllLines(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }

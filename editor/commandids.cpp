@@ -19,7 +19,7 @@ namespace {
 // text, as whole lines from the line-command area.
 int SelectMode(Task* t, unsigned mods) {
   if (!(mods & ModShift)) return kSelectModeNone;
-  return TaskGetCursorCol(t) > TaskGetPrefixWidth(t) ? kSelectModeStream : kSelectModeWholeLine;
+  return t->cursorCol > t->prefixWidth ? kSelectModeStream : kSelectModeWholeLine;
 }
 
 // RESET decides itself what it clears, so the pending line commands do not
@@ -139,12 +139,12 @@ void EditServePending(Session* s) {
   // The command may have ended the task or shown another.
   Task* t = SessionGetCurrentTask(s);
   if (!t) return;
-  if (TaskIsRepaintPending(t)) {
+  if (t->repaintPending) {
     EditInvalidateRows(t, 1, s->visibleRows, 0);
-    TaskSetRepaintPending(t, 0);
+    TaskSetRepaintPending(t, false);
   }
-  if (TaskIsCaretPending(t)) {
-    TaskSetCaretPending(t, 0);
+  if (t->caretPending) {
+    TaskSetCaretPending(t, false);
     CaretUpdate(s);
   }
 }

@@ -25,13 +25,13 @@
 
 namespace {
 
-void Caret(Task* t) { t->caretPending = 1; }
+void Caret(Task* t) { t->caretPending = true; }
 
 // A new left offset: the rows and the field bar's ruler follow it.
 void SetOffset(Task* t, int offset) {
   if (t->leftOffset == offset) return;
   t->leftOffset = offset;
-  t->repaintPending = 1;
+  t->repaintPending = true;
   FieldbarRefresh(t);
 }
 
@@ -47,7 +47,7 @@ void SelectionBeforeStep(Task* t, int mode, bool mayStart) {
 
 // Lines a horizontal step never selects on.
 bool SelectsHorizontally(Task* t, const Line* line, int mode) {
-  if (mode == kSelectModeNone || mode == kSelectModeWholeLine || TaskIsHexMode(t)) return false;
+  if (mode == kSelectModeNone || mode == kSelectModeWholeLine || t->hexMode) return false;
   switch (line->type) {
     case LineType::Bnds:
     case LineType::Cols:
@@ -263,7 +263,7 @@ void CursorUp(Task* task, int mode) {
     return;
   }
   if (mode != kSelectModeNone && LineIsData(line) && LineGetNumber(line) == 1) return;
-  const bool hex = TaskIsHexMode(task);
+  const bool hex = task->hexMode;
   const bool fromBottom = LineGetType(line) == LineType::BottomOfFile;
   const bool hadSelection = TaskHasSelection(task);
   SelectionBeforeStep(task, mode, !hex && !fromBottom);
@@ -284,7 +284,7 @@ void CursorDown(Task* task, int mode) {
     if (mode == kSelectModeNone) CursorToCommand(task);
     return;
   }
-  const bool hex = TaskIsHexMode(task);
+  const bool hex = task->hexMode;
   const bool fromTop = LineGetType(line) == LineType::TopOfFile;
   const bool hadSelection = TaskHasSelection(task);
   SelectionBeforeStep(task, mode, !hex && !fromTop);
@@ -306,7 +306,7 @@ void CursorLeft(Task* task, int mode) {
   SelectionBeforeStep(task, mode, task->cursorCol > p + 1);
   const int col = std::max(task->cursorCol, 1);
   if (col == p + 1) {
-    if (task->leftOffset > 0 && TaskIsCursorHScroll(task)) {
+    if (task->leftOffset > 0 && task->cursorHScroll) {
       CursorEdgeStepLeft(task);
     } else if (p > 0) {
       task->cursorCol = p;
@@ -335,7 +335,7 @@ void CursorRight(Task* task, int mode) {
   SelectionBeforeStep(task, mode, task->cursorCol > p);
   if (task->cursorCol > p && task->cursorCol >= last) {
     task->cursorCol = last;
-    if (TaskGetCursorColumn(task) < TaskGetMaxRecLen(task) && TaskIsCursorHScroll(task)) {
+    if (TaskGetCursorColumn(task) < TaskGetMaxRecLen(task) && task->cursorHScroll) {
       CursorEdgeStepRight(task);
     } else if (mode == kSelectModeNone) {
       CursorDown(task, kSelectModeNone);
@@ -365,7 +365,7 @@ void CursorEdgeStepUp(Task* task) {
       move.Moved(-rows);
     }
   }
-  task->repaintPending = 1;
+  task->repaintPending = true;
   CursorKeepFocus(task);
 }
 
@@ -390,7 +390,7 @@ void CursorEdgeStepDown(Task* task) {
     while (row > 1 && !TaskGetRowLine(task, row)) --row;
     task->cursorRow = std::max(row, 1);
   }
-  task->repaintPending = 1;
+  task->repaintPending = true;
   CursorKeepFocus(task);
 }
 
@@ -399,7 +399,7 @@ void CursorEdgeStepLeft(Task* task) {
   task->cursorCol = task->prefixWidth + 1;
   if (task->leftOffset > 0) --task->leftOffset;
   FieldbarRefresh(task);
-  task->repaintPending = 1;
+  task->repaintPending = true;
   CursorKeepFocus(task);
 }
 
@@ -411,7 +411,7 @@ void CursorEdgeStepRight(Task* task) {
     ++task->leftOffset;
   }
   FieldbarRefresh(task);
-  task->repaintPending = 1;
+  task->repaintPending = true;
   CursorKeepFocus(task);
 }
 
@@ -527,7 +527,7 @@ void CursorToCommand(Task* task) {
   if (!task) return;
   task->cursorRow = 0;
   task->cursorCol = 0;
-  TaskSetFocusPane(task, kFocusPaneCommand);
+  task->focusPane = kFocusPaneCommand;
   Caret(task);
   // A quiet session runs without its windows taking part.
   Session* s = TaskGetSession(task);

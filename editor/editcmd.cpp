@@ -70,7 +70,7 @@ struct EditCall {
 
 
 void FocusCommandField(Task* t) {
-  TaskSetFocusPane(t, kFocusPaneCommand);
+  t->focusPane = kFocusPaneCommand;
   Session* s = TaskGetSession(t);
   if (s && s->commandField) WinSetFocus(s->commandField);
 }
@@ -78,7 +78,7 @@ void FocusCommandField(Task* t) {
 // COPY, CUT and DELETE without operand act on the selection; with none there
 // is nothing to act on unless the cursor is in the edit area.
 bool SelectionTest(const EditCall& c) {
-  if (TaskHasSelection(c.t) || TaskGetCursorRow(c.t) >= 1) return true;
+  if (TaskHasSelection(c.t) || c.t->cursorRow >= 1) return true;
   Box(c.s, "No selection");
   return false;
 }
@@ -95,7 +95,7 @@ int OnOff(std::string_view operand, int current) {
 
 void CancelCommand(const EditCall& c) {
   // END asks nothing of an unmodified task, so the changes go unsaved.
-  TaskSetModified(c.t, 0);
+  c.t->modified = false;
   ExecuteEditCommand(c.s, "end");
 }
 
@@ -141,21 +141,21 @@ void ColormapCommand(const EditCall& c) {
     }
   }
   ColorizeAllLines(c.t);
-  TaskSetRepaintPending(c.t, 1);
+  TaskSetRepaintPending(c.t, true);
 }
 
 void HexCommand(const EditCall& c) {
   Task* t = c.t;
-  bool on = c.operand.empty() ? !TaskIsHexMode(t) : TextUpper(c.operand) == "ON";
+  bool on = c.operand.empty() ? !t->hexMode : TextUpper(c.operand) == "ON";
   // The rows come and go around the cursor's line: the cursor stays on it.
   Line* cursorLine = LineOfHexRow(TaskGetCursorLine(t));
   if (on) {
     if (!TaskLoadAll(t)) return;
-    TaskSetHexMode(t, 1);
+    t->hexMode = true;
     TaskHexRowsOff(t);  // rows a line command left behind go first
     TaskHexRowsOn(t);
   } else {
-    TaskSetHexMode(t, 0);
+    t->hexMode = false;
     TaskHexRowsOff(t);
   }
   TaskFrameRebuild(t);
@@ -163,8 +163,8 @@ void HexCommand(const EditCall& c) {
     TaskScrollLineIntoFrame(t, cursorLine);
     TaskCursorRowTo(t, cursorLine);
   }
-  TaskSetCaretPending(t, 1);
-  TaskSetRepaintPending(t, 1);
+  TaskSetCaretPending(t, true);
+  TaskSetRepaintPending(t, true);
   LayoutMainWindowResized(c.s);
 }
 
@@ -176,20 +176,20 @@ void ProfileCommand(const EditCall& c) {
 
 void RulerCommand(const EditCall& c) {
   Task* t = c.t;
-  int on = OnOff(c.operand, TaskIsRuler(t));
+  int on = OnOff(c.operand, t->ruler);
   if (on < 0) {
     Box(c.s, "RULER has one optional parameter:  P1 = ON | OFF");
     return;
   }
-  TaskSetRuler(t, on);
+  t->ruler = on;
   TaskSetFieldBar(t, on);  // lays the edit area out again
   TaskFrameRebuild(t);
   // The field bar takes a row: the cursor stays on a row that is shown.
-  if (TaskGetCursorRow(t) > c.s->visibleRows) TaskSetCursorRow(t, c.s->visibleRows);
+  if (t->cursorRow > c.s->visibleRows) t->cursorRow = c.s->visibleRows;
   LayoutMainWindowResized(c.s);
   FieldbarRefresh(t);
-  TaskSetRepaintPending(t, 1);
-  TaskSetCaretPending(t, 1);
+  TaskSetRepaintPending(t, true);
+  TaskSetCaretPending(t, true);
 }
 
 void ShowEolCommand(const EditCall& c) {
@@ -199,7 +199,7 @@ void ShowEolCommand(const EditCall& c) {
   } else {
     c.t->showEol = on;
   }
-  TaskSetRepaintPending(c.t, 1);
+  TaskSetRepaintPending(c.t, true);
 }
 
 // CHARSET: the file is closed and opened again in the other character set.
@@ -209,7 +209,7 @@ void CharsetCommand(const EditCall& c) {
   Session* s = c.s;
   Task* t = c.t;
   Charset reopenAs = Charset::Iso8859;
-  if (CharsetCommandCheck(s, c.operand, TaskIsModified(t) != 0, TaskGetPath(t),
+  if (CharsetCommandCheck(s, c.operand, t->modified, TaskGetPath(t),
                           static_cast<Charset>(TaskGetCharsetFile(t)), static_cast<Charset>(TaskGetCharsetDisplay(t)),
                           &reopenAs) != 0) {
     return;
@@ -217,8 +217,8 @@ void CharsetCommand(const EditCall& c) {
   FileProfile* p = TaskGetFileProfile(t);
   if (!p) return;
   p->CharsetFile = static_cast<int>(reopenAs);
-  const bool hex = TaskIsHexMode(t) != 0;
-  const bool browse = TaskIsBrowse(t) != 0;
+  const bool hex = t->hexMode;
+  const bool browse = t->browse;
   const std::string path(TaskGetPath(t));
   WriteFileProfile(s, p, 0);
   if (!TaskIsAlive(s, t)) return;
@@ -347,7 +347,7 @@ void LineCommandFromField(Session* s, Task* t, std::string_view command) {
   LineSetCommand(line, command);
   PendingLineCmdAdd(t, line);
   ProcessLineCommands(t);
-  TaskSetRepaintPending(t, 1);
+  TaskSetRepaintPending(t, true);
 }
 
 // A verb of no edit command goes, as typed and with its operand, to the main
@@ -387,9 +387,9 @@ void RunOne(Session* s, Task* t, std::string_view command) {
 // the file is read when the view came near the end of what is loaded.
 void AfterCommands(Session* s, Task* t) {
   LoadNextChunk(t);
-  if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
+  if (t->renumberPending) TaskRenumberOrdinals(t);
   // The ruler follows the text when a command moved it sideways.
-  if (TaskIsRepaintPending(t)) FieldbarRefresh(t);
+  if (t->repaintPending) FieldbarRefresh(t);
   EditServePending(s);
 }
 
@@ -409,7 +409,7 @@ void ExecuteEditCommand(Session* s, std::string_view text) {
     RunOne(s, t, command);
     // The command may have ended the task or shown another one.
     t = SessionGetCurrentTask(s);
-    if (t && TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
+    if (t && t->renumberPending) TaskRenumberOrdinals(t);
   }
   if (!t || MsgLoopQuitting()) return;
   AfterCommands(s, t);
@@ -425,7 +425,7 @@ void EditRunCommand(Session* s, EditCmd code, std::string_view operand) {
   // The command may have ended the task or shown another one.
   t = SessionGetCurrentTask(s);
   if (!t || MsgLoopQuitting()) return;
-  if (TaskIsRenumberPending(t)) TaskRenumberOrdinals(t);
+  if (t->renumberPending) TaskRenumberOrdinals(t);
   AfterCommands(s, t);
 }
 
@@ -483,10 +483,10 @@ bool EditCommandIsReset(Session* s, std::string_view text) {
 void EditPlaceCursorAtColumn(Session* s, int column) {
   Task* task = SessionGetCurrentTask(s);
   if (!task || column < 1) return;
-  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + column);
-  TaskSetCursorRow(task, 1);
-  TaskSetFocusPane(task, kFocusPaneEdit);
-  TaskSetCaretPending(task, 1);
+  task->cursorCol = task->prefixWidth + column;
+  task->cursorRow = 1;
+  task->focusPane = kFocusPaneEdit;
+  TaskSetCaretPending(task, true);
   WinSetFocus(s->editWindow);
 }
 
@@ -494,14 +494,14 @@ void TopCommand(Task* task) {
   if (!task) return;
   TaskSetTopLine(task, TaskGetFirstLine(task));
   FocusCommandField(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }
 
 void BottomCommand(Task* task) {
   if (!task || !TaskLoadAll(task)) return;
   Session* s = TaskGetSession(task);
   int rows = s ? s->visibleRows : 0;
-  if (TaskIsHexMode(task)) rows /= TaskGetHexRows(task) + 1;
+  if (task->hexMode) rows /= task->hexRows + 1;
   // The bottom-of-file line goes to the last row: the lines before it fill
   // the rows above, as many steps up from the first row would bring them.
   Line* top = TaskGetLastLine(task);
@@ -512,8 +512,8 @@ void BottomCommand(Task* task) {
     top = prev;
   }
   TaskSetTopLine(task, top);
-  TaskSetCursorRow(task, 1);
+  task->cursorRow = 1;
   FocusCommandField(task);
-  TaskSetRepaintPending(task, 1);
-  TaskSetCaretPending(task, 1);
+  TaskSetRepaintPending(task, true);
+  TaskSetCaretPending(task, true);
 }

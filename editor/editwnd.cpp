@@ -32,11 +32,11 @@ namespace {
 char Signal(const std::string& name) { return name.empty() ? '\0' : name[0]; }
 
 bool CursorInPrefixOrField(Task* t) {
-  return TaskGetCursorRow(t) <= 0 || TaskGetCursorCol(t) <= TaskGetPrefixWidth(t);
+  return t->cursorRow <= 0 || t->cursorCol <= t->prefixWidth;
 }
 
 void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
-  bool hex = TaskIsHexMode(t) != 0;
+  bool hex = t->hexMode;
   bool shift = (m.mods & ModShift) != 0;
   if (!hex && (!shift || CursorInPrefixOrField(t))) {
     SelClear(t);
@@ -44,7 +44,7 @@ void LeftDown(WinId win, Session* s, Task* t, const Msg& m) {
   } else if (!hex) {
     AutoScrollSelection(win, t, m.col, m.row, m.mods);
   }
-  TaskSetDragging(t, 1);
+  TaskSetDragging(t, true);
   TaskSetLastMousePoint(t, m.col, m.row);
   CursorFromCell(s, t, m.col, m.row);
   CaretUpdate(s);
@@ -66,7 +66,7 @@ void DoubleClick(WinId win, Task* t) {
   Session* s = TaskGetSession(t);
   if (VarGetValue(s, "ZDBLCLICKMACRO") == "TRUE") {
     WinSendCommand(win, IdNumber(CommandId::DoubleClick));
-  } else if (!TaskIsHexMode(t)) {
+  } else if (!t->hexMode) {
     SelectWordAtCursor(t);
   }
 }
@@ -86,7 +86,7 @@ void VerticalScroll(WinId win, Task* t, const Msg& m) {
       int p = static_cast<int>(m.param);
       if (p == TaskGetLastVThumb(t)) break;
       ScrollToVisibleLine(t, TaskVisibleLinesPercent(t, p));
-      TaskSetCursorRow(t, 1);
+      t->cursorRow = 1;
       WinSendCommand(win, 0);
       break;
     }
@@ -104,22 +104,22 @@ void HorizontalScroll(WinId win, Session* s, Task* t, const Msg& m) {
       int p = static_cast<int>(m.param);
       if (p == TaskGetLastHThumb(t)) break;
       int offset = std::max(1, TaskRecLenPercent(t, p)) - 1;
-      int old = TaskGetLeftOffset(t);
+      int old = t->leftOffset;
       if (offset == old) break;
-      TaskSetLeftOffset(t, offset);
-      TaskSetFocusPane(t, kFocusPaneEdit);
+      t->leftOffset = offset;
+      t->focusPane = kFocusPaneEdit;
       WinSetFocus(win);
       // The cursor stays on the same text column where it can.
-      int col = TaskGetCursorCol(t), prefix = TaskGetPrefixWidth(t);
+      int col = t->cursorCol, prefix = t->prefixWidth;
       if (col > prefix) {
         col = std::min(col - offset + old, s->visibleCols);
         if (col <= prefix) col = prefix + 1;
       } else {
         col = 1;
       }
-      TaskSetCursorCol(t, col);
-      TaskSetRepaintPending(t, 1);
-      TaskSetCaretPending(t, 1);
+      t->cursorCol = col;
+      TaskSetRepaintPending(t, true);
+      TaskSetCaretPending(t, true);
       WinSendCommand(win, 0);
       break;
     }
@@ -145,7 +145,7 @@ void Home(Session* s, Task* t) {
     int number = 0, column = 0;
     if (line && LineGetType(line) == LineType::Data) {
       number = LineGetNumber(line);
-      if (TaskGetCursorCol(t) > TaskGetPrefixWidth(t)) column = TaskGetCursorColumn(t);
+      if (t->cursorCol > t->prefixWidth) column = TaskGetCursorColumn(t);
     }
     TaskSetLastCursorLineNumber(t, number);
     TaskSetLastCursorColumn(t, column);
@@ -159,8 +159,8 @@ void PopupAtCursor(WinId win, Task* t) {
   press.kind = MsgKind::MouseDown;
   press.button = 3;
   if (t) {
-    press.row = std::max(0, TaskGetCursorRow(t) - 1);
-    press.col = std::max(0, TaskGetCursorCol(t) - 1);
+    press.row = std::max(0, t->cursorRow - 1);
+    press.col = std::max(0, t->cursorCol - 1);
   }
   WinPost(win, std::move(press));
 }
@@ -240,11 +240,11 @@ long Mouse(WinId win, Session* s, Task* t, Msg& m) {
       if (left || right) return 0;
       break;
     case MsgKind::MouseMove:
-      if (TaskIsDragging(t) && inRows && !TaskIsHexMode(t)) AutoScrollSelection(win, t, m.col, m.row, m.mods);
+      if (TaskIsDragging(t) && inRows && !t->hexMode) AutoScrollSelection(win, t, m.col, m.row, m.mods);
       return 0;
     case MsgKind::MouseUp:
       if (left && TaskIsDragging(t)) {
-        TaskSetDragging(t, 0);
+        TaskSetDragging(t, false);
         if (inRows) TaskSetLastMousePoint(t, m.col, m.row);
       }
       return 0;
@@ -269,12 +269,12 @@ long EditWndProc(WinId win, Msg& m) {
       StatusLineUpdate(s);
       return 0;
     case MsgKind::SetFocus:
-      if (t) TaskSetFocusPane(t, kFocusPaneEdit);
+      if (t) t->focusPane = kFocusPaneEdit;
       CaretCreate(win, s);
       CaretUpdate(s);
       return 0;
     case MsgKind::KillFocus:
-      if (t) TaskSetDragging(t, 0);
+      if (t) TaskSetDragging(t, false);
       CaretShow(win, false);
       return 0;
     case MsgKind::MouseDown:
@@ -317,11 +317,11 @@ long ClientWndProc(WinId win, Msg& m) {
       Task* t = SessionGetCurrentTask(s);
       if (!t) {
         CaretShow(s->editWindow, false);
-      } else if (TaskGetCursorRow(t) == 0) {
-        TaskSetFocusPane(t, kFocusPaneCommand);
+      } else if (t->cursorRow == 0) {
+        t->focusPane = kFocusPaneCommand;
         WinSetFocus(s->commandField);
       } else {
-        TaskSetFocusPane(t, kFocusPaneEdit);
+        t->focusPane = kFocusPaneEdit;
         WinSetFocus(s->editWindow);
       }
       return 0;
@@ -342,11 +342,11 @@ long ClientWndProc(WinId win, Msg& m) {
 long FieldbarWndProc(WinId win, Msg& msg) {
   Session* s = msg.kind == MsgKind::Paint ? SessionFromWindow(win) : nullptr;
   Task* t = s ? SessionGetCurrentTask(s) : nullptr;
-  if (!t || !TaskIsFieldBarShown(t) || !msg.canvas) return WinDefaultProc(win, msg);
-  if (TaskIsRuler(t)) {
+  if (!t || !t->fieldBarShown || !msg.canvas) return WinDefaultProc(win, msg);
+  if (t->ruler) {
     std::string ruler;
     int length = ColsRulerBuild(s, &ruler, TaskGetMaxRecLen(t));
-    int offset = TaskGetLeftOffset(t), prefix = TaskGetPrefixWidth(t);
+    int offset = t->leftOffset, prefix = t->prefixWidth;
     int count = std::min(length - offset, s->visibleCols - prefix);
     if (offset >= 0 && count > 0) {
       msg.canvas->Text(0, prefix, std::string_view(ruler).substr(static_cast<std::size_t>(offset), count), ClrBlack,
@@ -358,7 +358,7 @@ long FieldbarWndProc(WinId win, Msg& msg) {
       if (f.from == 0 || f.to < f.from) continue;
       // A field scrolled off to the left loses the part of its name that is off.
       const std::string_view name = std::string_view(f.name).substr(0, f.name.find(' '));
-      const int col = f.from - TaskGetLeftOffset(t) + TaskGetPrefixWidth(t) - 1;
+      const int col = f.from - t->leftOffset + t->prefixWidth - 1;
       const int cut = std::min<int>(std::max(0, -col), static_cast<int>(name.size()));
       msg.canvas->Text(0, col + cut, name.substr(static_cast<std::size_t>(cut)), ClrBlack, ClrLightGrey);
     }
@@ -371,8 +371,8 @@ void CaretCreate(WinId win, Session* s) {
   CaretShape shape = width == "Narrow" ? CaretShape::Quarter : width == "Medium" ? CaretShape::Half : CaretShape::Block;
   int row = 0, col = 0;
   if (Task* t = SessionGetCurrentTask(s)) {
-    row = std::max(0, TaskGetCursorRow(t) - 1);
-    col = std::max(0, TaskGetCursorCol(t) - 1);
+    row = std::max(0, t->cursorRow - 1);
+    col = std::max(0, t->cursorCol - 1);
   }
   CaretSet(win, row, col, shape);
   CaretShow(win, true);
@@ -392,7 +392,7 @@ void EditInvalidateRows(Task* task, int firstRow, int lastRow, int) {
 
 void FieldbarRefresh(Task* task) {
   Session* s = TaskGetSession(task);
-  if (s && TaskIsFieldBarShown(task)) WinInvalidate(s->fieldbarWindow);
+  if (s && task->fieldBarShown) WinInvalidate(s->fieldbarWindow);
 }
 
 CommandId EditKeyCommandId(Key key, unsigned mods) {

@@ -37,9 +37,9 @@ int BoundFromMarks(const int marks[2], int count, int fallback, int current) {
 // was journalled as changed, so the journal finds them; only marks the
 // journal no longer holds (it was cleared meanwhile) are looked for in the file.
 void CloseTypingStep(Task* task) {
-  int marked = TaskGetChangeCount(task);
+  int marked = task->changeCount;
   if (marked == 0) return;
-  TaskSetChangeCount(task, 0);
+  task->changeCount = 0;
   marked -= UndoClearTouched(task, marked);
   for (Line* l = TaskGetFirstLine(task); l && marked > 0; l = LineNext(l)) {
     if (LineIsTouched(l)) {
@@ -57,7 +57,7 @@ void ShowNewHexLine(Task* task, Line* line) {
   TaskFrameRebuild(task);
   TaskScrollLineIntoFrame(task, line);
   TaskCursorRowTo(task, line);
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
 }
 
 // Continuous insert: while the user types on the last line opened and presses
@@ -69,13 +69,13 @@ int ContinueInsertion(Task* task) {
                       !LineHasCommand(cursorLine) && LineView(cursorLine) != MaskOf(task);
   ConfirmInsertedLines(task);
   if (!goesOn) {
-    TaskSetTextEntryBound(task, 0);
+    task->textEntryBound = 0;
     return 0;
   }
   Line* added = LineCmdInsertLines(task, cursorLine, 1);
   if (!added) return 0;
   task->insertFirst = task->insertLast = added;
-  if (TaskIsHexMode(task)) ShowNewHexLine(task, added);
+  if (task->hexMode) ShowNewHexLine(task, added);
   return 1;
 }
 
@@ -83,22 +83,22 @@ int ContinueInsertion(Task* task) {
 
 int ProcessEnter(Task* task) {
   if (!task) return 0;
-  if (TaskIsBndsEdited(task)) BoundsLineApply(task);
-  if (TaskIsMaskEdited(task)) MaskLineApply(task);
-  if (TaskIsTabsEdited(task)) TabsLineApply(task);
+  if (task->bndsEdited) BoundsLineApply(task);
+  if (task->maskEdited) MaskLineApply(task);
+  if (task->tabsEdited) TabsLineApply(task);
   CloseTypingStep(task);
   int result = 0;
   if (task->insertFirst || task->insertLast) result = ContinueInsertion(task);
   if (TaskGetFirstPendingLineCmd(task)) result = ProcessLineCommands(task);
-  if (TaskIsRenumberPending(task)) TaskRenumberOrdinals(task);
+  if (task->renumberPending) TaskRenumberOrdinals(task);
   return result;
 }
 
 void BoundsLineApply(Task* task) {
   if (!task) return;
-  TaskSetBndsEdited(task, 0);
-  Line* line = TaskGetBndsLine(task);
-  TaskSetBndsLine(task, nullptr);
+  task->bndsEdited = false;
+  Line* line = task->bndsLine;
+  task->bndsLine = nullptr;
   if (!line) return;
 
   BndsLineBounds defaults{1, 255};
@@ -125,9 +125,9 @@ BndsLineBounds BndsLineMarks(std::string_view text, BndsLineBounds defaults, Bnd
 
 void MaskLineApply(Task* task) {
   if (!task) return;
-  TaskSetMaskEdited(task, 0);
-  if (Line* line = TaskGetMaskLine(task)) {
-    TaskSetMaskLine(task, nullptr);
+  task->maskEdited = false;
+  if (Line* line = task->maskLine) {
+    task->maskLine = nullptr;
     if (FileProfile* p = TaskGetFileProfile(task))
       p->MaskLine = std::string(LineView(line).substr(0, kProfileMaskMax));
   }
@@ -136,9 +136,9 @@ void MaskLineApply(Task* task) {
 
 void TabsLineApply(Task* task) {
   if (!task) return;
-  TaskSetTabsEdited(task, 0);
-  if (Line* line = TaskGetTabsLine(task)) {
-    TaskSetTabsLine(task, nullptr);
+  task->tabsEdited = false;
+  if (Line* line = task->tabsLine) {
+    task->tabsLine = nullptr;
     TaskAddTabStop(task, 0);
     std::string_view text = LineView(line);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -203,5 +203,5 @@ void ConfirmInsertedLines(Task* task) {
     }
   }
   task->insertFirst = task->insertLast = nullptr;
-  if (any) TaskSetRepaintPending(task, 1);
+  if (any) TaskSetRepaintPending(task, true);
 }

@@ -366,7 +366,7 @@ int OpenTaskFile(Task* task) {
   bool empty = false;
   switch (PathProbeFor(path)) {
     case PathProbe::Missing:
-      task->newFile = 1;
+      task->newFile = true;
       empty = true;
       break;
     case PathProbe::DanglingLink:
@@ -387,7 +387,7 @@ int OpenTaskFile(Task* task) {
     if (task->newFile ? !(PathIsDirectory(s, task->directory) && OS_file_writable(s, task->directory))
                       : !(OS_file_writable(s, path) && f->stream.Open(path, HeldFileMode::ReadWrite, true)))
       return Fail(task, "Unable to open new file " + Quoted(path) + ".");
-    task->saveEnabled = 1;
+    task->saveEnabled = true;
     f->identity = f->stream.Identity();
     f->endReached = 1;
     AppendBottomLine(task);
@@ -399,7 +399,7 @@ int OpenTaskFile(Task* task) {
         return Fail(task, Quoted(path) + " exists but unable to open for BROWSE.");
       virtualLoad = false;
     } else if (OS_file_writable(s, path) && f->stream.Open(path, HeldFileMode::ReadWrite, true)) {
-      task->saveEnabled = 1;
+      task->saveEnabled = true;
     } else if (f->stream.Open(path, HeldFileMode::Read, false)) {
       ShowMessage(s, Quoted(task->displayName) + " WRITE access denied, SAVE disabled", MessageIn::Line);
       if (Gone(task)) return -1;
@@ -429,7 +429,7 @@ int LoadNextChunk(Task* task) {
   TaskFile* f = task->file;
   ShowMessage(task->session, "Error reading " + Quoted(task->path) + ", rest of file not loaded, SAVE disabled.",
               MessageIn::Box);
-  task->saveEnabled = 0;
+  task->saveEnabled = false;
   f->endReached = 1;
   AppendBottomLine(task);
   TaskFileClose(task);
@@ -490,8 +490,8 @@ bool LoadAheadStep(Session* s) {
   // The new lines move the thumb, and show when the end of the loaded part is
   // on the screen.
   if (Interactive(s) && SessionHasTask(s, task) && task == SessionGetCurrentTask(s)) {
-    task->repaintPending = 1;
-    task->caretPending = 1;
+    task->repaintPending = true;
+    task->caretPending = true;
     EditServePending(s);
   }
   return true;

@@ -51,7 +51,7 @@ class QuietSession {
 // is back at the top: a run over thousands of files keeps one at a time.
 void DropTask(Session* s, Task* task) {
   if (!TaskIsAlive(s, task)) return;
-  TaskSetModified(task, 0);
+  task->modified = false;
   DestroyTask(task);
 }
 
@@ -139,7 +139,7 @@ FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_
   QuietSession quiet(s);
   Task* task = CreateTask(s, path, 0);
   if (!task) return {0, Outcome::NotWritable};
-  if (!TaskIsSaveEnabled(task)) {
+  if (!task->saveEnabled) {
     DropTask(s, task);
     return {0, Outcome::NotWritable};
   }
@@ -149,7 +149,7 @@ FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_
     return {0, Outcome::OperandError};
   }
   const int changes = task->findLineCount > 0 ? task->findStringCount : 0;
-  if (changes == 0 || !TaskIsModified(task)) {
+  if (changes == 0 || !task->modified) {
     DropTask(s, task);
     return {0, Outcome::Done};
   }
@@ -159,11 +159,11 @@ FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_
     DropTask(s, task);
     return {0, Outcome::Altered};
   }
-  if (!TaskIsSaveEnabled(task)) {
+  if (!task->saveEnabled) {
     DropTask(s, task);
     return {0, Outcome::SaveFailed};
   }
-  TaskSetQuietSave(task, 1);
+  task->quietSave = true;
   // A save that failed keeps the task: its changes are dropped with it, so
   // that no hidden modified task is left behind.
   if (EndTask(task) != 1 || TaskIsAlive(s, task)) {

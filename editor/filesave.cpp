@@ -49,11 +49,11 @@ std::string TerminatorBytes(std::string_view name) {
 // Marks the task as being saved for as long as the save runs.
 class SavingMark {
  public:
-  explicit SavingMark(Task* task) : task_(task) { task_->saving = 1; }
+  explicit SavingMark(Task* task) : task_(task) { task_->saving = true; }
   SavingMark(const SavingMark&) = delete;
   SavingMark& operator=(const SavingMark&) = delete;
   ~SavingMark() {
-    if (task_) task_->saving = 0;
+    if (task_) task_->saving = false;
   }
   // The task is gone: nothing of it may be touched any more.
   void Forget() { task_ = nullptr; }
@@ -64,7 +64,7 @@ class SavingMark {
 
 // A refusal or failure that must keep END from ending the task.
 int Refuse(Task* task, const std::string& message, MessageIn in) {
-  task->mayEnd = 0;
+  task->mayEnd = false;
   ShowMessage(task->session, message, in);
   return -1;
 }
@@ -73,7 +73,7 @@ int Refuse(Task* task, const std::string& message, MessageIn in) {
 void UnpadLines(Task* task) {
   for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line))
     if (line->type == LineType::Data && line->padded) LineTrimForVariable(task, line);
-  TaskSetPaddedLines(task, 0);
+  task->paddedLines = false;
 }
 
 // The exit macro runs as an edit command. Like every macro the program starts
@@ -259,7 +259,7 @@ int SaveTask(Task* task, SaveFor why) {
   // A read error while loading the rest disabled the save (and said so): the
   // lines are not the whole file.
   if (!task->saveEnabled) {
-    task->mayEnd = 0;
+    task->mayEnd = false;
     return -1;
   }
   if (task->profile->Recfm == 'V' && !task->profile->BOOLstripblanks && task->paddedLines) UnpadLines(task);
@@ -340,8 +340,8 @@ int SaveTask(Task* task, SaveFor why) {
     }
   }
   if (result == 0) {
-    task->modified = 0;
-    if (task->newFile) task->newFileSaved = 1;
+    task->modified = false;
+    if (task->newFile) task->newFileSaved = true;
   }
   return result;
 }
@@ -418,13 +418,13 @@ int SaveAsCommand(Task* task, std::string_view operand) {
   f = task->file;
   f->savedTime = 0;
   f->identity = target.value_or(FileIdentity{});
-  TaskSetBrowse(task, 0);
-  task->saveEnabled = 1;
+  TaskSetBrowse(task, false);
+  task->saveEnabled = true;
 
   int rc = SaveTask(task, SaveFor::Save);
 
-  task->caretPending = 1;
-  task->repaintPending = 1;
+  task->caretPending = true;
+  task->repaintPending = true;
   SessionRefreshTitle(s);
   TaskNoteRecentFile(task, true);
   VarSetDsn(s, path);

@@ -162,7 +162,7 @@ std::string ColumnsText(const FindOperands* f) {
 void GoTop(Task* task) {
   TaskSetTopLine(task, TaskGetFirstLine(task));
   CursorToCommand(task);
-  task->repaintPending = 1;
+  task->repaintPending = true;
 }
 
 // The run of excluded lines the line belongs to is stood for by the nearest
@@ -324,7 +324,7 @@ std::optional<FindScreenPlace> FindRepeatBegin(Task* task, int kind) {
 
 void FindCommandEnd(Task* task) {
   task->search.CurrentSearchKind = kSearchIdle;
-  if (TaskGetRecfm(task) == 'V' && TaskHasPaddedLines(task)) TaskUnpadLines(task);
+  if (TaskGetRecfm(task) == 'V' && task->paddedLines) TaskUnpadLines(task);
 }
 
 void FindCommand(Task* task, std::string_view operand) {
@@ -392,7 +392,7 @@ void FindWrapAround(Task* task) {
   if (!TaskLoadAll(task)) return;
   TaskSetTopLine(task, TaskGetLastLine(task));
   task->cursorRow = 1;
-  task->repaintPending = 1;
+  task->repaintPending = true;
 }
 
 void RFindCommand(Task* task, std::string_view operand) {
@@ -511,8 +511,8 @@ void ExcludeCommand(Task* task, std::string_view operand) {
               task->cursorRow = 1;
               task->cursorCol = 1;
               task->leftOffset = 0;
-              task->caretPending = 1;
-              task->repaintPending = 1;
+              task->caretPending = true;
+              task->repaintPending = true;
             }
             LineMessage(task, "Excluded " + std::to_string(lines) + " lines");
           }
@@ -550,8 +550,8 @@ void FlipCommand(Task* task) {
   }
   task->cursorCol = 1;
   task->cursorRow = 1;
-  task->caretPending = 1;
-  task->repaintPending = 1;
+  task->caretPending = true;
+  task->repaintPending = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -713,8 +713,8 @@ void FindShowHit(Task* task, Line* line, int col, int len) {
     }
     task->cursorCol = task->prefixWidth - task->leftOffset + col;
   }
-  task->caretPending = 1;
-  task->repaintPending = 1;
+  task->caretPending = true;
+  task->repaintPending = true;
 }
 
 namespace {
@@ -778,8 +778,8 @@ void FindClearHits(Task* task) {
     }
   }
   TaskFrameRebuild(task);
-  task->caretPending = 1;
-  task->repaintPending = 1;
+  task->caretPending = true;
+  task->repaintPending = true;
 }
 
 void FindFocusEditArea(Task* task) {
@@ -808,7 +808,7 @@ void FindRestoreScreen(Task* task, const FindScreenPlace& place) {
   task->leftOffset = place.offset;
   task->cursorCol = place.col;
   task->cursorRow = place.row;
-  task->caretPending = 1;
+  task->caretPending = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -869,8 +869,8 @@ void RebuildExcludedPlaceholders(Task* task) {
 
   if (runMember) keep = PlaceholderOf(runMember);
   TaskSetTopLine(task, keep ? keep : TaskGetFirstLine(task));
-  task->caretPending = 1;
-  task->repaintPending = 1;
+  task->caretPending = true;
+  task->repaintPending = true;
   task->modified = modified;
 }
 
@@ -909,7 +909,7 @@ void FindDuplicateLines(Task* task, FindOperands* f) {
 
 void TaskUnpadLines(Task* task) {
   if (!task) return;
-  TaskSetPaddedLines(task, 0);
+  task->paddedLines = false;
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
     if (!l->padded) continue;
     LineTrimForVariable(task, l);

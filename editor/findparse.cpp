@@ -208,10 +208,10 @@ void Parser::Selection(std::size_t wordEnd) {
     Refuse("FIND/CHANGE/EXCLUDE string one already set, can not set to current text selection.");
     return;
   }
-  Line* line = TaskGetSelStartLine(task_);
-  const int start = TaskGetSelStartCol(task_);
-  const int end = TaskGetSelEndCol(task_);  // the column after the last selected one
-  if (!line || TaskGetSelMode(task_) != kSelStream || TaskGetSelEndLine(task_) != line->links.next ||
+  Line* line = task_->selStartLine;
+  const int start = task_->selStartCol;
+  const int end = task_->selEndCol;  // the column after the last selected one
+  if (!line || task_->selMode != kSelStream || task_->selEndLine != line->links.next ||
       start == end || start < 1) {
     Refuse("FIND/CHANGE/EXCLUDE text selection must be single line (or subset), command ignored.");
     return;

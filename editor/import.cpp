@@ -55,7 +55,7 @@ Line* InsertBefore(Task* task, Line* before, std::string_view text, LineType typ
   if (!line) return nullptr;
   LineSetType(line, type);
   TaskInsertLineBefore(task, before, line);
-  if (TaskIsHexMode(task)) TaskInsertHexRows(task, LineNext(line));
+  if (task->hexMode) TaskInsertHexRows(task, LineNext(line));
   return line;
 }
 
@@ -76,15 +76,15 @@ void InsertTextLine(Task* task, std::string_view operand, std::string_view kind,
   }
   // A record never holds more than the record length.
   if (type == LineType::Data) text = text.substr(0, static_cast<std::size_t>(std::max(TaskGetMaxRecLen(task), 0)));
-  const int modified = TaskIsModified(task);
+  const int modified = task->modified;
   InsertBefore(task, before, text, type);
-  if (type == LineType::Note) TaskSetModified(task, modified);
+  if (type == LineType::Note) task->modified = modified;
   if (type == LineType::Data) TaskIncUndoLevel(task);
-  TaskSetLeftOffset(task, 0);
-  TaskSetCursorCol(task, 1);
+  task->leftOffset = 0;
+  task->cursorCol = 1;
   TaskFrameRebuild(task);
-  TaskSetCaretPending(task, 1);
-  TaskSetRepaintPending(task, 1);
+  TaskSetCaretPending(task, true);
+  TaskSetRepaintPending(task, true);
 }
 
 bool OnlyTopAndBottom(Task* task) {
@@ -264,7 +264,7 @@ void ImportFile(Task* task, Line* before, const std::string& path, long long sta
     TaskSetTopLine(task, firstNew);
   }
   TaskFrameRebuild(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ void NoteLineCommand(Task* task, std::string_view operand) {
 void ImportCommand(Task* task, std::string_view operand) {
   if (!task) return;
   Session* s = TaskGetSession(task);
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   }
@@ -386,7 +386,7 @@ void CopyLCommand(Task* task, std::string_view operand) {
   }
   if (!TaskRowOfLine(task, at)) TaskSetTopLine(task, at);
   TaskCursorRowTo(task, at);
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
   ImportCommand(task, operand);
 }
 

@@ -90,7 +90,7 @@ void LayoutPane(Session* s, bool clearField) {
   in.horizBarHeight = s->hScrollHeight;
   in.infoLineHeight = s->infoBarHeight;
   in.toolbar = VarIsTrue(s, "ZTOOLBAR");
-  in.fieldBar = TaskIsFieldBarShown(t) != 0;
+  in.fieldBar = t->fieldBarShown;
   in.vertBar = VarIsTrue(s, "ZSCROLL.VERT.BAR");
   in.horizBar = VarIsTrue(s, "ZSCROLL.HORIZ.BAR");
   in.pfRows = PfRowsShown(s);
@@ -123,9 +123,9 @@ void LayoutPane(Session* s, bool clearField) {
 
 TaskStatusMarks TaskStatusMarksOf(Task* t) {
   TaskStatusMarks marks;
-  marks.browse = TaskIsBrowse(t) != 0;
-  marks.saveDisabled = !marks.browse && !TaskIsSaveEnabled(t);
-  if (TaskGetRecfm(t) == 'V' && TaskIsShowEorType(t)) {
+  marks.browse = t->browse;
+  marks.saveDisabled = !marks.browse && !t->saveEnabled;
+  if (TaskGetRecfm(t) == 'V' && t->showEorType) {
     const TaskFile* file = TaskGetFile(t);
     const FileProfile* profile = TaskGetFileProfile(t);
     if (file && !file->terminator.empty()) {
@@ -227,7 +227,7 @@ void LayoutEditArea(Session* s) {
   in.horizBarRows = s->hScrollHeight;
   in.messageRows = s->infoBarHeight;
   in.toolbar = VarIsTrue(s, "ZTOOLBAR");
-  in.fieldBar = t && TaskIsFieldBarShown(t);
+  in.fieldBar = t && t->fieldBarShown;
   in.vertBar = VarIsTrue(s, "ZSCROLL.VERT.BAR");
   in.horizBar = VarIsTrue(s, "ZSCROLL.HORIZ.BAR");
   in.pfRows = PfRowsShown(s);

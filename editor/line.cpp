@@ -163,8 +163,8 @@ void DataShift(Task* task, Line* line, int n, bool left) {
   Recolour(task, line);
   if (n > 0) {
     line->error = 1;
-    if (task && !TaskIsShiftIncompleteShown(task)) {
-      TaskSetShiftIncompleteShown(task, 1);
+    if (task && !task->shiftIncompleteShown) {
+      task->shiftIncompleteShown = true;
       ShowBox(task, "Data shift incomplete.");
     }
   }
@@ -389,7 +389,7 @@ void LinePad(Task* task, Line* line, int length) {
   }
   std::memset(line->text + line->length, ' ', static_cast<std::size_t>(length - line->length));
   line->length = length;
-  if (task) TaskSetPaddedLines(task, 1);
+  if (task) task->paddedLines = true;
 }
 
 void LineTrimForVariable(Task* task, Line* line) {

@@ -38,7 +38,7 @@ void BlankArea(Line* line) {
 // Messages name lines by their ordinals, which earlier commands of the same
 // pass may have left stale.
 int Ordinal(Task* task, const Line* line) {
-  if (TaskIsRenumberPending(task)) TaskRenumberOrdinals(task);
+  if (task->renumberPending) TaskRenumberOrdinals(task);
   return LineGetNumber(line);
 }
 
@@ -162,7 +162,7 @@ int RunShift(Task* task, BlockKind kind, void (*exec)(Task*, Line*, Line*, int))
   Range r;
   if (!TakeBlock(task, kind, r)) return 1;
   exec(task, r.first, r.last, r.amount);
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   return 0;
 }
 
@@ -170,7 +170,7 @@ int RunRange(Task* task, BlockKind kind, void (*exec)(Task*, Line*, Line*)) {
   Range r;
   if (!TakeBlock(task, kind, r)) return 1;
   exec(task, r.first, r.last);
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   return 0;
 }
 
@@ -235,7 +235,7 @@ class LinePlaces {
 
 void FinishTask(Task* task) {
   if (!task || !task->repositionPending) return;
-  task->repositionPending = 0;
+  task->repositionPending = false;
   RebuildExcludedPlaceholders(task);
   // The rebuilding forgets remembered lines that were placeholders.
   Line* top = task->repositionTop;
@@ -244,14 +244,14 @@ void FinishTask(Task* task) {
   task->repositionCursor = nullptr;
   if (top) TaskSetTopLine(task, top);
   int row = TaskRowOfLine(task, cursor);
-  TaskSetCursorRow(task, row ? row : 1);
-  TaskSetCursorCol(task, 1);
-  TaskSetRepaintPending(task, 1);
-  TaskSetCaretPending(task, 1);
+  task->cursorRow = row ? row : 1;
+  task->cursorCol = 1;
+  TaskSetRepaintPending(task, true);
+  TaskSetCaretPending(task, true);
 }
 
 void RepositionPending(Task* task, Line* top, Line* cursor) {
-  task->repositionPending = 1;
+  task->repositionPending = true;
   task->repositionTop = top;
   task->repositionCursor = cursor;
 }
@@ -326,13 +326,13 @@ int SpecialLine(Task* task, PendingLineCommand* e, LineCmdCode code) {
   if (!special) return 0;
   LineSetType(special, type);
   // Special lines are no change to the file.
-  const int modified = TaskIsModified(task);
+  const int modified = task->modified;
   TaskInsertLineBefore(task, line, special);
-  TaskSetModified(task, modified);
-  TaskSetCursorCol(task, 1);
+  task->modified = modified;
+  task->cursorCol = 1;
   TaskFrameRebuild(task);
   TaskCursorRowTo(task, special);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   return 0;
 }
 
@@ -340,7 +340,7 @@ int SetLabel(Task* task, PendingLineCommand* e) {
   Line* line = e->line;
   std::string_view name = e->name;
   if (LineCmdCheckOverlap(task, line, line, "LABEL")) return -1;
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   const unsigned char first = name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0;
   if (!std::isalpha(first) || first == 'Z' || first == 'z') {
     Box(task, "Label name must be a-z/A-Z chars, Z not allowed as first character.");
@@ -459,7 +459,7 @@ int Insert(Task* task, PendingLineCommand* e) {
 
 int TextEntry(Task* task, PendingLineCommand* e) {
   Line* line = e->line;
-  if (TaskIsHexMode(task)) {
+  if (task->hexMode) {
     Accept(e);
     Box(task, "TE not allowed in hex mode.");
     return -1;
@@ -473,22 +473,22 @@ int TextEntry(Task* task, PendingLineCommand* e) {
   const int type = TaskGetNumberType(task);
   Session* s = TaskGetSession(task);
   int bound = e->count;
-  if (bound == 0) bound = (s ? s->visibleCols : 0) - TaskGetPrefixWidth(task) - 1;
+  if (bound == 0) bound = (s ? s->visibleCols : 0) - task->prefixWidth - 1;
   bound = std::min(bound, type == kNumberStandard || type == kNumberCobStd ? 71 : TaskGetMaxRecLen(task) - 1);
   if (bound <= 7) {
     Accept(e);
     Box(task, "TE width insufficient, TE ignored.");
     return -1;
   }
-  if (!NumberTypeIsCobol(type)) TaskSetLeftOffset(task, 0);
+  if (!NumberTypeIsCobol(type)) task->leftOffset = 0;
   BlankArea(line);
   if (Line* added = LineExecInsert(task, line, 1)) {
     task->insertFirst = added;
     task->insertLast = added;
   }
   Accept(e);
-  if (TaskGetCursorCol(task) - TaskGetPrefixWidth(task) <= bound) {
-    TaskSetTextEntryBound(task, bound);
+  if (task->cursorCol - task->prefixWidth <= bound) {
+    task->textEntryBound = bound;
     return 0;
   }
   Box(task, "TE right bound less than current indent, TE ignored.");
@@ -497,7 +497,7 @@ int TextEntry(Task* task, PendingLineCommand* e) {
 
 int TextFlow(Task* task, PendingLineCommand* e) {
   Line* line = e->line;
-  if (TaskIsHexMode(task)) {
+  if (task->hexMode) {
     Accept(e);
     Box(task, "TF not allowed in hex mode.");
     return -1;
@@ -507,8 +507,8 @@ int TextFlow(Task* task, PendingLineCommand* e) {
   Accept(e);
   const bool numbered = TaskGetNumberType(task) != kNumberNone;
   if (numbered || !LineIsData(line)) {
-    TaskSetCursorCol(task, 1);
-    TaskSetRepaintPending(task, 1);
+    task->cursorCol = 1;
+    TaskSetRepaintPending(task, true);
     Box(task, numbered ? "TF not allowed in line numbered file." : "TF not allowed on non-text line.");
     return 0;
   }
@@ -537,7 +537,7 @@ int TextSplit(Task* task, PendingLineCommand* e) {
   if (LineCmdCheckOverlap(task, line, line, e->name)) return -1;
   BlankArea(line);
   int column = e->count;
-  if (column == 0) column = TaskGetCursorCol(task) - TaskGetPrefixWidth(task) + TaskGetLeftOffset(task);
+  if (column == 0) column = task->cursorCol - task->prefixWidth + task->leftOffset;
   Accept(e);
   if (!LineIsData(line)) {
     Box(task, "TS not allowed on non-text line.");
@@ -622,11 +622,11 @@ void ShowFailingLine(Task* task, Line* line) {
       RebuildExcludedPlaceholders(task);
     }
     TaskSetTopLine(task, line);
-    TaskSetRepaintPending(task, 1);
+    TaskSetRepaintPending(task, true);
     row = TaskRowOfLine(task, line);
   }
-  if (row) TaskSetCursorRow(task, row);
-  TaskSetCursorCol(task, 1);
+  if (row) task->cursorRow = row;
+  task->cursorCol = 1;
 }
 
 }  // namespace
@@ -663,7 +663,7 @@ void PendingLineCmdAdd(Task* task, Line* line) {
 
 int ProcessLineCommands(Task* task) {
   if (!task) return 0;
-  const bool hex = TaskIsHexMode(task);
+  const bool hex = task->hexMode;
   if (hex) {
     Line* cursorLine = LineOfHexRow(TaskGetCursorLine(task));
     TaskHexRowsOff(task);
@@ -691,7 +691,7 @@ int ProcessLineCommands(Task* task) {
       failing = e;
       break;
     }
-    if (!row->allowedInBrowse && TaskIsBrowse(task)) {
+    if (!row->allowedInBrowse && task->browse) {
       BlankArea(e->line);
       Accept(e);
       Box(task, "In BROWSE, '" + std::string(e->name) + "' line command not allowed");
@@ -714,7 +714,7 @@ int ProcessLineCommands(Task* task) {
   PendingLineCommand* head = TaskGetFirstPendingLineCmd(task);
   if (head && head->waiting && count == 1) {
     // With Enter acting the Windows way, the ENTER key moves the cursor itself.
-    if (!(s && s->winStyleEnter)) TaskSetCursorCol(task, 1);
+    if (!(s && s->winStyleEnter)) task->cursorCol = 1;
   }
 
   for (auto* e = TaskGetFirstPendingLineCmd(task); e;) {
@@ -732,10 +732,10 @@ int ProcessLineCommands(Task* task) {
   }
 
   if (count > 0) {
-    TaskSetCaretPending(task, 1);
-    TaskSetRepaintPending(task, 1);
+    TaskSetCaretPending(task, true);
+    TaskSetRepaintPending(task, true);
   }
-  if (TaskIsRenumberPending(task)) TaskRenumberOrdinals(task);
+  if (task->renumberPending) TaskRenumberOrdinals(task);
   return count;
 }
 
@@ -1095,7 +1095,7 @@ int LineCmdOverlayBlock(Task* task) {
     else
       Box(task, "O/OO incomplete, M/MM lines not deleted.");
   }
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   return 0;
 }
 
@@ -1118,7 +1118,7 @@ int LineCmdSelectBlock(Task* task) {
   task->selMode = kSelLines;
   task->selStartCol = 1;
   task->selEndCol = kSelectColumns + 1;
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   return 0;
 }
 
@@ -1145,7 +1145,7 @@ Line* LineCmdInsertLines(Task* task, Line* line, int n, Line** lastOut) {
       }
     }
   }
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
   return first;
 }
 

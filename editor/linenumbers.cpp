@@ -76,10 +76,10 @@ void NumberCommand(Task* task, std::string_view operand) {
   p->BoundsRight = row->boundsRight != 0 ? row->boundsRight : p->MaxRecLen;
   p->Offset = row->offset;
   WriteFileProfile(task->session, p, 1);
-  TaskSetLeftOffset(task, p->Offset);
-  task->repaintPending = 1;
+  task->leftOffset = p->Offset;
+  task->repaintPending = true;
   if (row->type == kNumberNone)
-    task->renumberPending = 1;  // only the ordinals are numbered again
+    task->renumberPending = true;  // only the ordinals are numbered again
   else
     NumberLines(task);
 }
@@ -119,8 +119,8 @@ int NumberLines(Task* task) {
     }
     value += p->NumberIncrement;
   }
-  task->repaintPending = 1;
-  task->modified = 1;
+  task->repaintPending = true;
+  task->modified = true;
   return 0;
 }
 
@@ -153,9 +153,9 @@ void UnnumberLines(Task* task, std::string_view operand) {
     if (line->type != LineType::Data || line->length < end || start < 1 || end < start) continue;
     std::memset(line->text + start - 1, ' ', static_cast<std::size_t>(end - start + 1));
     line->numberChecked = 0;
-    task->modified = 1;
+    task->modified = true;
   }
-  task->repaintPending = 1;
+  task->repaintPending = true;
   ShowBox(task, "Columns " + std::to_string(start) + " to " + std::to_string(end) +
                     " cleared, line numbers now OFF for file type " + p->name + ".");
   NumberCommand(task, "OFF");

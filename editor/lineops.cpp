@@ -71,8 +71,8 @@ template <typename F>
 void ChangeEachDataLine(Task* task, Line* first, Line* last, F f) {
   if (!task || !first || !last) return;
   ForDataLines(first, last, f);
-  TaskSetModified(task, 1);
-  TaskSetRepaintPending(task, 1);
+  task->modified = true;
+  TaskSetRepaintPending(task, true);
   TaskIncUndoLevel(task);
 }
 
@@ -101,7 +101,7 @@ Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
   const int row = TaskRowOfLine(task, last);
   if (row == 0) {
     TaskSetTopLine(task, last);
-    TaskSetCursorRow(task, 1);
+    task->cursorRow = 1;
   }
   Line* after = LineNext(RangeEnd(last));
   if (!after) {
@@ -109,11 +109,11 @@ Line* RepeatLines(Task* task, Line* first, Line* last, int n) {
     return nullptr;
   }
   Line* firstCopy = InsertCopies(task, RangeLines(first, last), after, n);
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   TaskFrameRebuild(task);
   if (row != 0) TaskScrollLineIntoFrame(task, firstCopy);
   TaskCursorRowTo(task, firstCopy);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   return firstCopy;
 }
 
@@ -134,13 +134,13 @@ bool LineIsBlank(const Line* line) {
 
 void TaskRenumberOrdinals(Task* task) {
   // The line index counts the ordinals as they are asked for: nothing to walk.
-  if (task) TaskSetRenumberPending(task, 0);
+  if (task) task->renumberPending = false;
 }
 
 void CursorToFirstNonBlank(Task* task) {
   if (!task) return;
   const int type = TaskGetNumberType(task);
-  const int offset = TaskGetLeftOffset(task);
+  const int offset = task->leftOffset;
   int column = NumberTypeIsCobol(type) ? std::max(offset, 6) : offset;
   Line* cursorLine = TaskGetCursorLine(task);
   Line* above = cursorLine ? LineShownAtOrBefore(LinePrev(cursorLine)) : nullptr;
@@ -156,8 +156,8 @@ void CursorToFirstNonBlank(Task* task) {
     }
     column = found;
   }
-  TaskSetCursorCol(task, column + TaskGetPrefixWidth(task) - offset + 1);
-  TaskSetCaretPending(task, 1);
+  task->cursorCol = column + task->prefixWidth - offset + 1;
+  TaskSetCaretPending(task, true);
 }
 
 void LineExecLowerCase(Task* task, Line* first, Line* last) {
@@ -177,12 +177,12 @@ void LineExecColShiftRight(Task* task, Line* first, Line* last, int n) {
 }
 
 void LineExecDataShiftLeft(Task* task, Line* first, Line* last, int n) {
-  if (task) TaskSetShiftIncompleteShown(task, 0);
+  if (task) task->shiftIncompleteShown = false;
   ChangeEachDataLine(task, first, last, [&](Line* l) { LineDataShiftLeft(task, l, n); });
 }
 
 void LineExecDataShiftRight(Task* task, Line* first, Line* last, int n) {
-  if (task) TaskSetShiftIncompleteShown(task, 0);
+  if (task) task->shiftIncompleteShown = false;
   ChangeEachDataLine(task, first, last, [&](Line* l) { LineDataShiftRight(task, l, n); });
 }
 
@@ -196,9 +196,9 @@ void LineExecMakeData(Task* task, Line* first, Line* last) {
       else
         l->wasCols = 1;
       LineSetType(l, LineType::Data);
-      TaskSetModified(task, 1);
+      task->modified = true;
       NumberBetween(task, l);
-      TaskSetRenumberPending(task, 1);
+      task->renumberPending = true;
       // The task's own journal decides (it does nothing without one): UNDO
       // OFF in another task leaves this one's on.
       UndoRecordInsert(task, l);
@@ -207,7 +207,7 @@ void LineExecMakeData(Task* task, Line* first, Line* last) {
       Box(task, "Only NOTE and COLS lines can be converted to data.");
     }
   }
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   TaskIncUndoLevel(task);
 }
 
@@ -227,12 +227,12 @@ void LineExecDeleteRange(Task* task, Line* first, Line* last) {
   for (Line* l : RangeLines(first, last)) TaskDeleteLine(task, l, 1, DeletedLines::Free, Repaint::Later);
   if (merge) RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   Line* target = cursorAnchor ? LineShownAtOrBefore(cursorAnchor) : TaskGetLastLine(task);
-  if (TaskGetCursorRow(task) >= 1) {
+  if (task->cursorRow >= 1) {
     if (int row = TaskRowOfLine(task, target)) {
-      TaskSetCursorRow(task, row);
-      TaskSetCursorCol(task, 1);
+      task->cursorRow = row;
+      task->cursorCol = 1;
     }
   }
   TaskIncUndoLevel(task);
@@ -249,10 +249,10 @@ void LineExecCopy(Task* task, Line* first, Line* last, Line* destination, int n)
   Line* firstCopy = InsertCopies(task, RangeLines(first, last), destination, n);
   if (firstCopy && destinationRow < 2) TaskSetTopLine(task, firstCopy);
   TaskFrameRebuild(task);
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   TaskCursorRowTo(task, firstCopy);
-  TaskSetRepaintPending(task, 1);
-  TaskSetCaretPending(task, 1);
+  TaskSetRepaintPending(task, true);
+  TaskSetCaretPending(task, true);
   TaskIncUndoLevel(task);
 }
 
@@ -299,9 +299,9 @@ void LineExecMove(Task* task, Line* first, Line* last, Line* destination, int n)
   TaskFrameRebuild(task);
   if (firstInserted) {
     TaskCursorRowTo(task, LineShownAtOrBefore(cursorAnchor));
-    TaskSetCursorCol(task, 1);
+    task->cursorCol = 1;
   }
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   TaskIncUndoLevel(task);
 }
 
@@ -323,8 +323,8 @@ int LineExecOverlay(Task* task, Line* targetFirst, Line* targetLast, Line* sourc
       next = (next + 1) % sources.size();
     }
   }
-  TaskSetModified(task, 1);
-  TaskSetRepaintPending(task, 1);
+  task->modified = true;
+  TaskSetRepaintPending(task, true);
   TaskIncUndoLevel(task);
   return result;
 }
@@ -332,7 +332,7 @@ int LineExecOverlay(Task* task, Line* targetFirst, Line* targetLast, Line* sourc
 void LineExecExcludeRange(Task* task, Line* first, Line* last) {
   if (!task || !first || !last) return;
   ForDataLines(first, last, [](Line* l) { LineSetVisible(l, 0); });
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }
 
 Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
@@ -360,10 +360,10 @@ Line* LineExecInsert(Task* task, Line* line, int n, Line** lastOut) {
   TaskFrameRebuild(task);
   if (lastRow) TaskScrollLineIntoFrame(task, first);
   if (int row = TaskRowOfLine(task, first)) {
-    TaskSetCursorRow(task, row);
+    task->cursorRow = row;
     CursorToFirstNonBlank(task);
   }
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   TaskIncUndoLevel(task);
   if (lastOut) *lastOut = last;
   return first;
@@ -384,7 +384,7 @@ void LineExecJoin(Task* task, Line* line) {
   LineJoin(task, line, next);
   TaskFrameRebuild(task);
   TaskCursorRowTo(task, line);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   TaskIncUndoLevel(task);
 }
 
@@ -443,9 +443,9 @@ void LineExecSplit(Task* task, Line* line, int column) {
   LineReplaceText(task, copy, tail);
   LineTrimTrailing(task, line);
   LineTrimTrailing(task, copy);
-  TaskSetCursorCol(task, left + TaskGetPrefixWidth(task) + indent - TaskGetLeftOffset(task));
-  TaskSetRepaintPending(task, 1);
-  TaskSetCaretPending(task, 1);
+  task->cursorCol = left + task->prefixWidth + indent - task->leftOffset;
+  TaskSetRepaintPending(task, true);
+  TaskSetCaretPending(task, true);
   TaskIncUndoLevel(task);
 }
 
@@ -485,6 +485,6 @@ Line* LineExecShowByIndent(Task* task, Line* placeholder, int n) {
     }
   }
   TaskFrameRebuild(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   return firstShown;
 }

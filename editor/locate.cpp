@@ -69,7 +69,7 @@ std::vector<std::string> CommandWords(std::string_view operand) {
 
 void DeleteCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   }
@@ -115,10 +115,10 @@ void DeleteCommand(Task* task, std::string_view operand) {
   TaskIncUndoLevel(task);
   RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
-  TaskSetCursorRow(task, 1);
-  TaskSetCursorCol(task, 1);
-  TaskSetCaretPending(task, 1);
-  TaskSetRepaintPending(task, 1);
+  task->cursorRow = 1;
+  task->cursorCol = 1;
+  TaskSetCaretPending(task, true);
+  TaskSetRepaintPending(task, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,18 +204,18 @@ int LocateCommand(Task* task, std::string_view operand) {
     RebuildExcludedPlaceholders(task);
   }
   TaskSetTopLine(task, target);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   if (column == 0) {
     CursorToCommand(task);
     return 0;
   }
-  TaskSetLeftOffset(task, TaskGetOffset(task));
-  TaskSetCursorRow(task, 1);
-  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + column - TaskGetLeftOffset(task));
-  TaskSetFocusPane(task, kFocusPaneEdit);
+  task->leftOffset = TaskGetOffset(task);
+  task->cursorRow = 1;
+  task->cursorCol = task->prefixWidth + column - task->leftOffset;
+  task->focusPane = kFocusPaneEdit;
   Session* s = TaskGetSession(task);
   if (s && !s->quiet && WinExists(s->editWindow)) WinSetFocus(s->editWindow);
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
   return 0;
 }
 
@@ -231,9 +231,9 @@ void ScrollToVisibleLine(Task* task, int n) {
     target = l ? l : TaskGetLastLine(task);
   }
   TaskSetTopLine(task, target);
-  TaskSetCursorRow(task, 1);
-  TaskSetCaretPending(task, 1);
-  TaskSetRepaintPending(task, 1);
+  task->cursorRow = 1;
+  TaskSetCaretPending(task, true);
+  TaskSetRepaintPending(task, true);
 }
 
 // The locate dialog offers the last line asked for; the dialog goes before

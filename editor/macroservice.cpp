@@ -196,7 +196,7 @@ void SetLineData(Session* s, std::string_view value) {
   TaskIncUndoLevel(task);
   FindRecolourLine(task, line);
   task->modified = true;
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }
 
 void SetColNumber(Session* s, int n) {
@@ -218,7 +218,7 @@ void SetColNumber(Session* s, int n) {
   task->leftOffset = std::max(n - width, 0);
   task->cursorCol = n < 1 ? 1 : task->prefixWidth + n - task->leftOffset;
   FieldbarRefresh(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }
 
 void SetCursorRow(Session* s, int n) {
@@ -229,11 +229,11 @@ void SetCursorRow(Session* s, int n) {
     return;
   }
   if (TaskGetFocusPane(task) != kFocusPaneEdit) {
-    TaskSetFocusPane(task, kFocusPaneEdit);
+    task->focusPane = kFocusPaneEdit;
     WinSetFocus(s->editWindow);
   }
   task->cursorRow = std::min(n, TaskVisibleRows(task));
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
 }
 
 bool Set(Session* s, std::string_view selector, std::string_view value) {

@@ -104,11 +104,11 @@ Spot SearchBackward(Line* line, std::size_t from, const Pair& p) {
 // cursor goes back there); null when there is none.
 Line* StartingPoint(Task* task, int& column) {
   if (Line* line = TaskGetCursorLine(task)) {
-    column = TaskGetCursorCol(task) > TaskGetPrefixWidth(task) ? TaskGetCursorColumn(task) : 0;
+    column = task->cursorCol > task->prefixWidth ? TaskGetCursorColumn(task) : 0;
     return line;
   }
   if (task->lastCursorLineNumber < 1) return nullptr;
-  if (TaskIsRenumberPending(task)) TaskRenumberOrdinals(task);
+  if (task->renumberPending) TaskRenumberOrdinals(task);
   Line* line = TaskGetDataLine(task, task->lastCursorLineNumber);
   if (!line) return nullptr;
   column = task->lastCursorColumn;
@@ -116,13 +116,13 @@ Line* StartingPoint(Task* task, int& column) {
   TaskScrollLineIntoFrame(task, line);
   TaskCursorRowTo(task, line);
   if (column > 0) {
-    if (column <= TaskGetLeftOffset(task)) TaskSetLeftOffset(task, column - 1);
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + column - TaskGetLeftOffset(task));
+    if (column <= task->leftOffset) task->leftOffset = column - 1;
+    task->cursorCol = task->prefixWidth + column - task->leftOffset;
   }
-  TaskSetFocusPane(task, kFocusPaneEdit);
+  task->focusPane = kFocusPaneEdit;
   Session* s = TaskGetSession(task);
   if (s && !s->quiet && WinExists(s->editWindow)) WinSetFocus(s->editWindow);
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
   return line;
 }
 
@@ -165,5 +165,5 @@ void MatchCommand(Task* task) {
   }
   if (shown) RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }

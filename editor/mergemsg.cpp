@@ -242,7 +242,7 @@ void MergeMsgCommand(Task* task, std::string_view operand) {
     Box(task, "MERGEMSG: command requires file name.");
     return;
   }
-  const int modified = TaskIsModified(task);
+  const int modified = task->modified;
   Session* s = TaskGetSession(task);
   std::string path(operand);
   if (operand.find('/') == std::string_view::npos) {
@@ -286,11 +286,11 @@ void MergeMsgCommand(Task* task, std::string_view operand) {
     TaskFrameRebuild(task);
     TopCommand(task);
     LocateCommand(task, "SPECIAL");
-    TaskSetModified(task, modified);
+    task->modified = modified;
   } else {
     Box(task,
         "MERGEMSG: no error message lines qualified for merge.\n\nMake sure file is in Micro Focus or Microsoft error "
         "message format.");
   }
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
 }

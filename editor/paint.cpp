@@ -234,7 +234,7 @@ void RefreshHexRow(Task* task, Line* row) {
 void LineKindColors(Task* task, LineType type, int insertPending, int* fg, int* bg) {
   Session* s = TaskGetSession(task);
   int f = 0, b = 0;
-  if (s) SessionGetColorPair(s, KindOfLine(TaskIsBrowse(task) != 0, type, insertPending), &f, &b);
+  if (s) SessionGetColorPair(s, KindOfLine(task->browse, type, insertPending), &f, &b);
   if (fg) *fg = f;
   if (bg) *bg = b;
 }
@@ -286,8 +286,8 @@ PaintSettings EditPaintSettings(Session* s, Task* task) {
     SessionGetColorPair(s, k, &ps.pairs[static_cast<std::size_t>(k)].fg, &ps.pairs[static_cast<std::size_t>(k)].bg);
   }
   ps.visibleCols = std::max(s->visibleCols, 0);
-  ps.prefixWidth = std::clamp(TaskGetPrefixWidth(task), 0, std::min(kPrefixMax, ps.visibleCols));
-  ps.leftOffset = std::max(TaskGetLeftOffset(task), 0);
+  ps.prefixWidth = std::clamp(task->prefixWidth, 0, std::min(kPrefixMax, ps.visibleCols));
+  ps.leftOffset = std::max(task->leftOffset, 0);
   long long beyond = static_cast<long long>(ps.visibleCols) -
                      (static_cast<long long>(TaskGetMaxRecLen(task)) + ps.prefixWidth - ps.leftOffset);
   ps.margin = static_cast<int>(std::clamp(beyond, 0LL, static_cast<long long>(ps.visibleCols - ps.prefixWidth)));
@@ -298,7 +298,7 @@ PaintSettings EditPaintSettings(Session* s, Task* task) {
   ps.showNumbers = s->showLineNumbers;
   ps.stockFont = s->stockEditFont;
   ps.bold = s->editFont.bold;
-  ps.browse = TaskIsBrowse(task) != 0;
+  ps.browse = task->browse;
   if (const FileProfile* p = TaskGetFileProfile(task)) {
     ps.seqNumbers = p->NumberType != kNumberNone && p->NumberAuto != kNumberAutoNone && p->NumberColStart == 1;
     ps.seqWidth = p->NumberColEnd - p->NumberColStart + 1;
@@ -365,8 +365,8 @@ void EditPaintRows(Session* s, Task* task, Canvas& canvas) {
   // command: it counts the lines above the top one, and a paint reads only
   // the rows of the screen.
   if (s->editWindow && WinGetFocus() == s->editWindow) {
-    int row = TaskGetCursorRow(task);
-    if (row >= 1 && row <= visible && TaskGetCursorCol(task) >= 1) {
+    int row = task->cursorRow;
+    if (row >= 1 && row <= visible && task->cursorCol >= 1) {
       CaretCreate(s->editWindow, s);
     } else {
       CaretShow(s->editWindow, false);

@@ -86,7 +86,7 @@ bool ResetLines(Task* task, std::string_view operand) {
 
   if (what & kSelection) {
     SelClear(task);
-    TaskSetDragging(task, 0);
+    TaskSetDragging(task, false);
   }
   if ((what & kCommand) && labelCount == 0) {
     while (PendingLineCommand* e = TaskGetFirstPendingLineCmd(task)) PendingLineCmdRemove(task, e);
@@ -134,12 +134,12 @@ bool ResetLines(Task* task, std::string_view operand) {
 
 void ResetCommand(Task* task, std::string_view operand) {
   if (!task) return;
-  const bool hex = TaskIsHexMode(task) != 0;
+  const bool hex = task->hexMode;
   if (hex) TaskHexRowsOff(task);
   CursorClearFindWrap(task);
   ResetLines(task, operand);
   if (hex) TaskHexRowsOn(task);
   TaskFrameRebuild(task);
-  TaskSetCaretPending(task, 1);
-  TaskSetRepaintPending(task, 1);
+  TaskSetCaretPending(task, true);
+  TaskSetRepaintPending(task, true);
 }

@@ -32,7 +32,7 @@ constexpr int kAmountTextMax = 15;
 constexpr long long kAmountNumberMax = 1000000000;
 
 // Screen rows of a line with its hex rows (1 outside HEX display).
-int Group(Task* t) { return TaskIsHexMode(t) ? TaskGetHexRows(t) + 1 : 1; }
+int Group(Task* t) { return t->hexMode ? t->hexRows + 1 : 1; }
 
 // The cursor's line, or the top line while the cursor is in the command field.
 Line* CursorOrTopLine(Task* t) { return t->cursorRow >= 1 ? TaskGetCursorLine(t) : TaskGetTopLine(t); }
@@ -106,7 +106,7 @@ void LinesUp(Task* t, long long k) {
   TaskSetTopLine(t, top);
   move.Moved(-moved);
   t->cursorRow = row;
-  t->repaintPending = 1;
+  t->repaintPending = true;
 }
 
 void LinesDown(Task* t, long long k) {
@@ -135,7 +135,7 @@ void LinesDown(Task* t, long long k) {
   TaskSetTopLine(t, top);
   move.Moved(moved);
   t->cursorRow = row;
-  t->repaintPending = 1;
+  t->repaintPending = true;
 }
 
 // UP CSR: the cursor's line becomes the last line on the screen.
@@ -149,7 +149,7 @@ void UpCursor(Task* t) {
     return;
   }
   int last = rows;
-  if (TaskIsHexMode(t)) {
+  if (t->hexMode) {
     while (t->cursorRow >= 1 && LineIsHexRow(TaskGetCursorLine(t))) CursorUp(t, kSelectModeNone);
     const int g = Group(t);
     last = (rows / g - 1) * g + 1;
@@ -172,7 +172,7 @@ void DownCursor(Task* t) {
     return;
   }
   TaskSetTopLine(t, line);
-  t->repaintPending = 1;
+  t->repaintPending = true;
   t->cursorRow = 1;
   CursorKeepFocus(t);
 }
@@ -258,7 +258,7 @@ void Horizontal(Task* t, std::string_view operand, bool left) {
     t->leftOffset += static_cast<int>(steps);
     if (onScreen && c > p + 1) t->cursorCol = static_cast<int>(std::max<long long>(c - steps, p + 1));
   }
-  t->repaintPending = 1;
+  t->repaintPending = true;
   FieldbarRefresh(t);
   CursorKeepFocus(t);
 }

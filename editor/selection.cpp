@@ -70,7 +70,7 @@ void MarkRange(Task* t) {
     }
   }
   if (first != end) ZBlock(t) = {first, last};
-  t->repaintPending = 1;
+  t->repaintPending = true;
 }
 
 // Lines a selection never starts on.
@@ -298,7 +298,7 @@ void SelClear(Task* task) {
   task->selStartLine = task->selEndLine = nullptr;
   task->selMode = kSelNone;
   task->selStartCol = task->selEndCol = 0;
-  task->repaintPending = 1;
+  task->repaintPending = true;
 }
 
 void SelSetStart(Task* task, Line* line, int column, int mode) {
@@ -337,7 +337,7 @@ void SelExtendByKey(Task* task, int dx, int dy, int mode) {
                LineIsBefore(oldEnd, task->selEndLine) ? task->selEndLine : oldEnd);
   if (task->selStartLine == task->selEndLine) {
     ZBlock(task) = {};
-    task->repaintPending = 1;
+    task->repaintPending = true;
     return;
   }
   MarkRange(task);
@@ -351,7 +351,7 @@ void SelDefaultLine(Task* task) {
   SelSetEnd(task, LineNext(line), kSelWholeLine + 1, kSelLines);
   SetColumns(line, 1, kSelWholeLine);
   ZBlock(task) = {line, line};
-  task->repaintPending = 1;
+  task->repaintPending = true;
 }
 
 Line* SelLastLine(Line* line) {
@@ -372,7 +372,7 @@ void SelDelete(Task* task) {
   if (!task) return;
   SelDefaultLine(task);
   if (!task->selStartLine) return;
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   }
@@ -414,8 +414,8 @@ void SelDelete(Task* task) {
     }
   }
   if (!linesDeleted) TaskIncUndoLevel(task);
-  task->repaintPending = 1;
-  task->caretPending = 1;
+  task->repaintPending = true;
+  task->caretPending = true;
 }
 
 void SelApplyWholeLine(Task* task, char action) {
@@ -451,8 +451,8 @@ void SelApplyWholeLine(Task* task, char action) {
       break;
     }
   }
-  task->caretPending = 1;
-  task->repaintPending = 1;
+  task->caretPending = true;
+  task->repaintPending = true;
 }
 
 void SelectCommand(Task* task, std::string_view operand) {
@@ -552,7 +552,7 @@ void SelectCommand(Task* task, std::string_view operand) {
       default: SetColumns(l, 1, kSelWholeLine); break;
     }
   }
-  task->repaintPending = 1;
+  task->repaintPending = true;
 }
 
 void SelectAllLines(Task* task) {

@@ -270,12 +270,12 @@ void SortCommand(Task* task, std::string_view operand) {
     return;
   }
   if (!TaskLoadAll(task)) return;
-  const bool hex = TaskIsHexMode(task) != 0;
+  const bool hex = task->hexMode;
   if (hex) TaskHexRowsOff(task);
   // Lines change places under the journal: it cannot take them back.
   const bool undo = UndoIsEnabled(task) != 0;
   if (undo) UndoJournalClear(task);
-  task->sortRunning = 1;
+  task->sortRunning = true;
 
   const int left = TaskGetBoundsLeft(task);
   const int right = TaskGetBoundsRight(task);
@@ -303,14 +303,14 @@ void SortCommand(Task* task, std::string_view operand) {
     }
     if (written) {
       TaskRenumberOrdinals(task);
-      TaskSetModified(task, 1);
+      task->modified = true;
     }
   }
-  task->sortRunning = 0;
+  task->sortRunning = false;
   if (hex) TaskHexRowsOn(task);
   if (undo) UndoPoolCreate(task);
   TaskFrameRebuild(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, {});
   if (complete) ShowMessage(s, "Sort complete.", MessageIn::Line);
 }

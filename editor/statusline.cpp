@@ -39,13 +39,13 @@ void StatusLineUpdate(Session* s) {
   TaskFile* file = TaskGetFile(t);
   if (!t || !profile || !file || TaskGetPath(t).empty()) return;
   StatusLineInfo in;
-  in.leftOffset = TaskGetLeftOffset(t);
+  in.leftOffset = t->leftOffset;
   in.visibleCols = s->visibleCols;
-  in.prefixWidth = TaskGetPrefixWidth(t);
+  in.prefixWidth = t->prefixWidth;
   in.maxRecordLength = profile->MaxRecLen;
   Line* line = TaskGetCursorLine(t);
   if (line && LineGetType(line) == LineType::Data && LineGetNumber(line) > 0) in.lineNumber = LineGetNumber(line);
-  if (line && TaskGetCursorCol(t) > in.prefixWidth) in.column = TaskGetCursorColumn(t);
+  if (line && t->cursorCol > in.prefixWidth) in.column = TaskGetCursorColumn(t);
   in.taskCount = SessionGetTaskCount(s);
   const TaskStatusMarks marks = TaskStatusMarksOf(t);
   in.browse = marks.browse;

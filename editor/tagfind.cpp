@@ -178,9 +178,9 @@ void TagFindCommand(Task* task, std::string_view operand, const TagFindStarter& 
   }
   const char selector = static_cast<char>(std::toupper(static_cast<unsigned char>(operand[first])));
 
-  const int row = TaskGetCursorRow(task);
+  const int row = task->cursorRow;
   Line* line = row >= 1 ? TaskGetRowLine(task, row) : nullptr;
-  if (!line || TaskGetCursorCol(task) <= TaskGetPrefixWidth(task)) {
+  if (!line || task->cursorCol <= task->prefixWidth) {
     Box(task, "TAGFIND: cursor must be in data area.");
     return;
   }

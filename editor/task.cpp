@@ -180,9 +180,9 @@ void TaskSetPath(Task* task, std::string_view path) {
   task->displayName = task->path.substr(name);
 }
 
-void TaskSetBrowse(Task* task, int browse) {
+void TaskSetBrowse(Task* task, bool browse) {
   if (!task) return;
-  task->browse = browse ? 1 : 0;
+  task->browse = browse;
   task->prefixWidth = TextLeadingNumber(VarGetValue(task->session, browse ? "ZLCMDCOLS.BROWSE" : "ZLCMDCOLS.EDIT"));
 }
 
@@ -226,7 +226,7 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   if (!quiet) {
     if (s->started) SessionUpdateMenus(s);
     LayoutMainWindow(s);
-    task->repaintPending = 1;
+    task->repaintPending = true;
     SessionRefreshTitle(s);
     if (!UnderHelpDirectory(s, task->path)) TaskNoteRecentFile(task, true);
   }
@@ -252,7 +252,7 @@ int TaskInitLines(Task* task) {
     TaskSetTopLine(task, top);
     // A field colorization names its fields over their columns.
     const ClrDef* clr = TaskGetColorization(task);
-    if (!task->session->quiet) TaskSetFieldBar(task, clr && clr->fieldCount > 0 ? 1 : 0);
+    if (!task->session->quiet) TaskSetFieldBar(task, clr && clr->fieldCount > 0);
   }
   return rc;
 }
@@ -295,11 +295,11 @@ int EndTask(Task* task) {
     return 0;
   }
   task->endAfterMacro = false;
-  task->mayEnd = 1;
+  task->mayEnd = true;
   if (task->modified) {
     bool prompt = !s->quiet && VarIsTrue(s, "ZPROMPTONEXIT");
     if (!task->saveEnabled) {
-      if (!ConfirmUnsavable(task, prompt)) task->mayEnd = 0;
+      if (!ConfirmUnsavable(task, prompt)) task->mayEnd = false;
     } else {
       bool save = true;
       if (prompt) {
@@ -309,7 +309,7 @@ int EndTask(Task* task) {
           case MsgBoxResult::Yes: break;
           case MsgBoxResult::No: save = false; break;
           default:
-            task->mayEnd = 0;
+            task->mayEnd = false;
             save = false;
             break;
         }
@@ -465,7 +465,7 @@ void TaskCursorToLine(Task* task, Line* line) {
     return;
   }
   task->cursorRow = row;
-  task->caretPending = 1;
+  task->caretPending = true;
 }
 
 Line* TaskGetCursorLine(Task* task) {
@@ -583,9 +583,9 @@ void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
     while (before && LineIsHexRow(before)) before = LineNext(before);
   }
   TaskLinkLine(task, before, line);
-  task->modified = 1;
+  task->modified = true;
   if (line->type == LineType::Data) {
-    task->renumberPending = 1;
+    task->renumberPending = true;
     if (task->undoPool) UndoRecordInsert(task, line);
   }
   if (before && task->rows[0] == before) task->rows[0] = line;
@@ -606,8 +606,8 @@ void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repai
     const bool data = line->type == LineType::Data;
     const bool journalled = data && task->undoPool;
     if (data) {
-      task->modified = 1;
-      task->renumberPending = 1;
+      task->modified = true;
+      task->renumberPending = true;
       if (journalled) {
         Line* comesBackBefore = next;
         while (comesBackBefore && comesBackBefore->type != LineType::Data &&
@@ -628,7 +628,7 @@ void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repai
   if (deleted) ColorizeAfterRemoval(task, line);
   if (deleted && repaint == Repaint::Now) {
     TaskFrameRebuild(task);
-    task->repaintPending = 1;
+    task->repaintPending = true;
   }
 }
 
@@ -773,9 +773,9 @@ void TaskRecBufRelease(Task* task, char* data) {
 
 // The edit area is laid out again with the panes the session shows; the
 // layout reads the flag when it places them.
-void TaskSetFieldBar(Task* task, int flag) {
+void TaskSetFieldBar(Task* task, bool flag) {
   if (!task) return;
-  task->fieldBarShown = flag ? 1 : 0;
+  task->fieldBarShown = flag;
   LayoutEditArea(task->session);
 }
 
@@ -800,77 +800,16 @@ PendingLineCommand* TaskGetFirstPendingLineCmd(Task* task) {
   return task ? static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)) : nullptr;
 }
 Line* TaskGetTopLine(Task* task) { return task ? task->rows[0] : nullptr; }
-Line* TaskGetBndsLine(Task* task) { return task->bndsLine; }
-Line* TaskGetMaskLine(Task* task) { return task->maskLine; }
-Line* TaskGetTabsLine(Task* task) { return task->tabsLine; }
-Line* TaskSetBndsLine(Task* task, Line* line) { return task->bndsLine = line; }
-Line* TaskSetMaskLine(Task* task, Line* line) { return task->maskLine = line; }
-Line* TaskSetTabsLine(Task* task, Line* line) { return task->tabsLine = line; }
-Line* TaskGetSelStartLine(Task* task) { return task->selStartLine; }
-Line* TaskGetSelEndLine(Task* task) { return task->selEndLine; }
-int TaskGetSelMode(Task* task) { return task->selMode; }
-int TaskGetSelStartCol(Task* task) { return task->selStartCol; }
-int TaskGetSelEndCol(Task* task) { return task->selEndCol; }
-int TaskGetHexRows(Task* task) { return task->hexRows; }
-int TaskGetPrefixWidth(Task* task) { return task->prefixWidth; }
-int TaskGetTextEntryBound(Task* task) { return task->textEntryBound; }
-int TaskSetTextEntryBound(Task* task, int column) { return task->textEntryBound = column; }
-int TaskGetCursorCol(Task* task) { return task->cursorCol; }
-int TaskGetCursorRow(Task* task) { return task->cursorRow; }
-int TaskSetCursorCol(Task* task, int column) { return task->cursorCol = column; }
-int TaskSetCursorRow(Task* task, int row) { return task->cursorRow = row; }
-int TaskGetLeftOffset(Task* task) { return task->leftOffset; }
-int TaskSetLeftOffset(Task* task, int offset) { return task->leftOffset = offset; }
-int TaskGetFindStringCount(Task* task) { return task->findStringCount; }
-int TaskGetFindLineCount(Task* task) { return task->findLineCount; }
-int TaskSetFindStringCount(Task* task, int count) { return task->findStringCount = count; }
-int TaskSetFindLineCount(Task* task, int count) { return task->findLineCount = count; }
-int TaskGetChangeCount(Task* task) { return task->changeCount; }
-int TaskSetChangeCount(Task* task, int count) { return task->changeCount = count; }
-int TaskGetUndoLevel(Task* task) { return task->undoLevel; }
 int TaskGetFocusPane(Task* task) { return task ? task->focusPane : kFocusPaneCommand; }
-int TaskSetFocusPane(Task* task, int pane) { return task->focusPane = pane; }
 
-namespace {
-int Flag(int flag) { return flag ? 1 : 0; }
-}  // namespace
-
-int TaskIsBrowse(Task* task) { return task->browse; }
-int TaskIsWriteLock(Task* task) { return task->writeLock; }
-int TaskIsShowEorType(Task* task) { return task->showEorType; }
-int TaskIsSaveEnabled(Task* task) { return task->saveEnabled; }
-int TaskSetSaveEnabled(Task* task, int flag) { return task->saveEnabled = Flag(flag); }
-int TaskIsRepaintPending(Task* task) { return task->repaintPending; }
 // Whatever asks for a whole repaint may have shown or hidden lines.
-int TaskSetRepaintPending(Task* task, int flag) {
+void TaskSetRepaintPending(Task* task, bool flag) {
   if (flag) ++task->frameEpoch;
-  return task->repaintPending = Flag(flag);
+  task->repaintPending = flag;
 }
-int TaskIsCaretPending(Task* task) { return task->caretPending; }
-int TaskSetCaretPending(Task* task, int flag) { return task ? task->caretPending = Flag(flag) : Flag(flag); }
-int TaskIsBndsEdited(Task* task) { return task->bndsEdited; }
-int TaskIsMaskEdited(Task* task) { return task->maskEdited; }
-int TaskIsTabsEdited(Task* task) { return task->tabsEdited; }
-int TaskSetBndsEdited(Task* task, int flag) { return task->bndsEdited = Flag(flag); }
-int TaskSetMaskEdited(Task* task, int flag) { return task->maskEdited = Flag(flag); }
-int TaskSetTabsEdited(Task* task, int flag) { return task->tabsEdited = Flag(flag); }
-int TaskHasPaddedLines(Task* task) { return task->paddedLines; }
-int TaskSetPaddedLines(Task* task, int flag) { return task->paddedLines = Flag(flag); }
-int TaskIsCursorHScroll(Task* task) { return task->cursorHScroll; }
-int TaskIsShiftIncompleteShown(Task* task) { return task->shiftIncompleteShown; }
-int TaskSetShiftIncompleteShown(Task* task, int flag) { return task->shiftIncompleteShown = Flag(flag); }
-int TaskIsFieldBarShown(Task* task) { return task->fieldBarShown; }
-int TaskIsModified(Task* task) { return task->modified; }
-int TaskSetModified(Task* task, int flag) { return task->modified = Flag(flag); }
-int TaskIsHexMode(Task* task) { return task->hexMode; }
-int TaskSetHexMode(Task* task, int flag) { return task->hexMode = Flag(flag); }
-int TaskIsRenumberPending(Task* task) { return task->renumberPending; }
-int TaskSetRenumberPending(Task* task, int flag) { return task->renumberPending = Flag(flag); }
-int TaskIsRuler(Task* task) { return task->ruler; }
-int TaskSetRuler(Task* task, int flag) { return task->ruler = Flag(flag); }
-int TaskIsQuietSave(Task* task) { return task->quietSave; }
-int TaskSetQuietSave(Task* task, int flag) { return task->quietSave = Flag(flag); }
-int TaskIsNewFile(Task* task) { return task->newFile; }
+void TaskSetCaretPending(Task* task, bool flag) {
+  if (task) task->caretPending = flag;
+}
 
 int TaskGetBoundsLeft(Task* task) { return FileProfileGetBoundsLeft(TaskGetFileProfile(task)); }
 int TaskGetBoundsRight(Task* task) { return FileProfileGetBoundsRight(TaskGetFileProfile(task)); }

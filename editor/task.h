@@ -110,7 +110,7 @@ struct Task {
   bool showEorType = false;
   bool browse = false;
   bool saveEnabled = false;
-  bool paddedLines = false;
+  bool paddedLines = false;  // some line was padded by LinePad
   bool modified = false;
   bool newFile = false;
   bool newFileSaved = false;
@@ -169,7 +169,7 @@ struct Task {
   int ClrCommentFg = 0, ClrCommentBg = 0;
   bool ClrCommentOpen = false;
   bool ClrNulWarned = false;
-  bool hexMode = false;
+  bool hexMode = false;  // set by HEX ON and OFF before they add or remove the HEX rows
   bool ruler = false;
   bool showEol = false;
   bool fieldBarShown = false;
@@ -185,7 +185,7 @@ struct Task {
   std::array<int, kBlockCounts> blockCounts{};
   Line* insertFirst = nullptr;
   Line* insertLast = nullptr;
-  bool shiftIncompleteShown = false;
+  bool shiftIncompleteShown = false;  // "Data shift incomplete." shown during the current block shift
   int createReplaceMode = 0;
   bool createReplaceWaiting = false;
   std::string createReplaceFile;
@@ -209,7 +209,7 @@ struct Task {
 void TaskSetPath(Task* task, std::string_view path);
 // A browse task shows ZLCMDCOLS.BROWSE columns of prefix, an edit task
 // ZLCMDCOLS.EDIT.
-void TaskSetBrowse(Task* task, int browse);
+void TaskSetBrowse(Task* task, bool browse);
 // The recent-file list notes the task's file open (adding it to the list) or
 // closed, and the menus that show the list are built again.
 void TaskNoteRecentFile(Task* task, bool open);
@@ -344,10 +344,12 @@ void TaskRecBufRelease(Task* task, char* data);
 // ---------------------------------------------------------------------------
 // Display
 
-void TaskSetFieldBar(Task* task, int flag);
+void TaskSetFieldBar(Task* task, bool flag);
 
 // ---------------------------------------------------------------------------
-// Accessors. A setter returns the value it stored.
+// Accessors: only those that answer for a missing task or profile, or do
+// more than read or write a field. The rest of the task is read and written
+// through its fields.
 
 Session* TaskGetSession(Task* task);
 FileProfile* TaskGetFileProfile(Task* task);
@@ -365,74 +367,12 @@ FindOperands* TaskGetFindOperands(Task* task);
 int TaskGetFindOccurrence(Task* task);
 PendingLineCommand* TaskGetFirstPendingLineCmd(Task* task);
 Line* TaskGetTopLine(Task* task);
-Line* TaskGetBndsLine(Task* task);
-Line* TaskGetMaskLine(Task* task);
-Line* TaskGetTabsLine(Task* task);
-Line* TaskSetBndsLine(Task* task, Line* line);
-Line* TaskSetMaskLine(Task* task, Line* line);
-Line* TaskSetTabsLine(Task* task, Line* line);
-Line* TaskGetSelStartLine(Task* task);
-Line* TaskGetSelEndLine(Task* task);
-int TaskGetSelMode(Task* task);
-int TaskGetSelStartCol(Task* task);
-int TaskGetSelEndCol(Task* task);
-int TaskGetHexRows(Task* task);
-int TaskGetPrefixWidth(Task* task);
-int TaskGetTextEntryBound(Task* task);
-int TaskSetTextEntryBound(Task* task, int column);
-int TaskGetCursorCol(Task* task);
-int TaskGetCursorRow(Task* task);
-int TaskSetCursorCol(Task* task, int column);
-int TaskSetCursorRow(Task* task, int row);
-int TaskGetLeftOffset(Task* task);
-int TaskSetLeftOffset(Task* task, int offset);
-int TaskGetFindStringCount(Task* task);
-int TaskGetFindLineCount(Task* task);
-int TaskSetFindStringCount(Task* task, int count);
-int TaskSetFindLineCount(Task* task, int count);
-int TaskGetChangeCount(Task* task);
-int TaskSetChangeCount(Task* task, int count);
-int TaskGetUndoLevel(Task* task);
 // Which pane of the task had the focus last.
 int TaskGetFocusPane(Task* task);
-int TaskSetFocusPane(Task* task, int pane);
-
-int TaskIsBrowse(Task* task);
-int TaskIsWriteLock(Task* task);
-int TaskIsShowEorType(Task* task);
-int TaskIsSaveEnabled(Task* task);
-int TaskSetSaveEnabled(Task* task, int flag);
-int TaskIsRepaintPending(Task* task);
-int TaskSetRepaintPending(Task* task, int flag);
-int TaskIsCaretPending(Task* task);
+// Asks for a whole repaint; the lines shown may have changed.
+void TaskSetRepaintPending(Task* task, bool flag);
 // Asks for the caret to be placed again at the next repaint.
-int TaskSetCaretPending(Task* task, int flag);
-int TaskIsBndsEdited(Task* task);
-int TaskIsMaskEdited(Task* task);
-int TaskIsTabsEdited(Task* task);
-int TaskSetBndsEdited(Task* task, int flag);
-int TaskSetMaskEdited(Task* task, int flag);
-int TaskSetTabsEdited(Task* task, int flag);
-int TaskHasPaddedLines(Task* task);
-// Some line was padded by LinePad.
-int TaskSetPaddedLines(Task* task, int flag);
-int TaskIsCursorHScroll(Task* task);
-// "Data shift incomplete." was shown during the current block shift.
-int TaskIsShiftIncompleteShown(Task* task);
-int TaskSetShiftIncompleteShown(Task* task, int flag);
-int TaskIsFieldBarShown(Task* task);
-int TaskIsModified(Task* task);
-int TaskSetModified(Task* task, int flag);
-int TaskIsHexMode(Task* task);
-// Set by HEX ON and OFF before they add or remove the HEX rows.
-int TaskSetHexMode(Task* task, int flag);
-int TaskIsRenumberPending(Task* task);
-int TaskSetRenumberPending(Task* task, int flag);
-int TaskIsRuler(Task* task);
-int TaskSetRuler(Task* task, int flag);
-int TaskIsQuietSave(Task* task);
-int TaskSetQuietSave(Task* task, int flag);
-int TaskIsNewFile(Task* task);
+void TaskSetCaretPending(Task* task, bool flag);
 
 // The profile's values; a task without a profile answers the profile defaults.
 int TaskGetBoundsLeft(Task* task);
@@ -455,7 +395,7 @@ int TaskAddTabStop(Task* task, int column);
 // taskinput.cpp).
 
 int TaskIsDragging(Task* task);
-int TaskSetDragging(Task* task, int flag);
+void TaskSetDragging(Task* task, bool flag);
 // The last mouse press or release in the edit window (x a column, y a row).
 void TaskSetLastMousePoint(Task* task, int x, int y);
 // The scroll-bar positions (0..100) last set for the task.

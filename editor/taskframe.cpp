@@ -23,7 +23,7 @@ void ShowTask(Session* s, const DLGSTACKFRAME&) {
   if (!task) return;
   LayoutMainWindow(s);
   WinSetFocus(FocusWindow(s, task, s->editWindow));
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
   SessionRefreshTitle(s);
   if (!s->quiet) VarSetDsn(s, TaskGetPath(task));
 }

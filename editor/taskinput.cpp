@@ -2,7 +2,9 @@
 #include "editor/task.h"
 
 int TaskIsDragging(Task* task) { return task ? task->dragging : 0; }
-int TaskSetDragging(Task* task, int flag) { return task ? task->dragging = flag ? 1 : 0 : 0; }
+void TaskSetDragging(Task* task, bool flag) {
+  if (task) task->dragging = flag;
+}
 
 void TaskSetLastMousePoint(Task* task, int x, int y) {
   if (!task) return;

@@ -99,7 +99,7 @@ TemplateText TemplateParse(std::string_view bytes) {
 void TemplateCommand(Task* task, std::string_view operand) {
   if (!task) return;
   Session* s = TaskGetSession(task);
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(s, "In BROWSE, no modify allowed");
     return;
   }
@@ -118,7 +118,7 @@ void TemplateInsert(Task* task, std::string_view name) {
     Box(s, NoBinding(p));
     return;
   }
-  Line* before = TaskGetCursorRow(task) >= 1 && TaskGetCursorCol(task) > TaskGetPrefixWidth(task)
+  Line* before = task->cursorRow >= 1 && task->cursorCol > task->prefixWidth
                      ? InsertionLine(task)
                      : nullptr;
   if (!before) {
@@ -154,7 +154,7 @@ void TemplateInsert(Task* task, std::string_view name) {
     if (!line) break;
     LineSetType(line, LineType::Data);
     TaskInsertLineBefore(task, before, line);
-    if (TaskIsHexMode(task)) TaskInsertHexRows(task, LineNext(line));
+    if (task->hexMode) TaskInsertHexRows(task, LineNext(line));
     if (numbered) LineAssignSeqNumber(task, line);
     if (!first) first = line;
   }
@@ -163,11 +163,11 @@ void TemplateInsert(Task* task, std::string_view name) {
   TaskFrameRebuild(task);
   TaskScrollLineIntoFrame(task, first);
   TaskCursorRowTo(task, first);
-  TaskSetFocusPane(task, kFocusPaneEdit);
+  task->focusPane = kFocusPaneEdit;
   for (int i = 0; i < text.markerLine; ++i) CursorDown(task, 0);
   for (int i = 0; i < text.markerColumn && text.markerLine >= 0; ++i) CursorRight(task, 0);
-  TaskSetCaretPending(task, 1);
-  TaskSetRepaintPending(task, 1);
+  TaskSetCaretPending(task, true);
+  TaskSetRepaintPending(task, true);
 }
 
 void DlgTemplateShow(Session* s) {

@@ -68,17 +68,17 @@ std::vector<std::string> Words(const std::vector<std::string>& lines) {
 void LineExecTextFlow(Task* task, Line* line, int width) {
   if (!task || !line) return;
   Session* s = TaskGetSession(task);
-  if (width <= 0) width = (s ? s->visibleCols : 0) - TaskGetPrefixWidth(task) - 1;
+  if (width <= 0) width = (s ? s->visibleCols : 0) - task->prefixWidth - 1;
   if (!TaskLoadAll(task)) return;
   const bool fullStop = VarGetValue(s, "ZCHECKFULLSTOP") == "TRUE";
   std::string_view text = LineView(line);
   if (text.empty()) {
-    TaskSetCursorCol(task, 1);
+    task->cursorCol = 1;
     ShowMessage(s, "Can not start text flow on empty line.", MessageIn::Box);
     return;
   }
   if (text.substr(0, static_cast<std::size_t>(std::max(width, 0))).find_first_not_of(' ') == std::string_view::npos) {
-    TaskSetCursorCol(task, 1);
+    task->cursorCol = 1;
     ShowMessage(s,
                 static_cast<int>(text.size()) <= width ? "Can not start text flow on blank line."
                                                        : "Line is blank up to text flow column, can not flow.",
@@ -90,8 +90,8 @@ void LineExecTextFlow(Task* task, Line* line, int width) {
   const int lead = LeadingBlanks(text);
   int indent = std::max(lead, TaskGetBoundsLeft(task) - 1);
   width = std::min(width, TaskGetBoundsRight(task));
-  TaskSetLeftOffset(task, 0);
-  TaskSetCursorCol(task, 1);
+  task->leftOffset = 0;
+  task->cursorCol = 1;
   int hanging = HangingIndent(text.substr(static_cast<std::size_t>(lead)));
 
   std::vector<std::string> held;
@@ -161,10 +161,10 @@ void LineExecTextFlow(Task* task, Line* line, int width) {
   if (!lineStart && out.find_first_not_of(' ') != std::string::npos) emit(out);
   TaskIncUndoLevel(task);
   TaskFrameRebuild(task);
-  TaskSetRepaintPending(task, 1);
+  TaskSetRepaintPending(task, true);
   if (produced > 1 && firstNew) {
     TaskScrollLineIntoFrame(task, firstNew);
     TaskCursorRowTo(task, firstNew);
   }
-  TaskSetCaretPending(task, 1);
+  TaskSetCaretPending(task, true);
 }

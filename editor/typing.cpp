@@ -52,16 +52,16 @@ bool CheckModifiable(Task* t, const Line* line) {
 void BeginChange(Task* t, Line* line) {
   switch (line->type) {
     case LineType::Bnds:
-      TaskSetBndsLine(t, line);
-      TaskSetBndsEdited(t, 1);
+      t->bndsLine = line;
+      t->bndsEdited = true;
       break;
     case LineType::Mask:
-      TaskSetMaskLine(t, line);
-      TaskSetMaskEdited(t, 1);
+      t->maskLine = line;
+      t->maskEdited = true;
       break;
     case LineType::Tabs:
-      TaskSetTabsLine(t, line);
-      TaskSetTabsEdited(t, 1);
+      t->tabsLine = line;
+      t->tabsEdited = true;
       break;
     default:
       LineJournalChange(t, line);
@@ -78,7 +78,7 @@ void EndChange(Task* t, Line* line, bool insertion) {
   if (p && p->caps && (data || !insertion)) {
     for (int i = 0; i < line->length; ++i) line->text[i] = TextUpperChar(line->text[i]);
   }
-  if (data) TaskSetModified(t, 1);
+  if (data) t->modified = true;
   ColorizeLine(t, line);
 }
 
@@ -87,7 +87,7 @@ bool Grow(Task* t, Line* line, int length) { return LineGrow(t, line, length) ==
 void RepaintCursorRows(Task* t) {
   int row = t->cursorRow;
   if (row < 1) return;
-  EditInvalidateRows(t, row, row + (TaskIsHexMode(t) ? 2 : 0), 0);
+  EditInvalidateRows(t, row, row + (t->hexMode ? 2 : 0), 0);
 }
 
 void ForgetPending(Task* t, Line* line) {
@@ -206,7 +206,7 @@ int WrapWord(Task* t, Line* line, int ch) {
     t->leftOffset = 0;
     FieldbarRefresh(t);
   }
-  t->repaintPending = 1;
+  t->repaintPending = true;
   ProcessEnter(t);
   if (TaskGetCursorLine(t) == line || t->cursorRow < 1) {
     // No new line took the word: it goes back where it was.
@@ -389,7 +389,7 @@ int EditTypeChar(Task* task, int ch) {
   }
   // Line commands may be typed in BROWSE too.
   if (task->cursorCol <= task->prefixWidth) return TypeInLineCommandArea(task, line, ch);
-  if (TaskIsBrowse(task)) {
+  if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return -1;
   }
@@ -504,7 +504,7 @@ int HexInCommand(Task* task, std::string_view operand) {
 void DeleteAtCursor(Task* task) {
   if (!task) return;
   if (TaskHasSelection(task)) {
-    if (TaskIsBrowse(task)) {
+    if (task->browse) {
       Box(task, "In BROWSE, no modify allowed");
     } else {
       SelDelete(task);
@@ -522,7 +522,7 @@ void DeleteAtCursor(Task* task) {
       for (int i = std::max(col, 1) - 1; i < end; ++i) area[i] = i + 1 < end ? area[i + 1] : ' ';
     }
     if (LineHasCommand(line)) PendingLineCmdAdd(task, line);
-  } else if (TaskIsBrowse(task)) {
+  } else if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   } else {
@@ -540,7 +540,7 @@ void DelEolCommand(Task* task) {
   }
   if (task->cursorCol <= task->prefixWidth) {
     ClearCommandArea(task, line, task->cursorCol);
-  } else if (TaskIsBrowse(task)) {
+  } else if (task->browse) {
     Box(task, "In BROWSE, no modify allowed");
     return;
   } else {

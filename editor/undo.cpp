@@ -116,12 +116,12 @@ void UndoChange(Task* task, UndoEntry* entry) {
   ColorizeLine(task, line);
   // The text on the task is no longer what it was after the change, which
   // may be what was saved: it has to be saved again.
-  task->modified = 1;
+  task->modified = true;
   if (TaskGetCursorLine(task) == line) {
     int column = entry->dataColumn;
     if (column <= task->leftOffset) task->leftOffset = column - 1;
     task->cursorCol = column + task->prefixWidth - task->leftOffset;
-    task->caretPending = 1;
+    task->caretPending = true;
   }
 }
 
@@ -160,8 +160,8 @@ bool UndoInsert(Task* task, UndoEntry* entry) {
     TaskDeleteLine(task, line, count, DeletedLines::Free, Repaint::Later);
     return true;
   }
-  task->modified = 1;
-  task->renumberPending = 1;
+  task->modified = true;
+  task->renumberPending = true;
   return false;
 }
 
@@ -358,7 +358,7 @@ int UndoLevel(Task* task) {
     if (task->cursorRow == 0) task->cursorRow = 1;
     while (task->cursorRow > 1 && !TaskGetRowLine(task, task->cursorRow)) --task->cursorRow;
   }
-  task->repaintPending = 1;
+  task->repaintPending = true;
   return 0;
 }
 

@@ -25,7 +25,7 @@ class ChangeTest : public TaskFixture {
   // Unmodified, so that a test sees whether CHANGE modified it.
   Task* OpenLines(const Strings& lines, const std::string& profileLines = "") {
     Task* task = TaskFixture::OpenLines(lines, profileLines);
-    if (task) TaskSetModified(task, 0);
+    if (task) task->modified = false;
     return task;
   }
   static std::vector<int> Changed(Task* task) { return DataLinesWhere(task, LineIsChanged); }
@@ -66,12 +66,12 @@ TEST_F(ChangeTest, ChangesAllOccurrencesWithinTheBounds) {
     ASSERT_NE(task, nullptr);
     ChangeCommand(task, c.operands);
     EXPECT_EQ(Texts(task), c.after) << c.operands;
-    EXPECT_EQ(TaskGetFindStringCount(task), c.occurrences) << c.operands;
-    EXPECT_EQ(TaskGetFindLineCount(task), c.lines_) << c.operands;
+    EXPECT_EQ(task->findStringCount, c.occurrences) << c.operands;
+    EXPECT_EQ(task->findLineCount, c.lines_) << c.operands;
     EXPECT_EQ(Messages(), (Strings{"Changed " + std::to_string(c.occurrences) + " occurrences in " +
                                    std::to_string(c.lines_) + " lines"}))
         << c.operands;
-    EXPECT_TRUE(TaskIsModified(task)) << c.operands;
+    EXPECT_TRUE(task->modified) << c.operands;
     DestroyTask(task);
   }
 }
@@ -102,7 +102,7 @@ TEST_F(ChangeTest, RefusalsStopTheCommandAndKeepTheLine) {
   EXPECT_TRUE(LineIsError(TaskGetDataLine(task, 1)));
   EXPECT_FALSE(LineIsChanged(TaskGetDataLine(task, 1)));
   EXPECT_FALSE(LineIsError(TaskGetDataLine(task, 2)));
-  EXPECT_FALSE(TaskIsModified(task));
+  EXPECT_FALSE(task->modified);
 
   // After changes that were made, the refusal is still the last word.
   struct Stopped {
@@ -191,7 +191,7 @@ TEST_F(ChangeTest, NullStringsAndOperandErrors) {
   EXPECT_EQ(ChangeExecute(task, "a"), -1);
   EXPECT_EQ(ChangeExecute(task, "a X''"), 0);
   EXPECT_EQ(ChangeExecute(task, "q r ALL QUIET"), 0);
-  EXPECT_EQ(TaskGetFindStringCount(task), 0);
+  EXPECT_EQ(task->findStringCount, 0);
 }
 
 TEST_F(ChangeTest, BrowseAndNumberFieldAreRefused) {
@@ -272,10 +272,10 @@ TEST_F(ChangeTest, RChangeRepeatsAndWraps) {
   RChangeCommand(task);
   EXPECT_EQ(Messages(), (Strings{"No previous CHANGE."}));
   ShownMessages().clear();
-  const int level = TaskGetUndoLevel(task);
+  const int level = task->undoLevel;
   ChangeCommand(task, "a b");
   EXPECT_EQ(Texts(task), (Strings{"b", "a", "x a"}));
-  EXPECT_EQ(TaskGetUndoLevel(task), level + 1);
+  EXPECT_EQ(task->undoLevel, level + 1);
   RChangeCommand(task);
   EXPECT_EQ(Texts(task), (Strings{"b", "b", "x a"}));
   RChangeCommand(task);

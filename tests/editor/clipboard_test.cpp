@@ -40,7 +40,7 @@ class ClipboardTest : public ScreenTaskFixture {
 
   Task* OpenLines(const Strings& lines, const std::string& profile = "") {
     Task* task = ScreenTaskFixture::OpenLines(lines, profile);
-    if (task) TaskSetFocusPane(task, kFocusPaneEdit);
+    if (task) task->focusPane = kFocusPaneEdit;
     return task;
   }
   // The lines under a profile of exactly this text.
@@ -116,7 +116,7 @@ TEST_F(ClipboardTest, CutDeletesOnlyWhatReachedTheClipboard) {
   EXPECT_EQ(Exec("CUT"), Strings{});
   EXPECT_EQ(Texts(task), (Strings{"keep", "keep too"}));
   EXPECT_EQ(Clip(), "cut me\r\n");
-  TaskSetBrowse(task, 1);
+  TaskSetBrowse(task, true);
   EXPECT_EQ(Exec("CUT"), Strings{"In BROWSE, no modify allowed"});
 }
 
@@ -163,17 +163,17 @@ TEST_F(ClipboardTest, PasteRefusalsChangeNothing) {
   EXPECT_TRUE(TaskHasSelection(task));
   SelClear(task);
   SetClip("new\r\n");
-  TaskSetCursorRow(task, 0);  // the A decides, not the cursor
+  task->cursorRow = 0;  // the A decides, not the cursor
   EXPECT_EQ(Exec("PASTE"), Strings{});
   EXPECT_EQ(Texts(task), (Strings{"l1", "new", "l2"}));
   EXPECT_EQ(std::string(LineGetCommand(TaskGetDataLine(task, 1))).find_first_not_of(' '), std::string::npos);
 
   // Without A, B or a cursor line there is no destination.
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   EXPECT_EQ(Exec("PASTE"), Strings{"You must identify the PASTE destination by one of the following actions:\n\n1) "
                                    "Place the cursor on a line, or\n\n2) Specify an A or B line command."});
   SetClip("xy");
-  TaskSetCursorRow(task, 1);  // the top of file
+  task->cursorRow = 1;  // the top of file
   EXPECT_EQ(Exec("PASTE"), Strings{"Not allowed to paste stream into non-text line."});
   EXPECT_EQ(Texts(task), (Strings{"l1", "new", "l2"}));
 }
@@ -284,7 +284,7 @@ TEST_F(ClipboardTest, ColumnCommandsCopyDeleteInsertAndCut) {
   // A refused range copies and deletes nothing.
   EXPECT_EQ(Exec("COLSCUT 5 2"), Strings{"End column must be equal or greater than start column."});
   EXPECT_EQ(Clip(), "0 \r\ns \r\n0 \r\n");
-  TaskSetBrowse(task, 1);
+  TaskSetBrowse(task, true);
   EXPECT_EQ(Exec("COLSDELETE 1 2"), Strings{"In BROWSE, no modify allowed"});
 }
 

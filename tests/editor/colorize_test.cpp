@@ -252,10 +252,10 @@ TEST_F(ColorizeTaskTest, AFieldColorizationShowsTheFieldBar) {
   Task* fields = OpenLines({"abc"}, "Color=FLD\n");
   ASSERT_TRUE(fields);
   EXPECT_EQ(AllLetters(fields), Strings{"11."});
-  EXPECT_TRUE(TaskIsFieldBarShown(fields));
+  EXPECT_TRUE(fields->fieldBarShown);
   Task* words = OpenLines({"IF"}, "Color=TST\n");
   ASSERT_TRUE(words);
-  EXPECT_FALSE(TaskIsFieldBarShown(words));
+  EXPECT_FALSE(words->fieldBarShown);
 }
 
 }  // namespace

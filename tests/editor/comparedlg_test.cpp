@@ -121,7 +121,7 @@ TEST_F(CompareDialogTest, FullReportOpensInABrowseTaskAboveTheDialog) {
   Task* task = SessionGetCurrentTask(s);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetPath(task), (dir / "profiles" / "compare.txt").string());
-  EXPECT_TRUE(TaskIsBrowse(task));
+  EXPECT_TRUE(task->browse);
   const Strings lines = Texts(task);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "D 000002 'b"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "I 000002 'x"), lines.end());
@@ -235,7 +235,7 @@ TEST_F(CompareDialogTest, DirectoryCompareReport) {
   Task* task = SessionGetCurrentTask(s);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetPath(task), (dir / "a" / "compdir.txt").string());
-  EXPECT_TRUE(TaskIsBrowse(task));
+  EXPECT_TRUE(task->browse);
   const DLGSTACKFRAME* top = SessionGetTopFrame(s);
   ASSERT_TRUE(FrameKindIs(top, "task"));
   EXPECT_TRUE(FrameKindIs(static_cast<const DLGSTACKFRAME*>(top->link.next), "dialog"));

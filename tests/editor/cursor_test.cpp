@@ -27,7 +27,7 @@ class CursorTest : public TaskFixture {
   // With the focus in the edit area.
   Task* OpenLines(const Strings& lines, const std::string& profile = "") {
     Task* task = TaskFixture::OpenLines(lines, profile);
-    if (task) TaskSetFocusPane(task, kFocusPaneEdit);
+    if (task) task->focusPane = kFocusPaneEdit;
     return task;
   }
   Task* OpenNumbered(int count, const std::string& profile = "") {
@@ -37,8 +37,8 @@ class CursorTest : public TaskFixture {
   }
 
   static void CursorAt(Task* task, int row, int col) {
-    TaskSetCursorRow(task, row);
-    TaskSetCursorCol(task, col);
+    task->cursorRow = row;
+    task->cursorCol = col;
   }
   // The ordinal of the line under the cursor (0 for any other line or none).
   static int CursorLineNumber(Task* task) {
@@ -47,7 +47,7 @@ class CursorTest : public TaskFixture {
   }
   static int TopNumber(Task* task) { return LineGetNumber(TaskGetTopLine(task)); }
   static bool InCommandField(Task* task) {
-    return TaskGetCursorRow(task) == 0 && TaskGetCursorCol(task) == 0 && TaskGetFocusPane(task) == kFocusPaneCommand;
+    return task->cursorRow == 0 && task->cursorCol == 0 && TaskGetFocusPane(task) == kFocusPaneCommand;
   }
 };
 
@@ -57,16 +57,16 @@ TEST_F(CursorTest, UpAndDownLeaveTheFileForTheCommandField) {
   CursorAt(task, 1, 10);  // the top-of-file line
   CursorUp(task, kSelectModeNone);
   EXPECT_TRUE(InCommandField(task));
-  TaskSetFocusPane(task, kFocusPaneEdit);
+  task->focusPane = kFocusPaneEdit;
   CursorAt(task, 5, 10);  // the bottom-of-file line
   ASSERT_EQ(LineGetType(TaskGetCursorLine(task)), LineType::BottomOfFile);
   CursorDown(task, kSelectModeNone);
   EXPECT_TRUE(InCommandField(task));
   // With Shift held nothing moves there.
-  TaskSetFocusPane(task, kFocusPaneEdit);
+  task->focusPane = kFocusPaneEdit;
   CursorAt(task, 5, 10);
   CursorDown(task, kSelectModeStream);
-  EXPECT_EQ(TaskGetCursorRow(task), 5);
+  EXPECT_EQ(task->cursorRow, 5);
   // Between them a step is one row.
   CursorUp(task, kSelectModeNone);
   EXPECT_EQ(CursorLineNumber(task), 3);
@@ -79,22 +79,22 @@ TEST_F(CursorTest, StepsAtTheTopAndBottomRowScrollOneLine) {
   CursorAt(task, 1, 10);
   CursorUp(task, kSelectModeNone);
   EXPECT_EQ(TopNumber(task), 4);
-  EXPECT_EQ(TaskGetCursorRow(task), 1);
+  EXPECT_EQ(task->cursorRow, 1);
   EXPECT_EQ(CursorLineNumber(task), 4);
   CursorAt(task, 10, 10);
   EXPECT_EQ(CursorLineNumber(task), 13);
   CursorDown(task, kSelectModeNone);
   EXPECT_EQ(TopNumber(task), 5);
-  EXPECT_EQ(TaskGetCursorRow(task), 10);
+  EXPECT_EQ(task->cursorRow, 10);
   EXPECT_EQ(CursorLineNumber(task), 14);
-  EXPECT_EQ(TaskIsRepaintPending(task), 1);
+  EXPECT_EQ(task->repaintPending, 1);
 }
 
 TEST_F(CursorTest, AnEdgeStepOutsideTheEditAreaLeavesTheCursorInTheCommandField) {
   Task* task = OpenNumbered(30);
   ASSERT_NE(task, nullptr);
   TaskSetTopLine(task, TaskGetDataLine(task, 5));
-  TaskSetFocusPane(task, kFocusPaneCommand);
+  task->focusPane = kFocusPaneCommand;
   CursorAt(task, 1, 10);
   CursorEdgeStepUp(task);
   EXPECT_EQ(TopNumber(task), 4);
@@ -104,7 +104,7 @@ TEST_F(CursorTest, AnEdgeStepOutsideTheEditAreaLeavesTheCursorInTheCommandField)
 TEST_F(CursorTest, HexDisplayScrollsByALineWithItsHexRows) {
   Task* task = OpenNumbered(10);
   ASSERT_NE(task, nullptr);
-  TaskSetHexMode(task, 1);
+  task->hexMode = true;
   TaskHexRowsOn(task);
   TaskSetTopLine(task, TaskGetDataLine(task, 3));
   CursorAt(task, 1, 10);
@@ -116,48 +116,48 @@ TEST_F(CursorTest, HexDisplayScrollsByALineWithItsHexRows) {
   CursorAt(task, 8, 10);
   CursorDown(task, kSelectModeNone);
   EXPECT_EQ(TopNumber(task), 3);
-  EXPECT_EQ(TaskGetCursorRow(task), 8);
+  EXPECT_EQ(task->cursorRow, 8);
   CursorToLastRow(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 5) << "the data line of the last group";
+  EXPECT_EQ(task->cursorRow, 5) << "the data line of the last group";
 }
 
 TEST_F(CursorTest, RightAtTheLastColumnScrollsOrWraps) {
   Task* task = OpenNumbered(5);
   ASSERT_NE(task, nullptr);
-  task->cursorHScroll = 1;
+  task->cursorHScroll = true;
   CursorAt(task, 2, 40);
   CursorRight(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetLeftOffset(task), 1);
-  EXPECT_EQ(TaskGetCursorCol(task), 40);
+  EXPECT_EQ(task->leftOffset, 1);
+  EXPECT_EQ(task->cursorCol, 40);
   EXPECT_EQ(TaskGetCursorColumn(task), 35);
-  task->cursorHScroll = 0;
+  task->cursorHScroll = false;
   CursorRight(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetLeftOffset(task), 1);
-  EXPECT_EQ(TaskGetCursorRow(task), 3);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->leftOffset, 1);
+  EXPECT_EQ(task->cursorRow, 3);
+  EXPECT_EQ(task->cursorCol, 1);
   // Left from the first data column goes into the line-command area, or
   // scrolls back while the text is scrolled.
   CursorAt(task, 3, 7);
-  task->cursorHScroll = 1;
+  task->cursorHScroll = true;
   CursorLeft(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetLeftOffset(task), 0);
-  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  EXPECT_EQ(task->leftOffset, 0);
+  EXPECT_EQ(task->cursorCol, 7);
   CursorLeft(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetCursorCol(task), 6);
+  EXPECT_EQ(task->cursorCol, 6);
   CursorAt(task, 3, 1);
   CursorLeft(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
-  EXPECT_EQ(TaskGetCursorCol(task), 40);
+  EXPECT_EQ(task->cursorRow, 2);
+  EXPECT_EQ(task->cursorCol, 40);
 }
 
 TEST_F(CursorTest, RightStopsAtTheRecordEndWhenScrolling) {
   Task* task = OpenNumbered(3, "MaxRecLen=34\n");
   ASSERT_NE(task, nullptr);
-  task->cursorHScroll = 1;
+  task->cursorHScroll = true;
   CursorAt(task, 2, 40);  // data column 34, the last of the record
   CursorRight(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetLeftOffset(task), 0);
-  EXPECT_EQ(TaskGetCursorRow(task), 3) << "wraps instead";
+  EXPECT_EQ(task->leftOffset, 0);
+  EXPECT_EQ(task->cursorRow, 3) << "wraps instead";
 }
 
 struct MoveCase {
@@ -183,8 +183,8 @@ TEST_F(CursorTest, CursorMoveCountsStepsAndNamesWhatItDoesNotKnow) {
     ASSERT_NE(task, nullptr);
     CursorAt(task, 3, 20);
     CursorMoveCommand(task, c.operand);
-    EXPECT_EQ(TaskGetCursorRow(task), c.row) << c.operand;
-    EXPECT_EQ(TaskGetCursorCol(task), c.col) << c.operand;
+    EXPECT_EQ(task->cursorRow, c.row) << c.operand;
+    EXPECT_EQ(task->cursorCol, c.col) << c.operand;
     EXPECT_EQ(TopNumber(task), c.top) << c.operand;
     std::vector<ShownMessage> expected;
     if (*c.message) expected.push_back({c.message, 1});
@@ -199,12 +199,12 @@ TEST_F(CursorTest, CarriageReturnScrollsOnTheLastRowUnlessSetNotTo) {
   ASSERT_NE(task, nullptr);
   CursorAt(task, 4, 20);
   NewLineKey(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 5);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorRow, 5);
+  EXPECT_EQ(task->cursorCol, 1);
   CursorAt(task, 10, 20);
   NewLineKey(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 10);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorRow, 10);
+  EXPECT_EQ(task->cursorCol, 1);
   EXPECT_EQ(CursorLineNumber(task), 10);
   VarSetValue(s, "ZENTERSCROLL", "FALSE");
   NewLineKey(task);
@@ -218,21 +218,21 @@ TEST_F(CursorTest, TabStopsLeadTheTabKeys) {
   TabForward(task);
   EXPECT_EQ(TaskGetCursorColumn(task), 20);
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 3);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorRow, 3);
+  EXPECT_EQ(task->cursorCol, 1);
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7) << "from the line-command area to the text";
+  EXPECT_EQ(task->cursorCol, 7) << "from the line-command area to the text";
   CursorAt(task, 2, 6 + 12);
   TabBackward(task);
   EXPECT_EQ(TaskGetCursorColumn(task), 10);
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7) << "no stop before 10: the first data column";
+  EXPECT_EQ(task->cursorCol, 7) << "no stop before 10: the first data column";
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorCol, 1);
   // From column 1 to the line above, and back-tab again from its last column.
   CursorAt(task, 3, 1);
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(task->cursorRow, 2);
   EXPECT_EQ(TaskGetCursorColumn(task), 20);
 }
 
@@ -241,21 +241,21 @@ TEST_F(CursorTest, WithoutTabStopsTabGoesBetweenTheAreasAndLines) {
   ASSERT_NE(task, nullptr);
   CursorAt(task, 2, 3);
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  EXPECT_EQ(task->cursorCol, 7);
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 3);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorRow, 3);
+  EXPECT_EQ(task->cursorCol, 1);
   CursorAt(task, 1, 3);  // the top-of-file line
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(task->cursorRow, 2);
   CursorAt(task, 3, 12);
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  EXPECT_EQ(task->cursorCol, 7);
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorCol, 1);
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
-  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  EXPECT_EQ(task->cursorRow, 2);
+  EXPECT_EQ(task->cursorCol, 7);
 }
 
 TEST_F(CursorTest, WithoutTabStopsAFieldColorizationTabsBetweenItsFields) {
@@ -268,18 +268,18 @@ TEST_F(CursorTest, WithoutTabStopsAFieldColorizationTabsBetweenItsFields) {
   TabForward(task);
   EXPECT_EQ(TaskGetCursorColumn(task), 8);
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 3) << "no field beyond column 8";
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorRow, 3) << "no field beyond column 8";
+  EXPECT_EQ(task->cursorCol, 1);
   TabForward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7) << "from the line-command area to the text";
+  EXPECT_EQ(task->cursorCol, 7) << "from the line-command area to the text";
   // Back: the last field, in their order, that starts before the cursor.
   CursorAt(task, 2, 6 + 12);
   TabBackward(task);
   EXPECT_EQ(TaskGetCursorColumn(task), 3);
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7) << "none before 3: as without fields";
+  EXPECT_EQ(task->cursorCol, 7) << "none before 3: as without fields";
   TabBackward(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorCol, 1);
   // The profile's own stops come first.
   Task* stops = OpenNumbered(5, "Color=FLD\nTabs=10\n");
   ASSERT_NE(stops, nullptr);
@@ -295,7 +295,7 @@ TEST_F(CursorTest, WordMovesGoFromWordToWordAndOnToTheNextLine) {
   std::vector<int> right;
   for (int i = 0; i < 4; ++i) {
     CursorWordRight(task, kSelectModeNone);
-    right.push_back(TaskGetCursorRow(task) * 100 + TaskGetCursorColumn(task));
+    right.push_back(task->cursorRow * 100 + TaskGetCursorColumn(task));
   }
   EXPECT_EQ(right, (std::vector<int>{206, 210, 213, 301}));
   CursorWordRight(task, kSelectModeNone);
@@ -303,7 +303,7 @@ TEST_F(CursorTest, WordMovesGoFromWordToWordAndOnToTheNextLine) {
   std::vector<int> left;
   for (int i = 0; i < 5; ++i) {
     CursorWordLeft(task, kSelectModeNone);
-    left.push_back(TaskGetCursorRow(task) * 100 + TaskGetCursorColumn(task));
+    left.push_back(task->cursorRow * 100 + TaskGetCursorColumn(task));
   }
   EXPECT_EQ(left, (std::vector<int>{301, 213, 210, 206, 201}));
   CursorAt(task, 2, 6 + 30);
@@ -311,7 +311,7 @@ TEST_F(CursorTest, WordMovesGoFromWordToWordAndOnToTheNextLine) {
   EXPECT_EQ(TaskGetCursorColumn(task), 13) << "after the end: just after the text";
   CursorAt(task, 2, 2);
   CursorWordLeft(task, kSelectModeNone);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorCol, 1);
 }
 
 TEST_F(CursorTest, EndStopsAfterTheLastNonBlankBeforeTheNumbers) {
@@ -322,31 +322,31 @@ TEST_F(CursorTest, EndStopsAfterTheLastNonBlankBeforeTheNumbers) {
   CursorToLineEnd(task);
   EXPECT_EQ(TaskGetCursorColumn(task), 4);
   CursorAt(task, 3, 8);
-  TaskSetLeftOffset(task, 40);
+  task->leftOffset = 40;
   CursorToLineEnd(task);
   EXPECT_EQ(TaskGetCursorColumn(task), 73) << "after y in column 72, not after the number";
   // A line scrolled out of sight brings the offset back.
   CursorAt(task, 2, 8);
   CursorToLineEnd(task);
-  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(task->leftOffset, 0);
   EXPECT_EQ(TaskGetCursorColumn(task), 4);
   CursorAt(task, 4, 3);
   CursorToLineEnd(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 6) << "the last column of the line-command area";
+  EXPECT_EQ(task->cursorCol, 6) << "the last column of the line-command area";
   CursorToLineEnd(task);
-  EXPECT_EQ(TaskGetCursorCol(task), 7) << "an empty line: the first data column";
+  EXPECT_EQ(task->cursorCol, 7) << "an empty line: the first data column";
 }
 
 TEST_F(CursorTest, APointTakesTheCellUnderItWithinTheRecordAndTheLines) {
   Task* task = OpenNumbered(3, "MaxRecLen=20\n");
   ASSERT_NE(task, nullptr);
   CursorFromCell(s, task, 9, 1);
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
-  EXPECT_EQ(TaskGetCursorCol(task), 10);
+  EXPECT_EQ(task->cursorRow, 2);
+  EXPECT_EQ(task->cursorCol, 10);
   CursorFromCell(s, task, 35, 8);  // past the record and below the file
-  EXPECT_EQ(TaskGetCursorRow(task), 5);
-  EXPECT_EQ(TaskGetCursorCol(task), 26);
-  EXPECT_EQ(TaskIsCaretPending(task), 1);
+  EXPECT_EQ(task->cursorRow, 5);
+  EXPECT_EQ(task->cursorCol, 26);
+  EXPECT_EQ(task->caretPending, 1);
 }
 
 TEST_F(CursorTest, TheThumbsShowWhereTheWindowStands) {
@@ -355,7 +355,7 @@ TEST_F(CursorTest, TheThumbsShowWhereTheWindowStands) {
   CaretUpdate(s);
   EXPECT_EQ(TaskGetLastVThumb(task), 0);
   TaskSetTopLine(task, TaskGetDataLine(task, 4));  // the 5th of 10 visible lines
-  TaskSetLeftOffset(task, 40);
+  task->leftOffset = 40;
   CaretUpdate(s);
   EXPECT_EQ(TaskGetLastVThumb(task), 50);
   EXPECT_EQ(TaskGetLastHThumb(task), 50);
@@ -373,11 +373,11 @@ TEST_F(CursorTest, TheThumbsShowWhereTheWindowStands) {
 TEST_F(CursorTest, TheThumbAfterScrollsIsWhatAFreshCountGives) {
   Task* task = OpenNumbered(300);
   ASSERT_NE(task, nullptr);
-  TaskSetCursorRow(task, 5);
-  TaskSetCursorCol(task, 8);
+  task->cursorRow = 5;
+  task->cursorCol = 8;
   LineExecExcludeRange(task, TaskGetDataLine(task, 40), TaskGetDataLine(task, 60));
   auto freshThumb = [&] {
-    TaskSetRepaintPending(task, 1);
+    TaskSetRepaintPending(task, true);
     CaretUpdate(s);
     return TaskGetLastVThumb(task);
   };
@@ -422,15 +422,15 @@ TEST_F(CursorTest, EnterGoesToTheFirstNonBlankOfTheNextLine) {
   ASSERT_NE(task, nullptr);
   CursorAt(task, 2, 9);
   EnterKeyAction(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 3);
+  EXPECT_EQ(task->cursorRow, 3);
   EXPECT_EQ(TaskGetCursorColumn(task), 4);
   EnterKeyAction(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 4);
+  EXPECT_EQ(task->cursorRow, 4);
   EXPECT_EQ(TaskGetCursorColumn(task), 4) << "an empty line: under the line above";
   CursorAt(task, 2, 3);
   EnterKeyAction(task);
-  EXPECT_EQ(TaskGetCursorRow(task), 2) << "from the line-command area the row stays";
-  EXPECT_EQ(TaskGetCursorCol(task), 7);
+  EXPECT_EQ(task->cursorRow, 2) << "from the line-command area the row stays";
+  EXPECT_EQ(task->cursorCol, 7);
 }
 
 }  // namespace

@@ -153,8 +153,8 @@ TEST_F(EditCmdTest, UnknownVerbsGoToTheGlobalInterpreterAsTyped) {
   Task* b = SessionGetCurrentTask(s);
   ASSERT_NE(b, a);
   EXPECT_EQ(TaskDisplayName(b), "b.t");
-  EXPECT_TRUE(TaskIsHexMode(b));
-  EXPECT_FALSE(TaskIsHexMode(a));
+  EXPECT_TRUE(b->hexMode);
+  EXPECT_FALSE(a->hexMode);
 
   // A word no interpreter knows runs as a macro.
   EXPECT_EQ(Exec("xyzzy 1 2"), Strings{"Unable to read macro XYZZY.C"});
@@ -198,7 +198,7 @@ TEST_F(EditCmdTest, TextsLongerThanTheLimitRunNothing) {
 TEST_F(EditCmdTest, LineCommandsTypedInTheCommandField) {
   Task* t = Edit("a.t", Numbered(5));
   ASSERT_TRUE(t);
-  TaskSetCursorRow(t, 3);  // line 2
+  t->cursorRow = 3;  // line 2
   EXPECT_EQ(Exec(":D"), Strings{});
   EXPECT_EQ(Texts(t), (Strings{"line 1", "line 3", "line 4", "line 5"}));
   EXPECT_EQ(Exec(".a"), Strings{});
@@ -206,7 +206,7 @@ TEST_F(EditCmdTest, LineCommandsTypedInTheCommandField) {
   EXPECT_EQ(std::string(LineGetLabel(line3)).substr(0, 3), ".A ");
   // With the cursor in the command field, the line on the first row takes it.
   TaskSetTopLine(t, TaskGetDataLine(t, 3));
-  TaskSetCursorRow(t, 0);
+  t->cursorRow = 0;
   EXPECT_EQ(Exec("::D"), Strings{});
   EXPECT_EQ(Texts(t), (Strings{"line 1", "line 3", "line 5"}));
 }
@@ -218,7 +218,7 @@ TEST_F(EditCmdTest, LineCommandsFromTheFieldOnHexRows) {
   Task* t = Edit("a.t", Numbered(3));
   ASSERT_TRUE(t);
   s->visibleRows = 12;
-  TaskSetCursorRow(t, 3);  // line 2
+  t->cursorRow = 3;  // line 2
   Exec("hex on");
   EXPECT_EQ(TaskGetCursorLine(t), TaskGetDataLine(t, 2));
   for (int below = 0; below <= 3; ++below) {  // line 1, then each of its hex rows
@@ -226,16 +226,16 @@ TEST_F(EditCmdTest, LineCommandsFromTheFieldOnHexRows) {
     Exec("hex on");
     const int row = TaskRowOfLine(t, TaskGetDataLine(t, 1)) + below;
     ASSERT_GT(row, below);
-    TaskSetCursorRow(t, row);
+    t->cursorRow = row;
     EXPECT_EQ(Exec(":R"), Strings{});
     EXPECT_EQ(Texts(t), (Strings{"line 1", "line 1", "line 2", "line 3"}));
     Exec("hex on");
-    TaskSetCursorRow(t, TaskRowOfLine(t, TaskGetDataLine(t, 2)) + below);
+    t->cursorRow = TaskRowOfLine(t, TaskGetDataLine(t, 2)) + below;
     EXPECT_EQ(Exec(":D"), Strings{});
     EXPECT_EQ(Texts(t), (Strings{"line 1", "line 2", "line 3"}));
   }
   Exec("hex on");
-  TaskSetCursorRow(t, TaskRowOfLine(t, TaskGetDataLine(t, 2)) + 2);
+  t->cursorRow = TaskRowOfLine(t, TaskGetDataLine(t, 2)) + 2;
   Exec("hex off");
   EXPECT_EQ(TaskGetCursorLine(t), TaskGetDataLine(t, 2));
 }
@@ -247,7 +247,7 @@ TEST_F(EditCmdTest, TopAndBottom) {
   // The bottom of the file stands on the last of the 10 rows.
   EXPECT_EQ(TaskGetTopLine(t), TaskGetDataLine(t, 22));
   EXPECT_EQ(LineGetType(TaskGetRowLine(t, 10)), LineType::BottomOfFile);
-  EXPECT_EQ(TaskGetCursorRow(t), 1);
+  EXPECT_EQ(t->cursorRow, 1);
   EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneCommand);
   Exec("top");
   EXPECT_EQ(TaskGetTopLine(t), TaskGetFirstLine(t));
@@ -274,15 +274,15 @@ TEST_F(EditCmdTest, HexOnOffAndToggle) {
     return CountOfType(t, LineType::HexHigh) + CountOfType(t, LineType::HexLow) + CountOfType(t, LineType::HexSep);
   };
   EXPECT_EQ(Exec("HEX"), Strings{});
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
   EXPECT_EQ(rows(), hexRows);
   EXPECT_EQ(Exec("hex on"), Strings{});  // again: the rows are not doubled
   EXPECT_EQ(rows(), hexRows);
   EXPECT_EQ(Exec("HEX XYZ"), Strings{});  // anything but ON turns it off, silently
-  EXPECT_FALSE(TaskIsHexMode(t));
+  EXPECT_FALSE(t->hexMode);
   EXPECT_EQ(rows(), 0);
   Exec("HEX");
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
 }
 
 TEST_F(EditCmdTest, SwitchesAndTheirRefusals) {
@@ -296,13 +296,13 @@ TEST_F(EditCmdTest, SwitchesAndTheirRefusals) {
   EXPECT_EQ(t->showEol, 0);
 
   EXPECT_EQ(Exec("RULER on"), Strings{});
-  EXPECT_TRUE(TaskIsRuler(t));
-  EXPECT_TRUE(TaskIsFieldBarShown(t));
+  EXPECT_TRUE(t->ruler);
+  EXPECT_TRUE(t->fieldBarShown);
   EXPECT_EQ(Exec("RULER X"), Strings{"RULER has one optional parameter:  P1 = ON | OFF"});
-  EXPECT_TRUE(TaskIsRuler(t));
+  EXPECT_TRUE(t->ruler);
   Exec("RULER");
-  EXPECT_FALSE(TaskIsRuler(t));
-  EXPECT_FALSE(TaskIsFieldBarShown(t));
+  EXPECT_FALSE(t->ruler);
+  EXPECT_FALSE(t->fieldBarShown);
 
   EXPECT_EQ(Exec("CAPS"), Strings{"CAPS requires one parameter, ON or OFF."});
   EXPECT_EQ(Exec("CAPS XYZ"), Strings{"CAPS parameter must be ON or OFF"});
@@ -351,7 +351,7 @@ TEST_F(EditCmdTest, NumberTakesItsOperandExactly) {
   EXPECT_EQ(Exec("number on cobol"), Strings{});
   EXPECT_EQ(TaskGetNumberType(t), kNumberCobol);
   EXPECT_EQ(Texts(t), (Strings{"000100", "000200"}));
-  EXPECT_EQ(TaskGetLeftOffset(t), 6);
+  EXPECT_EQ(t->leftOffset, 6);
   EXPECT_EQ(Exec("NUMBER OFF"), Strings{});
   EXPECT_EQ(TaskGetNumberType(t), kNumberNone);
 }
@@ -361,14 +361,14 @@ TEST_F(EditCmdTest, NumberAndSaveStacked) {
   ASSERT_TRUE(t);
   EXPECT_EQ(Exec("NUMBER COBOL;SAVE"), Strings{"File saved"});
   EXPECT_EQ(ReadAll(dir / "a.t"), "000100\n000200\n");
-  EXPECT_FALSE(TaskIsModified(t));
+  EXPECT_FALSE(t->modified);
 }
 
 TEST_F(EditCmdTest, CancelEndsAModifiedTaskWithoutAsking) {
   VarSetValue(s, "ZPROMPTONEXIT", "TRUE");
   Task* t = Edit("a.t", "one\n");
   ASSERT_TRUE(t);
-  TaskSetModified(t, 1);
+  t->modified = true;
   // END alone asks; nobody answers here, so the task stays.
   Exec("END");
   ASSERT_EQ(SessionGetCurrentTask(s), t);
@@ -388,12 +388,12 @@ TEST_F(EditCmdTest, CharsetReopensTheFileByItsPath) {
   ASSERT_TRUE(again);
   EXPECT_EQ(TaskGetPath(again), path);
   EXPECT_EQ(TaskGetCharsetFile(again), static_cast<int>(Charset::Ebcdic));
-  EXPECT_TRUE(TaskIsHexMode(again));
+  EXPECT_TRUE(again->hexMode);
   EXPECT_EQ(SessionGetTaskCount(s), 1);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(Exec("CHARSET EBCDIC"), Strings{"'" + path + "' already loaded as EBCDIC, command ignored"});
 
-  TaskSetModified(again, 1);
+  again->modified = true;
   EXPECT_EQ(Exec("CHARSET ascii"),
             Strings{"'" + path + "' modified, can not change charset.\n\nInvoke CANCEL, then reload."});
   EXPECT_EQ(SessionGetCurrentTask(s), again);
@@ -402,13 +402,13 @@ TEST_F(EditCmdTest, CharsetReopensTheFileByItsPath) {
 TEST_F(EditCmdTest, SelectionCommandsNeedASelectionOrTheCursorInTheText) {
   Task* t = Edit("a.t", "one\n");
   ASSERT_TRUE(t);
-  TaskSetCursorRow(t, 0);
+  t->cursorRow = 0;
   EXPECT_EQ(Exec("COPY"), Strings{"No selection"});
   EXPECT_EQ(Exec("delete"), Strings{"No selection"});
   // With operands DELETE works on lines, not on the selection.
   EXPECT_EQ(Exec("DELETE ALL X"), Strings{});
   EXPECT_EQ(TaskGetLineCount(t), 3);
-  TaskSetCursorRow(t, 2);
+  t->cursorRow = 2;
   EXPECT_EQ(Exec("Cut"), Strings{});
   EXPECT_EQ(Texts(t), Strings{});
   EXPECT_EQ(ClipboardGetText(CodePage::Iso8859), "one\r\n");

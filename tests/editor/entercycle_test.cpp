@@ -67,14 +67,14 @@ class EnterCycleTest : public TaskFixture {
   static void TypeOn(Task* t, Line* line, const std::string& text) {
     LineSetText(t, line, text.data(), static_cast<int>(text.size()));
     switch (LineGetType(line)) {
-      case LineType::Bnds: TaskSetBndsLine(t, line), TaskSetBndsEdited(t, 1); break;
-      case LineType::Mask: TaskSetMaskLine(t, line), TaskSetMaskEdited(t, 1); break;
-      case LineType::Tabs: TaskSetTabsLine(t, line), TaskSetTabsEdited(t, 1); break;
+      case LineType::Bnds: t->bndsLine = line; t->bndsEdited = true; break;
+      case LineType::Mask: t->maskLine = line; t->maskEdited = true; break;
+      case LineType::Tabs: t->tabsLine = line; t->tabsEdited = true; break;
       default: break;
     }
   }
 
-  void CursorOn(Task* t, Line* line) { TaskSetCursorRow(t, TaskRowOfLine(t, line)); }
+  void CursorOn(Task* t, Line* line) { t->cursorRow = TaskRowOfLine(t, line); }
 };
 
 TEST_F(EnterCycleTest, TheBndsLineRunsBounds) {
@@ -91,8 +91,8 @@ TEST_F(EnterCycleTest, TheBndsLineRunsBounds) {
   EXPECT_EQ(Messages(), Strings{});
   EXPECT_EQ(TaskGetBoundsLeft(t), 10);
   EXPECT_EQ(TaskGetBoundsRight(t), 60);
-  EXPECT_FALSE(TaskIsBndsEdited(t));
-  EXPECT_EQ(TaskGetBndsLine(t), nullptr);
+  EXPECT_FALSE(t->bndsEdited);
+  EXPECT_EQ(t->bndsLine, nullptr);
 
   // Marks that give no usable bounds change nothing.
   TypeOn(t, bnds, "  >  <");
@@ -174,15 +174,15 @@ TEST_F(EnterCycleTest, TheTypingBecomesOneUndoStep) {
   Profile("");
   Task* t = OpenLines("one\ntwo\nthree\n");
   ASSERT_TRUE(t);
-  int level = TaskGetUndoLevel(t);
+  int level = t->undoLevel;
   ProcessEnter(t);
-  EXPECT_EQ(TaskGetUndoLevel(t), level);  // nothing was typed
+  EXPECT_EQ(t->undoLevel, level);  // nothing was typed
   LineSetTouched(TaskGetDataLine(t, 1), 1);
   LineSetTouched(TaskGetDataLine(t, 3), 1);
-  TaskSetChangeCount(t, 2);
+  t->changeCount = 2;
   ProcessEnter(t);
-  EXPECT_EQ(TaskGetUndoLevel(t), level + 1);
-  EXPECT_EQ(TaskGetChangeCount(t), 0);
+  EXPECT_EQ(t->undoLevel, level + 1);
+  EXPECT_EQ(t->changeCount, 0);
   EXPECT_FALSE(LineIsTouched(TaskGetDataLine(t, 1)));
   EXPECT_FALSE(LineIsTouched(TaskGetDataLine(t, 3)));
 }
@@ -243,7 +243,7 @@ TEST_F(EnterCycleTest, KeptLinesAreNumberedAlsoWhenTheFirstWasDropped) {
   ProcessEnter(t);
   LineSetText(t, TaskGetDataLine(t, 3), "       b", 8);
   LineSetText(t, TaskGetDataLine(t, 4), "       c", 8);
-  TaskSetCursorRow(t, 0);  // the cursor is in the command field
+  t->cursorRow = 0;  // the cursor is in the command field
   ProcessEnter(t);
   Strings texts = Texts(t);
   ASSERT_EQ(texts.size(), 4u);
@@ -264,7 +264,7 @@ TEST_F(EnterCycleTest, ConfirmedRecordsArePaddedInAFixedLengthFile) {
   LineCommand(t, 1, "I");
   ProcessEnter(t);
   LineSetText(t, TaskGetDataLine(t, 2), "new", 3);
-  TaskSetCursorRow(t, 0);
+  t->cursorRow = 0;
   ProcessEnter(t);
   EXPECT_EQ(Texts(t), (Strings{a, "new" + std::string(27, ' '), b}));
   EXPECT_EQ(LineGetLength(TaskGetFirstLine(t)), 19);  // the top-of-file line is no record

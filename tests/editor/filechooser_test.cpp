@@ -144,7 +144,7 @@ TEST_F(FileChooserTest, CommonOpenDialogOpensSeveralFilesForBrowse) {
   Task* task = SessionGetCurrentTask(s);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetPath(task), top + "z.txt");
-  EXPECT_TRUE(TaskIsBrowse(task));
+  EXPECT_TRUE(task->browse);
   const DLGSTACKFRAME* frame = SessionGetTopFrame(s);
   ASSERT_TRUE(FrameKindIs(frame, "task"));
   const auto* below = static_cast<const DLGSTACKFRAME*>(frame->link.next);
@@ -212,7 +212,7 @@ TEST_F(FileChooserTest, NewAsksForANameThatDoesNotExist) {
   Task* task = SessionGetCurrentTask(s);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetPath(task), top + "fresh.c");
-  EXPECT_FALSE(TaskIsBrowse(task));
+  EXPECT_FALSE(task->browse);
 }
 
 // SAVEAS without a name asks the chooser, starting in the file's directory

@@ -175,7 +175,7 @@ TEST_F(FileLoad, PaddedLinesAreMarked) {
   ASSERT_NE(task, nullptr);
   Line* line = TaskGetDataLine(task, 1);
   EXPECT_TRUE(LineIsPadded(line));
-  EXPECT_TRUE(TaskHasPaddedLines(task));
+  EXPECT_TRUE(task->paddedLines);
   LineTrimForVariable(task, line);
   EXPECT_EQ(std::string(LineView(line)), "ab  ");  // the record's own blanks stay
 }
@@ -276,7 +276,7 @@ TEST_F(FileLoad, VirtualLoadReadsChunksOnDemand) {
   EXPECT_TRUE(TaskGetFile(task)->stream.IsOpen());
   Task* second = Open(path);
   ASSERT_NE(second, nullptr);
-  EXPECT_FALSE(TaskIsSaveEnabled(second));
+  EXPECT_FALSE(second->saveEnabled);
 }
 
 TEST_F(FileLoad, ChunkedLoadOfALargeFile) {
@@ -309,7 +309,7 @@ TEST_F(FileLoad, AReadErrorIsNotTheEndOfTheFile) {
   const std::string path = File("t.txt", NumberedRecords(20000));
   Task* task = Open(path);
   ASSERT_NE(task, nullptr);
-  ASSERT_TRUE(TaskIsSaveEnabled(task));
+  ASSERT_TRUE(task->saveEnabled);
   // Reads of the task's descriptor fail from now on.
   int fd = -1;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -327,7 +327,7 @@ TEST_F(FileLoad, AReadErrorIsNotTheEndOfTheFile) {
   EXPECT_EQ(more, 0);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{
                                  {"Error reading '" + path + "', rest of file not loaded, SAVE disabled.", 1}}));
-  EXPECT_FALSE(TaskIsSaveEnabled(task));
+  EXPECT_FALSE(task->saveEnabled);
   EXPECT_LT(Texts(task).size(), 20000u);
   EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
   EXPECT_FALSE(TaskGetFile(task)->stream.IsOpen());
@@ -388,15 +388,15 @@ TEST_F(FileLoad, NewAndEmptyFilesOpenForEdit) {
 
   task = Open(path);
   ASSERT_NE(task, nullptr);
-  EXPECT_TRUE(TaskIsNewFile(task));
-  EXPECT_TRUE(TaskIsSaveEnabled(task));
+  EXPECT_TRUE(task->newFile);
+  EXPECT_TRUE(task->saveEnabled);
   EXPECT_TRUE(Texts(task).empty());
   EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
 
   Task* empty = Open(File("empty.txt", ""));
   ASSERT_NE(empty, nullptr);
-  EXPECT_FALSE(TaskIsNewFile(empty));
-  EXPECT_TRUE(TaskIsSaveEnabled(empty));
+  EXPECT_FALSE(empty->newFile);
+  EXPECT_TRUE(empty->saveEnabled);
   EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
 }
 
@@ -407,14 +407,14 @@ TEST_F(FileLoad, ReadOnlyFilesLoadWithSaveDisabled) {
   Task* task = Open(path);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(Texts(task), (Strings{"a", "b"}));
-  EXPECT_FALSE(TaskIsSaveEnabled(task));
+  EXPECT_FALSE(task->saveEnabled);
   EXPECT_FALSE(TaskGetFile(task)->stream.IsOpen());
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"'ro.txt' WRITE access denied, SAVE disabled", 0}}));
 
   Task* browse = Open(path, 1);
   ASSERT_NE(browse, nullptr);
-  EXPECT_TRUE(TaskIsBrowse(browse));
-  EXPECT_FALSE(TaskIsSaveEnabled(browse));
+  EXPECT_TRUE(browse->browse);
+  EXPECT_FALSE(browse->saveEnabled);
 }
 
 // The write lock keeps the file from other editing sessions while the task
@@ -424,12 +424,12 @@ TEST_F(FileLoad, WriteLock) {
   const std::string path = File("t.txt", "a\n");
   Task* first = Open(path);
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(TaskIsWriteLock(first));
+  EXPECT_TRUE(first->writeLock);
   EXPECT_TRUE(TaskGetFile(first)->stream.IsLocked());
   EXPECT_EQ(TaskGetFile(first)->identity.size, 2u);
   Task* second = Open(path);
   ASSERT_NE(second, nullptr);
-  EXPECT_FALSE(TaskIsSaveEnabled(second));
+  EXPECT_FALSE(second->saveEnabled);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"'t.txt' WRITE access denied, SAVE disabled", 0}}));
   DestroyTask(second);
   DestroyTask(first);
@@ -441,7 +441,7 @@ TEST_F(FileLoad, WriteLock) {
   EXPECT_FALSE(TaskGetFile(first)->stream.IsOpen());
   second = Open(path);
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(TaskIsSaveEnabled(second));
+  EXPECT_TRUE(second->saveEnabled);
   EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
 }
 
@@ -511,7 +511,7 @@ TEST_F(FileLoad, SettingsTakenAtOpen) {
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetMaxRecLen(task), 132);
   EXPECT_EQ(Texts(task), (Strings{std::string(100, 'x')}));
-  EXPECT_EQ(TaskGetLeftOffset(task), 6);
+  EXPECT_EQ(task->leftOffset, 6);
   DestroyTask(task);
 
   // Without a profile file the built-in values apply, and the override too.

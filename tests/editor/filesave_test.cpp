@@ -60,7 +60,7 @@ class SaveFixture : public Base {
   // A task on the bytes, marked modified as if edited.
   Task* Loaded(const std::string& bytes, const std::string& name = "t.txt") {
     Task* task = this->Open(this->File(name, bytes));
-    if (task) TaskSetModified(task, 1);
+    if (task) task->modified = true;
     return task;
   }
 
@@ -127,7 +127,7 @@ TEST_F(FileSave, EveryFormatIsWrittenBackByteForByte) {
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(dir / "t.txt"), c.out);
-    EXPECT_EQ(TaskIsModified(task), 0);
+    EXPECT_EQ(task->modified, 0);
     ASSERT_FALSE(ShownMessages().empty());
     EXPECT_EQ(ShownMessages().back(), (ShownMessage{"File saved", 0}));
     EXPECT_EQ(Entries(dir), Strings{"t.txt"});  // no temporary file, no backup
@@ -210,16 +210,16 @@ TEST_F(FileSave, PaddingStrippingAndRecordLength) {
   EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "0123456789\nB\n");
   SetText(task, 2, "0123456789X");
-  TaskSetModified(task, 1);
+  task->modified = true;
   ShownMessages().clear();
-  task->mayEnd = 1;
+  task->mayEnd = true;
   EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "0123456789\nB\n");
   const std::string path = (dir / "t.txt").string();
   EXPECT_EQ(ShownMessages(),
             (std::vector<ShownMessage>{
                 {"Line 2 is longer than the record length 10, '" + path + "' not written.", 1}}));
-  EXPECT_EQ(TaskIsModified(task), 1);
+  EXPECT_EQ(task->modified, 1);
   EXPECT_EQ(task->mayEnd, 0);
   EXPECT_EQ(Entries(dir), Strings{"t.txt"});
 }
@@ -239,12 +239,12 @@ TEST_F(FileSave, AFileChangedBehindTheEditorIsNotWrittenOver) {
     ASSERT_NE(task, nullptr);
     ChangeBehindTheEditor(path, "theirs\n");
     ShownMessages().clear();
-    task->mayEnd = 1;
+    task->mayEnd = true;
     EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ReadAll(path), "theirs\n");
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{refusal, 0}}));
     EXPECT_EQ(task->mayEnd, 0);
-    EXPECT_EQ(TaskIsModified(task), 1);
+    EXPECT_EQ(task->modified, 1);
     DestroyTask(task);
 
     // Saved twice in a row by the editor itself.
@@ -252,7 +252,7 @@ TEST_F(FileSave, AFileChangedBehindTheEditorIsNotWrittenOver) {
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     SetText(task, 1, "again");
-    TaskSetModified(task, 1);
+    task->modified = true;
     EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(path), "again\n");
     // Another program replaces it by renaming a copy with the same size and time into place.
@@ -278,7 +278,7 @@ TEST_F(FileSave, TheNewFileTakesTheOldOnesPlace) {
                             fs::perms::others_exec);
   Task* task = Open(path);
   ASSERT_NE(task, nullptr);
-  ASSERT_TRUE(TaskIsWriteLock(task));
+  ASSERT_TRUE(task->writeLock);
   const auto oldInode = TaskGetFile(task)->stream.Identity().inode;
   SetText(task, 1, "new");
   EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
@@ -333,13 +333,13 @@ TEST_F(FileSave, AFailedSaveLeavesTheOldFileWhole) {
     Task* task = Loaded(old);
     ASSERT_NE(task, nullptr);
     g_failFrom = c.failFrom;
-    task->mayEnd = 1;
+    task->mayEnd = true;
     ShownMessages().clear();
     EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{c.message, 1}}));
     EXPECT_TRUE(ReadAll(path) == old);  // no diff of a large file
     EXPECT_EQ(Entries(dir), Strings{"t.txt"});
-    EXPECT_EQ(TaskIsModified(task), 1);
+    EXPECT_EQ(task->modified, 1);
     EXPECT_EQ(task->mayEnd, 0);
     g_failFrom = -1;
     DestroyTask(task);
@@ -442,7 +442,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
       TaskGetFile(task)->identity = FileIdentityAt(path).value_or(FileIdentity{});
       for (char letter = 'n';; letter = letter == 'n' ? 'm' : 'n') {
         version(letter);
-        TaskSetModified(task, 1);
+        task->modified = true;
         if (SaveTask(task, SaveFor::Save) != 0) _exit(1);
       }
     }
@@ -614,7 +614,7 @@ TEST_F(FileSave, AFileWithOtherLinksIsWrittenInPlace) {
     }
     // Saved again: still the same file, nothing refused.
     SetText(task, 1, "again");
-    TaskSetModified(task, 1);
+    task->modified = true;
     EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
     EXPECT_EQ(ReadAll(dir / "other.txt"), "again\n");
     DestroyTask(task);
@@ -704,7 +704,7 @@ TEST_F(FileSave, ABackupThatCannotBeMadeStopsTheSave) {
     Profile(c.profile);
     Task* task = Loaded("old\n");
     ASSERT_NE(task, nullptr);
-    task->mayEnd = 1;
+    task->mayEnd = true;
     ShownMessages().clear();
     EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
     EXPECT_EQ(ShownMessages(), c.messages);
@@ -752,11 +752,11 @@ TEST_F(FileSave, SaveDisabledKeepsTheChanges) {
   const std::string path = File("t.txt", "old\n");
   Task* task = Open(path, 1);
   ASSERT_NE(task, nullptr);
-  TaskSetModified(task, 1);
+  task->modified = true;
   ShownMessages().clear();
   EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"SAVE disabled, file not written", 1}}));
-  EXPECT_EQ(TaskIsModified(task), 1);
+  EXPECT_EQ(task->modified, 1);
 
   ShownMessages().clear();
   DestroyTask(task);
@@ -765,7 +765,7 @@ TEST_F(FileSave, SaveDisabledKeepsTheChanges) {
   EXPECT_EQ(ShownMessages(),
             (std::vector<ShownMessage>{{"SAVE does not take parameters. Use SAVEAS to save under new name.", 1}}));
   EXPECT_EQ(SaveCommand(task, ""), 0);
-  EXPECT_EQ(TaskIsModified(task), 0);
+  EXPECT_EQ(task->modified, 0);
 }
 
 // Numbering of the whole file before every save, with automatic full numbering.
@@ -795,8 +795,8 @@ TEST_F(FileSave, TheExitMacro) {
   // As the exit macro sees the task.
   VarSetValue(s, "ZXMACRO", "");
   SetText(task, 1, "new");
-  TaskSetModified(task, 1);
-  task->saving = 1;
+  task->modified = true;
+  task->saving = true;
   ShownMessages().clear();
   EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);  // left to the save that runs
   EXPECT_EQ(ReadAll(dir / "t.txt"), "old\n");
@@ -807,7 +807,7 @@ TEST_F(FileSave, TheExitMacro) {
   const std::string path = (dir / "t.txt").string();
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"END ignored: " + path + " is being saved.", 1},
                                                         {"SAVEAS ignored: " + path + " is being saved.", 1}}));
-  task->saving = 0;
+  task->saving = false;
   EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_EQ(task->saving, 0);
   EXPECT_EQ(ReadAll(dir / "t.txt"), "new\n");
@@ -833,7 +833,7 @@ TEST_F(FileSave, EndAndCancel) {
   task = Loaded("old\n");
   ASSERT_NE(task, nullptr);
   SetText(task, 1, "cancelled");
-  TaskSetModified(task, 0);
+  task->modified = false;
   EXPECT_EQ(EndTask(task), 1);
   EXPECT_EQ(ReadAll(path), "old\n");
 }
@@ -855,9 +855,9 @@ TEST_F(FileSave, SaveAsTakesTheNewName) {
   EXPECT_EQ(TaskGetPath(task), target);
   EXPECT_EQ(TaskDirectory(task), (dir / "sub").string() + "/");
   EXPECT_EQ(TaskDisplayName(task), "new.txt");
-  EXPECT_EQ(TaskIsBrowse(task), 0);
-  EXPECT_EQ(TaskIsSaveEnabled(task), 1);
-  EXPECT_EQ(TaskGetPrefixWidth(task), 6);
+  EXPECT_EQ(task->browse, 0);
+  EXPECT_EQ(task->saveEnabled, 1);
+  EXPECT_EQ(task->prefixWidth, 6);
   EXPECT_EQ(VarGetValue(s, "ZDSN"), target);
   // Held (and locked) under the new name.
   EXPECT_TRUE(TaskGetFile(task)->stream.IsLocked());
@@ -898,7 +898,7 @@ TEST_F(FileSave, SaveAsRefusals) {
         c.message.empty() ? std::vector<ShownMessage>{} : std::vector<ShownMessage>{{c.message, 1}};
     EXPECT_EQ(ShownMessages(), expected);
     EXPECT_EQ(TaskGetPath(task), path);
-    EXPECT_EQ(TaskIsModified(task), 1);
+    EXPECT_EQ(task->modified, 1);
   }
   EXPECT_EQ(ReadAll(dir / "exists.txt"), "keep\n");
   EXPECT_EQ(ReadAll(path), "old\n");

@@ -38,8 +38,8 @@ TEST_F(FindDialogTaskTest, FindRunsTheStringAsTyped) {
   DlgScriptInstall(s, {{.dialog = "FIND", .values = {{"FIND.FINDSTR", "it's;done"}, {"FIND.SCOPE", "ALL"}}, .button = "Find"}});
   FindCommand(task, "");
   EXPECT_EQ(DlgScriptPending(s), 0);
-  EXPECT_EQ(TaskGetFindStringCount(task), 3);
-  EXPECT_EQ(TaskGetFindLineCount(task), 2);
+  EXPECT_EQ(task->findStringCount, 3);
+  EXPECT_EQ(task->findLineCount, 2);
   EXPECT_EQ(Messages(), (Strings{"Found 3 occurrences in 2 lines."}));
   EXPECT_EQ(SessionGetTopFrame(s), nullptr);
   EXPECT_EQ(task->search.CurrentSearchKind, kSearchIdle);

@@ -55,7 +55,7 @@ TEST_F(FindTest, FindMovesFromHitToHitAndSaysWhenThereIsNoMore) {
   FindCommand(task, "abc");
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{1, 4}));
   EXPECT_EQ(Marked(task), (std::vector<int>{1}));
-  EXPECT_EQ(TaskGetFindStringCount(task), 1);
+  EXPECT_EQ(task->findStringCount, 1);
   FindCommand(task, "abc");
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));
   EXPECT_EQ(Marked(task), (std::vector<int>{2}));  // the previous hit is no longer marked
@@ -64,8 +64,8 @@ TEST_F(FindTest, FindMovesFromHitToHitAndSaysWhenThereIsNoMore) {
   EXPECT_TRUE(ShownMessages().empty());
   FindCommand(task, "abc");
   EXPECT_EQ(Messages(), (Strings{"Target string not found between columns 1 and 80"}));
-  EXPECT_EQ(TaskGetFindStringCount(task), 0);
-  EXPECT_EQ(TaskGetFindLineCount(task), 0);
+  EXPECT_EQ(task->findStringCount, 0);
+  EXPECT_EQ(task->findLineCount, 0);
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{2, 5}));
 }
 
@@ -86,12 +86,12 @@ TEST_F(FindTest, OccurrenceWords) {
   EXPECT_EQ(Marked(task), (std::vector<int>{1, 3}));
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{1, 1}));
   EXPECT_EQ(Messages(), (Strings{"Found 4 occurrences in 2 lines."}));
-  EXPECT_EQ(TaskGetFindStringCount(task), 4);
-  EXPECT_EQ(TaskGetFindLineCount(task), 2);
+  EXPECT_EQ(task->findStringCount, 4);
+  EXPECT_EQ(task->findLineCount, 2);
   ShownMessages().clear();
   FindCommand(task, "a ALL QUIET");
   EXPECT_TRUE(ShownMessages().empty());
-  EXPECT_EQ(TaskGetFindStringCount(task), 4);
+  EXPECT_EQ(task->findStringCount, 4);
 }
 
 struct KindCase {
@@ -174,8 +174,8 @@ TEST_F(FindTest, AllCountsEveryHitWhateverWasFoundBefore) {
   FindCommand(task, "k .A .B");
   ASSERT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));
   FindCommand(task, "k ALL .A .B");
-  EXPECT_EQ(TaskGetFindStringCount(task), 3);
-  EXPECT_EQ(TaskGetFindLineCount(task), 2);
+  EXPECT_EQ(task->findStringCount, 3);
+  EXPECT_EQ(task->findLineCount, 2);
   EXPECT_EQ(Marked(task), (std::vector<int>{2, 3}));
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{2, 1}));
 }
@@ -205,21 +205,21 @@ TEST_F(FindTest, AHitIsBroughtIntoViewWithALineAboveIt) {
   ASSERT_NE(task, nullptr);
   FindCommand(task, "far");
   EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 19));
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
-  EXPECT_EQ(TaskGetLeftOffset(task), 42);  // the hit's last column is the last one shown
+  EXPECT_EQ(task->cursorRow, 2);
+  EXPECT_EQ(task->leftOffset, 42);  // the hit's last column is the last one shown
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{20, 61}));
   VarSetValue(s, "ZLINEPOSAFTERFIND", "1");
   FindCommand(task, "near");
   EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 25));
-  EXPECT_EQ(TaskGetCursorRow(task), 1);
-  EXPECT_EQ(TaskGetLeftOffset(task), 0);  // a hit left of the shown columns
+  EXPECT_EQ(task->cursorRow, 1);
+  EXPECT_EQ(task->leftOffset, 0);  // a hit left of the shown columns
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{25, 1}));
   FindCommand(task, "far PREV");
   EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 20));
   // A hit on the screen moves only the cursor.
   FindCommand(task, "mid FIRST");
   EXPECT_EQ(TaskGetTopLine(task), TaskGetDataLine(task, 20));
-  EXPECT_EQ(TaskGetCursorRow(task), 3);
+  EXPECT_EQ(task->cursorRow, 3);
   EXPECT_EQ(Cursor(task), (std::pair<int, int>{22, 1}));
 }
 
@@ -249,8 +249,8 @@ TEST_F(FindTest, ExcludedLinesAreSearchedWithXAndShownWhenHit) {
   FindCommand(task, "k ALL X");
   EXPECT_EQ(Marked(task), (std::vector<int>{2}));
   EXPECT_EQ(Hidden(task), (std::vector<int>{3}));
-  EXPECT_EQ(TaskGetFindStringCount(task), 2);
-  EXPECT_EQ(TaskGetFindLineCount(task), 1);
+  EXPECT_EQ(task->findStringCount, 2);
+  EXPECT_EQ(task->findLineCount, 1);
   EXPECT_EQ(Placeholders(task).size(), 1u);
   EXPECT_EQ(LineGetExcludedCount(static_cast<Line*>(TaskGetDataLine(task, 3)->links.prev)), 1);
   FindCommand(task, "k NX ALL");
@@ -326,15 +326,15 @@ TEST_F(FindTest, RFindFallsBackOnTheSharedSearchText) {
 TEST_F(FindTest, ExcludeAllHidesEveryLineUnderOnePlaceholder) {
   Task* task = OpenLines({"a", "b", "c"});
   ASSERT_NE(task, nullptr);
-  TaskSetModified(task, 0);
+  task->modified = false;
   ExcludeCommand(task, "ALL");
   EXPECT_EQ(Hidden(task), (std::vector<int>{1, 2, 3}));
   Strings placeholders = Placeholders(task);
   ASSERT_EQ(placeholders.size(), 1u);
   EXPECT_EQ(placeholders[0].find(" 3 lines excluded "), 31u);
   EXPECT_EQ(placeholders[0].size(), 80u);
-  EXPECT_EQ(TaskGetFindStringCount(task), 3);
-  EXPECT_FALSE(TaskIsModified(task));
+  EXPECT_EQ(task->findStringCount, 3);
+  EXPECT_FALSE(task->modified);
   EXPECT_TRUE(ShownMessages().empty());
   // FLIP twice gives the same hidden lines back.
   // FLIP twice gives the same hidden lines back; the top row keeps showing
@@ -355,8 +355,8 @@ TEST_F(FindTest, ExcludeByString) {
   ExcludeCommand(task, "k ALL");
   EXPECT_EQ(Hidden(task), (std::vector<int>{1, 3, 5}));
   EXPECT_EQ(Messages(), (Strings{"Excluded 3 lines"}));
-  EXPECT_EQ(TaskGetFindStringCount(task), 4);
-  EXPECT_EQ(TaskGetFindLineCount(task), 3);
+  EXPECT_EQ(task->findStringCount, 4);
+  EXPECT_EQ(task->findLineCount, 3);
   EXPECT_EQ(Placeholders(task).size(), 3u);
   ShownMessages().clear();
   ExcludeCommand(task, "z");
@@ -383,7 +383,7 @@ TEST_F(FindTest, DuplinesShowsTheExcludedLinesThatOccurTwice) {
   FindCommand(task, "'x' DUPLINES 1 10");
   EXPECT_EQ(Hidden(task), (std::vector<int>{3, 4, 6}));
   EXPECT_EQ(Messages(), (Strings{"3 duplicate lines found"}));
-  EXPECT_EQ(TaskGetFindStringCount(task), 0);
+  EXPECT_EQ(task->findStringCount, 0);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class ImportTest : public TaskFixture {
   static void CursorOn(Task* task, int n) {
     Line* line = n == 0 ? TaskGetFirstLine(task) : TaskGetDataLine(task, n);
     TaskSetTopLine(task, line);
-    TaskSetCursorRow(task, 1);
-    TaskSetCursorCol(task, 8);
+    task->cursorRow = 1;
+    task->cursorCol = 8;
   }
   static std::string Records(int n) {
     std::string out;
@@ -58,16 +58,16 @@ TEST_F(ImportTest, DataLineAndNoteLineGoAboveTheCursorLine) {
   CursorOn(task, 2);
   DataLineCommand(task, "\"  x y \" ignored");
   EXPECT_EQ(Texts(task), (Strings{"a", "  x y ", "b"}));
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
 
   CursorOn(task, 0);  // on the top-of-file line: the new line comes first
   DataLineCommand(task, "first line");
   EXPECT_EQ(Texts(task), (Strings{"first line", "a", "  x y ", "b"}));
 
-  TaskSetModified(task, 0);
+  task->modified = false;
   CursorOn(task, 1);
   NoteLineCommand(task, "'a note");
-  EXPECT_FALSE(TaskIsModified(task));
+  EXPECT_FALSE(task->modified);
   Line* note = LinePrev(TaskGetDataLine(task, 1));
   EXPECT_EQ(LineGetType(note), LineType::Note);
   EXPECT_EQ(LineView(note), "a note");
@@ -79,7 +79,7 @@ TEST_F(ImportTest, DataLineRefusals) {
   CursorOn(task, 1);
   DataLineCommand(task, "");
   NoteLineCommand(task, "");
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   DataLineCommand(task, "x");
   NoteLineCommand(task, "x");
   EXPECT_EQ(Messages(), (Strings{"DATALINE reqires one parameter:  P1 = line text",
@@ -135,7 +135,7 @@ TEST_F(ImportTest, ImportAsNotesLeavesTheDataAlone) {
 TEST_F(ImportTest, ImportIntoAnEmptyFileWithoutACursorLine) {
   File("x.txt", Records(2));
   Task* task = OpenLines({});
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   ImportCommand(task, "x.txt");
   EXPECT_EQ(Texts(task), (Strings{"r1", "r2"}));
 

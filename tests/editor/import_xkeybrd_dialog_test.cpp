@@ -45,8 +45,8 @@ class EditDialogTest : public ScreenTaskFixture {
   Task* TaskOn(const Strings& lines, int n) {
     Task* task = OpenLines(lines);
     TaskSetTopLine(task, TaskGetDataLine(task, n));
-    TaskSetCursorRow(task, 1);
-    TaskSetCursorCol(task, 8);
+    task->cursorRow = 1;
+    task->cursorCol = 8;
     return task;
   }
   Strings Posted() {
@@ -173,8 +173,8 @@ TEST_F(EditDialogTest, XKeybrdTypesTheSameCharacterInTheIbmPcCodePage) {
   Task* task = Open(File("pc.txt", "abc\n"));
   ASSERT_EQ(TaskGetCharsetDisplay(task), static_cast<int>(Charset::IbmPc));
   TaskSetTopLine(task, TaskGetDataLine(task, 1));
-  TaskSetCursorRow(task, 1);
-  TaskSetCursorCol(task, 8);
+  task->cursorRow = 1;
+  task->cursorCol = 8;
   DlgScriptInstall(s, {{.button = "\xE9"}});
   DlgXKeybrdShow(s);
   EXPECT_EQ(Texts(task), Strings{"a" + std::string(1, static_cast<char>(kIso8859ToIbmPc[0xE9])) + "c"});

@@ -200,12 +200,12 @@ TEST_F(LineTest, PaddingAndTrimming) {
   };
   for (const Case& c : cases) {
     Line* line = Add(c.text);
-    TaskSetPaddedLines(task, 0);
+    task->paddedLines = false;
     LinePad(task, line, c.padTo);
     if (c.padded) EXPECT_EQ(Text(line), c.padded) << c.text;
     else EXPECT_EQ(Text(line), "x" + std::string(299, ' '));
     EXPECT_EQ(LineIsPadded(line), c.marked) << c.text;
-    EXPECT_EQ(TaskHasPaddedLines(task), c.marked ? 1 : 0) << c.text;
+    EXPECT_EQ(task->paddedLines, c.marked ? 1 : 0) << c.text;
     LineTrimForVariable(task, line);
     EXPECT_EQ(Text(line), c.trimmed) << c.text;
     EXPECT_FALSE(LineIsPadded(line));
@@ -274,16 +274,16 @@ TEST_F(LineTest, ChangesAreJournalledOncePerLine) {
   Line* line = Add("abc");
   LineToUpper(task, line);
   EXPECT_FALSE(LineIsTouched(line));
-  EXPECT_EQ(TaskGetChangeCount(task), 0);
+  EXPECT_EQ(task->changeCount, 0);
 
   UndoPoolCreate(task);
   LineToLower(task, line);
   LineColShiftRight(task, line, 1);
   EXPECT_TRUE(LineIsTouched(line));
-  EXPECT_EQ(TaskGetChangeCount(task), 1);
+  EXPECT_EQ(task->changeCount, 1);
   LineSetTouched(line, 0);
   LineColShiftLeft(task, line, 1);
-  EXPECT_EQ(TaskGetChangeCount(task), 2);
+  EXPECT_EQ(task->changeCount, 2);
 }
 
 TEST_F(LineTest, ColumnShifts) {
@@ -339,7 +339,7 @@ TEST_F(LineTest, DataShifts) {
   };
   for (const Case& c : cases) {
     SetBounds(c.left, c.right);
-    TaskSetShiftIncompleteShown(task, 0);
+    task->shiftIncompleteShown = false;
     ShownMessages().clear();
     Line* line = Add(c.text);
     if (c.dir == '<') LineDataShiftLeft(task, line, c.n);
@@ -359,7 +359,7 @@ TEST_F(LineTest, IncompleteDataShiftIsToldOncePerBlock) {
   LineDataShiftRight(task, b, 1);
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_TRUE(LineIsError(a) && LineIsError(b));
-  TaskSetShiftIncompleteShown(task, 0);  // the executor's next block
+  task->shiftIncompleteShown = false;  // the executor's next block
   LineDataShiftLeft(task, a, 1);
   EXPECT_EQ(Boxes().size(), 2u);
 }

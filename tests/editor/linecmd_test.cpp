@@ -249,8 +249,8 @@ TEST_P(LineCmdCases, FileViewAndMessages) {
   Task* task = OpenLines(c.lines, c.profile);
   ASSERT_NE(task, nullptr);
   if (!c.cursorOn.empty()) {
-    TaskSetCursorRow(task, TaskRowOfLine(task, At(task, c.cursorOn)));
-    TaskSetCursorCol(task, 1);
+    task->cursorRow = TaskRowOfLine(task, At(task, c.cursorOn));
+    task->cursorCol = 1;
   }
   for (const auto& typed : c.enters) Enter(task, typed);
   EXPECT_EQ(Texts(task), c.file);
@@ -318,7 +318,7 @@ TEST_F(LineCmdTest, RefusalAfterInsertsPutsTheCursorOnTheRefusedLine) {
   Line* refused = At(task, "4");
   Enter(task, {{"2", "I10"}, {"4", "Q"}});
   EXPECT_EQ(TaskGetCursorLine(task), refused);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorCol, 1);
   EXPECT_EQ(LineGetNumber(refused), 14);
 }
 
@@ -370,9 +370,9 @@ TEST_F(LineCmdTest, ZzSelectsWholeLinesAndStaysPending) {
   Task* task = OpenLines(kTen);
   ASSERT_NE(task, nullptr);
   Enter(task, {{"2", "ZZ"}, {"4", "ZZ"}});
-  EXPECT_EQ(TaskGetSelMode(task), kSelLines);
-  EXPECT_EQ(TaskGetSelStartLine(task), At(task, "2"));
-  EXPECT_EQ(TaskGetSelEndLine(task), At(task, "5"));
+  EXPECT_EQ(task->selMode, kSelLines);
+  EXPECT_EQ(task->selStartLine, At(task, "2"));
+  EXPECT_EQ(task->selEndLine, At(task, "5"));
   EXPECT_EQ(LineGetSelStart(At(task, "3")), 1);
   EXPECT_EQ(LineGetSelEnd(At(task, "3")), 64000);
   EXPECT_EQ(LineGetSelStart(At(task, "5")), 0);
@@ -384,12 +384,12 @@ TEST_F(LineCmdTest, ZzSelectsWholeLinesAndStaysPending) {
 TEST_F(LineCmdTest, SpecialLinesLeaveTheFileUnmodified) {
   Task* task = OpenLines({"1"}, "MaskLine='ab'\n");
   ASSERT_NE(task, nullptr);
-  ASSERT_FALSE(TaskIsModified(task));
+  ASSERT_FALSE(task->modified);
   Enter(task, {{"1", "MASK"}, {"BOF", "COLS"}});
   EXPECT_EQ(View(task), (Strings{"=MASK ab", "1", "=COLS"}));
-  EXPECT_FALSE(TaskIsModified(task));
+  EXPECT_FALSE(task->modified);
   Enter(task, {{"1", "D"}});
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
 }
 
 TEST_F(LineCmdTest, BrowseRefusesEditingCommandsAndGoesOn) {
@@ -428,7 +428,7 @@ TEST_F(LineCmdTest, TextEntryOpensOneLineWithItsBound) {
   Enter(task, {{"1", "TE30"}});
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Texts(task), (Strings{"1", "", "2"}));
-  EXPECT_EQ(TaskGetTextEntryBound(task), 30);
+  EXPECT_EQ(task->textEntryBound, 30);
   EXPECT_TRUE(TaskIsInsertionOpen(task));
   EXPECT_EQ(TaskGetCursorLine(task), At(task, "2"));
 }
@@ -446,13 +446,13 @@ TEST_F(LineCmdTest, CursorGoesUnderTheIndentationOfTheLineAbove) {
   ASSERT_NE(task, nullptr);
   Enter(task, {{"1", "I"}});
   EXPECT_EQ(TaskGetCursorLine(task), At(task, "2"));
-  EXPECT_EQ(TaskGetCursorCol(task), 6 + 5);  // the prefix, then data column 5
+  EXPECT_EQ(task->cursorCol, 6 + 5);  // the prefix, then data column 5
 }
 
 TEST_F(LineCmdTest, HexRowsComeBackAfterThePass) {
   Task* task = OpenLines({"1", "2", "3"});
   ASSERT_NE(task, nullptr);
-  TaskSetHexMode(task, 1);
+  task->hexMode = true;
   TaskHexRowsOn(task);
   Enter(task, {{"2", "D"}});
   EXPECT_EQ(Texts(task), (Strings{"1", "3"}));

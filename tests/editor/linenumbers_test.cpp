@@ -51,9 +51,9 @@ TEST_F(LineNumbers, NumberSetsTheProfileAndNumbersTheLines) {
     EXPECT_EQ(TaskGetBoundsLeft(task), c.left);
     EXPECT_EQ(TaskGetBoundsRight(task), c.right);
     EXPECT_EQ(TaskGetOffset(task), c.offset);
-    EXPECT_EQ(TaskGetLeftOffset(task), c.offset);
+    EXPECT_EQ(task->leftOffset, c.offset);
     EXPECT_EQ(Texts(task), c.lines);
-    EXPECT_EQ(TaskIsModified(task), 1);
+    EXPECT_EQ(task->modified, 1);
     EXPECT_NE(ProfileFile().find("NumberType=" + std::string(c.type == kNumberCobol     ? "COBOL"
                                                              : c.type == kNumberStandard ? "STANDARD"
                                                                                           : "COB+STD")),
@@ -72,10 +72,10 @@ TEST_F(LineNumbers, NumberSetsTheProfileAndNumbersTheLines) {
   EXPECT_EQ(p->NumberColStart, 0);
   EXPECT_EQ(TaskGetBoundsLeft(task), 1);
   EXPECT_EQ(TaskGetBoundsRight(task), 80);
-  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(task->leftOffset, 0);
   EXPECT_EQ(Texts(task), Strings{"000100text"});
-  EXPECT_EQ(TaskIsModified(task), 0);
-  EXPECT_EQ(TaskIsRenumberPending(task), 1);
+  EXPECT_EQ(task->modified, 0);
+  EXPECT_EQ(task->renumberPending, 1);
 }
 
 // NUMBER as the first command on a file not yet read to its end: the lines
@@ -118,7 +118,7 @@ TEST_F(LineNumbers, NumberRefusals) {
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{c.message, 1}}));
     EXPECT_EQ(TaskGetFileProfile(task)->NumberType, kNumberNone);
     EXPECT_EQ(Texts(task), Strings{"text"});
-    EXPECT_EQ(TaskIsModified(task), 0);
+    EXPECT_EQ(task->modified, 0);
     DestroyTask(task);
   }
 }
@@ -156,7 +156,7 @@ TEST_F(LineNumbers, NumberLines) {
     if (c.result != 0) {
       const std::string refusal = "Line number 1000000 does not fit in columns 1 to 6, lines not numbered.";
       EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{refusal, 1}}));
-      EXPECT_EQ(TaskIsModified(task), 0);
+      EXPECT_EQ(task->modified, 0);
     }
     DestroyTask(task);
   }
@@ -197,7 +197,7 @@ TEST_F(LineNumbers, Unnumber) {
     EXPECT_EQ(Texts(task), c.lines);
     EXPECT_EQ(ShownMessages(), c.messages);
     EXPECT_EQ(TaskGetFileProfile(task)->NumberType, c.typeAfter);
-    EXPECT_EQ(TaskIsModified(task), c.lines == cleared ? 1 : 0);
+    EXPECT_EQ(task->modified, c.lines == cleared ? 1 : 0);
     DestroyTask(task);
   }
 }

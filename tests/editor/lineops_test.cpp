@@ -24,8 +24,8 @@ class LineOpsTest : public TaskFixture {
   }
 
   static void CursorOn(Task* task, Line* line) {
-    TaskSetCursorRow(task, TaskRowOfLine(task, line));
-    TaskSetCursorCol(task, 1);
+    task->cursorRow = TaskRowOfLine(task, line);
+    task->cursorCol = 1;
   }
 
   static void Type(Task* task, Line* line, const std::string& command) {
@@ -126,9 +126,9 @@ TEST_F(LineOpsTest, OrdinalsFollowTheLines) {
   Task* task = OpenLines({"1", "2", "3"});
   ASSERT_NE(task, nullptr);
   LineExecInsert(task, TaskGetDataLine(task, 1), 2);
-  EXPECT_TRUE(TaskIsRenumberPending(task));
+  EXPECT_TRUE(task->renumberPending);
   TaskRenumberOrdinals(task);
-  EXPECT_FALSE(TaskIsRenumberPending(task));
+  EXPECT_FALSE(task->renumberPending);
   EXPECT_EQ(Ordinals(task), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 

@@ -112,7 +112,7 @@ TEST_F(LocateTest, DeleteIsOneUndoStep) {
   Hide(task, {2, 3});
   DeleteCommand(task, "X");
   EXPECT_EQ(Texts(task), (Strings{"l1", "l4"}));
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
   EXPECT_EQ(UndoLevel(task), 0);
   EXPECT_EQ(Texts(task), (Strings{"l1", "l2", "l3", "l4"}));
   ExpectSound(task);
@@ -145,17 +145,17 @@ TEST_F(LocateTest, LocateBringsTheLineToTheTop) {
     Label(task, 5, ".LAB");
     LineSetChanged(TaskGetDataLine(task, 2), 1);
     TaskSetTopLine(task, TaskGetDataLine(task, 1));
-    TaskSetCursorRow(task, 1);
-    TaskSetCursorCol(task, 8);
+    task->cursorRow = 1;
+    task->cursorCol = 8;
     EXPECT_EQ(LocateCommand(task, c.operand), 0) << c.operand;
     Line* top = TaskGetTopLine(task);
     std::string shown = LineGetType(top) == LineType::TopOfFile      ? "TOF"
                         : LineGetType(top) == LineType::BottomOfFile ? "BOF"
                                                                      : std::string(LineView(top));
     EXPECT_EQ(shown, c.top) << c.operand;
-    EXPECT_EQ(TaskGetCursorRow(task), c.row) << c.operand;
+    EXPECT_EQ(task->cursorRow, c.row) << c.operand;
     if (c.row) {
-      EXPECT_EQ(TaskGetCursorCol(task), c.col) << c.operand;
+      EXPECT_EQ(task->cursorCol, c.col) << c.operand;
     }
     EXPECT_TRUE(Messages().empty()) << c.operand;
     DestroyTask(task);
@@ -180,7 +180,7 @@ TEST_F(LocateTest, LocateRefusals) {
   for (const Case& c : cases) {
     Task* task = Numbered(3);
     TaskSetTopLine(task, TaskGetLastLine(task));
-    TaskSetCursorRow(task, 1);
+    task->cursorRow = 1;
     Line* top = TaskGetTopLine(task);
     EXPECT_EQ(LocateCommand(task, c.operand), -1) << c.operand;
     EXPECT_EQ(TaskGetTopLine(task), top) << c.operand;
@@ -337,8 +337,8 @@ TEST_F(LocateTest, MatchPairsBracketsAndKeywords) {
     Task* task = OpenLines(c.lines);
     Line* at = TaskGetDataLine(task, c.line);
     TaskSetTopLine(task, at);
-    TaskSetCursorRow(task, 1);
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + c.col);
+    task->cursorRow = 1;
+    task->cursorCol = task->prefixWidth + c.col;
     MatchCommand(task);
     const std::string what = c.lines[0] + " at " + std::to_string(c.line) + "," + std::to_string(c.col);
     if (c.message.empty()) {
@@ -363,7 +363,7 @@ TEST_F(LocateTest, MatchPairsBracketsAndKeywords) {
 
 TEST_F(LocateTest, MatchStartsFromWhereHomeLeftTheCursor) {
   Task* task = OpenLines({"one", "if (a", "  b)"});
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   task->lastCursorLineNumber = 2;
   task->lastCursorColumn = 4;
   MatchCommand(task);
@@ -372,7 +372,7 @@ TEST_F(LocateTest, MatchStartsFromWhereHomeLeftTheCursor) {
   EXPECT_EQ(TaskGetCursorColumn(task), 4);
 
   task->lastCursorLineNumber = 0;
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   MatchCommand(task);
   EXPECT_EQ(Messages(), (Strings{"MATCH: cursor not on text line or data at current cursor position is non-matchable."}));
 }
@@ -381,8 +381,8 @@ TEST_F(LocateTest, MatchShowsHiddenLinesOfTheSpan) {
   Task* task = OpenLines({"(", "a", "b", ")"});
   Hide(task, {2, 3});
   TaskSetTopLine(task, TaskGetDataLine(task, 1));
-  TaskSetCursorRow(task, 1);
-  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+  task->cursorRow = 1;
+  task->cursorCol = task->prefixWidth + 1;
   MatchCommand(task);
   EXPECT_EQ(Marked(task), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(CountOfType(task, LineType::Excluded), 0);

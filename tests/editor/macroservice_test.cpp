@@ -36,7 +36,7 @@ TEST_F(MacroServiceTest, AMacroChangesTheCursorLineAndUndoTakesItBack) {
   Task* task = OpenLines({"alpha", "beta"});
   ASSERT_TRUE(task);
   ExecuteEditCommand(s, "UNDO ON");
-  TaskSetCursorRow(task, 3);  // on beta
+  task->cursorRow = 3;  // on beta
   File("macros/UPLINE.C",
        "void main(void) { char *s; s = KOVSERVICE('QUERY', 'LINE_DATA'); MSG(KOVSERVICE('query', 'line_number'));\n"
        "STRUPR(s); KOVSERVICE('SET', 'LINE_DATA', s); MSG(KOVSERVICE('QUERY', 'FILEMODIFIED')); }\n");
@@ -52,7 +52,7 @@ TEST_F(MacroServiceTest, AMacroChangesTheCursorLineAndUndoTakesItBack) {
   EXPECT_EQ(Texts(task), (std::vector<std::string>{"alpha", "beta"}));
 
   // Not in browse, and not on a line that is no record.
-  TaskSetBrowse(task, 1);
+  TaskSetBrowse(task, true);
   ShownMessages().clear();
   EXPECT_EQ(MacroRun(s, "upline"), 0);
   EXPECT_EQ(Texts(task), (std::vector<std::string>{"alpha", "beta"}));
@@ -102,12 +102,12 @@ TEST_F(MacroServiceQueryTest, AnswersEachSelectorOfATaskAndOfNone) {
   LineSetLabel(TaskGetDataLine(task, 2), ".LAB");
   ExecuteEditCommand(s, "FIND a ALL");  // not in column 1, left of the bounds
   LineSetVisible(TaskGetDataLine(task, 3), 0);
-  TaskSetCursorRow(task, 3);  // on beta gamma
-  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 4);
+  task->cursorRow = 3;  // on beta gamma
+  task->cursorCol = task->prefixWidth + 4;
   task->leftOffset = 0;
   task->lastCursorLineNumber = 3;
   task->lastCursorColumn = 7;
-  const std::string prefix = std::to_string(TaskGetPrefixWidth(task));
+  const std::string prefix = std::to_string(task->prefixWidth);
   ShownMessages().clear();
   static const QueryCase kTask[] = {
       {"BOUNDS_LEFT", nullptr, "2"}, {"BOUNDS_RIGHT", nullptr, "60"}, {"CAPS", nullptr, "TRUE"},
@@ -126,10 +126,10 @@ TEST_F(MacroServiceQueryTest, AnswersEachSelectorOfATaskAndOfNone) {
   }
   EXPECT_EQ(Messages(), std::vector<std::string>{});
   // The visible columns less the prefix, capped at the record length.
-  EXPECT_EQ(Query("COLS"), "1," + std::to_string(80 - TaskGetPrefixWidth(task)));
+  EXPECT_EQ(Query("COLS"), "1," + std::to_string(80 - task->prefixWidth));
   task->leftOffset = 70;
   EXPECT_EQ(Query("COLS"), "71,80");
-  TaskSetCursorCol(task, 1);
+  task->cursorCol = 1;
   EXPECT_EQ(Query("COL_NUMBER"), "0");
 
   // A stream selection from column 2 of alpha to column 3 of delta.
@@ -164,28 +164,28 @@ TEST_F(MacroServiceQueryTest, SetsTheTitleCursorRowAndDataColumn) {
 
   Task* task = OpenLines({std::string(70, 'a'), "b"});
   ASSERT_TRUE(task);
-  const int prefix = TaskGetPrefixWidth(task);
+  const int prefix = task->prefixWidth;
   task->focusPane = kFocusPaneCommand;
   Set("cursor_row", "99");
-  EXPECT_EQ(TaskGetCursorRow(task), TaskVisibleRows(task));
+  EXPECT_EQ(task->cursorRow, TaskVisibleRows(task));
   EXPECT_EQ(task->focusPane, kFocusPaneEdit);
   Set("CURSOR_ROW", "2");
   EXPECT_EQ(Query("CURSOR_ROW"), "2");
   Set("COL_NUMBER", "5");
   EXPECT_EQ(Query("COL_NUMBER"), "5");
-  EXPECT_EQ(TaskGetCursorCol(task), prefix + 5);
+  EXPECT_EQ(task->cursorCol, prefix + 5);
   // Past the right edge the view scrolls; never past the record length.
   Set("COL_NUMBER", "200");
   EXPECT_EQ(Query("COL_NUMBER"), "80");
-  EXPECT_EQ(TaskGetLeftOffset(task), 80 - (80 - prefix));
-  EXPECT_EQ(TaskGetCursorRow(task), 2);
+  EXPECT_EQ(task->leftOffset, 80 - (80 - prefix));
+  EXPECT_EQ(task->cursorRow, 2);
   Set("COL_NUMBER", "3");
-  EXPECT_EQ(TaskGetLeftOffset(task), 0);
+  EXPECT_EQ(task->leftOffset, 0);
   EXPECT_EQ(Query("COL_NUMBER"), "3");
   ShownMessages().clear();
   Set("COL_NUMBER", "0");
   Set("CURSOR_ROW", "0");
-  TaskSetCursorRow(task, 0);  // the command field
+  task->cursorRow = 0;  // the command field
   Set("COL_NUMBER", "4");
   EXPECT_EQ(Messages(), (std::vector<std::string>{"KOVSERVICE, SET, COL_NUMBER, can not set data column to 0",
                                                   "KOVSERVICE, SET, CURSOR_ROW, can not set cursor row to 0",
@@ -214,12 +214,12 @@ TEST_F(MacroServiceQueryTest, SetLineDataKeepsTheRecordLength) {
   for (const Case& c : kCases) {
     Task* task = OpenLines({"old"}, c.profile);
     ASSERT_TRUE(task);
-    TaskSetCursorRow(task, 2);
+    task->cursorRow = 2;
     ShownMessages().clear();
     Set("LINE_DATA", c.value);
     EXPECT_EQ(LineView(TaskGetDataLine(task, 1)), c.line) << c.profile << c.value;
     EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-    EXPECT_EQ(TaskIsModified(task), c.message ? 0 : 1);
+    EXPECT_EQ(task->modified, c.message ? 0 : 1);
     DestroyTask(task);
   }
 }
@@ -245,17 +245,17 @@ TEST_F(MacroServiceTest, DeliveredMacrosRun) {
   Task* task = OpenLines({"first line", "", "third"});
   ASSERT_TRUE(task);
   ExecuteEditCommand(s, "UNDO ON");
-  TaskSetCursorRow(task, 2);
+  task->cursorRow = 2;
   EXPECT_EQ(MacroRun(s, "caseup"), 0);
   EXPECT_EQ(Texts(task), (std::vector<std::string>{"FIRST LINE", "", "third"}));
   ExecuteEditCommand(s, "UNDO");
   EXPECT_EQ(Texts(task), (std::vector<std::string>{"first line", "", "third"}));
 
-  TaskSetCursorRow(task, 3);  // the empty line
+  task->cursorRow = 3;  // the empty line
   EXPECT_EQ(MacroRun(s, "stamp"), 0);
   const std::string stamp = Texts(task)[1];
   EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << stamp;
-  TaskSetCursorRow(task, 4);
+  task->cursorRow = 4;
   EXPECT_EQ(MacroRun(s, "stamp"), 0);
   EXPECT_TRUE(Texts(task)[2].starts_with("third 20")) << Texts(task)[2];
 
@@ -288,7 +288,7 @@ TEST_F(MacroServiceTest, ATaskEndedByAMacroEndsWhenTheMacroReturns) {
   Task* task = OpenLines({"alpha", "beta"});
   ASSERT_TRUE(task);
   FramePush(s, "testedit", "f.txt");
-  TaskSetCursorRow(task, 2);
+  task->cursorRow = 2;
   File("macros/OUTER.C",
        "void main(void) { KOVSERVICE('CMD', 'CANCEL'); MSG(KOVSERVICE('QUERY', 'TASK_COUNT'));\n"
        "MSG(KOVSERVICE('QUERY', 'LINE_DATA')); KOVSERVICE('SET', 'LINE_DATA', 'gone'); KOVSERVICE('CMD', 'CANCEL');\n"

@@ -140,7 +140,7 @@ TEST_F(MergeMsgTest, EachFormPutsItsNotesAboveTheLinesTheyName) {
   for (const Case& c : cases) {
     Task* task = Source(5, c.source);
     UndoPoolCreate(task);
-    TaskSetModified(task, 0);
+    task->modified = false;
     const std::string errors = File("prog.err", c.messages);
     MergeMsgCommand(task, errors);
     ExpectSound(task);
@@ -149,7 +149,7 @@ TEST_F(MergeMsgTest, EachFormPutsItsNotesAboveTheLinesTheyName) {
     EXPECT_EQ(Rows(task), (Strings{"line 1", first, "line 2", "line 3", "NOTE:warning: w", "line 4", "line 5"}))
         << c.source;
     EXPECT_EQ(Messages(), Strings{}) << c.source;
-    EXPECT_FALSE(TaskIsModified(task)) << c.source;
+    EXPECT_FALSE(task->modified) << c.source;
     // The notes do not count as lines: the numbers stay those of the file.
     EXPECT_EQ(Ordinals(task), (std::vector<int>{1, 2, 3, 4, 5}));
     // LOCATE SPECIAL went to the first note.

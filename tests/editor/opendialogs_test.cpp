@@ -86,7 +86,7 @@ TEST_F(OpenDialogTest, FileOpenChecksItsFieldsAndOpensTheFileByItsFullPath) {
     Task* t = SessionGetCurrentTask(s);
     ASSERT_NE(t, nullptr) << path;
     EXPECT_EQ(TaskGetPath(t), src + "/it's a.cbl");
-    EXPECT_TRUE(TaskIsBrowse(t));
+    EXPECT_TRUE(t->browse);
     DestroyTask(t);
     VarSetValue(s, "ZDSNPATH", src + "/");
   }
@@ -163,7 +163,7 @@ TEST_F(OpenDialogTest, FileListOpenListsAPatternAndOpensAName) {
   Task* t = SessionGetCurrentTask(s);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(TaskGetPath(t), src + "/it's a.cbl");
-  EXPECT_FALSE(TaskIsBrowse(t));
+  EXPECT_FALSE(t->browse);
 }
 
 }  // namespace

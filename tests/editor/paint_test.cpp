@@ -110,7 +110,7 @@ TEST_F(PaintTest, RowsShowNumbersSpecialLinesAndTheRowsBelowTheFile) {
   EXPECT_EQ(At(5, 20), Kind(kColorEdit));
 
   // SHOWEOL fills after the text in the number colours; no line numbers leave the prefix blank.
-  t->showEol = 1;
+  t->showEol = true;
   s->showLineNumbers = false;
   Paint();
   EXPECT_EQ(Trimmed(1), "      alpha");
@@ -198,7 +198,7 @@ TEST_F(PaintTest, ACobolNumberFieldIsShownOnceItHoldsOnlyDigits) {
 TEST_F(PaintTest, TheLeftOffsetShiftsTextButNotTheFileMarkers) {
   Task* t = OpenText("12345678\nabcdefghijklmnopqrstuvwxyz\n");
   ASSERT_NE(t, nullptr);
-  TaskSetLeftOffset(t, 10);
+  t->leftOffset = 10;
   Paint();
   EXPECT_EQ(Trimmed(0), "      *** Top of File ***");
   EXPECT_EQ(Trimmed(1), "00001");
@@ -216,7 +216,7 @@ TEST_F(PaintTest, ColumnsBeyondTheRecordLengthShowInTheNumberColours) {
   EXPECT_EQ(At(1, 16), Kind(kColorNumbers));
   EXPECT_EQ(At(1, 39), Kind(kColorNumbers));
   // Scrolled right by 4, the record ends 4 columns earlier.
-  TaskSetLeftOffset(t, 4);
+  t->leftOffset = 4;
   Paint();
   EXPECT_EQ(At(1, 11), Kind(kColorEdit));
   EXPECT_EQ(At(1, 12), Kind(kColorNumbers));
@@ -227,7 +227,7 @@ TEST_F(PaintTest, ColumnsBeyondTheRecordLengthShowInTheNumberColours) {
 TEST_F(PaintTest, HexRowsShowTheCodesOfTheirLine) {
   Task* t = OpenText("AB\n");
   ASSERT_NE(t, nullptr);
-  TaskSetHexMode(t, 1);
+  t->hexMode = true;
   TaskHexRowsOn(t);
   Paint();
   // The top-of-file line, its three rows, then the line with its rows.
@@ -251,7 +251,7 @@ TEST_F(PaintTest, HexRowsOfAnEbcdicFileShowItsOwnCodes) {
   Task* t = OpenText("\xC1\xF1");  // "A1" in EBCDIC
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(Texts(t), (std::vector<std::string>{"A1"}));
-  TaskSetHexMode(t, 1);
+  t->hexMode = true;
   TaskHexRowsOn(t);
   Paint();
   EXPECT_EQ(Trimmed(5), "      CF");
@@ -263,7 +263,7 @@ TEST_F(PaintTest, AnExcludedBlockShowsOnePlaceholderRow) {
   ASSERT_NE(t, nullptr);
   LineExecExcludeRange(t, DataLine(t, 2), DataLine(t, 3));
   RebuildExcludedPlaceholders(t);
-  TaskSetLeftOffset(t, 3);  // the placeholder is not shifted
+  t->leftOffset = 3;  // the placeholder is not shifted
   Paint();
   EXPECT_EQ(Trimmed(1), "00001");
   std::string placeholder = Trimmed(2);
@@ -383,8 +383,8 @@ TEST_F(PaintTest, ThePaintPlacesTheCaretOfTheFocusedEditArea) {
   VarSetValue(s, "ZCURSORWIDTH.INSERT", "Narrow");
   VarSetValue(s, "ZCURSORWIDTH.OVERTYPE", "Wide");
   WinSetFocus(s->editWindow);
-  TaskSetCursorRow(t, 3);
-  TaskSetCursorCol(t, 8);
+  t->cursorRow = 3;
+  t->cursorCol = 8;
   s->insertMode = false;
   Paint();
   CaretState c = backend->Caret();
@@ -393,13 +393,13 @@ TEST_F(PaintTest, ThePaintPlacesTheCaretOfTheFocusedEditArea) {
   EXPECT_EQ(c.col, 7);
   EXPECT_EQ(c.shape, CaretShape::Block);
   s->insertMode = true;
-  TaskSetCursorRow(t, 2);
+  t->cursorRow = 2;
   Paint();
   c = backend->Caret();
   EXPECT_EQ(c.row, 1);
   EXPECT_EQ(c.shape, CaretShape::Quarter);
   // The cursor in the command field: no caret in the edit area.
-  TaskSetCursorRow(t, 0);
+  t->cursorRow = 0;
   Paint();
   EXPECT_FALSE(backend->Caret().visible);
 }

@@ -28,7 +28,7 @@ class ScrollTest : public TaskFixture {
     std::string bytes;
     for (int i = 1; i <= count; ++i) bytes += "line " + std::to_string(i) + "\n";
     Task* task = Open(File("f.txt", bytes));
-    if (task) TaskSetFocusPane(task, kFocusPaneEdit);
+    if (task) task->focusPane = kFocusPaneEdit;
     ShownMessages().clear();
     return task;
   }
@@ -36,10 +36,10 @@ class ScrollTest : public TaskFixture {
   static int TopNumber(Task* task) { return LineGetNumber(TaskGetTopLine(task)); }
   static int CursorLineNumber(Task* task) { return LineGetNumber(TaskGetCursorLine(task)); }
   static void CursorAt(Task* task, int row, int col) {
-    TaskSetCursorRow(task, row);
-    TaskSetCursorCol(task, col);
+    task->cursorRow = row;
+    task->cursorCol = col;
   }
-  static bool InCommandField(Task* task) { return TaskGetCursorRow(task) == 0 && TaskGetCursorCol(task) == 0; }
+  static bool InCommandField(Task* task) { return task->cursorRow == 0 && task->cursorCol == 0; }
 };
 
 struct VerticalCase {
@@ -77,8 +77,8 @@ TEST_F(ScrollTest, EachAmountMovesTheWindowAndPlacesTheCursor) {
     Task* task = OpenNumbered(200);
     ASSERT_NE(task, nullptr);
     Top(task, 50);
-    TaskSetCursorRow(task, c.cursorRow);
-    TaskSetCursorCol(task, c.cursorRow ? 10 : 0);
+    task->cursorRow = c.cursorRow;
+    task->cursorCol = c.cursorRow ? 10 : 0;
     Line* line = TaskGetCursorLine(task);
     if (c.up) {
       ScrollUp(task, c.amount);
@@ -86,7 +86,7 @@ TEST_F(ScrollTest, EachAmountMovesTheWindowAndPlacesTheCursor) {
       ScrollDown(task, c.amount);
     }
     EXPECT_EQ(TopNumber(task), c.top);
-    EXPECT_EQ(TaskGetCursorRow(task), c.row);
+    EXPECT_EQ(task->cursorRow, c.row);
     if (c.sameLine) {
       EXPECT_EQ(TaskGetCursorLine(task), line) << "the cursor stays on its line";
     }
@@ -102,7 +102,7 @@ TEST_F(ScrollTest, DownStopsAtTheBottomOfTheFile) {
   EXPECT_EQ(LineGetType(TaskGetTopLine(task)), LineType::BottomOfFile);
   CursorAt(task, 1, 10);
   ScrollDown(task, "5");
-  EXPECT_EQ(TaskGetCursorRow(task), 1) << "nothing more from the bottom-of-file line";
+  EXPECT_EQ(task->cursorRow, 1) << "nothing more from the bottom-of-file line";
 }
 
 TEST_F(ScrollTest, AnInvalidAmountMovesNothing) {
@@ -115,7 +115,7 @@ TEST_F(ScrollTest, AnInvalidAmountMovesNothing) {
   ScrollDown(task, "?5");
   ScrollLeft(task, "-3");
   EXPECT_EQ(TopNumber(task), 50);
-  EXPECT_EQ(TaskGetCursorRow(task), 5);
+  EXPECT_EQ(task->cursorRow, 5);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Invalid scroll amount X", 1},
                                                         {"Invalid scroll amount ?5", 1},
                                                         {"Invalid scroll amount -3", 1}}));
@@ -129,7 +129,7 @@ TEST_F(ScrollTest, HexDisplayScrollsByWholeGroups) {
   for (const auto& c : cases) {
     Task* task = OpenNumbered(40);
     ASSERT_NE(task, nullptr);
-    TaskSetHexMode(task, 1);
+    task->hexMode = true;
     TaskHexRowsOn(task);
     Top(task, 10);
     CursorAt(task, 1, 10);
@@ -143,13 +143,13 @@ TEST_F(ScrollTest, HexDisplayScrollsByWholeGroups) {
 TEST_F(ScrollTest, HexDisplayUpCsrBringsTheLineToTheLastWholeGroup) {
   Task* task = OpenNumbered(40);
   ASSERT_NE(task, nullptr);
-  TaskSetHexMode(task, 1);
+  task->hexMode = true;
   TaskHexRowsOn(task);
   Top(task, 20);
   CursorAt(task, 6, 10);  // the high-nibble row of line 21
   ScrollUp(task, "CSR");
   EXPECT_EQ(CursorLineNumber(task), 21);
-  EXPECT_EQ(TaskGetCursorRow(task), 17);
+  EXPECT_EQ(task->cursorRow, 17);
   EXPECT_EQ(TopNumber(task), 17);
 }
 
@@ -178,16 +178,16 @@ TEST_F(ScrollTest, LeftAndRightMoveTheOffsetAndKeepTheCursorOnItsCharacter) {
     SCOPED_TRACE(c.title);
     Task* task = OpenNumbered(5);
     ASSERT_NE(task, nullptr);
-    TaskSetLeftOffset(task, c.offset);
+    task->leftOffset = c.offset;
     CursorAt(task, 2, c.col);
     if (c.left) {
       ScrollLeft(task, c.amount);
     } else {
       ScrollRight(task, c.amount);
     }
-    EXPECT_EQ(TaskGetLeftOffset(task), c.newOffset);
-    EXPECT_EQ(TaskGetCursorCol(task), c.newCol);
-    EXPECT_EQ(TaskGetCursorRow(task), 2);
+    EXPECT_EQ(task->leftOffset, c.newOffset);
+    EXPECT_EQ(task->cursorCol, c.newCol);
+    EXPECT_EQ(task->cursorRow, 2);
     DestroyTask(task);
   }
 }
@@ -196,13 +196,13 @@ TEST_F(ScrollTest, OutsideTheEditAreaTheCursorGoesBackToTheCommandField) {
   Task* task = OpenNumbered(100);
   ASSERT_NE(task, nullptr);
   Top(task, 50);
-  TaskSetFocusPane(task, kFocusPaneCommand);
+  task->focusPane = kFocusPaneCommand;
   CursorAt(task, 5, 10);
   ScrollDown(task, "2");
   EXPECT_EQ(TopNumber(task), 52);
   EXPECT_TRUE(InCommandField(task));
   ScrollRight(task, "3");
-  EXPECT_EQ(TaskGetLeftOffset(task), 3);
+  EXPECT_EQ(task->leftOffset, 3);
   EXPECT_TRUE(InCommandField(task));
 }
 
@@ -218,33 +218,33 @@ TEST_F(ScrollTest, ADragMovesTheCursorToThePointAndScrollsAtTheEdges) {
   VarSetValue(s, "ZSCROLLSPEED", "9");
   Task* task = OpenNumbered(60);
   ASSERT_NE(task, nullptr);
-  task->cursorHScroll = 1;
+  task->cursorHScroll = true;
   CursorAt(task, 3, 10);
   TaskSetLastMousePoint(task, 9, 2);
   AutoScrollSelection(0, task, 14, 6);
-  EXPECT_EQ(TaskGetCursorRow(task), 7);
-  EXPECT_EQ(TaskGetCursorCol(task), 15);
+  EXPECT_EQ(task->cursorRow, 7);
+  EXPECT_EQ(task->cursorCol, 15);
   // On the last row, coming from above, one step each time without the button.
   AutoScrollSelection(0, task, 14, 19);
-  EXPECT_EQ(TaskGetCursorRow(task), 8);
+  EXPECT_EQ(task->cursorRow, 8);
   EXPECT_EQ(TopNumber(task), 0);
   // With the button held the steps go on until the end of the file.
-  TaskSetDragging(task, 1);
+  TaskSetDragging(task, true);
   AutoScrollSelection(0, task, 14, 19);
   EXPECT_EQ(LineGetType(TaskGetCursorLine(task)), LineType::BottomOfFile);
-  EXPECT_EQ(TaskGetCursorRow(task), 20);
+  EXPECT_EQ(task->cursorRow, 20);
   // The last column scrolls right up to the record's end.
-  TaskSetDragging(task, 0);
+  TaskSetDragging(task, false);
   CursorAt(task, 10, 46);
   AutoScrollSelection(0, task, 45, 9);
-  EXPECT_EQ(TaskGetLeftOffset(task), 1);
+  EXPECT_EQ(task->leftOffset, 1);
   // A drag along the first row it began on does not scroll.
   Top(task, 30);
   CursorAt(task, 1, 10);
   TaskSetLastMousePoint(task, 9, 0);
   AutoScrollSelection(0, task, 12, 0);
   EXPECT_EQ(TopNumber(task), 30);
-  EXPECT_EQ(TaskGetCursorCol(task), 13);
+  EXPECT_EQ(task->cursorCol, 13);
 }
 
 }  // namespace

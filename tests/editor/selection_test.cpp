@@ -30,7 +30,7 @@ class SelectionTest : public TaskFixture {
 
   Task* OpenLines(const Strings& lines, const std::string& profile = "") {
     Task* task = TaskFixture::OpenLines(lines, profile);
-    if (task) TaskSetFocusPane(task, kFocusPaneEdit);
+    if (task) task->focusPane = kFocusPaneEdit;
     return task;
   }
 
@@ -95,8 +95,8 @@ TEST_F(SelectionTest, ShiftWithTheCursorKeysSelectsWholeLinesFromThePrefixAndStr
 TEST_F(SelectionTest, NoSelectionStartsOnTheFileEnds) {
   Task* task = OpenLines(Words());
   ASSERT_TRUE(task);
-  TaskSetCursorRow(task, 1);  // the top of file
-  TaskSetCursorCol(task, 1);
+  task->cursorRow = 1;  // the top of file
+  task->cursorCol = 1;
   CursorDown(task, kSelectModeWholeLine);
   EXPECT_EQ(Selected(task), Strings{});
   CursorAt(task, 6, 0);
@@ -113,7 +113,7 @@ TEST_F(SelectionTest, ACtrlDragSelectsARectanglePaddingShortLines) {
   for (int i = 0; i < 4; ++i) CursorRight(task, kSelectModeBlock);
   for (int i = 0; i < 3; ++i) CursorDown(task, kSelectModeBlock);
   EXPECT_EQ(Selected(task), (Strings{"1:5-8", "2:5-8", "3:5-8"}));
-  EXPECT_EQ(TaskGetSelMode(task), kSelBlock);
+  EXPECT_EQ(task->selMode, kSelBlock);
   EXPECT_EQ(LineView(TaskGetDataLine(task, 2)), "abc     ");
   EXPECT_EQ(LineView(TaskGetDataLine(task, 4)), "last");
 }
@@ -209,7 +209,7 @@ TEST_F(SelectionTest, SelectMarksEachModeAsItSays) {
   for (const Case& c : cases) {
     EXPECT_EQ(Exec(c.command), Strings{}) << c.command;
     EXPECT_EQ(Selected(task), c.selected) << c.command;
-    EXPECT_EQ(TaskGetSelMode(task), c.mode) << c.command;
+    EXPECT_EQ(task->selMode, c.mode) << c.command;
   }
   ASSERT_TRUE(Open(File("empty.txt", "")));
   EXPECT_EQ(Exec("SELECT ALL"), Strings{"No text lines to select, SELECT ALL ignored."});
@@ -260,8 +260,8 @@ TEST_F(SelectionTest, DeletingWholeLinesTakesTheHiddenLinesOfAnExcludedBlock) {
   RebuildExcludedPlaceholders(task);
   TaskFrameRebuild(task);
   // Lines: TOF, a, b, placeholder, (c, d hidden), e: from b over the placeholder.
-  TaskSetCursorRow(task, 3);
-  TaskSetCursorCol(task, 1);
+  task->cursorRow = 3;
+  task->cursorCol = 1;
   CursorDown(task, kSelectModeWholeLine);
   CursorDown(task, kSelectModeWholeLine);
   Exec("DELETE");

@@ -57,7 +57,7 @@ TEST_F(SortTest, SaysSortCompleteOnlyWhenItSorted) {
   Task* task = OpenLines({"b", "a"});
   SortCommand(task, "");
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Sort complete.", 0}}));
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
   EXPECT_EQ(Ordinals(task), (std::vector<int>{1, 2}));
 }
 
@@ -139,7 +139,7 @@ TEST_F(SortTest, EscLeavesEveryLineOnceAndTheFileAsItWas) {
   SortCommand(task, "");
   EXPECT_EQ(Texts(task), lines);
   EXPECT_EQ(Messages(), Strings{"Sort cancelled via ESC key, cancel out of edit to restore original file order."});
-  EXPECT_FALSE(TaskIsModified(task));
+  EXPECT_FALSE(task->modified);
   ExpectSound(task);
 }
 

@@ -151,10 +151,10 @@ class TagFindTest : public TaskFixture {
     Line* line = TaskGetDataLine(task, n);
     TaskSetTopLine(task, TaskGetDataLine(task, top > 0 ? top : n));
     TaskFrameRebuild(task);
-    TaskSetCursorRow(task, TaskRowOfLine(task, line));
+    task->cursorRow = TaskRowOfLine(task, line);
     const std::size_t at = LineView(line).find(word);
     ASSERT_NE(at, std::string_view::npos);
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + static_cast<int>(at) + 1);
+    task->cursorCol = task->prefixWidth + static_cast<int>(at) + 1;
   }
   // A starter that keeps what it was given.
   TagFindStarter Recorder(bool result = true) {
@@ -232,15 +232,15 @@ TEST_F(TagFindTest, EveryRefusal) {
       {"two characters", [] {}, "FN", "TAGFIND: too many parameters, correct form:  TAGFIND  selector"},
       {"two words", [] {}, "f n", "TAGFIND: too many parameters, correct form:  TAGFIND  selector"},
       {"no selector", [] {}, "  ", "TAGFIND: missing required parameter, correct form:  TAGFIND  selector"},
-      {"in the prefix", [&] { TaskSetCursorCol(task, 2); }, "f", "TAGFIND: cursor must be in data area."},
-      {"in the command field", [&] { TaskSetCursorRow(task, 0); }, "f", "TAGFIND: cursor must be in data area."},
+      {"in the prefix", [&] { task->cursorCol = 2; }, "f", "TAGFIND: cursor must be in data area."},
+      {"in the command field", [&] { task->cursorRow = 0; }, "f", "TAGFIND: cursor must be in data area."},
       {"on the top line", [&] {
          TaskSetTopLine(task, TaskGetFirstLine(task));
          TaskFrameRebuild(task);
-         TaskSetCursorRow(task, 1);
+         task->cursorRow = 1;
        }, "f",
        "TAGFIND: cursor must be on text line."},
-      {"beyond the end", [&] { TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 70); }, "f",
+      {"beyond the end", [&] { task->cursorCol = task->prefixWidth + 70; }, "f",
        "TAGFIND: cursor beyond end of line."},
       {"index missing", [&] { VarSetValue(s, "ZCTAGSFILE", (dir / "none").string()); }, "f",
        "TAGFIND: unable to open CTAGS database '" + (dir / "none").string() + "'"},

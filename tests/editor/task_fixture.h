@@ -129,8 +129,8 @@ class TaskFixture : public ::testing::Test {
   // The cursor on data line n (the top of file is on row 1) in data column
   // col, 0 for the line-command area.
   static void CursorAt(Task* task, int n, int col) {
-    TaskSetCursorRow(task, n + 1);
-    TaskSetCursorCol(task, col == 0 ? 1 : TaskGetPrefixWidth(task) + col);
+    task->cursorRow = n + 1;
+    task->cursorCol = col == 0 ? 1 : task->prefixWidth + col;
   }
 
   // Hides the data lines (1-based) and builds the placeholders.

@@ -46,10 +46,10 @@ TEST_F(TaskTest, CreationTakesThePathAndTheSettings) {
   EXPECT_EQ(TaskGetPath(task), path);
   EXPECT_EQ(TaskDirectory(task), (dir / "d").string() + "/");
   EXPECT_EQ(TaskDisplayName(task), "a.txt");
-  EXPECT_EQ(TaskGetPrefixWidth(task), 12);
-  EXPECT_TRUE(TaskIsCursorHScroll(task));
-  EXPECT_FALSE(TaskIsShowEorType(task));
-  EXPECT_TRUE(TaskIsWriteLock(task));
+  EXPECT_EQ(task->prefixWidth, 12);
+  EXPECT_TRUE(task->cursorHScroll);
+  EXPECT_FALSE(task->showEorType);
+  EXPECT_TRUE(task->writeLock);
   EXPECT_EQ(TaskFileProfileName(task), "T");
   EXPECT_EQ(VarGetValue(s, "ZDSN"), path);
   EXPECT_EQ(WinGetText(s->mainWindow), "a.txt (" + (dir / "d").string() + ")");
@@ -59,7 +59,7 @@ TEST_F(TaskTest, CreationTakesThePathAndTheSettings) {
   Task* browse = Open(path, 1);
   ASSERT_NE(browse, nullptr);
   EXPECT_EQ(SessionGetCurrentTask(s), browse);
-  EXPECT_EQ(TaskGetPrefixWidth(browse), 0);
+  EXPECT_EQ(browse->prefixWidth, 0);
   EXPECT_EQ(SessionGetTaskCount(s), 2);
   DestroyTask(task);  // not the current one
   EXPECT_EQ(SessionGetTaskCount(s), 1);
@@ -210,9 +210,9 @@ TEST_F(TaskTest, EndingAModifiedTask) {
     std::filesystem::permissions(path, c.readOnly ? perms::owner_read : perms::owner_read | perms::owner_write);
     Task* task = OpenOnFrame(path);
     ASSERT_NE(task, nullptr);
-    ASSERT_EQ(TaskIsSaveEnabled(task), c.readOnly ? 0 : 1);
-    TaskSetModified(task, 1);
-    TaskSetFocusPane(task, kFocusPaneEdit);
+    ASSERT_EQ(task->saveEnabled, c.readOnly ? 0 : 1);
+    task->modified = true;
+    task->focusPane = kFocusPaneEdit;
     ShownMessages().clear();
     // Without a question an Esc is queued all the same: a question asked
     // after all would be cancelled by it, and the messages would differ.
@@ -286,24 +286,24 @@ TEST_F(FrameTest, CursorRowsAndColumns) {
   Task* task = OpenLines(10, 5);
   ASSERT_NE(task, nullptr);
   TaskCursorToLine(task, TaskGetDataLine(task, 3));
-  EXPECT_EQ(TaskGetCursorRow(task), 4);
-  EXPECT_TRUE(TaskIsCaretPending(task));
+  EXPECT_EQ(task->cursorRow, 4);
+  EXPECT_TRUE(task->caretPending);
   EXPECT_EQ(TaskGetCursorLine(task), TaskGetDataLine(task, 3));
   TaskCursorToLine(task, TaskGetDataLine(task, 9));
-  EXPECT_EQ(TaskGetCursorRow(task), 4);
+  EXPECT_EQ(task->cursorRow, 4);
   EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Cursor line not in frame buffer.", 1}}));
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   EXPECT_EQ(TaskGetCursorLine(task), nullptr);
 
-  TaskSetLeftOffset(task, 10);
-  TaskSetCursorCol(task, 0);
+  task->leftOffset = 10;
+  task->cursorCol = 0;
   EXPECT_EQ(TaskGetCursorColumn(task), 10 - 7 + 1);  // a cursor column 0 counts as 1
 }
 
 TEST_F(FrameTest, HexRowsKeepALineWithItsRows) {
   Task* task = OpenLines(10, 20);
   ASSERT_NE(task, nullptr);
-  TaskSetHexMode(task, 1);
+  task->hexMode = true;
   TaskHexRowsOn(task);
   // Every line but the first is preceded by its three rows: each line but the
   // bottom of file is followed by them.
@@ -322,7 +322,7 @@ TEST_F(FrameTest, HexRowsKeepALineWithItsRows) {
   EXPECT_EQ(TaskGetRowLine(task, 22), nullptr);
 
   TaskSetTopLine(task, TaskGetRowLine(task, 6));  // a HEX row on top
-  TaskSetHexMode(task, 0);
+  task->hexMode = false;
   TaskHexRowsOff(task);
   EXPECT_EQ(CountOfType(task, LineType::HexHigh) + CountOfType(task, LineType::HexLow) +
                 CountOfType(task, LineType::HexSep),
@@ -335,32 +335,32 @@ TEST_F(FrameTest, InsertAndDeleteKeepTheTaskConsistent) {
   Task* task = OpenLines(5, 5);
   ASSERT_NE(task, nullptr);
   TaskSetTopLine(task, TaskGetDataLine(task, 1));
-  EXPECT_FALSE(TaskIsModified(task));
+  EXPECT_FALSE(task->modified);
 
   Line* line = LineNew(task, "new", 3);
   LineSetType(line, LineType::Data);
   TaskInsertLineBefore(task, TaskGetDataLine(task, 1), line);
-  EXPECT_TRUE(TaskIsModified(task));
-  EXPECT_TRUE(TaskIsRenumberPending(task));
+  EXPECT_TRUE(task->modified);
+  EXPECT_TRUE(task->renumberPending);
   EXPECT_EQ(TaskGetTopLine(task), line);  // it took the first row
 
   // A deleted line leaves nothing of the task pointing at it.
   Line* second = TaskGetDataLine(task, 2);
   Line* third = TaskGetDataLine(task, 3);
-  TaskSetBndsLine(task, second);
+  task->bndsLine = second;
   task->blockEnds[static_cast<int>(BlockKind::Copy)] = {second, third};
   auto* pending = MemNew<PendingLineCommand>();
   pending->line = second;
   ListAppend(&task->pendingLineCmds, pending);
-  TaskSetModified(task, 0);
+  task->modified = false;
   TaskDeleteLine(task, line, 2, DeletedLines::Free, Repaint::Now);
   EXPECT_EQ(Texts(task), (Strings{"2", "3", "4", "5"}));
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
   EXPECT_EQ(TaskGetTopLine(task), third);
-  EXPECT_EQ(TaskGetBndsLine(task), nullptr);
+  EXPECT_EQ(task->bndsLine, nullptr);
   EXPECT_EQ(task->blockEnds[static_cast<int>(BlockKind::Copy)].second, nullptr);
   EXPECT_EQ(TaskGetFirstPendingLineCmd(task), nullptr);
-  EXPECT_TRUE(TaskIsRepaintPending(task));
+  EXPECT_TRUE(task->repaintPending);
 
   // The top of file is passed over (using up one of the count); the bottom ends it.
   TaskDeleteLine(task, TaskGetFirstLine(task), 3, DeletedLines::Free, Repaint::Now);

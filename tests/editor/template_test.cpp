@@ -69,8 +69,8 @@ class TemplateTest : public ScreenTaskFixture {
     Line* line = TaskGetDataLine(task, n);
     TaskSetTopLine(task, TaskGetFirstLine(task));
     TaskFrameRebuild(task);
-    TaskSetCursorRow(task, TaskRowOfLine(task, line));
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + column);
+    task->cursorRow = TaskRowOfLine(task, line);
+    task->cursorCol = task->prefixWidth + column;
     return task;
   }
   static int CursorDataColumn(Task* task) { return TaskGetCursorColumn(task); }
@@ -87,7 +87,7 @@ TEST_F(TemplateTest, InsertsAboveTheCursorLineIndentedWithTheCursorOnTheMark) {
   EXPECT_EQ(Messages(), Strings{});
   EXPECT_EQ(TaskGetCursorLine(task), TaskGetDataLine(task, 3));
   EXPECT_EQ(CursorDataColumn(task), 15);
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
   // One UNDO takes the whole template back.
   UndoCommand(task, "");
   EXPECT_EQ(Texts(task), (Strings{"a", "b"}));
@@ -133,8 +133,8 @@ TEST_F(TemplateTest, Refusals) {
   Template("t1", "IF.tpl", "IF\n");
   {
     Task* task = OpenLines({"a"}, "", 0);
-    TaskSetCursorRow(task, 1);
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+    task->cursorRow = 1;
+    task->cursorCol = task->prefixWidth + 1;
     TemplateCommand(task, "IF");
     EXPECT_EQ(Messages(), Strings{"No template binding specified for file type T"});
     DestroyTask(task);
@@ -142,9 +142,9 @@ TEST_F(TemplateTest, Refusals) {
   Task* task = Edit({"a"}, 1, 1);
   ShownMessages().clear();
   TemplateCommand(task, "NONE");
-  TaskSetCursorCol(task, 3);  // in the prefix area
+  task->cursorCol = 3;  // in the prefix area
   TemplateCommand(task, "IF");
-  TaskSetCursorRow(task, 0);  // in the command field
+  task->cursorRow = 0;  // in the command field
   TemplateCommand(task, "IF");
   EXPECT_EQ(Messages(), (Strings{"Unable to load template 'COBT/NONE.tpl'", "Cursor must be in text area.",
                                  "Cursor must be in text area."}));

@@ -35,7 +35,7 @@ class TypingTest : public TaskFixture {
   Task* OpenBytes(const std::string& bytes, const std::string& profile = "", int browse = 0) {
     Profile(profile);
     Task* task = Open(File("f.txt", bytes), browse);
-    if (task) TaskSetFocusPane(task, kFocusPaneEdit);
+    if (task) task->focusPane = kFocusPaneEdit;
     ShownMessages().clear();
     return task;
   }
@@ -48,12 +48,12 @@ class TypingTest : public TaskFixture {
   // The cursor on data column d of the n-th data line (0: the top-of-file line).
   static void CursorAt(Task* task, int n, int d) {
     Line* line = n == 0 ? TaskGetFirstLine(task) : TaskGetDataLine(task, n);
-    TaskSetCursorRow(task, TaskRowOfLine(task, line));
-    TaskSetCursorCol(task, TaskGetPrefixWidth(task) + d - TaskGetLeftOffset(task));
+    task->cursorRow = TaskRowOfLine(task, line);
+    task->cursorCol = task->prefixWidth + d - task->leftOffset;
   }
   static void CursorInPrefix(Task* task, int n, int col) {
-    TaskSetCursorRow(task, TaskRowOfLine(task, TaskGetDataLine(task, n)));
-    TaskSetCursorCol(task, col);
+    task->cursorRow = TaskRowOfLine(task, TaskGetDataLine(task, n));
+    task->cursorCol = col;
   }
 
   // Types the characters until one is refused; how many went in.
@@ -130,7 +130,7 @@ TEST_F(TypingTest, ASuccessfulKeystrokeMovesTheCursorAndMarksTheTaskModified) {
   CursorAt(task, 1, 2);
   EXPECT_EQ(EditTypeChar(task, 'X'), 0);
   EXPECT_EQ(TaskGetCursorColumn(task), 3);
-  EXPECT_EQ(TaskIsModified(task), 1);
+  EXPECT_EQ(task->modified, 1);
   // A refused one leaves the cursor where it was.
   CursorAt(task, 1, 81);
   EXPECT_EQ(EditTypeChar(task, 'X'), -1);
@@ -164,7 +164,7 @@ TEST_F(TypingTest, DeleteAndDeleolInAVariableLengthLine) {
   CursorAt(task, 1, 3);
   DelEolCommand(task);
   EXPECT_EQ(Texts(task), (Strings{"ac"}));
-  TaskSetCursorRow(task, 0);
+  task->cursorRow = 0;
   DelEolCommand(task);
   EXPECT_EQ(Messages(), (Strings{"The cursor must be on a data line to do DELEOL."}));
 }
@@ -176,7 +176,7 @@ TEST_F(TypingTest, TheLineCommandAreaTakesCommandsAlsoInBrowse) {
   CursorInPrefix(task, 1, 1);
   EXPECT_EQ(Type(task, "cc3"), 3);
   EXPECT_STREQ(LineGetCommand(line), "cc3      ");
-  EXPECT_EQ(TaskGetCursorCol(task), 4);
+  EXPECT_EQ(task->cursorCol, 4);
   ASSERT_NE(TaskGetFirstPendingLineCmd(task), nullptr);
   EXPECT_EQ(TaskGetFirstPendingLineCmd(task)->line, line);
   // Delete pulls the rest of the area left; a blank area is no command.
@@ -189,7 +189,7 @@ TEST_F(TypingTest, TheLineCommandAreaTakesCommandsAlsoInBrowse) {
   EditTypeChar(task, ' ');
   EXPECT_STREQ(LineGetCommand(line), "         ");
   EXPECT_EQ(TaskGetFirstPendingLineCmd(task), nullptr);
-  EXPECT_EQ(TaskGetCursorCol(task), 1);
+  EXPECT_EQ(task->cursorCol, 1);
   // The text of a browse task is not for typing.
   CursorAt(task, 2, 1);
   EXPECT_EQ(EditTypeChar(task, 'x'), -1);
@@ -212,7 +212,7 @@ TEST_F(TypingTest, DeleteInTheLineCommandAreaClearsTheLabel) {
   EXPECT_EQ(LineHasLabel(line), 0);
   // Delete closes up the area the screen shows; what lies past its width
   // never moves into it.
-  const int width = TaskGetPrefixWidth(task);
+  const int width = task->prefixWidth;
   ASSERT_LT(width, kLineCmdWidth);
   LineSetCommand(line, "cc3456789");
   DeleteAtCursor(task);
@@ -231,12 +231,12 @@ TEST_F(TypingTest, NonDataLinesRefuseTextButEditedBndsLinesAreKept) {
   TaskFrameRebuild(task);
   ShownMessages().clear();
   s->insertMode = false;
-  TaskSetCursorRow(task, TaskRowOfLine(task, bnds));
-  TaskSetCursorCol(task, 6 + 4);
+  task->cursorRow = TaskRowOfLine(task, bnds);
+  task->cursorCol = 6 + 4;
   EXPECT_EQ(EditTypeChar(task, '|'), 0);
   EXPECT_EQ(LineView(bnds), std::string_view("<  |>"));
-  EXPECT_EQ(TaskGetBndsLine(task), bnds);
-  EXPECT_EQ(TaskIsBndsEdited(task), 1);
+  EXPECT_EQ(task->bndsLine, bnds);
+  EXPECT_EQ(task->bndsEdited, 1);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -245,25 +245,25 @@ TEST_F(TypingTest, HexRowsTypeANibbleOfTheCharacterAbove) {
     s->insertMode = insert;
     Task* task = OpenLines({"12"});
     ASSERT_NE(task, nullptr);
-    TaskSetHexMode(task, 1);
+    task->hexMode = true;
     TaskHexRowsOn(task);
     const int dataRow = TaskRowOfLine(task, TaskGetDataLine(task, 1));
     ASSERT_GT(dataRow, 0);
-    TaskSetCursorRow(task, dataRow + 1);  // the high nibbles
-    TaskSetCursorCol(task, 6 + 1);
+    task->cursorRow = dataRow + 1;  // the high nibbles
+    task->cursorCol = 6 + 1;
     EXPECT_EQ(EditTypeChar(task, '4'), 0);
     EXPECT_EQ(Texts(task), (Strings{insert ? "A12" : "A2"}));
-    EXPECT_EQ(TaskGetCursorRow(task), dataRow + 1) << "back on the hex row";
-    EXPECT_EQ(TaskGetCursorCol(task), 6 + 2);
-    TaskSetCursorRow(task, dataRow + 2);  // the low nibbles
+    EXPECT_EQ(task->cursorRow, dataRow + 1) << "back on the hex row";
+    EXPECT_EQ(task->cursorCol, 6 + 2);
+    task->cursorRow = dataRow + 2;  // the low nibbles
     EXPECT_EQ(EditTypeChar(task, 'a'), 0);
     EXPECT_EQ(Texts(task), (Strings{insert ? "A:12" : "A:"}));
-    TaskSetCursorRow(task, dataRow + 3);
+    task->cursorRow = dataRow + 3;
     EXPECT_EQ(EditTypeChar(task, '4'), -1);
     EXPECT_EQ(Messages(), (Strings{"Not allowed to enter data on hex separator line."}));
     ShownMessages().clear();
-    TaskSetCursorRow(task, dataRow + 1);
-    TaskSetCursorCol(task, 2);
+    task->cursorRow = dataRow + 1;
+    task->cursorCol = 2;
     EXPECT_EQ(EditTypeChar(task, 'D'), -1);
     EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{{"Line command or label not allowed on hex line", 0}}));
     DestroyTask(task);
@@ -376,10 +376,10 @@ TEST_F(TypingTest, TheFirstChangeSinceEnterIsJournalledOnce) {
   s->undoEnabled = true;
   Task* task = OpenLines({"abc"});
   ASSERT_NE(task, nullptr);
-  const int before = TaskGetChangeCount(task);
+  const int before = task->changeCount;
   CursorAt(task, 1, 1);
   Type(task, "xyz");
-  EXPECT_EQ(TaskGetChangeCount(task), before + 1);
+  EXPECT_EQ(task->changeCount, before + 1);
   EXPECT_EQ(LineIsTouched(TaskGetDataLine(task, 1)), 1);
 }
 
@@ -387,7 +387,7 @@ TEST_F(TypingTest, WordWrapNeedsABlankAndKeepsTheWordWhenNoLineOpens) {
   s->insertMode = false;
   Task* task = OpenLines({"hello worl", "nospaceshere"});
   ASSERT_NE(task, nullptr);
-  TaskSetTextEntryBound(task, 10);
+  task->textEntryBound = 10;
   CursorAt(task, 2, 11);
   EXPECT_EQ(EditTypeChar(task, 'x'), -1);
   EXPECT_EQ(Messages(), (Strings{"Current line full, has no blanks, can not wrap word."}));

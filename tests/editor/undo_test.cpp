@@ -53,8 +53,8 @@ class UndoTest : public TaskFixture {
   // ENTER closes the typing since the last one as one undo step.
   static void Enter(Task* task) {
     for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) LineSetTouched(l, 0);
-    if (TaskGetChangeCount(task) > 0) TaskIncUndoLevel(task);
-    TaskSetChangeCount(task, 0);
+    if (task->changeCount > 0) TaskIncUndoLevel(task);
+    task->changeCount = 0;
   }
 
   // Overtyping at a column (1-based), as the typing primitives do it.
@@ -135,7 +135,7 @@ TEST_F(UndoTest, EachKindOfChangeIsTakenBackOneCommandAtATime) {
       {"TJ", [&] { LineCommands(task, {{5, "TJ"}}); }},
       {"TS at column 5",
        [&] {
-         TaskSetCursorRow(task, TaskRowOfLine(task, Data(task, 5)));
+         task->cursorRow = TaskRowOfLine(task, Data(task, 5));
          LineCommands(task, {{5, "TS5"}});
        }},
       {"CHANGE a xy ALL", [&] { ChangeCommand(task, "a xy ALL"); }, {"Changed 11 occurrences in 8 lines"}},
@@ -358,28 +358,28 @@ TEST_F(UndoTest, TopRowAndCursorAreRestored) {
 
   Line* added = Insert(task, third, "new");
   EXPECT_EQ(TaskGetTopLine(task), added);
-  TaskSetCursorRow(task, 4);
+  task->cursorRow = 4;
   TaskIncUndoLevel(task);
   UndoCommand(task, "");
   EXPECT_EQ(TaskGetTopLine(task), third);
-  EXPECT_EQ(TaskGetCursorRow(task), 4);
+  EXPECT_EQ(task->cursorRow, 4);
   EXPECT_EQ(Texts(task), (Strings{"1", "2", "3", "4", "5", "6"}));
 
   // The cursor on the changed line goes back to its data column; a column
   // left of the horizontal offset scrolls the offset to it.
   task->prefixWidth = 9;
-  TaskSetCursorRow(task, 2);  // "4"
-  TaskSetCursorCol(task, 9 + 3);
+  task->cursorRow = 2;  // "4"
+  task->cursorCol = 9 + 3;
   Type(task, Data(task, 4), 3, "xyz");
   Enter(task);
-  TaskSetLeftOffset(task, 5);
-  TaskSetCursorCol(task, 9 + 8);
-  TaskSetCaretPending(task, 0);
+  task->leftOffset = 5;
+  task->cursorCol = 9 + 8;
+  TaskSetCaretPending(task, false);
   UndoCommand(task, "");
   EXPECT_EQ(LineView(Data(task, 4)), "4");
-  EXPECT_EQ(TaskGetLeftOffset(task), 2);
-  EXPECT_EQ(TaskGetCursorCol(task), 3 + 9 - 2);
-  EXPECT_TRUE(TaskIsCaretPending(task));
+  EXPECT_EQ(task->leftOffset, 2);
+  EXPECT_EQ(task->cursorCol, 3 + 9 - 2);
+  EXPECT_TRUE(task->caretPending);
 }
 
 // CHANGE can show hidden lines; taking it back leaves them shown. UNDO marks
@@ -392,11 +392,11 @@ TEST_F(UndoTest, RestoredLinesAreShownAndTheTaskModified) {
   LineJournalChange(task, hidden);
   LineGetText(hidden)[1] = 'B';
   TaskIncUndoLevel(task);
-  TaskSetModified(task, 0);
+  task->modified = false;
   UndoCommand(task, "");
   EXPECT_EQ(LineView(hidden), "xbx");
   EXPECT_TRUE(LineIsVisible(hidden));
-  EXPECT_TRUE(TaskIsModified(task));
+  EXPECT_TRUE(task->modified);
   EXPECT_FALSE(LineIsTouched(hidden));  // its next change is journalled again
 }
 
@@ -444,7 +444,7 @@ TEST_F(UndoTest, ADeletedLineOfAPartlyLoadedFileComesBackInPlace) {
 TEST_F(UndoTest, HexRowsFollowTheirLine) {
   Task* task = OpenText("1\n2\n3\n");
   ASSERT_NE(task, nullptr);
-  TaskSetHexMode(task, 1);
+  task->hexMode = true;
   TaskHexRowsOn(task);
   const int rows = CountOfType(task, LineType::HexHigh);
   Line* second = Data(task, 2);
@@ -481,7 +481,7 @@ TEST_F(UndoTest, AnInsertionIsOneStepWithWhatItsEnterDropped) {
   ProcessEnter(task);
   ASSERT_EQ(Texts(task), (Strings{"one", "", "", "two"}));
   ASSERT_EQ(TaskGetCursorLine(task), Data(task, 2));
-  TaskSetCursorCol(task, TaskGetPrefixWidth(task) + 1);
+  task->cursorCol = task->prefixWidth + 1;
   for (char c : std::string("new")) ASSERT_EQ(EditTypeChar(task, c), 0);
   ProcessEnter(task);
   ASSERT_EQ(Texts(task), (Strings{"one", "new", "two"}));

@@ -207,7 +207,7 @@ TEST_F(FileListTest, OpeningAFileMakesATaskOnItsFrame) {
   Task* task = SessionGetCurrentTask(s);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(TaskGetPath(task), (dir / "a.txt").string());
-  EXPECT_FALSE(TaskIsBrowse(task));
+  EXPECT_FALSE(task->browse);
   ASSERT_TRUE(FrameKindIs(SessionGetTopFrame(s), "task"));
   EXPECT_STREQ(SessionGetTopFrame(s)->argument, "a.txt");
   auto* entry = static_cast<DIRLISTENTRY*>(ListFirst(&view->dirList->files));

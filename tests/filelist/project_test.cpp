@@ -369,7 +369,7 @@ TEST_F(ProjectTest, EditAndBrowseOpenTheFileOverTheProject) {
     Task* task = SessionGetCurrentTask(&s);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(TaskGetPath(task), Src("a.cbl"));
-    EXPECT_EQ(TaskIsBrowse(task), browse);
+    EXPECT_EQ(task->browse, browse);
     EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(&s), "task"));
     EXPECT_TRUE(Posted().empty()) << "the task is on top; the project comes back when it ends";
     EXPECT_NE(s.project, nullptr);

@@ -96,7 +96,7 @@ class RecentHelpIxTest : public ::testing::Test {
     for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {
       Task* task = static_cast<Task*>(t);
       out.push_back(fs::path(std::string(TaskGetPath(task))).filename().string() +
-                    (TaskIsBrowse(task) ? " browse" : " edit"));
+                    (task->browse ? " browse" : " edit"));
     }
     return out;
   }

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view outside = FuzzText(data + 1, size - 1);
   ClipboardSetText(ClipboardFromUtf8(outside, (choice & 1) ? CodePage::Cp437 : CodePage::Iso8859),
                    CodePage::Iso8859);
-  TaskSetFocusPane(task, kFocusPaneEdit);
-  TaskSetCursorRow(task, static_cast<int>(choice >> 1 & 7));
-  TaskSetCursorCol(task, static_cast<int>(choice >> 4 & 7) * 5);
+  task->focusPane = kFocusPaneEdit;
+  task->cursorRow = static_cast<int>(choice >> 1 & 7);
+  task->cursorCol = static_cast<int>(choice >> 4 & 7) * 5;
   if (choice & 0x80) {
     Line* a = TaskGetDataLine(task, 2);
     LineSetCommand(a, "A");

@@ -91,17 +91,17 @@ TEST_F(CommandField, HexAndRulerShowOnTheScreen) {
   Task* t = CurrentTask();
   ASSERT_TRUE(t);
   kov.Keys("hex on;ruler on<Enter>");
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
   // The field bar below the command bar holds the COLS ruler over the text columns.
-  const int prefix = TaskGetPrefixWidth(t);
+  const int prefix = t->prefixWidth;
   EXPECT_EQ(kov.Row(3).substr(0, prefix), std::string(prefix, ' '));
   EXPECT_EQ(kov.Row(3).substr(prefix, 20), "----+----10---+----2") << kov.ScreenText();
   // Numbering scrolls the text past the number columns; the ruler goes along.
   kov.Keys("number cobol<Enter>");
-  EXPECT_EQ(TaskGetLeftOffset(t), 6);
+  EXPECT_EQ(t->leftOffset, 6);
   EXPECT_EQ(kov.Row(3).substr(prefix, 15), "---10---+----20") << kov.ScreenText();
   kov.Keys("ruler off;hex;save<Enter>");
-  EXPECT_FALSE(TaskIsHexMode(t));
+  EXPECT_FALSE(t->hexMode);
   EXPECT_FALSE(Contains(kov.ScreenText(), "----+----1"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(CommandField, ALineCommandOnAHexRowIsTheLinesOwn) {
   Task* t = CurrentTask();
   ASSERT_TRUE(t);
   kov.Keys("find 'line 2';hex on;:x<Enter>");
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
   Line* second = TaskGetDataLine(t, 2);
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->visible) << kov.ScreenText();
@@ -166,17 +166,17 @@ TEST_F(CommandField, RefusalsAreShownAndTheNextStackedCommandRuns) {
   kov.Keys("caps xyz;hex on<Enter>");
   EXPECT_TRUE(Contains(kov.ScreenText(), "CAPS parameter must be ON or OFF")) << kov.ScreenText();
   kov.Keys("<Enter>");
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
 }
 
 TEST_F(CommandField, AnAmpersandKeepsTheCommandInTheField) {
   Open(5);
   Task* t = CurrentTask();
   kov.Keys("&hex<Enter>");
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
   EXPECT_TRUE(Contains(FieldRow(), "&hex")) << FieldRow();
   kov.Keys("<Enter>");  // the same command again
-  EXPECT_FALSE(TaskIsHexMode(t));
+  EXPECT_FALSE(t->hexMode);
   // The history has it without the '&': RETRIEVE brings it back.
   kov.Keys("<End><Backspace><Backspace><Backspace><Backspace>retrieve<Enter>");
   EXPECT_TRUE(Contains(FieldRow(), "Command hex ")) << FieldRow();
@@ -185,17 +185,17 @@ TEST_F(CommandField, AnAmpersandKeepsTheCommandInTheField) {
 TEST_F(CommandField, EnterInTheEmptyFieldGoesToTheEditArea) {
   Open(5);
   Task* t = CurrentTask();
-  EXPECT_EQ(TaskGetCursorRow(t), 0);
+  EXPECT_EQ(t->cursorRow, 0);
   kov.Keys("<Enter>");
-  EXPECT_EQ(TaskGetCursorRow(t), 1);
-  EXPECT_EQ(TaskGetCursorCol(t), 1);
+  EXPECT_EQ(t->cursorRow, 1);
+  EXPECT_EQ(t->cursorCol, 1);
   EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneEdit);
   kov.Keys("<Home>");  // back to the field
-  EXPECT_EQ(TaskGetCursorRow(t), 0);
+  EXPECT_EQ(t->cursorRow, 0);
   EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneCommand);
   kov.Keys("<Down>");
-  EXPECT_EQ(TaskGetCursorRow(t), 1);
-  EXPECT_EQ(TaskGetCursorCol(t), 10);
+  EXPECT_EQ(t->cursorRow, 1);
+  EXPECT_EQ(t->cursorCol, 10);
 }
 
 TEST_F(CommandField, KeysThatLeaveTheFieldOrScroll) {
@@ -203,14 +203,14 @@ TEST_F(CommandField, KeysThatLeaveTheFieldOrScroll) {
   Task* t = CurrentTask();
   const int rows = S()->visibleRows;
   kov.Keys("<Tab>");
-  EXPECT_EQ(TaskGetCursorRow(t), 1);
-  EXPECT_EQ(TaskGetCursorCol(t), 1);
+  EXPECT_EQ(t->cursorRow, 1);
+  EXPECT_EQ(t->cursorCol, 1);
   kov.Keys("<Home><S-Tab>");
-  EXPECT_EQ(TaskGetCursorRow(t), rows);
-  EXPECT_EQ(TaskGetCursorCol(t), 1);
+  EXPECT_EQ(t->cursorRow, rows);
+  EXPECT_EQ(t->cursorCol, 1);
   kov.Keys("<Home><Up>");
-  EXPECT_EQ(TaskGetCursorRow(t), rows);
-  EXPECT_EQ(TaskGetCursorCol(t), 10);
+  EXPECT_EQ(t->cursorRow, rows);
+  EXPECT_EQ(t->cursorCol, 10);
   EXPECT_EQ(TaskGetFocusPane(t), kFocusPaneEdit);
   // PgDn scrolls by the amount typed in the field, which is then cleared.
   kov.Keys("<Home>5<PageDown>");
@@ -278,7 +278,7 @@ TEST_F(CommandField, TheButtons) {
   kov.Keys("hex on");
   ASSERT_GT(ColumnOf("[Enter]"), 0) << FieldRow();
   kov.Click(2, ColumnOf("[Enter]") + 1);
-  EXPECT_TRUE(TaskIsHexMode(t));
+  EXPECT_TRUE(t->hexMode);
   // "x" ends the task shown; the other one stays.
   kov.Click(2, ColumnOf("[x]") + 1);
   EXPECT_EQ(SessionGetTaskCount(S()), 1);

@@ -35,14 +35,14 @@ class TypingScenario : public ::testing::Test {
   }
   static Session* S() { return ProcessGetSession(); }
   static Task* T() { return S() ? SessionGetCurrentTask(S()) : nullptr; }
-  static int Prefix() { return TaskGetPrefixWidth(T()); }
+  static int Prefix() { return T()->prefixWidth; }
   // Clicks data column d of the line on edit row r.
-  void ClickData(int r, int d) { kov.Click(kEditTop + r - 1, Prefix() + d - 1 - TaskGetLeftOffset(T())); }
+  void ClickData(int r, int d) { kov.Click(kEditTop + r - 1, Prefix() + d - 1 - T()->leftOffset); }
   // The text columns of edit row r as the screen shows them.
   std::string Text(int r, std::size_t length) const { return kov.Row(kEditTop + r - 1).substr(Prefix(), length); }
   // Runs commands from the command field (Home takes the cursor there).
   void Command(const std::string& text) { kov.Keys("<Home>" + text + "<Enter>"); }
-  int DataColumn() const { return TaskGetLeftOffset(T()) + TaskGetCursorCol(T()) - Prefix(); }
+  int DataColumn() const { return T()->leftOffset + T()->cursorCol - Prefix(); }
   int TopNumber() const { return LineGetNumber(TaskGetTopLine(T())); }
   // The line the cursor is on (0 for the command field or a special line).
   int CursorNumber() const {
@@ -103,7 +103,7 @@ TEST_F(TypingScenario, TheNumberFieldOfANumberedFileIsRefused) {
   kov.Keys("XY");  // only columns 7 to 72 move
   EXPECT_EQ(Text(2, 15), "hello XYworld  ") << kov.ScreenText();
   Command("right 20");
-  ASSERT_EQ(TaskGetLeftOffset(T()), 20);
+  ASSERT_EQ(T()->leftOffset, 20);
   ClickData(2, 75);
   kov.Keys("9");
   EXPECT_TRUE(Contains(kov.ScreenText(), "Not allowed to insert chars in line number field, use overtype."))
@@ -113,7 +113,7 @@ TEST_F(TypingScenario, TheNumberFieldOfANumberedFileIsRefused) {
       << kov.ScreenText();
   kov.Keys("<Enter>");
   Command("left max;save");
-  EXPECT_EQ(TaskGetLeftOffset(T()), 0);
+  EXPECT_EQ(T()->leftOffset, 0);
   std::string changed = "hello XYworld";
   changed.resize(72, ' ');
   EXPECT_EQ(ReadAll(file), changed + "00000100\n" + two + "00000200\n");
@@ -144,7 +144,7 @@ TEST_F(TypingScenario, HexinAndTheHexRowsTypeCharactersByTheirCodes) {
   EXPECT_EQ(Text(5, 6), "ABA234") << kov.ScreenText();
   EXPECT_EQ(Text(6, 6), "444333");
   EXPECT_EQ(Text(7, 6), "121234");
-  EXPECT_EQ(TaskGetCursorRow(T()), 6);  // the cursor stays on the hex row
+  EXPECT_EQ(T()->cursorRow, 6);  // the cursor stays on the hex row
   Command("hex off;save");
   EXPECT_EQ(ReadAll(file), "ABA234\n");
 }
@@ -170,7 +170,7 @@ TEST_F(TypingScenario, TheCursorMovesByWordAndTabStop) {
   EXPECT_EQ(DataColumn(), 10);
   kov.Keys("<Tab><Tab>");
   EXPECT_EQ(CursorNumber(), 2);
-  EXPECT_EQ(TaskGetCursorCol(T()), 1);
+  EXPECT_EQ(T()->cursorCol, 1);
   // The status line follows the cursor.
   kov.Keys("<Tab>");
   EXPECT_TRUE(Contains(kov.Row(24), "Line 2  Col 1 ")) << kov.Row(24);
@@ -222,18 +222,18 @@ TEST_F(TypingScenario, EachScrollAmountMovesTheWindow) {
   ASSERT_EQ(CursorNumber(), 47);
   kov.Keys("<C-d>");
   EXPECT_EQ(TopNumber(), 47);
-  EXPECT_EQ(TaskGetCursorRow(T()), 1);
+  EXPECT_EQ(T()->cursorRow, 1);
   kov.Keys("<Home>csr");
   ClickData(3, 1);
   ASSERT_EQ(CursorNumber(), 49);
   kov.Keys("<C-u>");
-  EXPECT_EQ(TaskGetCursorRow(T()), rows);
+  EXPECT_EQ(T()->cursorRow, rows);
   EXPECT_EQ(CursorNumber(), 49);
   EXPECT_EQ(TopNumber(), 50 - rows);
   // PgDn scrolls by ZSCROLL.VERT and leaves the cursor in the command field.
   kov.Keys("<PageDown>");
   EXPECT_EQ(TopNumber(), 50);
-  EXPECT_EQ(TaskGetCursorRow(T()), 0);
+  EXPECT_EQ(T()->cursorRow, 0);
 }
 
 }  // namespace
