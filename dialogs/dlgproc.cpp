@@ -326,7 +326,11 @@ void Start(WinId dlg, DlgRun& run) {
   if (!def.current) def.current = DlgStartObject(def);
   if (def.current) {
     DLGOBJ* focus = def.current;
-    Focus(*focus);
+    if (run.start == DlgStartField::TextSelected && focus->control) {
+      DialogFocus(focus->control);
+    } else {
+      Focus(*focus);
+    }
     def.current = focus;  // the focus may have passed through another object on its way
   }
 }

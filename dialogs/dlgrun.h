@@ -27,6 +27,7 @@ struct DlgRun {
   Session* s = nullptr;
   DLGDEF* def = nullptr;
   std::vector<DlgObjValue> values;  // one per object, in file order
+  DlgStartField start = DlgStartField::CaretFirst;
 };
 
 // ---- the template ----

@@ -161,7 +161,8 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
   FileChooserResult result{.files = {}, .filterIndex = c.filterIndex, .readOnly = c.readOnly};
   for (;;) {
     Fill(s, c, r);
-    const int outcome = DlgShow(s, c.dialog);
+    // What is typed first replaces the name or pattern the field shows.
+    const int outcome = DlgShow(s, c.dialog, DlgStartField::TextSelected);
     if (outcome != kDlgEnded) {
       if (outcome == kDlgClosed || outcome == kDlgFailed) FramePop(s);
       return result;

@@ -64,6 +64,7 @@ struct FileListView {
   std::array<std::string, kFileListMaxRows> lineCommandText;  // what each row's line-command field shows
   WinId window = 0;             // class KOVFileList; sized 0x0 while another frame is over the list
   WinId commandLabel = 0, commandField = 0, enterButton = 0, endButton = 0;
+  WindowProc commandFieldProc = nullptr;  // the command field's own procedure, behind the list's
   WinId vScroll = 0, hScroll = 0, cornerBox = 0;
   std::string statusText;       // the line under the rows
   // Where the controls are, in the window's cells (FileListLayout).

@@ -171,6 +171,19 @@ WinId Child(std::string_view cls, std::string_view text, unsigned style, WinId p
   return WinCreate(cls, text, WsChild | WsVisible | style, Rect{}, parent, id);
 }
 
+// The command field's arrows are the list's: Up and Down go to the rows (as
+// in a task's command field) instead of stepping through the field's list of
+// earlier commands, which Alt+Down still opens.
+long CommandFieldProc(WinId win, Msg& m) {
+  // The field lies in the combo box, which lies in the list's window.
+  const FileListView* v = ViewOf(WinParent(WinParent(win)));
+  if (!v || !v->commandFieldProc) return WinDefaultProc(win, m);
+  const bool arrow = m.key == Key::Up || m.key == Key::Down;
+  Session* s = SessionFromWindow(win);
+  if (m.kind == MsgKind::KeyDown && arrow && !(m.mods & ModAlt) && s && FileListKeyDown(s, m)) return 0;
+  return WinCallProc(v->commandFieldProc, win, m);
+}
+
 // The window and its controls; false after the message when one could not be made.
 bool CreateWindows(Session* s, FileListView* v) {
   v->window = WinCreate("KOVFileList", "", WsChild | WsVisible, WinClientRect(s->mainWindow), s->mainWindow);
@@ -182,6 +195,8 @@ bool CreateWindows(Session* s, FileListView* v) {
   WinSetData(v->window, kWordView, reinterpret_cast<std::intptr_t>(v));
   v->commandLabel = Child(kStaticClass, "Command", 0, v->window, kIdLabel);
   v->commandField = Child(kComboBoxClass, "", WsTabStop | EsAutoHScroll | CbsDropDown, v->window, kIdCommandField);
+  if (WinId field = v->commandField ? ComboGetEdit(v->commandField) : 0)
+    v->commandFieldProc = WinSetProc(field, CommandFieldProc);
   v->enterButton = Child(kButtonClass, "Enter", 0, v->window, kIdButton);
   v->endButton = Child(kButtonClass, "x", 0, v->window, kIdClose);
   v->vScroll = Child(kScrollBarClass, "", SbsVert, v->window, kIdVScroll);

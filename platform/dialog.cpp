@@ -322,6 +322,8 @@ bool IsInside(WinId win, WinId ancestor) {
 
 }  // namespace
 
+void DialogFocus(WinId control) { FocusControl(control); }
+
 WinId DialogFocusControl(WinId dlg) {
   WinId f = WinGetFocus();
   while (f && WinParent(f) != dlg) f = WinParent(f);

@@ -67,3 +67,5 @@ void DialogEnd(WinId dlg, int result);
 void* DialogData(WinId dlg);  // the data given to DialogRun
 // The control of the dialog that holds the focus (or whose child does), 0 when none.
 WinId DialogFocusControl(WinId dlg);
+// Gives a control the focus as the keyboard does: a field reached so has its text selected.
+void DialogFocus(WinId control);

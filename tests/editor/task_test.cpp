@@ -87,12 +87,13 @@ TEST_F(TaskTest, RecentFilesLeaveOutTheHelpDirectory) {
 }
 
 // The initial macro runs on the whole file, and only from the macro path: a
-// macro file beside the document never runs by itself.
+// macro file beside the document never runs by itself. A blank in the macro
+// directory's name stays in the path.
 TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
-  std::filesystem::create_directories(dir / "macros");
-  VarSetValue(s, "ZPATH.MACROS", (dir / "macros").string());
-  File("macros/GOOD.C", "void main(void) { MSG(argv[0]); }\n");
+  std::filesystem::create_directories(dir / "my macros");
+  VarSetValue(s, "ZPATH.MACROS", (dir / "my macros").string());
+  File("my macros/GOOD.C", "void main(void) { MSG(argv[0]); }\n");
   File("BAD.C", "void main(void) {}\n");
   std::string records;
   for (int i = 0; i < 500; ++i) records += "line\n";
@@ -115,7 +116,7 @@ TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
   ASSERT_FALSE(ShownMessages().empty());
-  EXPECT_NE(ShownMessages()[0].text.find((dir / "macros" / "GOOD.C").string()), std::string::npos)
+  EXPECT_NE(ShownMessages()[0].text.find((dir / "my macros" / "GOOD.C").string()), std::string::npos)
       << ShownMessages()[0];
   MacroListDestroy(s);
 }

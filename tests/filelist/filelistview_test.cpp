@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "platform/backend/headless.h"
+#include "platform/combobox.h"
 #include "platform/scrollbar.h"
 #include "tests/support/tempdir.h"
 
@@ -554,6 +555,35 @@ TEST_F(FileListViewTest, TheRightCtrlKeyIsEnterOrNewLineByTheSignals) {
   EXPECT_FALSE(FileListKeyUp(s, RightCtrl(MsgKind::KeyUp)));
   EXPECT_EQ(v->focusRow, 0);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// The arrows in the command field go to the rows, as they do in a task's
+// command field: they do not step through the field's command history.
+TEST_F(FileListViewTest, TheArrowsInTheCommandFieldGoToTheRows) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  const WinId field = ComboGetEdit(v->commandField);
+  auto press = [&](Key key) {
+    Msg m;
+    m.kind = MsgKind::KeyDown;
+    m.key = key;
+    WinSend(WinGetFocus(), m);
+  };
+  FileListFocusRow(s, -1);
+  ASSERT_EQ(WinGetFocus(), field);
+  press(Key::Down);
+  EXPECT_EQ(v->focusRow, 0);
+  FileListFocusRow(s, -1);
+  press(Key::Up);
+  EXPECT_EQ(v->focusRow, v->rows - 1);
+  // The drop-down still opens on Alt+Down.
+  FileListFocusRow(s, -1);
+  Msg alt;
+  alt.kind = MsgKind::KeyDown;
+  alt.key = Key::Down;
+  alt.mods = ModAlt;
+  WinSend(field, alt);
+  EXPECT_EQ(v->focusRow, -1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(MacroRun, TheCommandTextGivesDirectoryNameAndArguments) {
       {"/usr/macros/MYMAC x", "/usr/macros/", "MYMAC", "x"},
       {"/MYMAC x", "/", "MYMAC", "x"},
       {"\"/my macros/MYMAC\" x", "/my macros/", "MYMAC", "x"},
+      {"\"/my macros/MYMAC.C\" x", "/my macros/", "MYMAC", "x"},
       {"\"MYMAC\" x", "", "MYMAC", "x"},
       {"sub/mymac.c 'a b' c", "sub/", "mymac", "'a b' c"},
   };

@@ -69,7 +69,7 @@ wait_for "Navigate to directory, specify new file name (ESC to cancel)" 5
 wait_for "$work/src/" 5
 wait_for "File name: *.txt" 5
 wait_for "other.txt" 5
-keys S-End
+# The name field starts with its pattern selected: the name typed replaces it.
 keys -l "copy.txt"
 keys Enter
 wait_until '! screen | grep -qF "Navigate to directory"' 5 "the chooser to close"
