@@ -41,5 +41,6 @@ wait_for "Print" 5
 keys e
 wait_for "Current EDIT font: $face," 10
 keys Escape
+wait_until '! screen | grep -qF "Current EDIT font:"' 5 "the font dialog to close"
 exit_by_menu
 echo "ok"
