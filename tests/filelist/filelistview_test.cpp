@@ -95,6 +95,13 @@ TEST(FileListFormat, ThousandsAndDates) {
     EXPECT_EQ(FileListDateText(&e, c.form), c.text) << c.form << c.hour;
     EXPECT_EQ(FileListDateText(&e, c.form).size(), static_cast<size_t>(FileListDateWidth(c.form)));
   }
+  // Fields out of their usual ranges are written as they are, however wide.
+  DIRLISTENTRY odd;  // all zeros: a time the system could not convert
+  EXPECT_EQ(FileListDateText(&odd, "ISO"), "0000-00-00  00.00.00");
+  odd.year = 12345, odd.month = 1, odd.day = 2;
+  EXPECT_EQ(FileListDateText(&odd, "EUR"), " 2.01.12345   0.00.00");
+  odd.year = -5;
+  EXPECT_EQ(FileListDateText(&odd, "JIS"), "-005-01-02  00:00:00");
 }
 
 TEST_F(FileListRowsTest, PropertyTextsAndTheirColumns) {
