@@ -1,9 +1,12 @@
 #include "filelist/dirlist.h"
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "core/mempool.h"
 #include "core/message.h"
@@ -12,6 +15,7 @@
 #include "core/text.h"
 #include "core/title.h"
 #include "core/varstore.h"
+#include "platform/background.h"
 #include "platform/os.h"
 #include "platform/window.h"
 
@@ -71,18 +75,89 @@ void FreeEntries(DirList* list, ListHeader* entries) {
   while (void* p = ListPopHead(entries)) FreeEntry(list, static_cast<DIRLISTENTRY*>(p));
 }
 
+// Which names a walk looks at: every name, or those that match the mask (and,
+// when the mask's extension has no wildcard, have exactly that extension).
+struct NameFilter {
+  std::string mask;
+  std::string exactExt;
+  bool allNames = false;
+  bool operator()(std::string_view name) const {
+    return (allNames || FileMaskMatch(mask, name)) && (exactExt.empty() || FileNameGetExt(name) == exactExt);
+  }
+};
+
+NameFilter FilesOf(std::string_view mask) {
+  NameFilter f{std::string(mask), FileNameGetExt(mask)};
+  if (f.exactExt.find_first_of("?*") != std::string::npos) f.exactExt.clear();
+  return f;
+}
+
+// Whether a directory's name begins as a recursive directory mask does ('?'
+// takes any character); see ExcludeByPrefix.
+bool KeptByPrefix(std::string_view prefix, std::string_view name) {
+  if (name.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (prefix[i] != '?' && static_cast<unsigned char>(prefix[i]) != Up(name[i])) return false;
+  }
+  return true;
+}
+
+std::string PrefixOf(std::string_view pattern) { return TextUpper(pattern.substr(0, pattern.find('*'))); }
+
+}  // namespace
+
+// The files of the directories a recursive walk finds, read by the helper
+// threads while the walk goes on, so that the lists of each directory's files
+// that follow it find them read. A list whose build stops (ESC, the entry
+// limit, the list freed) abandons what is not begun.
+struct DirReadAhead {
+  struct Pending {
+    std::shared_ptr<OsTask> task;
+    std::shared_ptr<OsDirListing> listing;
+  };
+  NameFilter files;
+  std::unordered_map<std::string, Pending> byDirectory;
+  std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
+
+  ~DirReadAhead() { *abandoned = true; }
+  void Start(const std::string& directory) {
+    if (byDirectory.contains(directory)) return;
+    auto listing = std::make_shared<OsDirListing>();
+    auto task = OsTaskStart([directory, listing, filter = files, abandoned = abandoned] {
+      if (!*abandoned) *listing = OsDirList(directory, OsDirWant::All, filter);
+    });
+    byDirectory.emplace(directory, Pending{std::move(task), std::move(listing)});
+  }
+  // The files of a directory read ahead by the mask, taken off the list.
+  std::optional<OsDirListing> Take(const std::string& directory, std::string_view mask) {
+    auto it = byDirectory.find(directory);
+    if (it == byDirectory.end() || *abandoned || mask != files.mask) return std::nullopt;
+    Pending pending = std::move(it->second);
+    byDirectory.erase(it);
+    OsTaskFinish(*pending.task);
+    return std::move(*pending.listing);
+  }
+};
+
+namespace {
+
 struct Walk {
   Session* s;
   DirList* list;
-  std::string_view pattern;
-  std::string exactExt;  // the pattern's extension when it has no wildcard
+  NameFilter names;
   bool keepPath, recursive, directories;
+  std::string keptPrefix;  // with read-ahead: the directories whose files are listed begin so
+  bool byPrefix = false;
 };
+
+// Stops the read-ahead of a list whose build ends early.
+void Abandon(DirList* list) {
+  if (list->readAhead) *list->readAhead->abandoned = true;
+}
 
 void DirListWalk(Walk& w, const std::string& directory) {
   DirList* list = w.list;
-  const bool allNames = w.directories && (w.recursive || VarGetValue(w.s, "ZFLIST.DIRNAME") == "*.*");
-  if (allNames) {
+  if (w.names.allNames) {
     for (const std::string& walked : list->walkedDirectories) {
       if (!walked.empty() && walked == directory) return;
     }
@@ -94,17 +169,21 @@ void DirListWalk(Walk& w, const std::string& directory) {
     }
   }
   const OsDirWant want = list->kinds & kDirListFiles ? OsDirWant::All : OsDirWant::Directories;
-  const OsDirResult result = OsDirRead(directory, want, [&](const OsDirEntry& found) {
-    if (list->cancelled || list->totalCount >= list->maxEntries) return false;
-    if (!allNames && !FileMaskMatch(w.pattern, found.name)) return true;
-    if (!w.exactExt.empty() && FileNameGetExt(found.name) != w.exactExt) return true;
+  std::optional<OsDirListing> ahead;
+  if (want == OsDirWant::All && list->readAhead) ahead = list->readAhead->Take(directory, w.names.mask);
+  const OsDirListing listing = ahead ? std::move(*ahead) : OsDirList(directory, want, w.names);
+  for (const OsDirEntry& found : listing.entries) {
+    if (list->cancelled || list->totalCount >= list->maxEntries) {
+      Abandon(list);
+      break;
+    }
     if (found.directory) {
-      if (!w.directories || found.name == "RECYCLED" || found.name == "RECYCLER") return true;
+      if (!w.directories || found.name == "RECYCLED" || found.name == "RECYCLER") continue;
     } else if (!(list->kinds & kDirListFiles)) {
-      return true;
+      continue;
     }
     DIRLISTENTRY* e = NewEntry(list);
-    if (!e) return false;
+    if (!e) break;
     e->isDirectory = found.directory;
     ListAppend(found.directory ? &list->directories : &list->files, e);
     ++(found.directory ? list->dirCount : list->fileCount);
@@ -120,25 +199,22 @@ void DirListWalk(Walk& w, const std::string& directory) {
     // Depth first: a directory's entry comes ahead of its contents. A link to
     // a directory is listed and never walked, so a tree cannot loop.
     if (w.directories && w.recursive && found.directory && !found.isLink) {
-      if (DirListEscapeCancels(w.s, list)) return false;
-      DirListWalk(w, directory + e->name + "/");
+      if (DirListEscapeCancels(w.s, list)) break;
+      const std::string sub = directory + e->name + "/";
+      if (list->readAhead && (!w.byPrefix || KeptByPrefix(w.keptPrefix, e->name))) list->readAhead->Start(sub);
+      DirListWalk(w, sub);
     }
-    return true;
-  });
-  if (result == OsDirResult::Unreadable) list->unreadable.push_back(directory);
+  }
+  if (listing.result == OsDirResult::Unreadable) list->unreadable.push_back(directory);
 }
 
 // A recursive walk by a directory mask that does not begin with '*' keeps
 // only the directories whose names begin as the mask does.
 void ExcludeByPrefix(DirList* list, std::string_view pattern) {
-  std::string prefix = TextUpper(pattern.substr(0, pattern.find('*')));
+  const std::string prefix = PrefixOf(pattern);
   for (void* p = ListFirst(&list->directories); p; p = ListNext(p)) {
     auto* e = static_cast<DIRLISTENTRY*>(p);
-    bool match = e->name.size() >= prefix.size();
-    for (size_t i = 0; match && i < prefix.size(); ++i) {
-      match = prefix[i] == '?' || static_cast<unsigned char>(prefix[i]) == Up(e->name[i]);
-    }
-    if (!match) e->excluded = true;
+    if (!KeptByPrefix(prefix, e->name)) e->excluded = true;
   }
 }
 
@@ -152,7 +228,7 @@ Progress g_progress;  // the one row of dots of the process, as the title shows 
 }  // namespace
 
 DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std::string_view pattern, int kinds,
-                      bool keepPath, bool recursive) {
+                      bool keepPath, bool recursive, std::string_view readAheadFiles) {
   // Nothing is touched before the directory is known to be a full path, so a
   // caller's list survives a rejected one.
   if (!directory.starts_with('/')) {
@@ -170,8 +246,17 @@ DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std
     if (!list->baseDirectory.ends_with('/')) list->baseDirectory += '/';
     list->pattern = std::string(pattern);
     list->kinds = kinds;
-    Walk w{s, list, pattern, FileNameGetExt(pattern), keepPath, recursive, (kinds & kDirListDirectories) != 0};
-    if (w.exactExt.find_first_of("?*") != std::string::npos) w.exactExt.clear();
+    Walk w{s, list, FilesOf(pattern), keepPath, recursive, (kinds & kDirListDirectories) != 0, {}, false};
+    w.names.allNames = w.directories && (recursive || VarGetValue(s, "ZFLIST.DIRNAME") == "*.*");
+    if (w.directories && recursive && !readAheadFiles.empty()) {
+      if (!list->readAhead || list->readAhead->files.mask != readAheadFiles) {
+        list->readAhead = std::make_shared<DirReadAhead>();
+        list->readAhead->files = FilesOf(readAheadFiles);
+      }
+      w.byPrefix = !pattern.starts_with('*');
+      w.keptPrefix = PrefixOf(pattern);
+      list->readAhead->Start(list->baseDirectory);
+    }
     DirListWalk(w, list->baseDirectory);
     if (recursive && w.directories && !pattern.starts_with('*')) ExcludeByPrefix(list, pattern);
     SessionSetTitle(s, "");
@@ -193,6 +278,7 @@ DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std
 bool DirListEscapeCancels(Session* s, DirList* list) {
   if (!ProgressEscapePressed()) return false;
   list->cancelled = true;
+  Abandon(list);
   ShowMessage(s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
   return true;
 }
@@ -207,6 +293,7 @@ void DirListUnlink(DirList* list, DIRLISTENTRY* entry) {
 
 void DirListFree(DirList* list) {
   if (!list) return;
+  Abandon(list);
   FreeEntries(list, &list->directories);
   FreeEntries(list, &list->files);
   for (DIRLISTENTRY* e : list->unlinked) FreeEntry(list, e);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 
 struct Session;
 struct FIXEDMEMPOOL;
+struct DirReadAhead;
 
 // Last file-list actions on an entry, shown in the Action column.
 enum : int {
@@ -72,6 +74,7 @@ struct DirList {
   std::array<std::string, 4> walkedDirectories;
   std::vector<std::string> unreadable;  // directories that exist but could not be read
   std::vector<DIRLISTENTRY*> unlinked;  // taken off the list, freed with it
+  std::shared_ptr<DirReadAhead> readAhead;  // files read ahead of their lists (see DirListBuild)
 };
 
 // Kinds of DirListBuild.
@@ -83,8 +86,13 @@ enum : int { kDirListDirectories = 1, kDirListFiles = 2 };
 // own directory. Null when the directory is not a full path (after a message):
 // a list passed in is then left as it was, a new one is not made. Callers test
 // `cancelled` afterwards (ESC during a recursive walk).
+// A recursive walk of directories given readAheadFiles (a file mask) has the
+// files that match it of the directory and of every subdirectory it lists
+// (those a directory mask keeps) read on helper threads meanwhile: the builds
+// of each directory's files by that mask that follow on the same list then
+// take them as read.
 DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std::string_view pattern, int kinds,
-                      bool keepPath, bool recursive);
+                      bool keepPath, bool recursive, std::string_view readAheadFiles = {});
 // Whether ESC, pressed during a recursive listing, cancels it: then the list
 // is marked cancelled and the user told so.
 bool DirListEscapeCancels(Session* s, DirList* list);

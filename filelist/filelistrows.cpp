@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/varstore.h"
 
@@ -38,44 +39,123 @@ std::string Pad(std::string text, size_t width) {
   return text;
 }
 
-std::string Format(const char* format, auto... args) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, format, args...);
-  return std::string(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+// Writers into a buffer the caller sized, each giving the end of what it wrote.
+
+// n with ',' before every group of three digits: 27 characters at most.
+char* WriteThousands(char* out, std::uint64_t n) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (int i = count; i-- > 0;) {
+    *out++ = digits[i];
+    if (i > 0 && i % 3 == 0) *out++ = ',';
+  }
+  return out;
+}
+
+// A number of 0 to 9999 in `width` digits (zeros in front), or with blanks in
+// front when `blank` (as printf's %2d).
+char* WriteNumber(char* out, int n, int width, bool blank = false) {
+  char* end = out + width;
+  for (char* p = end; p-- > out;) {
+    *p = p == end - 1 || n > 0 || !blank ? static_cast<char>('0' + n % 10) : ' ';
+    n /= 10;
+  }
+  return end;
+}
+
+char* WriteText(char* out, std::string_view text) {
+  for (char c : text) *out++ = c;
+  return out;
+}
+
+// An entry's date in a date form, unpadded: 63 characters at most.
+char* WriteDate(char* out, const DIRLISTENTRY* e, std::string_view form) {
+  const bool usa = form == "USA", eur = form == "EUR", iso = form == "ISO", jis = form == "JIS";
+  if (!usa && !eur && !iso && !jis) return WriteText(out, "\\????  ??:??:??");
+  const bool plain = e->year >= 0 && e->year <= 9999 && e->month >= 0 && e->month <= 99 && e->day >= 0 &&
+                     e->day <= 99 && e->hour >= 0 && e->hour <= 99 && e->minute >= 0 && e->minute <= 99 &&
+                     e->second >= 0 && e->second <= 99;
+  const int hour12 = e->hour > 12 ? e->hour - 12 : e->hour;
+  if (!plain) {
+    // Out of the usual ranges (a date the system could not convert is all
+    // zeros, which is in them): printf's widths, wider where they must be.
+    char buf[64];
+    int n = 0;
+    if (usa) {
+      n = std::snprintf(buf, sizeof buf, "%2d/%02d/%04d  %2d:%02d%s", e->month, e->day, e->year, hour12, e->minute,
+                        e->hour < 12 ? "AM" : "PM");
+    } else if (eur) {
+      n = std::snprintf(buf, sizeof buf, "%2d.%02d.%04d  %2d.%02d.%02d", e->day, e->month, e->year, e->hour,
+                        e->minute, e->second);
+    } else {
+      n = std::snprintf(buf, sizeof buf, iso ? "%04d-%02d-%02d  %02d.%02d.%02d" : "%04d-%02d-%02d  %02d:%02d:%02d",
+                        e->year, e->month, e->day, e->hour, e->minute, e->second);
+    }
+    return WriteText(out, std::string_view(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1))));
+  }
+  if (usa) {
+    out = WriteNumber(out, e->month, 2, true);
+    *out++ = '/';
+    out = WriteNumber(out, e->day, 2);
+    *out++ = '/';
+    out = WriteNumber(out, e->year, 4);
+    out = WriteText(out, "  ");
+    out = WriteNumber(out, hour12, 2, true);
+    *out++ = ':';
+    out = WriteNumber(out, e->minute, 2);
+    return WriteText(out, e->hour < 12 ? "AM" : "PM");
+  }
+  if (eur) {
+    out = WriteNumber(out, e->day, 2, true);
+    *out++ = '.';
+    out = WriteNumber(out, e->month, 2);
+    *out++ = '.';
+    out = WriteNumber(out, e->year, 4);
+    out = WriteText(out, "  ");
+    out = WriteNumber(out, e->hour, 2, true);
+    *out++ = '.';
+    out = WriteNumber(out, e->minute, 2);
+    *out++ = '.';
+    return WriteNumber(out, e->second, 2);
+  }
+  const char time = iso ? '.' : ':';
+  out = WriteNumber(out, e->year, 4);
+  *out++ = '-';
+  out = WriteNumber(out, e->month, 2);
+  *out++ = '-';
+  out = WriteNumber(out, e->day, 2);
+  out = WriteText(out, "  ");
+  out = WriteNumber(out, e->hour, 2);
+  *out++ = time;
+  out = WriteNumber(out, e->minute, 2);
+  *out++ = time;
+  return WriteNumber(out, e->second, 2);
+}
+
+// The date padded with blanks to the column, so that the columns behind it
+// stay where the action words are written.
+char* WritePaddedDate(char* out, const DIRLISTENTRY* e, std::string_view form) {
+  char* end = WriteDate(out, e, form);
+  while (end - out < FileListDateWidth(form)) *end++ = ' ';
+  return end;
 }
 
 }  // namespace
 
 std::string FormatThousands(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
+  char buf[32];
+  return std::string(buf, WriteThousands(buf, n));
 }
 
 int FileListDateWidth(std::string_view form) { return form == "USA" ? 19 : 20; }
 
 std::string FileListDateText(const DIRLISTENTRY* e, std::string_view form) {
-  std::string text;
-  if (form == "USA") {
-    const int hour = e->hour > 12 ? e->hour - 12 : e->hour;
-    text = Format("%2d/%02d/%04d  %2d:%02d%s", e->month, e->day, e->year, hour, e->minute, e->hour < 12 ? "AM" : "PM");
-  } else if (form == "EUR") {
-    text = Format("%2d.%02d.%04d  %2d.%02d.%02d", e->day, e->month, e->year, e->hour, e->minute, e->second);
-  } else if (form == "ISO") {
-    text = Format("%04d-%02d-%02d  %02d.%02d.%02d", e->year, e->month, e->day, e->hour, e->minute, e->second);
-  } else if (form == "JIS") {
-    text = Format("%04d-%02d-%02d  %02d:%02d:%02d", e->year, e->month, e->day, e->hour, e->minute, e->second);
-  } else {
-    text = "\\????  ??:??:??";
-  }
-  // Padded to the column, so that the columns behind it stay where the
-  // action words are written.
-  return Pad(std::move(text), static_cast<size_t>(FileListDateWidth(form)));
+  char buf[64];
+  return std::string(buf, WritePaddedDate(buf, e, form));
 }
 
 std::string FileListActionWord(const DIRLISTENTRY* e, int width) {
@@ -104,30 +184,50 @@ std::string FileListActionWord(const DIRLISTENTRY* e, int width) {
 
 void FileListFormatEntryDate(FileListView* view, DirList*, DIRLISTENTRY* e, std::string_view dateForm) {
   if (!view || !e || e->excluded) return;
-  std::string& t = e->properties;
-  t.clear();
-  std::string size = e->isDirectory ? "<DIR>" : FormatThousands(e->size);
-  if (size.size() < static_cast<size_t>(view->sizeWidth)) t.append(static_cast<size_t>(view->sizeWidth) - size.size(), ' ');
-  t += size;
-  t += "  ";
-  t += FileListDateText(e, dateForm);
-  t += "  ";
-  t += e->archive ? 'A' : '.';
-  t += e->readOnly ? 'R' : '.';
-  t += e->system ? 'S' : '.';
-  t += e->hidden ? 'H' : '.';
-  t += "  ";
-  t.append(static_cast<size_t>(view->actionWidth), '.');
-  t += "  ";
+  // The widths of the size and action columns are the view's, each at most
+  // a few hundred; the whole text is written once.
+  const size_t sizeWidth = static_cast<size_t>(std::clamp(view->sizeWidth, 0, 256));
+  const size_t actionWidth = static_cast<size_t>(std::clamp(view->actionWidth, 0, 256));
+  char buf[256 + 2 + 64 + 2 + 4 + 2 + 256 + 2];
+  char size[32];
+  char* sizeEnd = e->isDirectory ? WriteText(size, "<DIR>") : WriteThousands(size, e->size);
+  const size_t sizeLength = static_cast<size_t>(sizeEnd - size);
+  char* p = buf;
+  for (size_t i = sizeLength; i < sizeWidth; ++i) *p++ = ' ';
+  p = WriteText(p, std::string_view(size, sizeLength));
+  p = WriteText(p, "  ");
+  p = WritePaddedDate(p, e, dateForm);
+  p = WriteText(p, "  ");
+  *p++ = e->archive ? 'A' : '.';
+  *p++ = e->readOnly ? 'R' : '.';
+  *p++ = e->system ? 'S' : '.';
+  *p++ = e->hidden ? 'H' : '.';
+  p = WriteText(p, "  ");
+  for (size_t i = 0; i < actionWidth; ++i) *p++ = '.';
+  p = WriteText(p, "  ");
+  e->properties.assign(buf, p);
 }
 
 void FileListPrepareRows(Session* s, FileListView* view) {
   DirList* list = view->dirList;
+  // The shown entries are gathered in one walk of the lists: every step of a
+  // walk waits for the entry before, and the texts are then written from the
+  // gathered ones with no such wait.
+  std::vector<DIRLISTENTRY*> shown;
+  if (list) shown.reserve(static_cast<size_t>(list->totalCount));
   view->sizeWidth = 5;
-  if (view->showFiles && list) {
+  if (list && view->showDirs) {
+    for (void* p = ListFirst(&list->directories); p; p = ListNext(p)) {
+      auto* e = static_cast<DIRLISTENTRY*>(p);
+      if (!e->excluded) shown.push_back(e);
+    }
+  }
+  if (list && view->showFiles) {
     for (void* p = ListFirst(&list->files); p; p = ListNext(p)) {
       auto* e = static_cast<DIRLISTENTRY*>(p);
-      if (!e->excluded) view->sizeWidth = std::max(view->sizeWidth, e->sizeWidth);
+      if (e->excluded) continue;
+      shown.push_back(e);
+      view->sizeWidth = std::max(view->sizeWidth, e->sizeWidth);
     }
   }
   std::string form(VarGetValue(s, "ZFLIST.FORMAT.DATE"));
@@ -136,11 +236,10 @@ void FileListPrepareRows(Session* s, FileListView* view) {
   view->attrWidth = 4;
   view->actionWidth = 7;
   size_t longest = 0;
-  ForEachShown(view, [&](DIRLISTENTRY* e) {
+  for (DIRLISTENTRY* e : shown) {
     FileListFormatEntryDate(view, list, e, form);
     longest = std::max(longest, e->properties.size());
-    return true;
-  });
+  }
   // Sizes above 32 bits make the text longer than the usual 56.
   view->propertiesWidth = std::max(56, static_cast<int>(longest));
   if (list) list->propertiesSize = view->propertiesWidth;

@@ -280,21 +280,26 @@ int FileListBuild(Session* s) {
   DirListProgressReset();
   // Each call adds to the list so far; a rejected path leaves it whole, and
   // whatever was built belongs to the view, which frees it when it ends.
-  auto add = [&](std::string_view path, std::string_view mask, int kinds, bool keep, bool recursive) {
-    DirList* list = DirListBuild(s, v->dirList, path, mask, kinds, keep, recursive);
+  auto add = [&](std::string_view path, std::string_view mask, int kinds, bool keep, bool recursive,
+                 std::string_view readAhead = {}) {
+    DirList* list = DirListBuild(s, v->dirList, path, mask, kinds, keep, recursive, readAhead);
     if (!list) return false;
     v->dirList = list;
     return !list->cancelled;
   };
+  const std::vector<std::string> masks = FileMaskWords(v->mask);
   if (v->showDirs || v->recursive) {
+    // A recursive walk has the files of the directories it finds read
+    // meanwhile, for the lists of their files below.
+    std::string_view readAhead;
+    if (v->recursive && v->showFiles && masks.size() == 1) readAhead = masks.front();
     for (const std::string& path : v->paths) {
       for (const std::string& mask : FileMaskWords(ValueOr(s, "ZFLIST.DIRMASK", "*.*"))) {
-        if (!add(path, mask, kDirListDirectories, keepPath, v->recursive)) return -1;
+        if (!add(path, mask, kDirListDirectories, keepPath, v->recursive, readAhead)) return -1;
       }
     }
   }
   if (v->showFiles) {
-    const std::vector<std::string> masks = FileMaskWords(v->mask);
     if (!v->recursive) {
       for (const std::string& path : v->paths) {
         for (const std::string& mask : masks) {

@@ -14,8 +14,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/background.h"
 
 std::string OsProgramPath() {
   std::vector<char> buf(PATH_MAX + 1);
@@ -77,59 +81,69 @@ bool WritableByUser(const struct stat& sb) {
 
 namespace {
 
-// The status of one directory entry, taken without following a link; a link
-// also gets the status of what it points to, when that exists.
-struct EntryStatus {
-  bool ok = false;
-  bool isLink = false;
-  struct stat sb {};
-};
-
-void StatEntries(int fd, const std::vector<std::string>& names, std::vector<EntryStatus>& out, size_t from,
-                 size_t to) {
-  for (size_t i = from; i < to; ++i) {
-    EntryStatus& e = out[i];
-    if (fstatat(fd, names[i].c_str(), &e.sb, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    e.ok = true;
-    e.isLink = S_ISLNK(e.sb.st_mode);
-    struct stat target {};
-    if (e.isLink && fstatat(fd, names[i].c_str(), &target, 0) == 0) e.sb = target;
+// Looks at the entries whose names it holds, relative to the open directory,
+// without following a link (a link then gets what it points to, when that
+// exists); `ok` is cleared for those that are gone.
+void StatEntries(int fd, OsDirEntry* entries, unsigned char* ok, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    OsDirEntry& e = entries[i];
+    const char* name = e.name.data();  // ends with a NUL in the listing's names
+    struct stat sb {};
+    if (fstatat(fd, name, &sb, AT_SYMLINK_NOFOLLOW) != 0) {
+      ok[i] = 0;
+      continue;
+    }
+    e.isLink = S_ISLNK(sb.st_mode);
+    if (e.isLink) {
+      struct stat target {};
+      if (fstatat(fd, name, &target, 0) == 0) sb = target;
+    }
+    e.directory = S_ISDIR(sb.st_mode);
+    e.regular = S_ISREG(sb.st_mode);
+    e.writable = WritableByUser(sb);
+    e.size = e.directory ? 0 : static_cast<std::uint64_t>(sb.st_size);
+    e.mtime = sb.st_mtime;
   }
 }
 
-// The status of every name; big directories are looked at by a few threads
-// at once, as the kernel answers each of them by itself.
-void StatAll(int fd, const std::vector<std::string>& names, std::vector<EntryStatus>& out) {
-  out.assign(names.size(), EntryStatus{});
-  constexpr size_t kPerThread = 2048;
-  const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                                           (names.size() + kPerThread - 1) / kPerThread});
-  if (threads <= 1) {
-    StatEntries(fd, names, out, 0, names.size());
+// The status of every entry; a big directory is shared with the helper
+// threads, as the kernel answers each look by itself.
+void StatAll(int fd, std::vector<OsDirEntry>& entries, std::vector<unsigned char>& ok) {
+  constexpr size_t kPerShare = 2048;
+  const size_t count = entries.size();
+  const size_t shares = std::min<size_t>(4, (count + kPerShare - 1) / kPerShare);
+  if (shares <= 1) {
+    StatEntries(fd, entries.data(), ok.data(), count);
     return;
   }
-  std::vector<std::thread> helpers;
-  const size_t share = (names.size() + threads - 1) / threads;
-  for (size_t t = 1; t < threads; ++t) {
-    const size_t from = t * share, to = std::min(names.size(), from + share);
-    if (from < to) helpers.emplace_back(StatEntries, fd, std::cref(names), std::ref(out), from, to);
+  const size_t share = (count + shares - 1) / shares;
+  std::vector<std::shared_ptr<OsTask>> tasks;
+  for (size_t from = share; from < count; from += share) {
+    const size_t n = std::min(share, count - from);
+    tasks.push_back(OsTaskStart([fd, e = entries.data() + from, k = ok.data() + from, n] { StatEntries(fd, e, k, n); }));
   }
-  StatEntries(fd, names, out, 0, std::min(share, names.size()));
-  for (std::thread& h : helpers) h.join();
+  StatEntries(fd, entries.data(), ok.data(), share);
+  for (const std::shared_ptr<OsTask>& task : tasks) OsTaskFinish(*task);
 }
 
 }  // namespace
 
-OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*each)(const OsDirEntry&, void*),
-                          void* context) {
+OsDirListing OsDirList(std::string_view directory, OsDirWant want, const std::function<bool(std::string_view)>& wanted) {
+  OsDirListing out;
   const int fd = open(std::string(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? OsDirResult::Missing : OsDirResult::Unreadable;
+  if (fd < 0) {
+    out.result = errno == ENOENT || errno == ENOTDIR ? OsDirResult::Missing : OsDirResult::Unreadable;
+    return out;
+  }
   DIR* dir = fdopendir(fd);
   if (!dir) {
     close(fd);
-    return OsDirResult::Unreadable;
+    out.result = OsDirResult::Unreadable;
+    return out;
   }
-  std::vector<std::string> names;
+  // The names go one after another into one buffer, each with its NUL; the
+  // entries point into it once it has stopped growing.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // offset and length of each name
   while (dirent* d = readdir(dir)) {
     const char* name = d->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
@@ -137,30 +151,34 @@ OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*eac
     if (want == OsDirWant::Directories && d->d_type != DT_DIR && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) {
       continue;
     }
-    names.emplace_back(name);
+    const std::string_view view(name);
+    if (wanted && !wanted(view)) continue;
+    spans.emplace_back(static_cast<std::uint32_t>(out.names.size()), static_cast<std::uint32_t>(view.size()));
+    out.names.insert(out.names.end(), view.begin(), view.end());
+    out.names.push_back('\0');
   }
-  std::vector<EntryStatus> status;
-  StatAll(fd, names, status);
-  OsDirResult result = OsDirResult::Done;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const EntryStatus& st = status[i];
-    if (!st.ok) continue;  // gone since it was listed
-    if (want == OsDirWant::Directories && !S_ISDIR(st.sb.st_mode)) continue;
-    OsDirEntry e;
-    e.name = names[i];
-    e.isLink = st.isLink;
-    e.directory = S_ISDIR(st.sb.st_mode);
-    e.regular = S_ISREG(st.sb.st_mode);
-    e.writable = WritableByUser(st.sb);
-    e.size = e.directory ? 0 : static_cast<std::uint64_t>(st.sb.st_size);
-    e.mtime = st.sb.st_mtime;
-    if (!each(e, context)) {
-      result = OsDirResult::Stopped;
-      break;
-    }
-  }
+  out.entries.resize(spans.size());
+  for (size_t i = 0; i < spans.size(); ++i) out.entries[i].name = {out.names.data() + spans[i].first, spans[i].second};
+  std::vector<unsigned char> ok(spans.size(), 1);
+  StatAll(fd, out.entries, ok);
   closedir(dir);
-  return result;
+  // Gone since it was listed, or not what was asked for.
+  size_t kept = 0;
+  for (size_t i = 0; i < out.entries.size(); ++i) {
+    if (ok[i] && (want == OsDirWant::All || out.entries[i].directory)) out.entries[kept++] = out.entries[i];
+  }
+  out.entries.resize(kept);
+  return out;
+}
+
+OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*each)(const OsDirEntry&, void*),
+                          void* context) {
+  const OsDirListing listing = OsDirList(directory, want);
+  if (listing.result != OsDirResult::Done) return listing.result;
+  for (const OsDirEntry& e : listing.entries) {
+    if (!each(e, context)) return OsDirResult::Stopped;
+  }
+  return OsDirResult::Done;
 }
 
 std::string OsPathFindCase(std::string_view path) {

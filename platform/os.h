@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // The real path of the running program file ("" when it cannot be told).
 std::string OsProgramPath();
@@ -61,6 +63,18 @@ enum class OsDirWant { All, Directories };
 // An entry that vanishes between listing and its status is left out.
 template <typename F>
 OsDirResult OsDirRead(std::string_view directory, OsDirWant want, F&& each);
+// The entries of one directory as OsDirRead reports them, kept: result is Done,
+// Missing or Unreadable.
+struct OsDirListing {
+  OsDirResult result = OsDirResult::Done;
+  std::vector<OsDirEntry> entries;  // their names point into `names`
+  std::vector<char> names;
+};
+// Lists a directory, as OsDirRead, at once. Only the names `wanted` takes
+// (every name when it is empty) are looked at and kept. It may run on any
+// thread (`wanted` runs on the same one).
+OsDirListing OsDirList(std::string_view directory, OsDirWant want,
+                       const std::function<bool(std::string_view)>& wanted = {});
 // The untemplated worker behind OsDirRead.
 OsDirResult OsDirReadEach(std::string_view directory, OsDirWant want, bool (*each)(const OsDirEntry&, void*),
                           void* context);

@@ -96,6 +96,13 @@ TEST(FileListFormat, ThousandsAndDates) {
     EXPECT_EQ(FileListDateText(&e, c.form), c.text) << c.form << c.hour;
     EXPECT_EQ(FileListDateText(&e, c.form).size(), static_cast<size_t>(FileListDateWidth(c.form)));
   }
+  // Fields out of their usual ranges are written as they are, however wide.
+  DIRLISTENTRY odd;  // all zeros: a time the system could not convert
+  EXPECT_EQ(FileListDateText(&odd, "ISO"), "0000-00-00  00.00.00");
+  odd.year = 12345, odd.month = 1, odd.day = 2;
+  EXPECT_EQ(FileListDateText(&odd, "EUR"), " 2.01.12345   0.00.00");
+  odd.year = -5;
+  EXPECT_EQ(FileListDateText(&odd, "JIS"), "-005-01-02  00:00:00");
 }
 
 TEST_F(FileListRowsTest, PropertyTextsAndTheirColumns) {
@@ -372,6 +379,8 @@ TEST_F(FileListViewTest, BuildsByTheShowFlagsMasksAndRecursion) {
       {"FALSE", "TRUE", "TRUE", "*.c", {d + "main.c", d + "lib/io.c", d + "lib/deep/z.c"}, nullptr},
       {"TRUE", "TRUE", "TRUE", "*.c", {d + "lib", d + "lib/deep", d + "main.c", d + "lib/io.c", d + "lib/deep/z.c"},
        "2 dirs,  3 files,  1,239 bytes,  locked,  sorted by NAME ASCENDING"},
+      // A mask without wildcards in its extension takes exactly that extension.
+      {"TRUE", "TRUE", "TRUE", "z.c", {d + "lib", d + "lib/deep", d + "lib/deep/z.c"}, nullptr},
   };
   for (const Case& c : cases) {
     VarSetValue(s, "ZFLIST.SHOW.DIRS", c.dirs);
@@ -398,6 +407,19 @@ TEST_F(FileListViewTest, BuildsByTheShowFlagsMasksAndRecursion) {
     FileListEnd(s);
   }
   EXPECT_TRUE(g_boxes.empty());
+
+  // A directory mask keeps the files of the directories whose names begin as
+  // it does (and of the listed path itself).
+  VarSetValue(s, "ZFLIST.SHOW.DIRS", "FALSE");
+  VarSetValue(s, "ZFLIST.DIRMASK", "d*");
+  VarSetValue(s, "ZFLIST.TYPE", "*.c");
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  Strings shown = Shown();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (Strings{d + "lib/deep/z.c", d + "main.c"}));
+  FileListEnd(s);
+  VarSetValue(s, "ZFLIST.DIRMASK", "*.*");
+  VarSetValue(s, "ZFLIST.SHOW.DIRS", "TRUE");
 
   // A recursive list takes one mask only, whether ';' or a blank separates them.
   for (const char* mask : {"*.c;*.h", "*.c *.h"}) {
