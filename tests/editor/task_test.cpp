@@ -309,7 +309,7 @@ TEST_F(FrameTest, HexRowsKeepALineWithItsRows) {
   // bottom of file is followed by them.
   EXPECT_EQ(CountOfType(task, LineType::HexHigh), 11);
   EXPECT_EQ(CountOfType(task, LineType::HexSep), 11);
-  EXPECT_EQ(LineGetType(static_cast<Line*>(TaskGetDataLine(task, 1)->links.next)), LineType::HexHigh);
+  EXPECT_EQ(LineGetType(LineNext(TaskGetDataLine(task, 1))), LineType::HexHigh);
   EXPECT_EQ(RowText(task, 1), "*** Top of File ***");
   EXPECT_EQ(RowText(task, 5), "1");
   EXPECT_EQ(RowText(task, 17), "4");
