@@ -466,6 +466,23 @@ int LineReplaceText(Task* task, Line* line, std::string_view text) {
   return 0;
 }
 
+int LineReplaceTextExact(Task* task, Line* line, std::string_view text) {
+  if (!line) return -1;
+  const int length = static_cast<int>(text.size());
+  if (length == 0 || LineGetAttrs(line)) return LineReplaceText(task, line, text);
+  if (!line->arenaText || line->capacity != length) {
+    char* exact = LineStoreCarveText(task ? TaskGetLineStore(task) : nullptr, length);
+    if (!exact) return LineReplaceText(task, line, text);
+    if (line->text) FreeTextBuffer(task, line, line->text, line->capacity);
+    line->text = exact;
+    line->capacity = static_cast<std::uint16_t>(length);
+    line->arenaText = 1;
+  }
+  std::memcpy(line->text, text.data(), text.size());
+  line->length = static_cast<std::uint16_t>(length);
+  return 0;
+}
+
 void LineJournalChange(Task* task, Line* line) {
   if (!task || !line || line->type != LineType::Data || line->touched) return;
   // A line of an open insertion goes whole when its insertion is undone.

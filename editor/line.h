@@ -168,6 +168,11 @@ void LineFitBuffer(Task* task, Line* line);
 // Makes the text the line's, growing its buffer when needed (the attributes
 // stay). 0, or -1 when the buffer could not be had (the line is unchanged).
 int LineReplaceText(Task* task, Line* line, std::string_view text);
+// The same for a command that rewrites many lines at once: the text is carved
+// at its exact length from the store's arena (the buffer the line had goes),
+// so that a line keeps neither a buffer header nor room it does not use. A
+// line with attributes keeps LineReplaceText's way.
+int LineReplaceTextExact(Task* task, Line* line, std::string_view text);
 
 // Before the first change of a data line since its touched mark was cleared:
 // with UNDO enabled, marks it touched, journals it and counts the change.
