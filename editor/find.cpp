@@ -731,6 +731,7 @@ std::uint8_t PairByte(Session* s, int kind) {
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
   line->findMark = 1;
+  task->findMarks = true;
   const int start = col - 1;
   const int end = std::min(start + len, int{line->capacity});
   if (end <= start) return;
@@ -771,12 +772,14 @@ void FindRecolourLine(Task* task, Line* line) { ColorizeLine(task, line); }
 
 void FindClearHits(Task* task) {
   if (!task || Quiet(task)) return;
-  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+  // A FIND on a file with no marks (the first one) walks no lines.
+  for (Line* l = task->findMarks ? TaskGetFirstLine(task) : nullptr; l; l = LineNext(l)) {
     if (LineIsData(l) && l->findMark) {
       l->findMark = 0;
       FindRecolourLine(task, l);
     }
   }
+  task->findMarks = false;
   TaskFrameRebuild(task);
   task->caretPending = true;
   task->repaintPending = true;

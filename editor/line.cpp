@@ -309,6 +309,7 @@ Line* LineCopy(Task* task, const Line* line) {
   copy->type = line->type;
   LineSetExcludedCount(copy, LineGetExcludedCount(line));
   copy->findMark = line->findMark;
+  if (copy->findMark) task->findMarks = true;
   if (const std::uint8_t* attrs = LineGetAttrs(line); attrs && copy->capacity > 0) {
     LineAllocAttrs(task, copy);
     if (std::uint8_t* to = LineGetAttrs(copy))
