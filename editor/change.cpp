@@ -136,9 +136,7 @@ class Draft {
       const int keep = line->padded ? std::min(LineGetUnpaddedLength(line), oldLength) : oldLength;
       while (Length() > keep && text_.back() == ' ') text_.pop_back();
     }
-    if (LineGrow(task_, line, Length()) != 0) return;
-    if (!text_.empty()) std::memcpy(line->text, text_.data(), text_.size());
-    line->length = Length();
+    if (LineReplaceTextExact(task_, line, text_) != 0) return;
     if (padded_ && !trim && Length() > oldLength) {
       if (!line->padded) {
         line->padded = 1;

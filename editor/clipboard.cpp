@@ -50,7 +50,7 @@ void ForDataLines(Line* first, Line* last, F f) {
 std::string_view Columns(const Line* l, int start, int end) {
   const std::string_view text = LineView(l);
   if (start < 1 || start > l->length || end < start) return {};
-  return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(end, l->length) - start + 1));
+  return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(end, int{l->length}) - start + 1));
 }
 
 // The width of a number field in column 1, else 0.

@@ -664,7 +664,7 @@ void EnterKeyAction(Task* task) {
   Line* line = TaskGetCursorLine(task);
   task->cursorCol = p + 1;
   if (LineIsData(line) && line->length > 0 && line->length > task->leftOffset) {
-    const int last = std::min(line->length, task->leftOffset + CursorVisibleCols(task) - p);
+    const int last = std::min(int{line->length}, task->leftOffset + CursorVisibleCols(task) - p);
     int found = 0;
     for (int c = task->leftOffset + 1; c <= last && !found; ++c) {
       if (line->text[c - 1] != ' ') found = c;

@@ -19,6 +19,7 @@
 #include "editor/commandids.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/linestore.h"
 #include "editor/task.h"
 #include "platform/filereplace.h"
 
@@ -140,12 +141,15 @@ bool AppendDataLine(Task* task, const char* text, int length) {
   return true;
 }
 
+// The end of the file was read: the bottom line closes the list, and the
+// room the store holds for further lines goes back until an edit needs it.
 void AppendBottomLine(Task* task) {
   static constexpr std::string_view kBottom = "*** Bottom of File ***";
   Line* line = LineNew(task, kBottom.data(), static_cast<int>(kBottom.size()));
   if (!line) return;
   LineSetType(line, LineType::BottomOfFile);
   TaskLinkLine(task, nullptr, line);
+  LineStoreTrim(TaskGetLineStore(task));
 }
 
 // Translates an EBCDIC record into the display set (in place in `out`).

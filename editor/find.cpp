@@ -120,11 +120,11 @@ int ScanLine(Task* task, const FindOperands* f, Line* line, int col, bool backwa
     colEnd = p + n - 1;
   }
   if (col < colStart) col = colStart;
-  int limit = std::min(line->length, colEnd);
+  int limit = std::min(int{line->length}, colEnd);
   if (line->length < colEnd && FindsBlanks(f)) {
     LinePad(task, line, std::min(colEnd, TaskGetMaxRecLen(task)));
     if (!line->findMark) FindRecolourLine(task, line);
-    limit = std::min(line->length, colEnd);
+    limit = std::min(int{line->length}, colEnd);
   }
   const char* t = line->text;
   if (!t || limit < 1) return 0;
@@ -195,7 +195,7 @@ int Execute(Task* task) {
   const int n = f->Len1;
   if (!fromEnd && backward && line && col <= f->ColStart) {
     line = LinePrev(line);
-    col = line ? std::min(line->length, f->ColEnd) : 0;
+    col = line ? std::min(int{line->length}, f->ColEnd) : 0;
   } else if (!fromEnd && f->Occurrence == kFindNext && line && col >= f->ColEnd) {
     line = LineNext(line);
     col = 1;
@@ -204,7 +204,7 @@ int Execute(Task* task) {
     if (f->MatchKind == kMatchEol) {
       // At most one hit per line: go on with the neighbouring line.
       line = backward ? LinePrev(line) : LineNext(line);
-      col = backward ? (line ? std::min(line->length, f->ColEnd) : 0) : 1;
+      col = backward ? (line ? std::min(int{line->length}, f->ColEnd) : 0) : 1;
     } else if (col == task->lastHitColumn) {
       col += backward ? -1 : 1;
     }
@@ -635,7 +635,7 @@ void FindScanLines(Task* task, FindOperands* f, Line* start, int startCol, Line*
     if (endLabel && LineMatchesLabel(task, line, endLabel)) return;
     if (backward) {
       line = LinePrev(line);
-      if (line) col = std::min(line->length, f->ColEnd - f->Len1 + 1);
+      if (line) col = std::min(int{line->length}, f->ColEnd - f->Len1 + 1);
     } else {
       line = LineNext(line);
       col = 1;
@@ -731,8 +731,9 @@ std::uint8_t PairByte(Session* s, int kind) {
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
   line->findMark = 1;
+  task->findMarks = true;
   const int start = col - 1;
-  const int end = std::min(start + len, line->capacity);
+  const int end = std::min(start + len, int{line->capacity});
   if (end <= start) return;
   Session* s = SessionOf(task);
   std::uint8_t* attrs = LineGetAttrs(line);
@@ -742,8 +743,8 @@ void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!attrs && line->type == LineType::Data && !line->insertPending && end <= UINT16_MAX) {
     int from = start, to = end;
     if (line->hitLen) {
-      from = std::min(from, line->hitCol - 1);
-      to = std::max(to, line->hitCol - 1 + line->hitLen);
+      from = std::min(from, int{line->hitCol} - 1);
+      to = std::max(to, int{line->hitCol} - 1 + int{line->hitLen});
     }
     if (!line->hitLen || to - from <= (end - start) + line->hitLen) {
       line->hitCol = static_cast<std::uint16_t>(from + 1);
@@ -759,7 +760,7 @@ void LineHighlightRange(Task* task, Line* line, int col, int len) {
     std::memset(attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit), static_cast<std::size_t>(line->capacity));
     if (hitLen > 0)
       std::memset(attrs + hitFrom, PairByte(s, kColorFind),
-                  static_cast<std::size_t>(std::min(hitFrom + hitLen, line->capacity) - hitFrom));
+                  static_cast<std::size_t>(std::min(hitFrom + hitLen, int{line->capacity}) - hitFrom));
   }
   std::memset(attrs + start, PairByte(s, kColorFind), static_cast<std::size_t>(end - start));
 }
@@ -771,12 +772,14 @@ void FindRecolourLine(Task* task, Line* line) { ColorizeLine(task, line); }
 
 void FindClearHits(Task* task) {
   if (!task || Quiet(task)) return;
-  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+  // A FIND on a file with no marks (the first one) walks no lines.
+  for (Line* l = task->findMarks ? TaskGetFirstLine(task) : nullptr; l; l = LineNext(l)) {
     if (LineIsData(l) && l->findMark) {
       l->findMark = 0;
       FindRecolourLine(task, l);
     }
   }
+  task->findMarks = false;
   TaskFrameRebuild(task);
   task->caretPending = true;
   task->repaintPending = true;

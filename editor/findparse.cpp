@@ -211,7 +211,7 @@ void Parser::Selection(std::size_t wordEnd) {
   Line* line = task_->selStartLine;
   const int start = task_->selStartCol;
   const int end = task_->selEndCol;  // the column after the last selected one
-  if (!line || task_->selMode != kSelStream || task_->selEndLine != line->links.next ||
+  if (!line || task_->selMode != kSelStream || task_->selEndLine != LineNext(line) ||
       start == end || start < 1) {
     Refuse("FIND/CHANGE/EXCLUDE text selection must be single line (or subset), command ignored.");
     return;

@@ -18,13 +18,11 @@
 #include "editor/task.h"
 #include "editor/undo.h"
 
-// Lines sit in fixed pools (zero-filled, never constructed or destroyed) and on
-// the intrusive lists, which take a record's address for its links.
+// Lines sit in the slabs of their store, which never destroys them.
 static_assert(std::is_standard_layout_v<Line>);
 static_assert(std::is_trivially_destructible_v<Line>);
-static_assert(offsetof(Line, links) == 0);
 // Paid once per record of the file: what is rarely used belongs in LineExtra.
-static_assert(sizeof(Line) <= 56);
+static_assert(sizeof(Line) == 32);
 
 namespace {
 
@@ -59,16 +57,40 @@ Line* PrevDataLine(const Line* line) {
   return l;
 }
 
+// The line's side record; null when it has none.
+LineExtra* ExtraOf(const Line* line) {
+  if (!line || !line->hasExtra) return nullptr;
+  const auto& extras = LineStoreOf(line)->extras;
+  const auto it = extras.find(line);
+  return it == extras.end() ? nullptr : it->second;
+}
+
 // The line's side record, made when it has none; null when no memory could be
 // had (the setter then stores nothing).
 LineExtra* Extra(Line* line) {
-  if (!line->extra) {
-    line->extra = MemNew<LineExtra>();
-    if (!line->extra) return nullptr;
-    std::memset(line->extra->command, ' ', kLineCmdWidth);
-    std::memset(line->extra->label, ' ', kLineCmdWidth);
+  if (LineExtra* extra = ExtraOf(line)) return extra;
+  auto* extra = MemNew<LineExtra>();
+  if (!extra) return nullptr;
+  std::memset(extra->command, ' ', kLineCmdWidth);
+  std::memset(extra->label, ' ', kLineCmdWidth);
+  try {
+    LineStoreOf(line)->extras.insert_or_assign(line, extra);
+  } catch (const std::bad_alloc&) {
+    MemFree(extra);
+    return nullptr;
   }
-  return line->extra;
+  line->hasExtra = 1;
+  return extra;
+}
+
+void DropExtra(Line* line) {
+  if (!line->hasExtra) return;
+  auto& extras = LineStoreOf(line)->extras;
+  if (const auto it = extras.find(line); it != extras.end()) {
+    MemFree(it->second);
+    extras.erase(it);
+  }
+  line->hasExtra = 0;
 }
 
 constexpr char kBlankArea[kLineCmdWidth + 1] = "         ";
@@ -174,7 +196,7 @@ void ChangeCase(Task* task, Line* line, bool upper) {
   if (!line || !line->text || line->length == 0) return;
   Bounds b = BoundsOf(task);
   if (!b.Valid() || line->length < b.left) return;
-  int end = std::min(b.right, line->length);
+  int end = std::min(b.right, int{line->length});
   char from = upper ? 'a' : 'A';
   char to = upper ? 'A' : 'a';
   bool journalled = false;
@@ -193,7 +215,7 @@ void ChangeCase(Task* task, Line* line, bool upper) {
 // The digits of a sequence-number field (atoi-like: leading blanks, then
 // digits up to the first other character); 0 when there are none.
 long long FieldNumber(const Line* line, int start, int width) {
-  int end = std::min(start + width, line->length);
+  int end = std::min(start + width, int{line->length});
   int i = start;
   while (i < end && line->text[i] == ' ') ++i;
   long long value = 0;
@@ -270,8 +292,14 @@ Line* LineNewLoaded(Task* task, const char* text, int length, int capacity) {
 void LineFree(Task* task, Line* line) {
   if (!line) return;
   LineFreeText(task, line);
-  MemFree(line->extra);
+  DropExtra(line);
   LineStoreFreeRecord(task ? TaskGetLineStore(task) : nullptr, line);
+}
+
+void LineFreeHeld(Task* task, Line* line) {
+  if (!line) return;
+  if (line->text && !line->arenaText) TextBufFree(SessionOf(task), line->text, line->capacity);
+  if (std::uint8_t* attrs = LineGetAttrs(line)) TextBufFree(SessionOf(task), attrs, line->capacity);
 }
 
 Line* LineCopy(Task* task, const Line* line) {
@@ -281,10 +309,11 @@ Line* LineCopy(Task* task, const Line* line) {
   copy->type = line->type;
   LineSetExcludedCount(copy, LineGetExcludedCount(line));
   copy->findMark = line->findMark;
+  if (copy->findMark) task->findMarks = true;
   if (const std::uint8_t* attrs = LineGetAttrs(line); attrs && copy->capacity > 0) {
     LineAllocAttrs(task, copy);
     if (std::uint8_t* to = LineGetAttrs(copy))
-      std::memcpy(to, attrs, static_cast<std::size_t>(std::min(line->capacity, copy->capacity)));
+      std::memcpy(to, attrs, static_cast<std::size_t>(std::min(int{line->capacity}, int{copy->capacity})));
   }
   copy->hitCol = line->hitCol;
   copy->hitLen = line->hitLen;
@@ -348,7 +377,7 @@ void LineFreeAttrs(Task* task, Line* line) {
   std::uint8_t* attrs = LineGetAttrs(line);
   if (!attrs) return;
   TextBufFree(SessionOf(task), attrs, line->capacity);
-  line->extra->attrs = nullptr;
+  ExtraOf(line)->attrs = nullptr;
 }
 
 int LineGrow(Task* task, Line* line, int capacity) {
@@ -368,7 +397,7 @@ int LineGrow(Task* task, Line* line, int capacity) {
     }
     std::memcpy(attrs, old, static_cast<std::size_t>(line->capacity));
     TextBufFree(s, old, line->capacity);
-    line->extra->attrs = attrs;
+    ExtraOf(line)->attrs = attrs;
   }
   if (line->text) {
     std::memcpy(text, line->text, static_cast<std::size_t>(line->length));
@@ -396,7 +425,7 @@ void LineTrimForVariable(Task* task, Line* line) {
   if (!line || line->type != LineType::Data || FileProfileGetRecfm(ProfileOf(task)) != 'V') return;
   // Only the blanks padding added are taken off again; the record's own
   // trailing blanks are data of the file.
-  int keep = line->padded ? std::min(LineGetUnpaddedLength(line), line->length) : 0;
+  int keep = line->padded ? std::min(LineGetUnpaddedLength(line), int{line->length}) : 0;
   line->padded = 0;
   LineSetUnpaddedLength(line, 0);
   while (line->length > keep && line->text[line->length - 1] == ' ') --line->length;
@@ -410,12 +439,11 @@ void LineTrimTrailing(Task* task, Line* line) {
 
 void LineFitBuffer(Task* task, Line* line) {
   if (!line) return;
-  if (LineExtra* extra = line->extra; extra && !extra->attrs && !extra->excludedCount && !extra->selStart &&
+  if (const LineExtra* extra = ExtraOf(line); extra && !extra->attrs && !extra->excludedCount && !extra->selStart &&
                                       !extra->selEnd && !extra->unpaddedLength &&
                                       std::memcmp(extra->command, kBlankArea, kLineCmdWidth) == 0 &&
                                       std::memcmp(extra->label, kBlankArea, kLineCmdWidth) == 0) {
-    MemFree(extra);
-    line->extra = nullptr;
+    DropExtra(line);
   }
   if (!line->text || line->arenaText || line->length < 1 || LineGetAttrs(line)) return;
   Session* s = SessionOf(task);
@@ -436,6 +464,23 @@ int LineReplaceText(Task* task, Line* line, std::string_view text) {
   if (LineGrow(task, line, static_cast<int>(text.size())) != 0) return -1;
   if (!text.empty()) std::memcpy(line->text, text.data(), text.size());
   line->length = static_cast<int>(text.size());
+  return 0;
+}
+
+int LineReplaceTextExact(Task* task, Line* line, std::string_view text) {
+  if (!line) return -1;
+  const int length = static_cast<int>(text.size());
+  if (length == 0 || LineGetAttrs(line)) return LineReplaceText(task, line, text);
+  if (!line->arenaText || line->capacity != length) {
+    char* exact = LineStoreCarveText(task ? TaskGetLineStore(task) : nullptr, length);
+    if (!exact) return LineReplaceText(task, line, text);
+    if (line->text) FreeTextBuffer(task, line, line->text, line->capacity);
+    line->text = exact;
+    line->capacity = static_cast<std::uint16_t>(length);
+    line->arenaText = 1;
+  }
+  std::memcpy(line->text, text.data(), text.size());
+  line->length = static_cast<std::uint16_t>(length);
   return 0;
 }
 
@@ -460,7 +505,7 @@ void LineColShiftLeft(Task* task, Line* line, int n) {
   if (!line || n < 1 || !line->text || line->length == 0) return;
   Bounds b = BoundsOf(task);
   if (!b.Valid() || line->length < b.left) return;
-  int end = std::min(b.right, line->length);
+  int end = std::min(b.right, int{line->length});
   int width = end - b.left + 1;
   n = std::min({n, width, line->length - (b.left - 1)});
   LineJournalChange(task, line);
@@ -504,8 +549,8 @@ int LineOverlay(Task* task, Line* target, const Line* source) {
   }
   LineJournalChange(task, target);
   LinePad(task, target, source->length);
-  int end = std::min({b.right, source->length, target->length});
-  int result = end < std::min(b.right, source->length) ? -1 : 0;
+  int end = std::min({b.right, int{source->length}, int{target->length}});
+  int result = end < std::min(b.right, int{source->length}) ? -1 : 0;
   for (int c = b.left; c <= end; ++c) {
     char s = source->text[c - 1];
     char& t = target->text[c - 1];
@@ -531,7 +576,7 @@ int LineJoin(Task* task, Line* first, Line* second) {
   }
   // First part: from L to the last non-blank within the bounds.
   int firstCount = 0;
-  for (int c = std::min(b.right, first->length); c >= b.left; --c) {
+  for (int c = std::min(b.right, int{first->length}); c >= b.left; --c) {
     if (!Blank(first, c)) {
       firstCount = c - b.left + 1;
       break;
@@ -542,7 +587,7 @@ int LineJoin(Task* task, Line* first, Line* second) {
     return -1;
   }
   // Second part: from its first to its last non-blank within the bounds.
-  int secondEnd = std::min(b.right, second->length);
+  int secondEnd = std::min(b.right, int{second->length});
   int from = b.left;
   while (from <= secondEnd && Blank(second, from)) ++from;
   if (from > secondEnd) {
@@ -584,7 +629,7 @@ int LineJoin(Task* task, Line* first, Line* second) {
   } else {
     LineJournalChange(task, second);
     LinePad(task, second, b.right);
-    int end = std::min(b.right, second->length);
+    int end = std::min(b.right, int{second->length});
     if (end >= b.left) std::memset(second->text + b.left - 1, ' ', static_cast<std::size_t>(end - b.left + 1));
     LineTrimTrailing(task, second);
     Recolour(task, second);
@@ -707,7 +752,7 @@ void LineSetType(Line* line, LineType type) {
 char* LineGetText(const Line* line) { return line ? line->text : nullptr; }
 int LineGetLength(const Line* line) { return line ? line->length : 0; }
 void LineSetLength(Line* line, int length) {
-  if (line) line->length = std::clamp(length, 0, line->capacity);
+  if (line) line->length = std::clamp(length, 0, int{line->capacity});
 }
 int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
 LineTextParts LineTakeTextParts(const Line* line) {
@@ -736,30 +781,30 @@ void LinePutTextParts(Line* line, const LineTextParts& parts) {
   LineSetUnpaddedLength(line, parts.unpaddedLength);
   line->hitCol = parts.hitCol;
   line->hitLen = parts.hitLen;
-  if (parts.attrs || line->extra)
+  if (parts.attrs || line->hasExtra)
     if (LineExtra* extra = Extra(line)) extra->attrs = parts.attrs;
 }
 
-std::uint8_t* LineGetAttrs(const Line* line) { return line && line->extra ? line->extra->attrs : nullptr; }
+std::uint8_t* LineGetAttrs(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->attrs : nullptr; }
 int LineGetNumber(const Line* line) {
   return line && line->type == LineType::Data ? static_cast<int>(LineIndexDataOrdinal(line)) : 0;
 }
-int LineGetExcludedCount(const Line* line) { return line && line->extra ? line->extra->excludedCount : 0; }
+int LineGetExcludedCount(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->excludedCount : 0; }
 void LineSetExcludedCount(Line* line, int count) {
-  if (!line || (count == 0 && !line->extra)) return;
+  if (!line || (count == 0 && !line->hasExtra)) return;
   if (LineExtra* extra = Extra(line)) extra->excludedCount = count;
 }
-int LineGetUnpaddedLength(const Line* line) { return line && line->extra ? line->extra->unpaddedLength : 0; }
+int LineGetUnpaddedLength(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->unpaddedLength : 0; }
 void LineSetUnpaddedLength(Line* line, int length) {
-  if (!line || (length == 0 && !line->extra)) return;
+  if (!line || (length == 0 && !line->hasExtra)) return;
   if (LineExtra* extra = Extra(line)) extra->unpaddedLength = length;
 }
-int LineGetSelStart(const Line* line) { return line && line->extra ? line->extra->selStart : 0; }
-int LineGetSelEnd(const Line* line) { return line && line->extra ? line->extra->selEnd : 0; }
+int LineGetSelStart(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->selStart : 0; }
+int LineGetSelEnd(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->selEnd : 0; }
 
 namespace {
 void SetSelection(Line* line, int start, int end) {
-  if (!line || (start == 0 && end == 0 && !line->extra)) return;
+  if (!line || (start == 0 && end == 0 && !line->hasExtra)) return;
   if (LineExtra* extra = Extra(line)) {
     extra->selStart = start;
     extra->selEnd = end;
@@ -780,37 +825,42 @@ void LineSetSelEnd(Line* line, int column) {
 
 const char* LineGetCommand(const Line* line) {
   if (!line) return "";
-  return line->extra ? line->extra->command : kBlankArea;
+  return line->hasExtra ? ExtraOf(line)->command : kBlankArea;
 }
 char* LineCommandArea(Line* line) {
   LineExtra* extra = line ? Extra(line) : nullptr;
   return extra ? extra->command : nullptr;
 }
 void LineSetCommand(Line* line, std::string_view text) {
-  if (!line || (text.empty() && !line->extra)) return;
+  if (!line || (text.empty() && !line->hasExtra)) return;
   if (LineExtra* extra = Extra(line)) FillArea(extra->command, text);
 }
 int LineHasCommand(const Line* line) {
-  if (!line || !line->extra) return 0;
+  const LineExtra* extra = ExtraOf(line);
+  if (!extra) return 0;
   for (int i = 0; i < kLineCmdWidth; ++i) {
-    if (line->extra->command[i] != ' ') return 1;
+    if (extra->command[i] != ' ') return 1;
   }
   return 0;
 }
 
 const char* LineGetLabel(const Line* line) {
   if (!line) return "";
-  return line->extra ? line->extra->label : kBlankArea;
+  return line->hasExtra ? ExtraOf(line)->label : kBlankArea;
 }
 void LineSetLabel(Line* line, std::string_view text) {
-  if (!line || (text.empty() && !line->extra)) return;
+  if (!line || (text.empty() && !line->hasExtra)) return;
   if (LineExtra* extra = Extra(line)) FillArea(extra->label, text);
 }
-int LineHasLabel(const Line* line) { return line && line->extra && line->extra->label[0] != ' ' ? 1 : 0; }
+int LineHasLabel(const Line* line) {
+  const LineExtra* extra = ExtraOf(line);
+  return extra && extra->label[0] != ' ' ? 1 : 0;
+}
 
 int LineLabelIs(const Line* line, std::string_view name) {
-  if (!line || !line->extra || name.size() > kLineCmdWidth) return 0;
-  const char* label = line->extra->label;
+  const LineExtra* extra = ExtraOf(line);
+  if (!extra || name.size() > kLineCmdWidth) return 0;
+  const char* label = extra->label;
   if (std::string_view(label, name.size()) != name) return 0;
   char after = label[name.size()];
   return after == ' ' || after == '\0' ? 1 : 0;

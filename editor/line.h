@@ -9,10 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/lists.h"
+#include "editor/linestore.h"
 
 struct Task;
-struct LineBlock;
 
 // The kind of a line (one byte).
 enum class LineType : std::uint8_t {
@@ -45,16 +44,21 @@ struct LineExtra {
 };
 
 // A line: a record of the task's line store holding only what every line
-// needs; the rest lives in its LineExtra. The text of a loaded line is carved
-// at its exact length from the store's text arena (arenaText); any other text
-// comes from the session's text buffers. Both go with the line.
+// needs; the rest lives in its LineExtra, kept by the store. The text of a
+// loaded line is carved at its exact length from the store's text arena
+// (arenaText); any other text comes from the session's text buffers. Both go
+// with the line. Lengths are at most 64,000.
 struct Line {
-  ListLinks links;             // on the task's line list
-  char* text = nullptr;        // not NUL-terminated
-  LineExtra* extra = nullptr;  // null until a rarely used field is set
-  LineBlock* block = nullptr;  // its block of the task's line index, null while off the list
-  int length = 0;              // characters in use
-  int capacity = 0;            // usable bytes of the text buffer
+  LineId next = 0, prev = 0;  // on the task's line list, ids in its store
+  char* text = nullptr;       // not NUL-terminated
+  std::uint32_t block = 0;    // the id of its block of the task's line index, 0 while off the list
+  std::uint16_t length = 0;   // characters in use
+  std::uint16_t capacity = 0;  // usable bytes of the text buffer
+  // A hit of FIND or CHANGE on a line without colour attributes: hitLen
+  // characters from column hitCol show in the find colour. Attributes, once
+  // a line has them, hold the hits instead; whatever makes or frees them
+  // clears this range.
+  std::uint16_t hitCol = 0, hitLen = 0;
   LineType type = LineType::None;
   std::uint8_t error : 1 = 0;          // shown as ==ERR>
   std::uint8_t findMark : 1 = 0;
@@ -67,16 +71,16 @@ struct Line {
   std::uint8_t wasCols : 1 = 0, wasNote : 1 = 0;  // made a data line by MD
   std::uint8_t clrOpen : 1 = 0;                   // a colorization comment is still open after this line
   std::uint8_t arenaText : 1 = 0;                 // the text lies in the store's arena
-  // A hit of FIND or CHANGE on a line without colour attributes: hitLen
-  // characters from column hitCol show in the find colour. Attributes, once
-  // a line has them, hold the hits instead; whatever makes or frees them
-  // clears this range.
-  std::uint16_t hitCol = 0, hitLen = 0;
+  std::uint8_t hasExtra : 1 = 0;                  // the store keeps a LineExtra for it
 };
 
 // Neighbours on the task's line list: null at either end and for no line.
-inline Line* LineNext(const Line* line) { return line ? static_cast<Line*>(line->links.next) : nullptr; }
-inline Line* LinePrev(const Line* line) { return line ? static_cast<Line*>(line->links.prev) : nullptr; }
+inline Line* LineNext(const Line* line) {
+  return line && line->next ? static_cast<Line*>(LineStoreRecord(LineStoreOf(line), line->next)) : nullptr;
+}
+inline Line* LinePrev(const Line* line) {
+  return line && line->prev ? static_cast<Line*>(LineStoreRecord(LineStoreOf(line), line->prev)) : nullptr;
+}
 // The three HEX rows that follow a line while HEX display is on.
 inline bool LineIsHexRow(const Line* line) {
   return line && (line->type == LineType::HexHigh || line->type == LineType::HexLow || line->type == LineType::HexSep);
@@ -113,6 +117,10 @@ Line* LineNew(Task* task, const char* text, int length);
 Line* LineNewLoaded(Task* task, const char* text, int length, int capacity);
 // Frees the text, the attributes and the record; null is ignored.
 void LineFree(Task* task, Line* line);
+// At the end of its task: gives back what the line holds outside its store (a
+// text buffer of the session's, colour attributes). The record, a loaded text
+// and the side record go with the store.
+void LineFreeHeld(Task* task, Line* line);
 // A new line with the text, length, type, attributes, excluded count and find
 // mark of the line; everything else as in a new line.
 Line* LineCopy(Task* task, const Line* line);
@@ -160,6 +168,11 @@ void LineFitBuffer(Task* task, Line* line);
 // Makes the text the line's, growing its buffer when needed (the attributes
 // stay). 0, or -1 when the buffer could not be had (the line is unchanged).
 int LineReplaceText(Task* task, Line* line, std::string_view text);
+// The same for a command that rewrites many lines at once: the text is carved
+// at its exact length from the store's arena (the buffer the line had goes),
+// so that a line keeps neither a buffer header nor room it does not use. A
+// line with attributes keeps LineReplaceText's way.
+int LineReplaceTextExact(Task* task, Line* line, std::string_view text);
 
 // Before the first change of a data line since its touched mark was cleared:
 // with UNDO enabled, marks it touched, journals it and counts the change.

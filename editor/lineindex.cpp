@@ -59,14 +59,37 @@ LineBlock* NewBlock(LineIndex* index, int position) {
   if (!block) return nullptr;
   block->index = index;
   try {
+    if (index->byId.empty()) index->byId.push_back(nullptr);  // id 0 names no block
+    index->byId.reserve(index->byId.size() + 1);
+    index->freeIds.reserve(index->freeIds.size() + 1);  // DeleteBlock cannot fail
     index->blocks.insert(index->blocks.begin() + position, block);
   } catch (const std::bad_alloc&) {
     delete block;
     return nullptr;
   }
+  if (index->freeIds.empty()) {
+    block->id = static_cast<std::uint32_t>(index->byId.size());
+    index->byId.push_back(block);
+  } else {
+    block->id = index->freeIds.back();
+    index->freeIds.pop_back();
+    index->byId[block->id] = block;
+  }
   Renumber(index, position);
   return block;
 }
+
+void DeleteBlock(LineBlock* block) {
+  LineIndex* index = block->index;
+  const int position = block->position;
+  index->blocks.erase(index->blocks.begin() + position);
+  index->byId[block->id] = nullptr;
+  index->freeIds.push_back(block->id);
+  Renumber(index, position);
+  delete block;
+}
+
+LineBlock* BlockOf(const Line* line) { return LineIndexBlockOf(line); }
 
 // A full block gives its second half to a new block after it.
 void Split(LineBlock* block) {
@@ -76,9 +99,9 @@ void Split(LineBlock* block) {
   Line* l = block->first;
   for (int i = 0; i < block->all / 2; ++i) l = LineNext(l);
   second->first = l;
-  for (; l && l->block == block; l = LineNext(l)) {
+  for (; l && l->block == block->id; l = LineNext(l)) {
     Add(block, l, -1);
-    l->block = second;
+    l->block = second->id;
     Add(second, l, 1);
   }
 }
@@ -86,70 +109,64 @@ void Split(LineBlock* block) {
 // The lines of the block before the line.
 template <class Visit>
 void ForBlockLinesBefore(const Line* line, Visit visit) {
-  for (const Line* l = line->block->first; l && l != line; l = LineNext(l)) visit(l);
+  for (const Line* l = BlockOf(line)->first; l && l != line; l = LineNext(l)) visit(l);
 }
 
 }  // namespace
 
+LineBlock* LineIndexBlockOf(const Line* line) {
+  return line && line->block ? LineStoreOf(line)->index.byId[line->block] : nullptr;
+}
+
 bool LineIndexInsert(Task* task, Line* line) {
   LineIndex* index = IndexOf(task);
-  line->block = nullptr;
+  line->block = 0;
   if (!index) return false;
-  Line* prev = LinePrev(line);
-  Line* next = LineNext(line);
-  LineBlock* block = nullptr;
-  if (prev && prev->block) {
-    block = prev->block;
-  } else if (next && next->block) {
-    block = next->block;
-    block->first = line;
-  } else {
+  LineBlock* block = BlockOf(LinePrev(line));
+  if (!block) {
+    block = BlockOf(LineNext(line));
+    if (block) block->first = line;
+  }
+  if (!block) {
     block = NewBlock(index, 0);
     if (!block) return false;
     block->first = line;
   }
-  line->block = block;
+  line->block = block->id;
   Add(block, line, 1);
   if (block->all > kLineBlockMax) Split(block);
   return true;
 }
 
 void LineIndexRemove(Line* line) {
-  LineBlock* block = line ? line->block : nullptr;
+  LineBlock* block = BlockOf(line);
   if (!block) return;
   Add(block, line, -1);
-  line->block = nullptr;
+  line->block = 0;
   if (block->first == line) {
     Line* next = LineNext(line);
-    block->first = next && next->block == block ? next : nullptr;
+    block->first = next && next->block == block->id ? next : nullptr;
   }
-  if (block->all == 0) {
-    LineIndex* index = block->index;
-    const int position = block->position;
-    index->blocks.erase(index->blocks.begin() + position);
-    Renumber(index, position);
-    delete block;
-  }
+  if (block->all == 0) DeleteBlock(block);
 }
 
 void LineIndexClear(LineIndex* index) {
   if (!index) return;
   for (LineBlock* block : index->blocks) delete block;
-  index->blocks.clear();
-  index->validUpTo = 0;
+  *index = LineIndex{};
 }
 
 void LineIndexLeave(Line* line) {
-  if (line && line->block) Add(line->block, line, -1);
+  if (LineBlock* block = BlockOf(line)) Add(block, line, -1);
 }
 
 void LineIndexEnter(Line* line) {
-  if (line && line->block) Add(line->block, line, 1);
+  if (LineBlock* block = BlockOf(line)) Add(block, line, 1);
 }
 
 long long LineIndexDataOrdinal(const Line* line) {
-  if (!line || !line->block) return 0;
-  LineBlock* block = line->block;
+  LineBlock* block = BlockOf(line);
+  if (!block) return 0;
   Settle(block->index, block->position);
   long long n = block->dataBefore + (line->type == LineType::Data ? 1 : 0);
   ForBlockLinesBefore(line, [&](const Line* l) { n += l->type == LineType::Data ? 1 : 0; });
@@ -157,8 +174,8 @@ long long LineIndexDataOrdinal(const Line* line) {
 }
 
 long long LineIndexVisibleBefore(const Line* line) {
-  if (!line || !line->block) return 0;
-  LineBlock* block = line->block;
+  LineBlock* block = BlockOf(line);
+  if (!block) return 0;
   Settle(block->index, block->position);
   long long n = block->visibleBefore;
   ForBlockLinesBefore(line, [&](const Line* l) { n += l->visible ? 1 : 0; });
@@ -192,7 +209,7 @@ Line* LineIndexDataLine(Task* task, long long n) {
   const LineBlock* block = *(it - 1);
   long long left = n - block->dataBefore;
   if (left > block->data) return nullptr;
-  for (Line* l = block->first; l && l->block == block; l = LineNext(l))
+  for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
     if (l->type == LineType::Data && --left == 0) return l;
   return nullptr;
 }
@@ -203,7 +220,7 @@ std::vector<Line*> LineIndexPendingLines(Task* task) {
   if (!index) return lines;
   for (const LineBlock* block : index->blocks) {
     if (block->pending == 0) continue;
-    for (Line* l = block->first; l && l->block == block; l = LineNext(l))
+    for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
       if (l->insertPending) lines.push_back(l);
   }
   return lines;
@@ -228,14 +245,15 @@ std::string LineIndexCheck(Task* task) {
     return "";
   };
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-    if (!l->block) return "a line of the list belongs to no block";
-    if (l->block != block) {
+    LineBlock* of = BlockOf(l);
+    if (!of) return "a line of the list belongs to no block";
+    if (of != block) {
       if (std::string e = closeBlock(); !e.empty()) return e;
-      if (position >= index->blocks.size() || index->blocks[position] != l->block)
+      if (position >= index->blocks.size() || index->blocks[position] != of)
         return "the blocks are not in the order of their lines";
-      if (l->block->position != static_cast<int>(position)) return "a block's position is wrong";
-      if (l->block->first != l) return "a block's first line is not the first of its lines";
-      block = l->block;
+      if (of->position != static_cast<int>(position)) return "a block's position is wrong";
+      if (of->first != l) return "a block's first line is not the first of its lines";
+      block = of;
       ++position;
       seen = Counts{};
     }

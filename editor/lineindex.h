@@ -4,12 +4,13 @@
 // the n-th data line or a line's place among the visible lines is found by
 // adding up block counts instead of walking the file.
 //
-// Every line on the list belongs to exactly one block (Line::block); lines
-// off the list belong to none. The list edits of the task (TaskInsertLineBefore,
+// Every line on the list belongs to exactly one block (Line::block, the
+// block's id); lines off the list belong to none. The list edits of the task (TaskInsertLineBefore,
 // TaskDeleteLine, the HEX rows, the load) keep the index, and the setters of
 // a line's type, visibility and insert-pending mark keep its block's counts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct LineIndex;
 struct LineBlock {
   LineIndex* index = nullptr;
   Line* first = nullptr;
-  int position = 0;  // in LineIndex::blocks
+  std::uint32_t id = 0;  // its place in LineIndex::byId
+  int position = 0;      // in LineIndex::blocks
   int all = 0, data = 0, visible = 0, pending = 0;
   // The same counts over the blocks before this one; current for the blocks
   // before LineIndex::validUpTo.
@@ -28,9 +30,14 @@ struct LineBlock {
 };
 
 struct LineIndex {
-  std::vector<LineBlock*> blocks;
+  std::vector<LineBlock*> blocks;  // in the order of their lines
+  std::vector<LineBlock*> byId;    // by id (from 1); null where an id is free
+  std::vector<std::uint32_t> freeIds;
   int validUpTo = 0;
 };
+
+// The block a line belongs to; null for a line off the list.
+LineBlock* LineIndexBlockOf(const Line* line);
 
 inline constexpr int kLineBlockMax = 512;  // a fuller block is split in two
 

@@ -1,8 +1,10 @@
 #include "editor/linestore.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "core/mempool.h"
 #include "editor/line.h"
 #include "platform/os.h"
 
@@ -25,14 +27,19 @@ namespace {
 // that outgrows it goes on in large pages.
 constexpr std::size_t kSlabBytes = kOsLargePage;
 constexpr std::size_t kFirstSlabBytes = std::size_t{64} << 10;
-constexpr std::size_t kRecordBytes = (sizeof(Line) + alignof(Line) - 1) / alignof(Line) * alignof(Line);
+constexpr std::size_t kRecordBytes = sizeof(Line);
 static_assert(kRedZone % alignof(Line) == 0);
+static_assert(kLineRecordStride >= kRecordBytes + kRedZone && kLineRecordStride % alignof(Line) == 0);
 static_assert(kFirstSlabBytes >= 64000 + 8 + kRedZone, "the longest text must fit in the first slab");
+static_assert(kFirstSlabBytes % kLineChunkBytes == 0 && kSlabBytes % kLineChunkBytes == 0);
+// Chunk numbers and slots fit an id.
+constexpr std::size_t kMostChunks = std::size_t{1} << (32 - kLineChunkShift);
 
 std::size_t SlabBytes(std::size_t position) { return position == 0 ? kFirstSlabBytes : kSlabBytes; }
 
 // A new slab, poisoned whole until its pieces are carved; false when the heap
-// is exhausted.
+// is exhausted. The first one is aligned to a chunk of records (a large one is
+// aligned to its size).
 bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end) {
   const std::size_t bytes = SlabBytes(slabs.size());
   try {
@@ -40,7 +47,8 @@ bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  auto* slab = static_cast<char*>(slabs.empty() ? std::malloc(bytes) : OsMapLarge(bytes, true));
+  auto* slab = static_cast<char*>(slabs.empty() ? std::aligned_alloc(kLineChunkBytes, bytes)
+                                                : OsMapLarge(bytes, true));
   if (!slab) return false;
   slabs.push_back(slab);
   KOV_POISON(slab, bytes);
@@ -74,6 +82,41 @@ char* Carve(std::vector<char*>& slabs, char*& next, char*& end, std::size_t byte
   return piece;
 }
 
+// A record slot of the store, the header of a new chunk written first when
+// the slot would begin one; null when the heap is exhausted.
+char* CarveRecord(LineStore* store) {
+  if (store->recordNext == store->recordEnd) {
+    if (store->chunks.size() + kSlabBytes / kLineChunkBytes > kMostChunks) return nullptr;
+    try {
+      store->chunks.reserve(store->chunks.size() + kSlabBytes / kLineChunkBytes);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    if (!NewSlab(store->slabs, store->recordNext, store->recordEnd)) return nullptr;
+  }
+  if (reinterpret_cast<std::uintptr_t>(store->recordNext) % kLineChunkBytes == 0) {
+    auto* header = reinterpret_cast<LineChunkHeader*>(store->recordNext);
+    KOV_UNPOISON(header, sizeof(LineChunkHeader));
+    *header = {store, static_cast<LineId>(store->chunks.size() << kLineChunkShift)};
+    store->chunks.push_back(store->recordNext);  // room was reserved with the slab
+    store->recordNext += kLineRecordStride;
+  }
+  char* record = store->recordNext;
+  // The last slot of a chunk may be too short for a record.
+  if (kLineChunkBytes - reinterpret_cast<std::uintptr_t>(record) % kLineChunkBytes < kLineRecordStride) {
+    store->recordNext += kLineChunkBytes - reinterpret_cast<std::uintptr_t>(record) % kLineChunkBytes;
+    return CarveRecord(store);
+  }
+  store->recordNext += kLineRecordStride;
+  KOV_UNPOISON(record, kRecordBytes);
+  return record;
+}
+
+// The rest of the newest slab, when it is a large one, goes back to the system.
+void TrimSlab(const std::vector<char*>& slabs, char* next, char* end) {
+  if (slabs.size() > 1 && next) OsReleaseUnused(next, end);
+}
+
 }  // namespace
 
 LineStore* LineStoreCreate() { return new (std::nothrow) LineStore{}; }
@@ -105,6 +148,7 @@ std::size_t TextArenaBytes(const TextArena* arena) {
 
 void LineStoreDestroy(LineStore* store) {
   if (!store) return;
+  for (const auto& [line, extra] : store->extras) MemFree(extra);
   LineIndexClear(&store->index);
   FreeSlabs(store->slabs);
   TextArenaClear(&store->texts);
@@ -115,11 +159,11 @@ void* LineStoreAllocRecord(LineStore* store) {
   if (!store) return nullptr;
   void* record = nullptr;
   if (!store->freeRecords.empty()) {
-    record = store->freeRecords.back();
+    record = LineStoreRecord(store, store->freeRecords.back());
     store->freeRecords.pop_back();
     KOV_UNPOISON(record, kRecordBytes);
   } else {
-    record = Carve(store->slabs, store->recordNext, store->recordEnd, kRecordBytes);
+    record = CarveRecord(store);
     if (!record) return nullptr;
   }
   ++store->liveRecords;
@@ -129,7 +173,7 @@ void* LineStoreAllocRecord(LineStore* store) {
 void LineStoreFreeRecord(LineStore* store, void* record) {
   if (!store || !record) return;
   try {
-    store->freeRecords.push_back(record);
+    store->freeRecords.push_back(LineStoreId(record));
   } catch (const std::bad_alloc&) {
     // Not reused, but still poisoned below: the slab goes with the store.
   }
@@ -141,4 +185,10 @@ char* LineStoreCarveText(LineStore* store, int length) { return store ? TextAren
 
 void LineStoreDropText(LineStore* store, char* text, int length) {
   TextArenaDrop(store ? &store->texts : nullptr, text, length);
+}
+
+void LineStoreTrim(LineStore* store) {
+  if (!store) return;
+  TrimSlab(store->slabs, store->recordNext, store->recordEnd);
+  TrimSlab(store->texts.chunks, store->texts.next, store->texts.end);
 }

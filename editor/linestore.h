@@ -10,12 +10,19 @@
 // The first slab of records and of texts is a small heap block, so that a
 // small file (a file list may open thousands) maps no large pages at all.
 //
+// Records are named by 32-bit ids, which is what a line's links hold: the
+// record slabs are cut into chunks of 64 KiB, aligned to their size, whose
+// first slot names the store and the chunk's number. A record's address thus
+// gives its store and its id, and an id its address within the store.
+//
 // In sanitizer builds freed records and dead texts are poisoned (and a record
 // unpoisoned again when it is handed out), and a poisoned gap follows every
 // record and text, so a use after free or an overrun is still caught.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/lineindex.h"
@@ -38,18 +45,65 @@ void TextArenaClear(TextArena* arena);
 // Bytes of the chunks the arena holds.
 std::size_t TextArenaBytes(const TextArena* arena);
 
+struct Line;
+struct LineExtra;
+struct LineStore;
+
+// A record's id: its chunk's number times kLineChunkSlots plus its slot; 0
+// names no record (slot 0 of a chunk holds the chunk's header).
+using LineId = std::uint32_t;
+
+inline constexpr std::size_t kLineChunkBytes = std::size_t{64} << 10;
+inline constexpr int kLineChunkShift = 11;
+inline constexpr LineId kLineChunkSlots = LineId{1} << kLineChunkShift;
+// A record's slot: the record, and in sanitizer builds a poisoned gap.
+#if defined(KOV_SANITIZE)
+inline constexpr std::size_t kLineRecordStride = 48;
+#else
+inline constexpr std::size_t kLineRecordStride = 32;
+#endif
+static_assert(kLineChunkBytes / kLineRecordStride <= kLineChunkSlots);
+
+// The first slot of every chunk of record slabs.
+struct LineChunkHeader {
+  LineStore* store = nullptr;
+  LineId firstId = 0;  // the chunk's number times kLineChunkSlots
+};
+static_assert(sizeof(LineChunkHeader) <= kLineRecordStride);
+
 struct LineStore {
   std::vector<char*> slabs;        // the record slabs, freed with the store
-  std::vector<void*> freeRecords;  // freed records, reused newest first
+  std::vector<char*> chunks;       // the chunks of the record slabs, by number
+  std::vector<LineId> freeRecords;  // freed records, reused newest first
   char* recordNext = nullptr;      // where the next record is carved
   char* recordEnd = nullptr;
   TextArena texts;  // the texts of loaded lines
   int liveRecords = 0;
   LineIndex index;  // over the task's line list
+  // The side records of the lines that have one (Line::hasExtra).
+  std::unordered_map<const Line*, LineExtra*> extras;
 };
 
+// The store a record was carved from.
+inline LineStore* LineStoreOf(const void* record) {
+  const auto chunk = reinterpret_cast<std::uintptr_t>(record) & ~(std::uintptr_t{kLineChunkBytes} - 1);
+  return reinterpret_cast<const LineChunkHeader*>(chunk)->store;
+}
+// A record's id, and the record of an id of its store (null for 0).
+inline LineId LineStoreId(const void* record) {
+  const auto address = reinterpret_cast<std::uintptr_t>(record);
+  const auto chunk = address & ~(std::uintptr_t{kLineChunkBytes} - 1);
+  return reinterpret_cast<const LineChunkHeader*>(chunk)->firstId +
+         static_cast<LineId>((address - chunk) / kLineRecordStride);
+}
+inline void* LineStoreRecord(const LineStore* store, LineId id) {
+  if (id == 0) return nullptr;
+  return store->chunks[id >> kLineChunkShift] + (id & (kLineChunkSlots - 1)) * kLineRecordStride;
+}
+
 LineStore* LineStoreCreate();
-// Frees the slabs with every record and text in them; null is ignored.
+// Frees the slabs with every record and text in them, and the side records
+// still kept; null is ignored. Nothing else of the lines is freed.
 void LineStoreDestroy(LineStore* store);
 // Uninitialised memory for a line record; null when the heap is exhausted.
 void* LineStoreAllocRecord(LineStore* store);
@@ -58,3 +112,7 @@ void LineStoreFreeRecord(LineStore* store, void* record);
 char* LineStoreCarveText(LineStore* store, int length);
 // The text is no longer used (its bytes are not reused).
 void LineStoreDropText(LineStore* store, char* text, int length);
+// Once a file is loaded: the part of the newest slabs nothing was carved from
+// yet is given back to the system until it is needed (a large page is
+// resident whole once it is touched).
+void LineStoreTrim(LineStore* store);

@@ -216,7 +216,7 @@ void RenumberAfterDelete(Task* t) {
 // The selected characters of a line within its text: the count from the
 // start column.
 int SelectedCount(const Line* l) {
-  const int end = std::min(LineGetSelEnd(l), l->length);
+  const int end = std::min(LineGetSelEnd(l), int{l->length});
   return std::max(0, end - LineGetSelStart(l) + 1);
 }
 
@@ -597,7 +597,7 @@ void SelectWordAtCursor(Task* task) {
   Line* line = TaskGetCursorLine(task);
   if (!LineIsData(line) || line->length == 0 || task->cursorCol <= task->prefixWidth) return;
   const std::string_view text = LineView(line);
-  int i = std::min(TaskGetCursorColumn(task), line->length) - 1;
+  int i = std::min(TaskGetCursorColumn(task), int{line->length}) - 1;
   while (i >= 0 && text[static_cast<std::size_t>(i)] == ' ') --i;
   if (i < 0) return;
   int from = i, to = i;
@@ -605,7 +605,7 @@ void SelectWordAtCursor(Task* task) {
   while (to + 1 < line->length && text[static_cast<std::size_t>(to + 1)] != ' ') ++to;
   // The word and the blank after it, or the word up to the end of the text.
   const int startCol = from + 1;
-  const int endCol = std::min(to + 2, line->length);
+  const int endCol = std::min(to + 2, int{line->length});
   SelSetStart(task, line, startCol, kSelStream);
   SelSetEnd(task, CursorNextRowLine(line), endCol + 1, kSelStream);
   MarkRange(task);

@@ -140,7 +140,10 @@ void FreeTask(Task* task) {
   while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
     PendingLineCmdRemove(task, entry);
   while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
-  while (auto* line = static_cast<Line*>(ListPopHead(&task->lines))) LineFree(task, line);
+  // The records and loaded texts go with the store's slabs; only what the
+  // lines hold elsewhere is given back one by one.
+  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) LineFreeHeld(task, line);
+  task->lines = ListHeader{};
   LineStoreDestroy(task->lineStore);
   task->lineStore = nullptr;
   TaskFileFree(task);
@@ -503,7 +506,7 @@ Line* TaskGetDataLine(Task* task, int n) {
 int TaskWidestLine(Task* task) {
   int widest = 0;
   for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) {
-    if (line->type == LineType::Data) widest = std::max(widest, line->length);
+    if (line->type == LineType::Data) widest = std::max(widest, int{line->length});
   }
   return widest;
 }
@@ -564,17 +567,47 @@ void TaskIncUndoLevel(Task* task) { ++task->undoLevel; }
 
 void TaskLinkLine(Task* task, Line* before, Line* line) {
   if (!task || !line) return;
-  if (before)
-    ListInsertBefore(&task->lines, before, line);
-  else
-    ListAppend(&task->lines, line);
+  ListHeader& list = task->lines;
+  const LineId id = LineStoreId(line);
+  if (before && list.head) {
+    Line* prev = LinePrev(before);
+    line->prev = before->prev;
+    line->next = LineStoreId(before);
+    before->prev = id;
+    if (prev)
+      prev->next = id;
+    else
+      list.head = line;
+  } else {
+    auto* tail = static_cast<Line*>(list.tail);
+    line->prev = tail ? LineStoreId(tail) : 0;
+    line->next = 0;
+    if (tail)
+      tail->next = id;
+    else
+      list.head = line;
+    list.tail = line;
+  }
+  ++list.count;
   LineIndexInsert(task, line);
 }
 
 void TaskUnlinkLine(Task* task, Line* line) {
   if (!task || !line) return;
   LineIndexRemove(line);
-  ListRemove(&task->lines, line);
+  ListHeader& list = task->lines;
+  Line* prev = LinePrev(line);
+  Line* next = LineNext(line);
+  if (prev)
+    prev->next = line->next;
+  else
+    list.head = next;
+  if (next)
+    next->prev = line->prev;
+  else
+    list.tail = prev;
+  line->next = line->prev = 0;
+  --list.count;
 }
 
 void TaskInsertLineBefore(Task* task, Line* before, Line* line) {

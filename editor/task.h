@@ -111,6 +111,7 @@ struct Task {
   bool browse = false;
   bool saveEnabled = false;
   bool paddedLines = false;  // some line was padded by LinePad
+  bool findMarks = false;    // some line may carry a find mark (none while false)
   bool modified = false;
   bool newFile = false;
   bool newFileSaved = false;

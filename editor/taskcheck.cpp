@@ -22,8 +22,8 @@ std::string TaskCheckInvariants(Task* task) {
   auto* last = static_cast<Line*>(task->lines.tail);
   if (!first || !last) return "the line list is empty";
   if (first->type != LineType::TopOfFile) return "the first line is not the top of file";
-  if (first->links.prev) return "the first line has a line before it";
-  if (last->links.next) return "the last line has a line after it";
+  if (first->prev) return "the first line has a line before it";
+  if (last->next) return "the last line has a line after it";
 
   std::unordered_set<const Line*> live;
   std::unordered_set<std::string> labels;
@@ -31,10 +31,11 @@ std::string TaskCheckInvariants(Task* task) {
   int hexExpected = 0;  // which HEX row comes next: 0 none, 1 high, 2 low, 3 separator
   for (Line* l = first, *prev = nullptr; l; prev = l, l = LineNext(l), ++count) {
     if (count > task->lines.count) return "the line list holds more lines than it counts";
-    if (l->links.prev != prev) return "a line's back link is not its predecessor" + At(l, count);
+    if (LinePrev(l) != prev) return "a line's back link is not its predecessor" + At(l, count);
+    if (LineStoreOf(l) != task->lineStore) return "a line of another store" + At(l, count);
     if (l != first && l->type == LineType::TopOfFile) return "a second top of file" + At(l, count);
     if (l->type == LineType::BottomOfFile && l != last) return "lines follow the bottom of file" + At(l, count);
-    if (l->length < 0 || l->length > l->capacity) return "a line's length lies outside its buffer" + At(l, count);
+    if (l->length > l->capacity) return "a line's length lies outside its buffer" + At(l, count);
     if (l->length > 0 && !l->text) return "a line has a length but no text" + At(l, count);
 
     const LineType hexTypes[] = {LineType::HexHigh, LineType::HexLow, LineType::HexSep};

@@ -187,7 +187,7 @@ int TypeOnHexRow(Task* t, Line* line, int ch) {
 int WrapWord(Task* t, Line* line, int ch) {
   std::string word;
   if (ch != ' ') {
-    const int bound = std::min(t->textEntryBound, line->length);
+    const int bound = std::min(t->textEntryBound, int{line->length});
     int blank = bound - 1;
     while (blank >= 0 && line->text[blank] != ' ') --blank;
     if (blank < 0) {

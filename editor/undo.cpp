@@ -24,6 +24,7 @@
 static_assert(std::is_standard_layout_v<UndoEntry>);
 static_assert(std::is_trivially_destructible_v<UndoEntry>);
 static_assert(offsetof(UndoEntry, link) == 0);
+static_assert(sizeof(UndoEntry) == 32);
 
 namespace {
 
@@ -31,6 +32,11 @@ constexpr std::string_view kEmptyMessage = "UNDO journal empty or UNDO is disabl
 constexpr std::string_view kInvalidMessage = "UNDO: invalid parameter";
 
 UndoEntry* Newest(Task* task) { return static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); }
+
+// The line an entry names; null when it names none.
+Line* LineOf(Task* task, const UndoEntry* entry) {
+  return static_cast<Line*>(LineStoreRecord(TaskGetLineStore(task), entry->line));
+}
 
 // Frees an entry and what it owns: the old text of a changed line, the line
 // of a deleted one (it is on no list). An inserted line belongs to the task.
@@ -41,7 +47,7 @@ void DropEntry(Task* task, UndoEntry* entry) {
     else
       TextArenaDrop(task->undoTexts, entry->oldText, entry->oldLength);
   }
-  if (entry->kind == UndoKind::Deleted) LineFree(task, entry->line);
+  if (entry->kind == UndoKind::Deleted) LineFree(task, LineOf(task, entry));
   FixedMemPoolFree(entry);
 }
 
@@ -61,7 +67,7 @@ UndoEntry* NewEntry(Task* task, UndoKind kind, Line* line) {
   }
   auto* entry = new (mem) UndoEntry{};
   entry->kind = kind;
-  entry->line = line;
+  entry->line = LineStoreId(line);
   entry->level = task->undoLevel;
   return entry;
 }
@@ -91,7 +97,7 @@ class JournalPaused {
 };
 
 void UndoChange(Task* task, UndoEntry* entry) {
-  Line* line = entry->line;
+  Line* line = LineOf(task, entry);
   // The line's colours were those of the changed text; ColorizeLine below
   // gives it the old text's.
   LineFreeAttrs(task, line);
@@ -126,7 +132,7 @@ void UndoChange(Task* task, UndoEntry* entry) {
 }
 
 void UndoDelete(Task* task, UndoEntry* entry) {
-  Line* line = entry->line;
+  Line* line = LineOf(task, entry);
   Line* before = entry->aux;
   if (entry->putBackAfter) {
     // After the anchor and the HEX rows that belong to it.
@@ -140,12 +146,12 @@ void UndoDelete(Task* task, UndoEntry* entry) {
     TaskInsertLineBefore(task, before, line);
     if (task->hexRows > 0 && LineNext(line)) TaskInsertHexRows(task, LineNext(line));
   }
-  entry->line = nullptr;  // back on the task: the entry no longer owns it
+  entry->line = 0;  // back on the task: the entry no longer owns it
 }
 
 // 1 when the line left the task.
 bool UndoInsert(Task* task, UndoEntry* entry) {
-  Line* line = entry->line;
+  Line* line = LineOf(task, entry);
   if (line->wasCols) {
     LineSetType(line, LineType::Cols);
     line->wasCols = 0;
@@ -225,8 +231,9 @@ int UndoClearTouched(Task* task, int count) {
   if (!task) return 0;
   int cleared = 0;
   for (auto* entry = Newest(task); entry && cleared < count; entry = static_cast<UndoEntry*>(entry->link.next)) {
-    if (entry->kind == UndoKind::Changed && entry->line && entry->line->touched) {
-      entry->line->touched = 0;
+    Line* line = entry->kind == UndoKind::Changed ? LineOf(task, entry) : nullptr;
+    if (line && line->touched) {
+      line->touched = 0;
       ++cleared;
     }
   }
@@ -269,7 +276,7 @@ void UndoRecordChange(Task* task, Line* line) {
   entry->oldUnpaddedLength = unpadded;
   // The data column of the cursor; the first one shown while it is in the
   // prefix area.
-  entry->dataColumn = std::max(TaskGetCursorColumn(task), task->leftOffset + 1);
+  entry->dataColumn = static_cast<std::uint16_t>(std::min(std::max(TaskGetCursorColumn(task), task->leftOffset + 1), 65535));
   Push(task, entry);
 }
 
@@ -310,7 +317,7 @@ void UndoDropUnconfirmedLine(Task* task, Line* line, int count) {
   if (!task || !line) return;
   for (auto* entry = static_cast<UndoEntry*>(ListFirst(&task->undoJournal)); entry;
        entry = static_cast<UndoEntry*>(entry->link.next)) {
-    if (entry->kind == UndoKind::Inserted && entry->line == line) {
+    if (entry->kind == UndoKind::Inserted && LineOf(task, entry) == line) {
       SListRemove(&task->undoJournal, entry);
       DropEntry(task, entry);
       break;

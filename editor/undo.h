@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "core/lists.h"
+#include "editor/linestore.h"
 
 struct Session;
 struct Task;
@@ -29,10 +30,10 @@ struct Line;
 
 enum class UndoKind : std::uint8_t { Changed = 1, Deleted = 2, Inserted = 3 };
 
-// One entry of the journal; an element of the task's pool "UNDOBLK".
+// One entry of the journal; an element of the task's pool "UNDOBLK". A command
+// may journal every line of a file, so an entry is kept to 32 bytes.
 struct UndoEntry {
-  SListLink link;      // the next older entry
-  Line* line = nullptr;
+  SListLink link;  // the next older entry
   union {
     // Deleted: the line before which the line comes back, or with putBackAfter
     // the line after which it comes back.
@@ -41,16 +42,17 @@ struct UndoEntry {
     // oldLoaded the line's loaded text from the line store; null when empty.
     char* oldText;
   };
+  LineId line = 0;  // the line, in the task's line store
+  int level = 0;    // the task's undo level when the entry was made
+  std::uint16_t dataColumn = 0;         // Changed: the cursor's data column when the entry was made
+  std::uint16_t oldLength = 0;          // Changed: the old text's length
+  std::uint16_t oldUnpaddedLength = 0;  // Changed: its length before padding, while padded
   UndoKind kind = UndoKind::Changed;
   // Deleted at the end of a file not loaded to its end: there was no line to
   // come back before, so aux is the data line (or the top of file) before it.
-  std::uint8_t putBackAfter = 0;
-  std::uint8_t oldPadded = 0;  // Changed: the line was padded
-  std::uint8_t oldLoaded = 0;  // Changed: oldText is the line's loaded text
-  int level = 0;               // the task's undo level when the entry was made
-  int dataColumn = 0;          // Changed: the cursor's data column when the entry was made
-  int oldLength = 0;           // Changed: the old text's length
-  int oldUnpaddedLength = 0;   // Changed: its length before padding, while padded
+  std::uint8_t putBackAfter : 1 = 0;
+  std::uint8_t oldPadded : 1 = 0;  // Changed: the line was padded
+  std::uint8_t oldLoaded : 1 = 0;  // Changed: oldText is the line's loaded text
 };
 
 // Makes the task's pool when it has none; null is ignored.

@@ -95,6 +95,9 @@ inline constexpr std::size_t kOsLargePage = std::size_t{2} << 20;
 void* OsMapLarge(std::size_t bytes, bool largePages);
 // Gives back memory of OsMapLarge (the same byte count); null is ignored.
 void OsUnmapLarge(void* memory, std::size_t bytes);
+// The whole small pages within [from, to) of such memory, not yet used, go
+// back to the system; they read as zeros when next touched.
+void OsReleaseUnused(void* from, void* to);
 
 // Milliseconds of a monotonic clock.
 std::int64_t OsClockMs();

@@ -101,8 +101,7 @@ class EditPane : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     task.lines = ListHeader{};
-    for (Line& line : lines) MemFree(line.extra);  // a line command typed on one made its side record
-    LineStoreDestroy(task.lineStore);
+    LineStoreDestroy(task.lineStore);  // with the lines and the side record a line command made
     SessionPopTask(&s);
     FrameClearAll(&s);
     LayerTerm();
@@ -158,11 +157,11 @@ class EditPane : public ::testing::Test {
   void GiveLines(int n) {
     lines.resize(n + 2);
     for (int i = 0; i < n + 2; ++i) {
-      lines[i].type = i == 0 ? LineType::TopOfFile : i == n + 1 ? LineType::BottomOfFile : LineType::Data;
-      lines[i].visible = 1;
-      TaskLinkLine(&task, nullptr, &lines[i]);
+      lines[i] = LineNew(&task, nullptr, 0);
+      lines[i]->type = i == 0 ? LineType::TopOfFile : i == n + 1 ? LineType::BottomOfFile : LineType::Data;
+      TaskLinkLine(&task, nullptr, lines[i]);
     }
-    TaskSetTopLine(&task, &lines[0]);
+    TaskSetTopLine(&task, lines[0]);
   }
   int TopNumber() { return LineGetNumber(TaskGetTopLine(&task)); }
 
@@ -170,7 +169,7 @@ class EditPane : public ::testing::Test {
   SessionRegistry registry;
   Session s;
   Task task;
-  std::vector<Line> lines;  // GiveLines' lines; TearDown takes them off the task's list
+  std::vector<Line*> lines;  // GiveLines' lines, in the task's store
 };
 
 TEST_F(EditPane, CreateTaskWindowsMakesThePaneOnce) {
@@ -383,7 +382,7 @@ TEST_F(EditPane, ToolbarButtonsAndMenuItemsSendTheirCommands) {
   task.browse = 0;
   // TOP: the top of file goes to the top row and the cursor to the command field.
   GiveLines(40);
-  TaskSetTopLine(&task, &lines[12]);
+  TaskSetTopLine(&task, lines[12]);
   Shown().clear();
   WinSendCommand(s.mainWindow, 181);
   MsgLoopDrain();
@@ -487,7 +486,7 @@ TEST(EditKeys, WhatTheEnterKeysDo) {
 
 TEST_F(EditPane, PageKeysTakeTheAmountFromTheCommandField) {
   GiveLines(60);
-  TaskSetTopLine(&task, &lines[30]);
+  TaskSetTopLine(&task, lines[30]);
   SetField("5");
   Push(Key::PageDown);  // DOWN 5
   EXPECT_EQ(Run(), Texts{});
@@ -513,7 +512,7 @@ TEST_F(EditPane, PageKeysTakeTheAmountFromTheCommandField) {
 
 TEST_F(EditPane, PageKeysScrollAtOnceAsTheirCommandsDo) {
   GiveLines(60);
-  TaskSetTopLine(&task, &lines[30]);
+  TaskSetTopLine(&task, lines[30]);
   // An alias named after the command does not stand in for the key's own.
   AliasNew(&s, &s.cmdAliasList, "DOWN UP");
   WinSetText(s.messageWindow, "an earlier message");
@@ -546,7 +545,7 @@ TEST_F(EditPane, WheelNotchesAndScrollBars) {
   for (Msg m; WinPeek(m, s.editWindow, MsgKind::Command, true);) posted.emplace_back(m.id, m.text);
   EXPECT_EQ(posted, (std::vector<std::pair<int, std::string>>{{183, "1"}, {183, "1"}, {121, "1"}}));
   GiveLines(60);
-  TaskSetTopLine(&task, &lines[30]);
+  TaskSetTopLine(&task, lines[30]);
   Rect e = EditScreen();
   Mouse(InputEvent::Kind::Wheel, e.row + 1, e.col + 10, 0, -1);  // DOWN 1
   EXPECT_EQ(Run(), Texts{});
@@ -745,7 +744,7 @@ TEST_F(EditPane, MouseInTheRowsDoubleClicksAndThePopupMenu) {
 
 TEST_F(EditPane, HomeRemembersTheCursorAndGoesToTheCommandField) {
   GiveLines(8);
-  task.rows[1] = &lines[7];
+  task.rows[1] = lines[7];
   task.cursorRow = 2;
   task.cursorCol = 15;
   task.leftOffset = 10;

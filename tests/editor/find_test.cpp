@@ -252,7 +252,7 @@ TEST_F(FindTest, ExcludedLinesAreSearchedWithXAndShownWhenHit) {
   EXPECT_EQ(task->findStringCount, 2);
   EXPECT_EQ(task->findLineCount, 1);
   EXPECT_EQ(Placeholders(task).size(), 1u);
-  EXPECT_EQ(LineGetExcludedCount(static_cast<Line*>(TaskGetDataLine(task, 3)->links.prev)), 1);
+  EXPECT_EQ(LineGetExcludedCount(LinePrev(TaskGetDataLine(task, 3))), 1);
   FindCommand(task, "k NX ALL");
   EXPECT_EQ(Marked(task), (std::vector<int>{1, 2, 4}));
   // A single hit in a hidden line shows it.
@@ -339,7 +339,7 @@ TEST_F(FindTest, ExcludeAllHidesEveryLineUnderOnePlaceholder) {
   // FLIP twice gives the same hidden lines back.
   // FLIP twice gives the same hidden lines back; the top row keeps showing
   // the first of them, or their placeholder.
-  TaskSetTopLine(task, static_cast<Line*>(TaskGetFirstLine(task)->links.next));
+  TaskSetTopLine(task, LineNext(TaskGetFirstLine(task)));
   ASSERT_EQ(LineGetType(TaskGetTopLine(task)), LineType::Excluded);
   FlipCommand(task);
   EXPECT_EQ(Hidden(task), (std::vector<int>{}));

@@ -77,7 +77,7 @@ TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
   EXPECT_EQ(LineGetCapacity(line), 6);
   EXPECT_TRUE(line->arenaText);
   EXPECT_STREQ(LineGetCommand(line), "         ");
-  EXPECT_EQ(line->extra, nullptr);  // nothing rarely used was set
+  EXPECT_FALSE(line->hasExtra);  // nothing rarely used was set
   char* arenaText = line->text;
 #if defined(KOV_SANITIZE)
   EXPECT_TRUE(__asan_address_is_poisoned(arenaText + 6));
@@ -135,7 +135,12 @@ TEST_F(LineTest, StoreGrowsFromASmallFirstSlab) {
   }
   EXPECT_GT(task->lineStore->slabs.size(), 1u);
   EXPECT_GT(task->lineStore->texts.chunks.size(), 1u);
-  for (int i = 0; i < 5000; ++i) ASSERT_EQ(Text(lines[i]), std::to_string(i) + text) << i;
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(Text(lines[i]), std::to_string(i) + text) << i;
+    // Every record, in whichever slab, names its store, and its id names it.
+    ASSERT_EQ(LineStoreOf(lines[i]), task->lineStore) << i;
+    ASSERT_EQ(LineStoreRecord(task->lineStore, LineStoreId(lines[i])), lines[i]) << i;
+  }
   for (Line* line : lines) LineFree(task, line);
 }
 
@@ -220,11 +225,11 @@ TEST_F(LineTest, PaddingAndTrimming) {
   LineSetLabel(labelled, ".here");
   for (Line* line : {wide, coloured, labelled}) LinePad(task, line, 300);
   LineAllocAttrs(task, coloured);
-  EXPECT_NE(wide->extra, nullptr);
+  EXPECT_TRUE(wide->hasExtra);
   TaskUnpadLines(task);
   EXPECT_EQ(Text(wide), "wide");
   EXPECT_EQ(LineGetCapacity(wide), 16);
-  EXPECT_EQ(wide->extra, nullptr);
+  EXPECT_FALSE(wide->hasExtra);
   EXPECT_EQ(Text(coloured), "coloured");
   EXPECT_EQ(LineGetCapacity(coloured), 300);
   EXPECT_NE(LineGetAttrs(coloured), nullptr);

@@ -110,7 +110,7 @@ TEST_F(LineOpsTest, RangeEndingOnAPlaceholderTakesItsHiddenLines) {
   ASSERT_NE(task, nullptr);
   Type(task, TaskGetDataLine(task, 3), "X2");
   ProcessLineCommands(task);
-  auto* placeholder = static_cast<Line*>(TaskGetDataLine(task, 2)->links.next);
+  auto* placeholder = LineNext(TaskGetDataLine(task, 2));
   ASSERT_EQ(LineGetType(placeholder), LineType::Excluded);
   LineExecCopy(task, TaskGetDataLine(task, 2), placeholder, TaskGetLastLine(task), 1);
   EXPECT_EQ(Texts(task), (Strings{"1", "2", "3", "4", "5", "6", "2", "3", "4"}));

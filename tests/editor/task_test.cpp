@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "core/mainwnd.h"
+#include "core/mempool.h"
 #include "core/registry.h"
 #include "macro/macro.h"
 #include "platform/window.h"
@@ -310,7 +312,7 @@ TEST_F(FrameTest, HexRowsKeepALineWithItsRows) {
   // bottom of file is followed by them.
   EXPECT_EQ(CountOfType(task, LineType::HexHigh), 11);
   EXPECT_EQ(CountOfType(task, LineType::HexSep), 11);
-  EXPECT_EQ(LineGetType(static_cast<Line*>(TaskGetDataLine(task, 1)->links.next)), LineType::HexHigh);
+  EXPECT_EQ(LineGetType(LineNext(TaskGetDataLine(task, 1))), LineType::HexHigh);
   EXPECT_EQ(RowText(task, 1), "*** Top of File ***");
   EXPECT_EQ(RowText(task, 5), "1");
   EXPECT_EQ(RowText(task, 17), "4");
@@ -477,3 +479,17 @@ TEST_F(TaskTest, SavedSearchStrings) {
 }
 
 }  // namespace
+
+// Ending a task gives back what its lines hold outside their store (a long
+// text, a side record); the records and loaded texts go with the store.
+TEST_F(TaskTest, EndingATaskFreesWhatItsLinesHold) {
+  DestroyTask(OpenLines({"warm"}));  // what the session keeps from a first task
+  const int blocks = MemBlockCount();
+  Task* task = OpenLines({"short", "other"});
+  ASSERT_NE(task, nullptr);
+  ASSERT_EQ(LineReplaceText(task, TaskGetDataLine(task, 1), std::string(300, 'x')), 0);
+  LineSetCommand(TaskGetDataLine(task, 2), "D");
+  EXPECT_GT(MemBlockCount(), blocks + 1);
+  DestroyTask(task);
+  EXPECT_EQ(MemBlockCount(), blocks);
+}

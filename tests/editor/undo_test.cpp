@@ -270,6 +270,25 @@ TEST_F(UndoTest, DeletedLinesAreFreedWhenTheirEntryIsDropped) {
   UndoJournalClear(task);
   EXPECT_EQ(task->undoTexts, nullptr);
 
+  // CHANGE gives a line its new text at its exact length in the line store,
+  // which a second CHANGE hands over to the journal like a loaded text; UNDO
+  // puts each back.
+  UndoPoolCreate(task);
+  ChangeCommand(task, "five fifty ALL");
+  Line* changed = Data(task, 1);
+  EXPECT_TRUE(changed->arenaText);
+  EXPECT_EQ(LineGetCapacity(changed), 5);
+  ChangeCommand(task, "fifty 50 ALL");
+  const auto* newest = static_cast<const UndoEntry*>(ListFirst(&task->undoJournal));
+  ASSERT_NE(newest, nullptr);
+  EXPECT_TRUE(newest->oldLoaded);
+  EXPECT_EQ(Texts(task), Strings{"50"});
+  EXPECT_EQ(UndoCommand(task, ""), 0);
+  EXPECT_EQ(Texts(task), Strings{"fifty"});
+  EXPECT_EQ(UndoCommand(task, ""), 0);
+  EXPECT_EQ(Texts(task), Strings{"five"});
+  UndoJournalClear(task);
+
   // Ending the task frees what its journal keeps (the sanitizer build checks the rest).
   UndoPoolCreate(task);
   TaskDeleteLine(task, Data(task, 1), 1, DeletedLines::Free, Repaint::Now);
