@@ -134,14 +134,14 @@ int MakeBackup(Task* task, FileReplacement& file) {
 }
 
 // After a save from END: the shown file list's entry for the file gets the
-// file's new size and time.
-void RefreshFileListEntry(Session* s, const std::string& path) {
+// size and time of the file written.
+void RefreshFileListEntry(Session* s, const std::string& path, const FileIdentity& written) {
   DIRLISTENTRY* entry = FileListFindEntry(s, path);
   FileListView* view = SessionGetFileList(s);
   if (!entry || !view || entry->isDirectory) return;
   view->bytesShown -= std::min(view->bytesShown, entry->size);
-  DirEntrySetSize(entry, static_cast<std::uint64_t>(OS_file_size(s, path)));
-  DirEntrySetTime(entry, OS_file_mtime(s, path));
+  DirEntrySetSize(entry, written.size);
+  DirEntrySetTime(entry, written.mtimeNs / 1000000000);
   view->bytesShown += entry->size;
   FileListFormatEntryDate(view, view->dirList, entry, VarGetValue(s, "ZFLIST.FORMAT.DATE"));
 }
@@ -340,11 +340,11 @@ int SaveTask(Task* task, SaveFor why) {
   if (batch) {
     // Other editing sessions stay off the file until it is in place.
     HeldFile& lock = hold.IsOpen() ? hold : f->stream;
-    auto done = [s, path](int err) {
+    auto done = [s, path](int err, const FileIdentity& written) {
       if (err != 0) {
         ShowMessage(s, NotWrittenText(path, err), MessageIn::Box);
       } else {
-        RefreshFileListEntry(s, path);
+        RefreshFileListEntry(s, path, written);
       }
     };
     if (!batch->Add(out.file, std::move(lock), done))
@@ -378,7 +378,7 @@ int SaveTask(Task* task, SaveFor why) {
   if (result == 0) {
     task->modified = false;
     if (task->newFile) task->newFileSaved = true;
-    if (why == SaveFor::End && !batch) RefreshFileListEntry(s, path);
+    if (why == SaveFor::End && !batch) RefreshFileListEntry(s, path, f->identity);
   }
   return result;
 }

@@ -501,8 +501,8 @@ namespace {
 // The workers of a batch, and how many files may wait for their syncs at
 // once: enough in flight for the disk to take several, few enough that a
 // failure is reported soon after its file was written.
-constexpr int kSyncWorkers = 4;
-constexpr std::size_t kSyncsInFlight = 16;
+constexpr int kSyncWorkers = 8;
+constexpr std::size_t kSyncsInFlight = 32;
 
 int (*g_syncHook)(std::string_view) = nullptr;
 
@@ -516,8 +516,8 @@ struct ReplacementBatch::Work {
     HeldFile hold;
     Done done;
     std::size_t index = 0;
-    bool synced = false;  // these two under the mutex
-    int syncError = 0;
+    bool finished = false;  // these two under the mutex
+    int error = 0;
   };
 
   std::deque<Entry> pending;  // in the order handed over
@@ -526,10 +526,12 @@ struct ReplacementBatch::Work {
 
   std::mutex mutex;
   std::condition_variable toWork, toWait;
-  std::deque<Entry*> toSync;
+  std::deque<Entry*> toSync;  // handed over, not yet taken by a worker
   bool stopping = false;
   std::vector<std::thread> workers;
 
+  // Each file is synced, renamed into place and its old file let go of here,
+  // so that the caller is kept waiting by none of it.
   void Run() {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -537,14 +539,18 @@ struct ReplacementBatch::Work {
       if (toSync.empty()) return;
       Entry* e = toSync.front();
       toSync.pop_front();
-      const int fd = e->file.fd_;
-      const std::string target = e->file.target_;
       lock.unlock();
-      int err = g_syncHook ? g_syncHook(target) : 0;
-      if (err == 0 && fsync(fd) != 0) err = errno != 0 ? errno : EIO;
+      int err = g_syncHook ? g_syncHook(e->file.target_) : 0;
+      if (err != 0) {
+        e->file.Fail(err);
+        e->file.Abandon();
+      } else if (!e->file.Sync() || !e->file.Place(false)) {
+        err = e->file.Error();
+      }
+      e->hold.Close();
       lock.lock();
-      e->synced = true;
-      e->syncError = err;
+      e->finished = true;
+      e->error = err;
       toWait.notify_all();
     }
   }
@@ -583,12 +589,10 @@ bool ReplacementBatch::Add(FileReplacement& file, HeldFile&& hold, Done done) {
     errors_.push_back(err);
     ++finished_;
     hold.Close();
-    if (done) done(err);
+    if (done) done(err, file.Identity());
     return true;
   }
   if (!file.Prepare()) return false;
-  // The disk may start on the new bytes now; the sync then waits for less.
-  sync_file_range(file.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   Work& w = *work_;
   if (w.workers.empty()) {
     for (int i = 0; i < kSyncWorkers; ++i) w.workers.emplace_back([&w] { w.Run(); });
@@ -604,34 +608,29 @@ bool ReplacementBatch::Add(FileReplacement& file, HeldFile&& hold, Done done) {
   return true;
 }
 
-// Waits for the oldest file's sync, puts it in place and makes its done call.
+// Waits for the oldest file to be put in place (or fail) and makes its done call.
 void ReplacementBatch::FinishOldest() {
   Work& w = *work_;
   Work::Entry& e = w.pending.front();
   int err = 0;
   {
     std::unique_lock lock(w.mutex);
-    w.toWait.wait(lock, [&e] { return e.synced; });
-    err = e.syncError;
+    w.toWait.wait(lock, [&e] { return e.finished; });
+    err = e.error;
   }
-  if (err != 0) {
-    e.file.Fail(err);
-    e.file.Abandon();
-  } else if (e.file.Place(false)) {
+  if (err == 0) {
     std::string directory, name;
     SplitPath(e.file.target_, directory, name);
     w.renamed.insert(directory);
-  } else {
-    err = errno;
   }
-  e.hold.Close();
   Done done = std::move(e.done);
+  const FileIdentity written = e.file.Identity();
   errors_[e.index] = err;
   ++finished_;
   w.pending.pop_front();
   // What the done call shows must come before anything of a later file.
   const bool completing = std::exchange(completing_, true);
-  if (done) done(err);
+  if (done) done(err, written);
   completing_ = completing;
 }
 
@@ -654,12 +653,13 @@ void ReplacementBatch::Complete() {
 void ReplacementBatch::CompleteIfReplacing(std::string_view path) {
   Work& w = *work_;
   if (w.pending.empty() || !PathUsable(path)) return;
+  // The file the path leads to now is the old one of a pending replacement,
+  // or (a new file) the name it is to have.
   struct stat sb {};
   const bool exists = stat(std::string(path).c_str(), &sb) == 0;
-  const std::string target = Resolved(path);
   for (const Work::Entry& e : w.pending) {
-    const bool same = e.file.target_ == target ||
-                      (exists && e.file.old_ && e.file.old_->st_dev == sb.st_dev && e.file.old_->st_ino == sb.st_ino);
+    const bool same = exists ? e.file.old_ && e.file.old_->st_dev == sb.st_dev && e.file.old_->st_ino == sb.st_ino
+                             : e.file.target_ == path;
     if (same) {
       Complete();
       return;

@@ -133,9 +133,9 @@ bool ReplaceFileContents(std::string_view path, std::string_view content, FileAc
 // over is in place.
 class ReplacementBatch {
  public:
-  // Called with 0 once the file is in place, else with the errno of the
-  // failure (the old file then untouched).
-  using Done = std::function<void(int error)>;
+  // Called with 0 and the identity of the file written once it is in place,
+  // else with the errno of the failure (the old file then untouched).
+  using Done = std::function<void(int error, const FileIdentity& written)>;
 
   ReplacementBatch();
   ReplacementBatch(const ReplacementBatch&) = delete;

@@ -160,7 +160,7 @@ TEST_F(Replace, ABatchPutsFilesInPlaceInOrderAfterTheirSyncs) {
       const std::string text = "new " + std::to_string(i);
       ASSERT_TRUE(batch.Begin(file, (dir / ("f" + std::to_string(i))).string()));
       ASSERT_TRUE(file.Write(text.data(), text.size()));
-      ASSERT_TRUE(batch.Add(file, HeldFile(), [&done, i](int err) { done.emplace_back(i, err); }));
+      ASSERT_TRUE(batch.Add(file, HeldFile(), [&done, i](int err, const FileIdentity&) { done.emplace_back(i, err); }));
       EXPECT_EQ(file.Identity().size, text.size());
       if (i == 0) {
         EXPECT_EQ(batch.Finished(), 0u);
