@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "core/text.h"
+#include "platform/filereplace.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -24,6 +25,8 @@ void MessageSound(Session* s) {
 }
 
 int ShowMessage(Session* s, std::string_view text, MessageIn in) {
+  // What the saves handed over before have to say comes first.
+  if (s && s->replacements) s->replacements->Complete();
   if (g_observer) g_observer(text, static_cast<int>(in));
   if (!s) return 0;
   MessageSound(s);
@@ -46,6 +49,7 @@ int ShowMessage(Session* s, std::string_view text, MessageIn in) {
 }
 
 MsgBoxResult AskQuestion(Session* s, std::string_view text, MsgBoxButtons buttons) {
+  if (s && s->replacements) s->replacements->Complete();
   if (g_observer) g_observer(text, 1);
   MsgBoxResult answer = MessageBoxRun(s ? s->mainWindow : 0, text, "KOV", buttons, MsgBoxIcon::Question);
   if (s) FrameRestoreFocus(s);

@@ -27,6 +27,7 @@ struct SessionRegistry;
 struct FIXEDMEMPOOL;
 struct Menu;
 struct Project;
+class ReplacementBatch;
 
 // The marker in window word 0 of the main window, each file-list window and the
 // progress window; word 1 holds the Session.
@@ -102,6 +103,10 @@ struct Session {
   std::string helpTocFind;
   int helpTocHit = -1;
   TextBufMgr* textBufMgr = nullptr;
+  // While a file list CHANGE runs: the batch its saves hand their files to
+  // (platform/filereplace.h). Every message first lets it put its files in
+  // place, so that what a save reports comes before anything after it.
+  ReplacementBatch* replacements = nullptr;
 
   // The printer set-up: made by the first DIALOG PRNSETUP that is not
   // cancelled, kept for every later print job.

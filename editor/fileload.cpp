@@ -365,8 +365,13 @@ int OpenTaskFile(Task* task) {
   const std::string& path = task->path;
 
   // What an interrupted save left beside the file goes before it is edited;
-  // a browse never writes it, and need not read its whole directory.
-  if (!task->browse) RemoveStaleTemporaries(path);
+  // a browse never writes it, and need not read its whole directory. A
+  // CHANGE over a file list reads each directory once.
+  if (!task->browse && s->replacements) {
+    s->replacements->RemoveStaleTemporaries(path);
+  } else if (!task->browse) {
+    RemoveStaleTemporaries(path);
+  }
   bool empty = false;
   switch (PathProbeFor(path)) {
     case PathProbe::Missing:

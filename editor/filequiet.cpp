@@ -19,6 +19,7 @@
 #include "editor/findoperands.h"
 #include "editor/findparse.h"
 #include "editor/task.h"
+#include "platform/filereplace.h"
 #include "platform/heldfile.h"
 
 namespace {
@@ -134,6 +135,9 @@ FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_
   using Outcome = FileChangeOutcome;
   if (!s) return {0, Outcome::NotWritable};
   if (operands.size() > kChangeOperandsMax) return {0, Outcome::OperandError};
+  // A file saved earlier in the run (the same one again, or through another
+  // name) is read only once its new contents are in place.
+  if (s->replacements) s->replacements->CompleteIfReplacing(path);
   if (HeldElsewhere(path)) return {0, Outcome::Held};
   if (!OS_file_writable(s, path)) return {0, Outcome::NotWritable};
   QuietSession quiet(s);

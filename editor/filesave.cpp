@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/charset.h"
+#include "core/frames.h"
 #include "core/lists.h"
 #include "core/message.h"
 #include "core/osfile.h"
@@ -23,6 +24,7 @@
 #include "editor/linenumbers.h"
 #include "editor/task.h"
 #include "editor/taskframe.h"
+#include "filelist/filelist.h"
 #include "macro/macro.h"
 #include "platform/heldfile.h"
 #include "platform/msgbox.h"
@@ -84,6 +86,8 @@ void RunExitMacro(Task* task) {
   std::string text(VarGetValue(s, "ZXMACRO"));
   if (text.empty()) text = task->profile->Xmacro;
   if (text.empty()) return;
+  // A macro may open or show anything: the files saved before are put in place first.
+  if (s->replacements) s->replacements->Complete();
   RunAutomaticMacro(task, text, "Exit");
 }
 
@@ -128,6 +132,21 @@ int MakeBackup(Task* task, FileReplacement& file) {
                   MessageIn::Box);
   return 0;
 }
+
+// After a save from END: the shown file list's entry for the file gets the
+// size and time of the file written.
+void RefreshFileListEntry(Session* s, const std::string& path, const FileIdentity& written) {
+  DIRLISTENTRY* entry = FileListFindEntry(s, path);
+  FileListView* view = SessionGetFileList(s);
+  if (!entry || !view || entry->isDirectory) return;
+  view->bytesShown -= std::min(view->bytesShown, entry->size);
+  DirEntrySetSize(entry, written.size);
+  DirEntrySetTime(entry, written.mtimeNs / 1000000000);
+  view->bytesShown += entry->size;
+  FileListFormatEntryDate(view, view->dirList, entry, VarGetValue(s, "ZFLIST.FORMAT.DATE"));
+}
+
+std::string NotWrittenText(const std::string& path, int err) { return Quoted(path) + " not written to disk." + Reason(err); }
 
 enum class Written { All, LineFailed, TooLong };
 
@@ -289,9 +308,12 @@ int SaveTask(Task* task, SaveFor why) {
       (errno == EWOULDBLOCK || errno == EAGAIN))
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save.", MessageIn::Box);
 
+  // A quiet END (a file list CHANGE) hands the file to the session's batch,
+  // which syncs it while the next files are written.
+  ReplacementBatch* batch = why == SaveFor::End && task->quietSave ? s->replacements : nullptr;
   SaveFile out;
   out.terminator = TaskRecordTerminator(task);
-  if (!out.file.Begin(path))
+  if (!(batch ? batch->Begin(out.file, path) : out.file.Begin(path)))
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), MessageIn::Box);
 
   std::string_view backup = VarGetValue(s, "ZBACKUP");
@@ -314,8 +336,22 @@ int SaveTask(Task* task, SaveFor why) {
   // What is left to go wrong (the end-of-file character, writing out, syncing
   // and renaming) means the file did not reach the disk.
   if (p->Recfm != 'F' && p->BOOLeofwrite && SaveWrite(&out, &kEofChar, 1) != 0)
-    return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.error), MessageIn::Box);
-  if (!out.file.Commit()) return Refuse(task, Quoted(path) + " not written to disk." + Reason(out.file.Error()), MessageIn::Box);
+    return Refuse(task, NotWrittenText(path, out.error), MessageIn::Box);
+  if (batch) {
+    // Other editing sessions stay off the file until it is in place.
+    HeldFile& lock = hold.IsOpen() ? hold : f->stream;
+    auto done = [s, path](int err, const FileIdentity& written) {
+      if (err != 0) {
+        ShowMessage(s, NotWrittenText(path, err), MessageIn::Box);
+      } else {
+        RefreshFileListEntry(s, path, written);
+      }
+    };
+    if (!batch->Add(out.file, std::move(lock), done))
+      return Refuse(task, NotWrittenText(path, errno), MessageIn::Box);
+  } else if (!out.file.Commit()) {
+    return Refuse(task, NotWrittenText(path, out.file.Error()), MessageIn::Box);
+  }
 
   // The file on disk is now the one this task wrote; the next save compares with it.
   f->identity = out.file.Identity();
@@ -342,6 +378,7 @@ int SaveTask(Task* task, SaveFor why) {
   if (result == 0) {
     task->modified = false;
     if (task->newFile) task->newFileSaved = true;
+    if (why == SaveFor::End && !batch) RefreshFileListEntry(s, path, f->identity);
   }
   return result;
 }

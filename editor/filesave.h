@@ -15,6 +15,9 @@
 // full disk, a kill) leaves the old file as it was; a file with other links or
 // an owner a new file could not keep is written in place after a synced copy.
 // Only then is the file reported saved and the task's modified flag cleared.
+// The quiet END of a file list CHANGE hands the written file to the session's
+// ReplacementBatch instead, which syncs it while the next files are written
+// and reports a failure as this save would have.
 #pragma once
 
 #include <cstddef>

@@ -108,19 +108,6 @@ void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind)
 
 namespace {
 
-// After a save from END: the shown file list's entry for the file gets the
-// file's new size and time.
-void RefreshFileListEntry(Session* s, const std::string& path) {
-  DIRLISTENTRY* entry = FileListFindEntry(s, path);
-  FileListView* view = SessionGetFileList(s);
-  if (!entry || !view || entry->isDirectory) return;
-  view->bytesShown -= std::min(view->bytesShown, entry->size);
-  DirEntrySetSize(entry, static_cast<std::uint64_t>(OS_file_size(s, path)));
-  DirEntrySetTime(entry, OS_file_mtime(s, path));
-  view->bytesShown += entry->size;
-  FileListFormatEntryDate(view, view->dirList, entry, VarGetValue(s, "ZFLIST.FORMAT.DATE"));
-}
-
 // What ends with a task at once: its place on the session's list, among the
 // open recent files and in the title.
 void UnlinkTask(Task* task) {
@@ -319,7 +306,7 @@ int EndTask(Task* task) {
             break;
         }
       }
-      if (save && TaskIsAlive(s, task) && SaveTask(task, SaveFor::End) == 0) RefreshFileListEntry(s, task->path);
+      if (save && TaskIsAlive(s, task)) SaveTask(task, SaveFor::End);
     }
     // A close request dispatched under the question or the save may have
     // ended the task already.

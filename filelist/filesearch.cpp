@@ -4,6 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <deque>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/charset.h"
@@ -16,6 +19,7 @@
 #include "filelist/dirlist.h"
 #include "filelist/filelist.h"
 #include "filelist/filelistrows.h"
+#include "platform/filereplace.h"
 #include "platform/heldfile.h"
 
 namespace {
@@ -110,12 +114,28 @@ void ShowLevelAgain(FileListView* v, int level) {
   }
 }
 
-// Whether ESC is waiting for the run; it is taken from the queue.
-bool Cancelled(Session* s, ListSearch kind) {
-  if (!ProgressEscapePressed()) return false;
-  ShowBox(s, "File List " + std::string(Verb(kind)) + " cancelled via ESC key");
-  return true;
+// A CHANGE in one file: what it did, and which of the batch's files is its
+// save when the save was handed over.
+struct FileChange {
+  FileChangeResult result;
+  std::optional<std::size_t> save;
+};
+
+// What the change did once its save is finished: a save that failed changed nothing.
+FileChangeResult Settled(const ReplacementBatch& batch, const FileChange& change) {
+  if (change.save && batch.ErrorOf(*change.save) != 0) return {0, FileChangeOutcome::SaveFailed};
+  return change.result;
 }
+
+// A file of the run whose hits are taken once its last CHANGE is settled;
+// files are taken in the order of the list.
+struct RunFile {
+  DIRLISTENTRY* entry = nullptr;
+  std::string path;
+  int count = 0;  // hits so far
+  int action = kDirActionNone;
+  std::optional<FileChange> last;  // the CHANGE not yet counted in
+};
 
 int RunOverList(Session* s, ListSearch kind, std::string_view operands) {
   if (operands.empty()) {
@@ -171,55 +191,99 @@ int RunOverList(Session* s, ListSearch kind, std::string_view operands) {
   bool operandError = false;
   std::vector<Skipped> skipped;
   FileSearchProfile kept;
-  for (void* p = ListFirst(&v->dirList->files); p && !operandError; p = ListNext(p)) {
-    auto* e = static_cast<DIRLISTENTRY*>(p);
-    if (e->excluded) continue;
-    std::string path = e->dirPath.empty() ? v->dirList->baseDirectory : e->dirPath;
-    if (!path.ends_with('/')) path += '/';
-    path += e->name;
-    ProgressSetText(s, path);
-    int count = 0, action = kDirActionNone;
-    switch (kind) {
-      case ListSearch::Find:
-        for (const std::string& t : strings) {
-          count = engines.findQuiet(s, path, t, &kept);
-          if (count != 0) break;
-        }
-        if (count < 0) operandError = true;
-        count = count > 0 ? 1 : 0;
-        action = kDirActionFound;
-        break;
-      case ListSearch::Change:
-        for (const std::string& t : strings) {
-          const FileChangeResult r = engines.changeQuiet(s, path, t);
-          if (r.outcome == FileChangeOutcome::OperandError) {
-            operandError = true;
-          } else if (r.outcome != FileChangeOutcome::Done && r.outcome != FileChangeOutcome::NotWritable) {
-            skipped.push_back({path, r.outcome});
-          }
-          if (r.outcome != FileChangeOutcome::Done) break;
-          count += r.changes;
-        }
-        action = kDirActionChanged;
-        break;
-      case ListSearch::Search:
-        for (const std::string& t : strings) {
-          if ((count = FileSearch(s, path, t, &kept)) == 1) break;
-        }
-        action = kDirActionSearchHit;
-        break;
+  // The files CHANGE saves are synced several at once; each is taken as
+  // changed only once it is in place.
+  ReplacementBatch batch;
+  ReplacementBatch* const outerBatch = std::exchange(s->replacements, &batch);
+  std::deque<RunFile> running;
+  auto take = [&](RunFile& f) {
+    if (f.last) {
+      const FileChangeResult r = Settled(batch, *f.last);
+      if (r.outcome != FileChangeOutcome::Done && r.outcome != FileChangeOutcome::NotWritable)
+        skipped.push_back({f.path, r.outcome});
+      if (r.outcome == FileChangeOutcome::Done) f.count += r.changes;
     }
-    if (operandError) break;
-    if (count > 0) {
-      e->hitCount = count;
-      e->action = action;
+    if (f.count > 0) {
+      f.entry->hitCount = f.count;
+      f.entry->action = f.action;
       v->actionsDirty = true;
       ++hits;
     } else {
-      ExcludeAtLevel(e, level);
+      ExcludeAtLevel(f.entry, level);
     }
-    if (Cancelled(s, kind)) break;
+  };
+  // Takes the files whose saves are finished; all of them when everything is.
+  auto takeFinished = [&] {
+    while (!running.empty()) {
+      RunFile& f = running.front();
+      if (f.last && f.last->save && *f.last->save >= batch.Finished()) break;
+      take(f);
+      running.pop_front();
+    }
+  };
+  auto takeAll = [&] {
+    batch.Complete();
+    takeFinished();
+  };
+  for (void* p = ListFirst(&v->dirList->files); p && !operandError; p = ListNext(p)) {
+    auto* e = static_cast<DIRLISTENTRY*>(p);
+    if (e->excluded) continue;
+    RunFile f;
+    f.entry = e;
+    f.path = e->dirPath.empty() ? v->dirList->baseDirectory : e->dirPath;
+    if (!f.path.ends_with('/')) f.path += '/';
+    f.path += e->name;
+    const std::string& path = f.path;
+    ProgressSetText(s, path);
+    switch (kind) {
+      case ListSearch::Find:
+        for (const std::string& t : strings) {
+          f.count = engines.findQuiet(s, path, t, &kept);
+          if (f.count != 0) break;
+        }
+        if (f.count < 0) operandError = true;
+        f.count = f.count > 0 ? 1 : 0;
+        f.action = kDirActionFound;
+        break;
+      case ListSearch::Change:
+        for (const std::string& t : strings) {
+          if (f.last) {
+            // The next string reads the file again: the last save must be in place.
+            batch.Complete();
+            const FileChangeResult r = Settled(batch, *f.last);
+            f.last.reset();
+            if (r.outcome != FileChangeOutcome::Done) {
+              f.last = FileChange{r, std::nullopt};
+              break;
+            }
+            f.count += r.changes;
+          }
+          const std::size_t handed = batch.Handed();
+          f.last = FileChange{engines.changeQuiet(s, path, t), std::nullopt};
+          if (batch.Handed() > handed) f.last->save = handed;
+          if (f.last->result.outcome == FileChangeOutcome::OperandError) operandError = true;
+          if (f.last->result.outcome != FileChangeOutcome::Done) break;
+        }
+        f.action = kDirActionChanged;
+        break;
+      case ListSearch::Search:
+        for (const std::string& t : strings) {
+          if ((f.count = FileSearch(s, path, t, &kept)) == 1) break;
+        }
+        f.action = kDirActionSearchHit;
+        break;
+    }
+    if (operandError) break;
+    running.push_back(std::move(f));
+    takeFinished();
+    if (ProgressEscapePressed()) {
+      takeAll();
+      ShowBox(s, "File List " + std::string(Verb(kind)) + " cancelled via ESC key");
+      break;
+    }
   }
+  takeAll();
+  s->replacements = outerBatch;
   ProgressHide(s);
   if (!skipped.empty()) ShowBox(s, SkippedText(skipped));
   // The list may have gone under a message box of the run.

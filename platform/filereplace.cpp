@@ -7,9 +7,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -83,7 +89,7 @@ bool LinkTemp(const std::string& file, const std::string& directory, const std::
 // The process id a temporary name of the prefix carries, 0 when the name is
 // not one of them.
 pid_t TempOwner(std::string_view entry, const std::string& prefix) {
-  if (!entry.starts_with(prefix)) return 0;
+  if (prefix.empty() || !entry.starts_with(prefix)) return 0;
   entry.remove_prefix(prefix.size());
   std::size_t dash = entry.find('-');
   if (dash == 0 || dash == std::string_view::npos || dash > 9 || entry.size() != dash + 7) return 0;
@@ -95,12 +101,22 @@ pid_t TempOwner(std::string_view entry, const std::string& prefix) {
   return pid;
 }
 
-void RemoveStaleIn(const std::string& directory, const std::string& name) {
+// The start of a temporary name up to its tag, whatever file it is for; ""
+// when the entry is none.
+std::string AnyTempPrefix(std::string_view entry) {
+  std::size_t tag = entry.rfind(kTempTag);
+  if (entry.empty() || entry.front() != '.' || tag == std::string_view::npos) return {};
+  return std::string(entry.substr(0, tag + kTempTag.size()));
+}
+
+// Removes the temporaries of the name, or (no name) of every file of the
+// directory, that processes now gone left behind.
+void RemoveStaleIn(const std::string& directory, const std::string* name) {
   DIR* d = opendir(directory.c_str());
   if (!d) return;
-  const std::string prefix = TempPrefix(name);
+  const std::string prefix = name ? TempPrefix(*name) : std::string();
   while (dirent* e = readdir(d)) {
-    pid_t pid = TempOwner(e->d_name, prefix);
+    pid_t pid = TempOwner(e->d_name, name ? prefix : AnyTempPrefix(e->d_name));
     if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
     // Only this user's own files: another's are not this process's to judge.
     struct stat sb {};
@@ -178,12 +194,34 @@ void RemoveStaleTemporaries(std::string_view path) {
   if (!PathUsable(path)) return;
   std::string directory, name;
   SplitPath(Resolved(path), directory, name);
-  RemoveStaleIn(directory, name);
+  RemoveStaleIn(directory, &name);
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept { *this = std::move(other); }
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  if (this == &other) return *this;
+  Abandon();
+  fd_ = std::exchange(other.fd_, -1);
+  error_ = std::exchange(other.error_, 0);
+  options_ = std::move(other.options_);
+  target_ = std::move(other.target_);
+  temp_ = std::exchange(other.temp_, {});
+  old_ = std::exchange(other.old_, std::nullopt);
+  inPlace_ = std::exchange(other.inPlace_, false);
+  backupKept_ = std::exchange(other.backupKept_, false);
+  buffer_ = std::exchange(other.buffer_, {});
+  identity_ = other.identity_;
+  return *this;
+}
+
 bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options) {
+  return Begin(path, options, true);
+}
+
+bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options, bool removeStale) {
   Abandon();
   error_ = 0;
   identity_ = {};
@@ -201,7 +239,7 @@ bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options
 
   std::string directory, name;
   SplitPath(target_, directory, name);
-  RemoveStaleIn(directory, name);
+  if (removeStale) RemoveStaleIn(directory, &name);
   int fd = OpenTemp(directory, name, temp_);
   if (fd < 0) {
     temp_.clear();
@@ -292,7 +330,7 @@ bool FileReplacement::KeepBackup(std::string_view backupPath) {
   const std::string backup(backupPath);
   std::string directory, name;
   SplitPath(backup, directory, name);
-  RemoveStaleIn(directory, name);
+  RemoveStaleIn(directory, &name);
   if (!inPlace_) {
     // The old file itself: it leaves its name only when the new one is renamed over it.
     std::string link;
@@ -317,36 +355,40 @@ bool FileReplacement::KeepBackup(std::string_view backupPath) {
 }
 
 bool FileReplacement::Commit() {
+  if (inPlace_) {
+    if (fd_ < 0) Fail(EBADF);
+    struct stat written {};
+    bool ok = error_ == 0 && Flush() && WriteInPlace(written);
+    if (!ok) {
+      int err = error_;
+      Abandon();
+      errno = err;
+      return false;
+    }
+    identity_ = FileIdentityOf(written);
+    return true;
+  }
+  return Prepare() && Sync() && Place(true);
+}
+
+bool FileReplacement::Prepare() {
   if (fd_ < 0) Fail(EBADF);
   bool ok = error_ == 0 && Flush();
-  struct stat written {};
-  if (ok && inPlace_) {
-    ok = WriteInPlace(written);
-  } else if (ok) {
-    mode_t mode = NewFileMode();
-    if (options_.like) {
-      mode = options_.like->st_mode & 07777;
-    } else if (options_.access == FileAccess::Private) {
-      mode = 0600;
-    } else if (old_) {
-      mode = old_->st_mode & 07777;  // after fchown, which clears the set-id bits
-    }
-    if (fchmod(fd_, mode) != 0) ok = Fail(errno);
-    if (ok && options_.like) {
-      const struct timespec times[2] = {options_.like->st_atim, options_.like->st_mtim};
-      if (futimens(fd_, times) != 0) ok = Fail(errno);
-    }
-    if (ok && fsync(fd_) != 0) ok = Fail(errno);
-    if (ok && fstat(fd_, &written) != 0) ok = Fail(errno);
-    int rc = close(fd_);
-    fd_ = -1;
-    if (ok && rc != 0) ok = Fail(errno);
-    if (ok && !PutInPlace(temp_, target_, options_.mayReplace)) ok = Fail(errno);
-    if (ok) {
-      temp_.clear();
-      SyncDirectoryOf(target_);
-    }
+  mode_t mode = NewFileMode();
+  if (options_.like) {
+    mode = options_.like->st_mode & 07777;
+  } else if (options_.access == FileAccess::Private) {
+    mode = 0600;
+  } else if (old_) {
+    mode = old_->st_mode & 07777;  // after fchown, which clears the set-id bits
   }
+  if (ok && fchmod(fd_, mode) != 0) ok = Fail(errno);
+  if (ok && options_.like) {
+    const struct timespec times[2] = {options_.like->st_atim, options_.like->st_mtim};
+    if (futimens(fd_, times) != 0) ok = Fail(errno);
+  }
+  struct stat written {};
+  if (ok && fstat(fd_, &written) != 0) ok = Fail(errno);
   if (!ok) {
     int err = error_;
     Abandon();
@@ -354,6 +396,31 @@ bool FileReplacement::Commit() {
     return false;
   }
   identity_ = FileIdentityOf(written);
+  return true;
+}
+
+bool FileReplacement::Sync() {
+  if (fsync(fd_) == 0) return true;
+  Fail(errno);
+  Abandon();
+  errno = error_;
+  return false;
+}
+
+bool FileReplacement::Place(bool syncDirectory) {
+  bool ok = error_ == 0;
+  int rc = close(fd_);
+  fd_ = -1;
+  if (ok && rc != 0) ok = Fail(errno);
+  if (ok && !PutInPlace(temp_, target_, options_.mayReplace)) ok = Fail(errno);
+  if (!ok) {
+    int err = error_;
+    Abandon();
+    errno = err;
+    return false;
+  }
+  temp_.clear();
+  if (syncDirectory) SyncDirectoryOf(target_);
   return true;
 }
 
@@ -424,4 +491,178 @@ bool ReplaceFileContents(std::string_view path, std::string_view content, FileAc
   ReplaceOptions options;
   options.access = access;
   return file.Begin(path, options) && file.Write(content.data(), content.size()) && file.Commit();
+}
+
+// ---------------------------------------------------------------------------
+// Batches
+
+namespace {
+
+// The workers of a batch, and how many files may wait for their syncs at
+// once: enough in flight for the disk to take several, few enough that a
+// failure is reported soon after its file was written.
+constexpr int kSyncWorkers = 8;
+constexpr std::size_t kSyncsInFlight = 32;
+
+int (*g_syncHook)(std::string_view) = nullptr;
+
+}  // namespace
+
+void ReplacementBatchSetSyncHook(int (*hook)(std::string_view)) { g_syncHook = hook; }
+
+struct ReplacementBatch::Work {
+  struct Entry {
+    FileReplacement file;
+    HeldFile hold;
+    Done done;
+    std::size_t index = 0;
+    bool finished = false;  // these two under the mutex
+    int error = 0;
+  };
+
+  std::deque<Entry> pending;  // in the order handed over
+  std::set<std::string> swept;    // directories whose stale temporaries are gone
+  std::set<std::string> renamed;  // directories renamed into since the last sync
+
+  std::mutex mutex;
+  std::condition_variable toWork, toWait;
+  std::deque<Entry*> toSync;  // handed over, not yet taken by a worker
+  bool stopping = false;
+  std::vector<std::thread> workers;
+
+  // Each file is synced, renamed into place and its old file let go of here,
+  // so that the caller is kept waiting by none of it.
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      toWork.wait(lock, [this] { return stopping || !toSync.empty(); });
+      if (toSync.empty()) return;
+      Entry* e = toSync.front();
+      toSync.pop_front();
+      lock.unlock();
+      int err = g_syncHook ? g_syncHook(e->file.target_) : 0;
+      if (err != 0) {
+        e->file.Fail(err);
+        e->file.Abandon();
+      } else if (!e->file.Sync() || !e->file.Place(false)) {
+        err = e->file.Error();
+      }
+      e->hold.Close();
+      lock.lock();
+      e->finished = true;
+      e->error = err;
+      toWait.notify_all();
+    }
+  }
+
+  ~Work() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    toWork.notify_all();
+    for (std::thread& t : workers) t.join();
+  }
+};
+
+ReplacementBatch::ReplacementBatch() : work_(std::make_unique<Work>()) {}
+
+ReplacementBatch::~ReplacementBatch() { Complete(); }
+
+void ReplacementBatch::RemoveStaleTemporaries(std::string_view path) {
+  if (!PathUsable(path)) return;
+  std::string directory, name;
+  SplitPath(Resolved(path), directory, name);
+  if (work_->swept.insert(directory).second) RemoveStaleIn(directory, nullptr);
+}
+
+bool ReplacementBatch::Begin(FileReplacement& file, std::string_view path) {
+  RemoveStaleTemporaries(path);
+  return file.Begin(path, {}, false);
+}
+
+bool ReplacementBatch::Add(FileReplacement& file, HeldFile&& hold, Done done) {
+  if (file.InPlace()) {
+    // Written over the old file's own bytes: nothing to overlap.
+    Complete();
+    const int err = file.Commit() ? 0 : errno;
+    errors_.push_back(err);
+    ++finished_;
+    hold.Close();
+    if (done) done(err, file.Identity());
+    return true;
+  }
+  if (!file.Prepare()) return false;
+  Work& w = *work_;
+  if (w.workers.empty()) {
+    for (int i = 0; i < kSyncWorkers; ++i) w.workers.emplace_back([&w] { w.Run(); });
+  }
+  w.pending.push_back({std::move(file), std::move(hold), std::move(done), errors_.size()});
+  errors_.push_back(0);
+  {
+    std::lock_guard lock(w.mutex);
+    w.toSync.push_back(&w.pending.back());
+  }
+  w.toWork.notify_one();
+  if (w.pending.size() > kSyncsInFlight && !completing_) FinishOldest();
+  return true;
+}
+
+// Waits for the oldest file to be put in place (or fail) and makes its done call.
+void ReplacementBatch::FinishOldest() {
+  Work& w = *work_;
+  Work::Entry& e = w.pending.front();
+  int err = 0;
+  {
+    std::unique_lock lock(w.mutex);
+    w.toWait.wait(lock, [&e] { return e.finished; });
+    err = e.error;
+  }
+  if (err == 0) {
+    std::string directory, name;
+    SplitPath(e.file.target_, directory, name);
+    w.renamed.insert(directory);
+  }
+  Done done = std::move(e.done);
+  const FileIdentity written = e.file.Identity();
+  errors_[e.index] = err;
+  ++finished_;
+  w.pending.pop_front();
+  // What the done call shows must come before anything of a later file.
+  const bool completing = std::exchange(completing_, true);
+  if (done) done(err, written);
+  completing_ = completing;
+}
+
+void ReplacementBatch::Complete() {
+  if (completing_) return;
+  completing_ = true;
+  Work& w = *work_;
+  while (!w.pending.empty()) FinishOldest();
+  for (const std::string& directory : w.renamed) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      [[maybe_unused]] int ignored = fsync(fd);
+      close(fd);
+    }
+  }
+  w.renamed.clear();
+  completing_ = false;
+}
+
+void ReplacementBatch::CompleteIfReplacing(std::string_view path) {
+  Work& w = *work_;
+  if (w.pending.empty() || !PathUsable(path)) return;
+  // The file the path leads to now is the old one of a pending replacement,
+  // or (a new file) the name it is to have.
+  struct stat sb {};
+  const bool exists = stat(std::string(path).c_str(), &sb) == 0;
+  for (const Work::Entry& e : w.pending) {
+    const bool same = exists ? e.file.old_ && e.file.old_->st_dev == sb.st_dev && e.file.old_->st_ino == sb.st_ino
+                             : e.file.target_ == path;
+    if (same) {
+      Complete();
+      return;
+    }
+  }
 }

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +61,9 @@ class FileReplacement {
   FileReplacement() = default;
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
+  // The other is left with nothing to replace; its Identity() stays.
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
   ~FileReplacement();  // abandons what was not committed
 
   // Makes the temporary file in the directory of the file to be replaced and
@@ -90,6 +95,14 @@ class FileReplacement {
   int Error() const { return error_; }
 
  private:
+  friend class ReplacementBatch;
+  bool Begin(std::string_view path, const ReplaceOptions& options, bool removeStale);
+  // The steps of Commit for a file replaced by renaming: the buffer written
+  // out, the mode and times given and the new file's identity taken; the
+  // sync; the rename into place. Each false with the replacement abandoned.
+  bool Prepare();
+  bool Sync();
+  bool Place(bool syncDirectory);
   bool Flush();
   bool Fail(int err);
   bool CopyOldTo(const std::string& path, bool mayReplace);
@@ -110,3 +123,63 @@ class FileReplacement {
 // Replaces the file's contents by the text at once (a file the program keeps
 // for itself). False with errno set; the old file is then as it was.
 bool ReplaceFileContents(std::string_view path, std::string_view content, FileAccess access = FileAccess::Kept);
+
+// Replaces many files with their syncs overlapped: a file handed over is
+// synced by a worker thread while the caller goes on writing the next ones,
+// and is renamed into place only once its own sync has returned, so that each
+// file is at every moment either its old self or its whole new contents.
+// Files are put in place, and their done calls made, in the order they were
+// handed over; the directories renamed into are synced once everything handed
+// over is in place.
+class ReplacementBatch {
+ public:
+  // Called with 0 and the identity of the file written once it is in place,
+  // else with the errno of the failure (the old file then untouched).
+  using Done = std::function<void(int error, const FileIdentity& written)>;
+
+  ReplacementBatch();
+  ReplacementBatch(const ReplacementBatch&) = delete;
+  ReplacementBatch& operator=(const ReplacementBatch&) = delete;
+  ~ReplacementBatch();  // completes what is pending
+
+  // RemoveStaleTemporaries, done once a directory for the whole batch: the
+  // stale temporaries of every file of the directory go at once.
+  void RemoveStaleTemporaries(std::string_view path);
+  // FileReplacement::Begin with the default options, except that the stale
+  // temporaries are removed as above.
+  bool Begin(FileReplacement& file, std::string_view path);
+  // Takes over a replacement whose contents are all written, and the hold
+  // that keeps other editing sessions off the file until it is in place; the
+  // file's Identity() then names the new file. A file written in place is
+  // committed at once, after everything before it. False with errno set when
+  // the file could not be made ready (then done is not called and the old
+  // file is untouched).
+  bool Add(FileReplacement& file, HeldFile&& hold, Done done);
+  // Puts everything handed over in place, in order, making the done calls.
+  // Nothing when called again from a done call.
+  void Complete();
+  // Completes first when something handed over replaces the file the path
+  // names: it must not be read before its new contents are in place.
+  void CompleteIfReplacing(std::string_view path);
+
+  // The replacements handed over so far, and how many of them are finished.
+  std::size_t Handed() const { return errors_.size(); }
+  std::size_t Finished() const { return finished_; }
+  // The errno the n-th replacement handed over (from 0) ended with, 0 when it
+  // is in place; only for one that is finished.
+  int ErrorOf(std::size_t n) const { return errors_[n]; }
+
+ private:
+  struct Work;  // the pending files and the worker threads
+  void FinishOldest();
+
+  std::unique_ptr<Work> work_;
+  std::vector<int> errors_;
+  std::size_t finished_ = 0;
+  bool completing_ = false;
+};
+
+// For tests: called on a worker thread before each sync of a batch with the
+// file to be replaced; a result other than 0 is taken as the sync's errno.
+// Null removes the hook.
+void ReplacementBatchSetSyncHook(int (*hook)(std::string_view target));

@@ -2,6 +2,8 @@
 // and END, the counts and action words, and what CHANGE refuses to rewrite.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,8 +19,10 @@
 #include "core/varstore.h"
 #include "filelist/filelist.h"
 #include "filelist/filelistrows.h"
+#include "editor/filesave.h"
 #include "filelist/filesearch.h"
 #include "platform/backend/headless.h"
+#include "platform/filereplace.h"
 #include "platform/heldfile.h"
 #include "tests/support/driver.h"
 #include "tests/support/tempdir.h"
@@ -350,6 +354,44 @@ TEST_F(FileSearchTest, ChangeSkipsHeldAlteredAndUnsaveableFiles) {
   EXPECT_EQ(Read(top / "b.txt"), "banana\n");
   EXPECT_EQ(SessionGetTaskCount(s), 0);
   EXPECT_EQ(v->searchLevel, 0);
+}
+
+// The saves of a CHANGE are synced several at once. A file whose sync fails
+// while the next ones are already written stays as it was and is reported
+// where its save stood: its message comes before that of a later file's
+// failed save, and the rows of the report keep the order of the list.
+int g_savesBegun = 0;
+int FailTheFourthSave(std::int64_t written, std::size_t) { return written == 0 && ++g_savesBegun == 4 ? 1 : 0; }
+int FailSyncOfC(std::string_view target) { return target.ends_with("/c.txt") ? EIO : 0; }
+
+TEST_F(FileSearchTest, AFailedSyncAmongOverlappedSavesLeavesThatFileAlone) {
+  for (const char* name : {"e.txt", "f.txt", "g.txt"}) Write(name, std::string(name) + " apple\n");
+  Open();
+  g_savesBegun = 0;
+  SaveSetWriteHook(FailTheFourthSave);
+  ReplacementBatchSetSyncHook(FailSyncOfC);
+  Run("CHANGE apple pear");
+  SaveSetWriteHook(nullptr);
+  ReplacementBatchSetSyncHook(nullptr);
+
+  const std::string c = (top / "c.txt").string(), f = (top / "f.txt").string();
+  EXPECT_EQ(g_boxes, (Strings{"Change ALL occurences in ALL files in File List?",
+                              "'" + c + "' not written to disk.\n\n" + std::strerror(EIO),
+                              "File " + f + ", write error.\n\n" + std::strerror(ENOSPC),
+                              "File List CHANGE left 2 files unchanged:\n" + c + " - error saving the file\n" + f +
+                                  " - error saving the file"}));
+  EXPECT_EQ(Shown(), (Strings{"a.txt 2Chg", "e.txt 1Chg", "g.txt 1Chg"}));
+  EXPECT_EQ(Read(top / "a.txt"), "one pear\ntwo pears\n");
+  EXPECT_EQ(Read(top / "c.txt"), "cherry apple\n");
+  EXPECT_EQ(Read(top / "e.txt"), "e.txt pear\n");
+  EXPECT_EQ(Read(top / "f.txt"), "f.txt apple\n");
+  EXPECT_EQ(Read(top / "g.txt"), "g.txt pear\n");
+  // The list shows the new sizes; no temporary file and no task is left.
+  EXPECT_EQ(SessionGetFileList(s)->bytesShown,
+            fs::file_size(top / "a.txt") + fs::file_size(top / "e.txt") + fs::file_size(top / "g.txt"));
+  for (const auto& e : fs::directory_iterator(top)) EXPECT_EQ(e.path().filename().string().find("kovsave"), std::string::npos);
+  EXPECT_EQ(SessionGetTaskCount(s), 0);
+  EXPECT_EQ(s->replacements, nullptr);
 }
 
 }  // namespace

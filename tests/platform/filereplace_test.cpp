@@ -134,4 +134,55 @@ TEST_F(Replace, LongNames) {
   EXPECT_EQ(Entries(), Names{name});
 }
 
+// A batch puts its files in place in the order handed over, each only after
+// its own sync: one whose sync fails keeps its old contents, one written in
+// place waits for those before it, and reading a file that is pending (here
+// through a link) first completes the batch. A dead process's temporary of
+// any file of the directory goes when the batch first writes there.
+int FailSyncOfF2(std::string_view target) { return target.ends_with("/f2") ? EIO : 0; }
+
+TEST_F(Replace, ABatchPutsFilesInPlaceInOrderAfterTheirSyncs) {
+  for (int i = 0; i < 5; ++i) File("f" + std::to_string(i), "old");
+  fs::create_hard_link(dir / "f3", dir / "f3-link");
+  fs::create_symlink(dir / "f0", dir / "f0-link");
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  File(".other.kovsave-" + std::to_string(gone) + "-abcdef", "left behind");
+
+  ReplacementBatchSetSyncHook(FailSyncOfF2);
+  std::vector<std::pair<int, int>> done;
+  {
+    ReplacementBatch batch;
+    for (int i = 0; i < 5; ++i) {
+      FileReplacement file;
+      const std::string text = "new " + std::to_string(i);
+      ASSERT_TRUE(batch.Begin(file, (dir / ("f" + std::to_string(i))).string()));
+      ASSERT_TRUE(file.Write(text.data(), text.size()));
+      ASSERT_TRUE(batch.Add(file, HeldFile(), [&done, i](int err, const FileIdentity&) { done.emplace_back(i, err); }));
+      EXPECT_EQ(file.Identity().size, text.size());
+      if (i == 0) {
+        EXPECT_EQ(batch.Finished(), 0u);
+        batch.CompleteIfReplacing((dir / "f0-link").string());
+        EXPECT_EQ(batch.Finished(), 1u);
+        EXPECT_EQ(ReadAll(dir / "f0"), "new 0");
+      }
+    }
+    EXPECT_EQ(batch.Handed(), 5u);
+    // f3 is written in place, so everything before it is already finished.
+    EXPECT_EQ(batch.Finished(), 4u);
+    batch.Complete();
+    EXPECT_EQ(batch.ErrorOf(2), EIO);
+    EXPECT_EQ(batch.ErrorOf(4), 0);
+  }
+  ReplacementBatchSetSyncHook(nullptr);
+  EXPECT_EQ(done, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, EIO}, {3, 0}, {4, 0}}));
+  EXPECT_EQ(ReadAll(dir / "f1"), "new 1");
+  EXPECT_EQ(ReadAll(dir / "f2"), "old");
+  EXPECT_EQ(ReadAll(dir / "f3-link"), "new 3");
+  EXPECT_EQ(ReadAll(dir / "f4"), "new 4");
+  EXPECT_EQ(Entries(), (Names{"f0", "f0-link", "f1", "f2", "f3", "f3-link", "f4"}));
+}
+
 }  // namespace
