@@ -1,9 +1,12 @@
 // What the benchmark programs share: a scratch directory holding the files
-// they load and the profiles to load them with, a session that loads them, and
-// a child process to load them in. Every .cpp here is a program of its own, so
-// what they share lives in this header.
+// they load and the profiles to load them with, a session that loads them, a
+// child process to load them in, and another program run for comparison.
+// Every .cpp here is a program of its own, so what they share lives in this
+// header.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,23 @@
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "editor/task.h"
+
+extern char** environ;
+
+// Runs a program with its output to a file (not to /dev/null: grep then stops
+// at the first match); its exit status, or -1 when it did not run or exit.
+inline int RunToFile(const char* const* argv, const std::string& output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 // A directory of this process's own under the temporary directory, removed
 // with the object. Its profiles/ holds BV.fp: variable-length records of up to

@@ -11,8 +11,6 @@
 // Each run loads the file in a fresh child process (untimed), with UNDO on as
 // a user has it, and times one command as typed, from the top.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +25,6 @@
 #include "editor/find.h"
 #include "editor/task.h"
 #include "editor/undo.h"
-
-extern char** environ;
 
 namespace {
 
@@ -103,26 +99,12 @@ void Timed(benchmark::State& state, const std::string& path, long expected, Comm
   }
 }
 
-// Runs a program with its output to a file; false when it failed. (Not to
-// /dev/null: grep then stops at the first match.)
-bool Run(const char* const* argv, const std::string& output) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 1;  // grep says 1 when it finds nothing
-}
-
 void RunTimed(benchmark::State& state, const char* const* argv, const char* output) {
   const std::string out = (TheFiles().dir.dir / output).string();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    if (!Run(argv, out)) {
+    const int status = RunToFile(argv, out);  // grep says 1 when it finds nothing
+    if (status < 0 || status > 1) {
       state.SkipWithError((std::string(argv[0]) + " failed").c_str());
       return;
     }

@@ -11,8 +11,6 @@
 // Each command runs in a fresh child process after an untimed load, with UNDO
 // on as a user has it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +26,6 @@
 #include "editor/sort.h"
 #include "editor/task.h"
 #include "editor/undo.h"
-
-extern char** environ;
 
 namespace {
 
@@ -67,20 +63,6 @@ Files& TheFiles() {
   return files;
 }
 
-// Runs a program with its output to a file; false when it failed.
-bool Run(const char* const* argv, const std::string& output) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // GNU sort's command for the keys, LC_ALL=C through env.
 struct SortKeys {
   const char* name;        // of its output file
@@ -96,7 +78,7 @@ bool GnuSort(const SortKeys& k) {
   const char* argv[] = {"env", "LC_ALL=C", "sort", "--stable", k.keys[0], k.keys[1], TheFiles().records.c_str(),
                         nullptr};
   if (!k.keys[1]) argv[5] = TheFiles().records.c_str(), argv[6] = nullptr;
-  return Run(argv, Output(k));
+  return RunToFile(argv, Output(k)) == 0;
 }
 
 // Loads the records in a child process with UNDO on, lets prepare(task) set it

@@ -53,9 +53,7 @@ void ListShow(Session* s, const AliasKind& kind) {
     SetVar(s, p, "List." + std::to_string(++count), row);
   }
   SetVar(s, p, "List.0", std::to_string(count));
-  SetVar(s, p, "Popup.Reply", "");
-  SetVar(s, p, "Popup.0", "1");
-  SetVar(s, p, "Popup.1", "Delete");
+  DlgSetPopup(s, p, {"Delete"});
 }
 
 void ListApply(Session* s, const AliasKind& kind) {

@@ -40,6 +40,14 @@ bool DlgReplied(Session* s, int outcome) {
   return false;
 }
 
+void DlgSetPopup(Session* s, std::string_view dialog, std::initializer_list<std::string_view> items) {
+  const std::string stem = std::string(dialog) + ".Popup.";
+  VarSetValue(s, stem + "Reply", "");
+  VarSetValue(s, stem + "0", std::to_string(items.size()));
+  int n = 0;
+  for (std::string_view item : items) VarSetValue(s, stem + std::to_string(++n), item);
+}
+
 // ---------------------------------------------------------------------------
 // The file-open dialog
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,10 @@ int DlgShow(Session* s, std::string_view name, DlgStartField start = DlgStartFie
 // HELP was posted to the main window for a help request, nothing for RETURN,
 // and the dialog's frame was popped for kDlgClosed and kDlgFailed.
 bool DlgReplied(Session* s, int outcome);
+
+// The popup menu of a dialog's list (<dialog>.Popup.N, N from 1, and the count
+// in .Popup.0), with no item chosen yet (.Popup.Reply empty).
+void DlgSetPopup(Session* s, std::string_view dialog, std::initializer_list<std::string_view> items);
 
 // Runs the definition of that name when ZPATH.DIALOGS holds one, as a dialog
 // without code of its own does: after it, its frame is popped (or HELP is

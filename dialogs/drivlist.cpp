@@ -145,9 +145,7 @@ void DlgDrivListShow(Session* s) {
   for (std::size_t i = 0; i < rows.rows.size(); ++i)
     VarSetValue(s, "DrivList.List." + std::to_string(i + 1), rows.rows[i]);
   VarSetValue(s, "DrivList.List.Reply.0", "0");
-  VarSetValue(s, "DrivList.Popup.0", "1");
-  VarSetValue(s, "DrivList.Popup.1", "Open");
-  VarSetValue(s, "DrivList.Popup.Reply", "");
+  DlgSetPopup(s, "DrivList", {"Open"});
   const int outcome = DlgShow(s, "DrivList");
   // Left without a choice, the drives are gathered anew next time.
   if (outcome == kDlgClosed || outcome == kDlgFailed) s->driveListStale = true;

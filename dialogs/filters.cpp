@@ -141,10 +141,7 @@ void DlgFiltersShow(Session* s) {
     VarSetValue(s, "Filters.List." + std::to_string(n), row);
   }
   VarSetValue(s, "Filters.List.0", std::to_string(kFilterSlots));
-  VarSetValue(s, "Filters.Popup.Reply", "");
-  VarSetValue(s, "Filters.Popup.0", "2");
-  VarSetValue(s, "Filters.Popup.1", "Edit");
-  VarSetValue(s, "Filters.Popup.2", "Delete");
+  DlgSetPopup(s, "Filters", {"Edit", "Delete"});
   if (DlgReplied(s, DlgShow(s, "filters"))) DlgFiltersReply(s);
 }
 

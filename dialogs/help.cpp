@@ -519,9 +519,7 @@ void DlgHelpTOCShow(Session* s) {
     SetVar(s, kToc, "List." + std::to_string(++i), indent + std::string(title));
   }
   SetVar(s, kToc, "List.0", std::to_string(kHelpTocLines));
-  SetVar(s, kToc, "Popup.Reply", "");
-  SetVar(s, kToc, "Popup.0", "1");
-  SetVar(s, kToc, "Popup.1", "Browse");
+  DlgSetPopup(s, kToc, {"Browse"});
   if (DlgReplied(s, DlgShow(s, "helptoc"))) DlgHelpTOCReply(s);
 }
 
@@ -583,9 +581,7 @@ void QuickReferenceShow(Session* s, const QuickReference& q) {
   int i = 0;
   for (const std::string& row : rows) SetVar(s, q.dialog, "List." + std::to_string(++i), row);
   SetVar(s, q.dialog, "List.0", std::to_string(rows.size()));
-  SetVar(s, q.dialog, "Popup.Reply", "");
-  SetVar(s, q.dialog, "Popup.0", "1");
-  SetVar(s, q.dialog, "Popup.1", "Browse");
+  DlgSetPopup(s, q.dialog, {"Browse"});
   if (DlgReplied(s, DlgShow(s, q.dialog))) QuickReferenceReply(s, q);
 }
 

@@ -204,9 +204,7 @@ void SheetFill(Session* s, const PropSheet& sheet) {
     VarSetValue(s, "PropSheet.List." + std::to_string(++i), row);
   }
   VarSetValue(s, "PropSheet.List.0", std::to_string(i));
-  VarSetValue(s, "PropSheet.Popup.Reply", "");
-  VarSetValue(s, "PropSheet.Popup.0", "1");
-  VarSetValue(s, "PropSheet.Popup.1", "Edit");
+  DlgSetPopup(s, "PropSheet", {"Edit"});
 }
 
 enum class SheetNext { Again, Done, Cancel };

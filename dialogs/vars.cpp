@@ -126,10 +126,7 @@ void DlgVarsShow(Session* s) {
   }
   VarSetValue(s, "Vars.List.0", std::to_string(row));
   VarSetValue(s, "Vars.Header", padded("      Name") + "  Persist        Value");
-  VarSetValue(s, "Vars.Popup.Reply", "");
-  VarSetValue(s, "Vars.Popup.0", "2");
-  VarSetValue(s, "Vars.Popup.1", "Edit");
-  VarSetValue(s, "Vars.Popup.2", "Delete");
+  DlgSetPopup(s, "Vars", {"Edit", "Delete"});
   if (DlgReplied(s, DlgShow(s, "vars"))) DlgVarsReply(s);
 }
 

@@ -420,12 +420,7 @@ void DlgClrTypeShow(Session* s) {
   SetVar(s, "ClrType.Type.0", std::to_string(rows));
   SetVar(s, "ClrType.Type.Top", "0");
   SetVar(s, "ClrType.Type.Reply.0", "0");
-  SetVar(s, "ClrType.Popup.Reply", "");
-  SetVar(s, "ClrType.Popup.0", "4");
-  SetVar(s, "ClrType.Popup.1", "Edit");
-  SetVar(s, "ClrType.Popup.2", "Copy");
-  SetVar(s, "ClrType.Popup.3", "Delete");
-  SetVar(s, "ClrType.Popup.4", "Rename");
+  DlgSetPopup(s, "ClrType", {"Edit", "Copy", "Delete", "Rename"});
   if (DlgReplied(s, DlgShow(s, "ClrType"))) ClrTypeReply(s);
 }
 
@@ -473,9 +468,7 @@ void DlgClrWordShow(Session* s) {
 }
 
 void DlgWordsShow(Session* s) {
-  SetVar(s, "Words.Popup.Reply", "");
-  SetVar(s, "Words.Popup.0", "1");
-  SetVar(s, "Words.Popup.1", "Delete");
+  DlgSetPopup(s, "Words", {"Delete"});
   if (DlgReplied(s, DlgShow(s, "Words"))) WordsReply(s);
 }
 

@@ -207,8 +207,6 @@ void DlgTemplateShow(Session* s) {
   VarSetValue(s, "Template.List.0", std::to_string(count));
   VarSetValue(s, "Template.List.Top", "0");
   VarSetValue(s, "Template.List.Reply.0", "0");
-  VarSetValue(s, "Template.Popup.Reply", "");
-  VarSetValue(s, "Template.Popup.0", "1");
-  VarSetValue(s, "Template.Popup.1", "Insert");
+  DlgSetPopup(s, "Template", {"Insert"});
   if (DlgReplied(s, DlgShow(s, "template"))) DlgTemplateReply(s);
 }

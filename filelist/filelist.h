@@ -203,6 +203,10 @@ void FileListPlaceControls(Session* s);
 void FileListPlaceHeaders(Session* s);
 void FileListFocusCommand(Session* s);
 void FileListInvalidate(Session* s);
+// Lays the list out over the entries just read: their rows and counts, the
+// rows and column widths, controls and headers, and the focus on the command
+// field.
+void FileListArrange(Session* s, FileListView* v);
 
 // FILELIST SHOW: clears the excluded marks and shows the list from its first row.
 void FileListShowAll(Session* s);

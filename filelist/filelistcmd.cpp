@@ -178,13 +178,7 @@ void CmdRefresh(Session* s, FileListView* v, std::string_view) {
   v->refreshNeeded = false;
   std::string_view sort = VarGetValue(s, "ZFLIST.SORT");
   DirListSort(s, v->dirList, sort.empty() ? "NAME ASCENDING" : sort);
-  FileListPrepareRows(s, v);
-  FileListLayout(s);
-  FileListLayoutColumns(s);
-  FileListCount(v);
-  FileListPlaceControls(s);
-  FileListPlaceHeaders(s);
-  FileListFocusCommand(s);
+  FileListArrange(s, v);
   FileListRedraw(s);
   FileListUpdateHScroll(s);
 }

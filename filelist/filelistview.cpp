@@ -224,6 +224,16 @@ void OnView(Session* s, F fn) {
 // ---------------------------------------------------------------------------
 // Making, building and ending a list
 
+void FileListArrange(Session* s, FileListView* v) {
+  FileListPrepareRows(s, v);
+  FileListLayout(s);
+  FileListLayoutColumns(s);
+  FileListCount(v);
+  FileListPlaceControls(s);
+  FileListPlaceHeaders(s);
+  FileListFocusCommand(s);
+}
+
 int FileListCreate(Session* s, int pathCount) {
   auto* v = new FileListView;
   v->clickReady = true;
@@ -254,13 +264,7 @@ int FileListCreate(Session* s, int pathCount) {
   }
   v->repaintFrame = false;
   v->popupVerb = 0;
-  FileListPrepareRows(s, v);
-  FileListLayout(s);
-  FileListLayoutColumns(s);
-  FileListCount(v);
-  FileListPlaceControls(s);
-  FileListPlaceHeaders(s);
-  FileListFocusCommand(s);
+  FileListArrange(s, v);
   if (v->recursive) v->locked = true;
   FileListSetTitle(s);
   FileListUpdateVScroll(s);

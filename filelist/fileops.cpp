@@ -96,6 +96,18 @@ void DropDialogFrame(Session* s) {
   if (FrameKindIs(SessionGetTopFrame(s), "filelist")) FileListPlaceControls(s);
 }
 
+// Shows the dialog and runs its reply when it ends, posting HELP when help was
+// asked; its frame stays for the caller to drop. False when the dialog
+// failed, help was asked or the reply refused.
+bool ShowAndReply(Session* s, std::string_view dialog, int (*reply)(Session*)) {
+  switch (DlgShow(s, dialog)) {
+    case kDlgEnded: return reply(s) == 0;
+    case kDlgHelp: WinPostCommand(s->mainWindow, 0, "HELP"); return false;
+    case kDlgFailed: return false;
+    default: return true;
+  }
+}
+
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   char buf[64];
@@ -428,18 +440,9 @@ int DlgRenameShow(Session* s, std::string_view path) {
   if (!OperandChecked(s, path, "RENAME requires fully qualified file name.")) return -1;
   SetPathHalves(s, "Rename.Old1", "Rename.Old2", path);
   VarSetValue(s, "Rename.New", NameOf(path));
-  bool failed = false;
-  switch (DlgShow(s, "Rename")) {
-    case kDlgEnded: failed = DlgRenameReply(s) != 0; break;
-    case kDlgHelp:
-      WinPostCommand(s->mainWindow, 0, "HELP");
-      failed = true;
-      break;
-    case kDlgFailed: failed = true; break;
-    default: break;
-  }
+  const bool done = ShowAndReply(s, "Rename", DlgRenameReply);
   DropDialogFrame(s);
-  return failed ? -1 : 0;
+  return done ? 0 : -1;
 }
 
 int DlgRenameReply(Session* s) {
@@ -506,22 +509,13 @@ int DlgPropertyShow(Session* s, std::string_view path) {
   }
   VarSetValue(s, "Property.FileSpec", p);
   VarSetValue(s, "ZFILEPROPSPEC", p);
-  bool failed = false;
-  switch (DlgShow(s, "Property")) {
-    case kDlgEnded: failed = DlgPropertyReply(s) != 0; break;
-    case kDlgHelp:
-      WinPostCommand(s->mainWindow, 0, "HELP");
-      failed = true;
-      break;
-    case kDlgFailed: failed = true; break;
-    default: break;
-  }
+  const bool done = ShowAndReply(s, "Property", DlgPropertyReply);
   if (FrameKindIs(SessionGetPrevFrame(s), "filelist")) {
     DropDialogFrame(s);
   } else {
     FramePop(s);
   }
-  return failed ? -1 : 0;
+  return done ? 0 : -1;
 }
 
 int DlgPropertyReply(Session* s) {

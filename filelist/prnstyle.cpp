@@ -290,9 +290,6 @@ void DlgPrnStyleShow(Session* s) {
     if (earlier.size() < 4) earlier.push_back(std::move(names));
   }
   VarSetValue(s, "PrnStyle.LIST.0", std::to_string(count));
-  VarSetValue(s, "PrnStyle.Popup.Reply", "");
-  VarSetValue(s, "PrnStyle.Popup.0", "5");
-  const char* items[] = {"Select", "Edit", "Copy", "Delete", "Rename"};
-  for (int i = 0; i < 5; ++i) VarSetValue(s, "PrnStyle.Popup." + std::to_string(i + 1), items[i]);
+  DlgSetPopup(s, "PrnStyle", {"Select", "Edit", "Copy", "Delete", "Rename"});
   if (DlgReplied(s, DlgShow(s, "PrnStyle"))) Reply(s);
 }

@@ -524,6 +524,25 @@ bool NextMessage(Msg& out, bool wait) {
   }
 }
 
+// Tells the window the size of its client area.
+void SendSize(WinId win, const Rect& client) {
+  Msg m;
+  m.kind = MsgKind::Size;
+  m.rows = client.rows;
+  m.cols = client.cols;
+  WinSend(win, m);
+}
+
+// Tells the window where its client area stands on the screen now.
+void SendMove(WinId win) {
+  const Rect sc = WinScreenClientRect(win);
+  Msg m;
+  m.kind = MsgKind::Move;
+  m.row = sc.row;
+  m.col = sc.col;
+  WinSend(win, m);
+}
+
 }  // namespace
 
 // ---- layer-internal services for the other platform files ----
@@ -671,21 +690,9 @@ WinId WinCreate(std::string_view className, std::string_view title, unsigned sty
     return 0;
   }
   if (!Get(wid)) return 0;
-  Window* nw = Get(wid);
-  Rect cr = ClientInset(nw);
-  Msg sz;
-  sz.kind = MsgKind::Size;
-  sz.win = wid;
-  sz.rows = cr.rows;
-  sz.cols = cr.cols;
-  WinSend(wid, sz);
+  SendSize(wid, ClientInset(Get(wid)));
   if (!Get(wid)) return 0;
-  Rect sc = WinScreenClientRect(wid);
-  Msg mv;
-  mv.kind = MsgKind::Move;
-  mv.row = sc.row;
-  mv.col = sc.col;
-  WinSend(wid, mv);
+  SendMove(wid);
   if (Get(wid) && (style & WsVisible)) WinInvalidate(wid);
   return wid;
 }
@@ -878,23 +885,8 @@ void WinMove(WinId win, Rect rect) {
   WinInvalidate(win);
   for (WinId c : w->children) WinInvalidate(c);
   Rect cr = ClientInset(w);
-  if (moved) {
-    Rect sc = WinScreenClientRect(win);
-    Msg m;
-    m.kind = MsgKind::Move;
-    m.win = win;
-    m.row = sc.row;
-    m.col = sc.col;
-    WinSend(win, m);
-  }
-  if (Get(win) && (cr.rows != oldClient.rows || cr.cols != oldClient.cols)) {
-    Msg m;
-    m.kind = MsgKind::Size;
-    m.win = win;
-    m.rows = cr.rows;
-    m.cols = cr.cols;
-    WinSend(win, m);
-  }
+  if (moved) SendMove(win);
+  if (Get(win) && (cr.rows != oldClient.rows || cr.cols != oldClient.cols)) SendSize(win, cr);
 }
 
 bool WinIsVisible(WinId win) {
@@ -952,22 +944,8 @@ void WinSetMenu(WinId win, Menu* menu) {
   w->menu.reset(menu);
   Rect cr = ClientInset(w);
   if (VisibleFlagChain(w)) InvalidateScreen(VisibleScreenRect(w));
-  if (cr.row != oldClient.row) {
-    Rect sc = WinScreenClientRect(win);
-    Msg m;
-    m.kind = MsgKind::Move;
-    m.row = sc.row;
-    m.col = sc.col;
-    WinSend(win, m);
-  }
-  if (Get(win) && cr.rows != oldClient.rows) {
-    Msg m;
-    m.kind = MsgKind::Size;
-    m.win = win;
-    m.rows = cr.rows;
-    m.cols = cr.cols;
-    WinSend(win, m);
-  }
+  if (cr.row != oldClient.row) SendMove(win);
+  if (Get(win) && cr.rows != oldClient.rows) SendSize(win, cr);
 }
 
 Menu* WinGetMenu(WinId win) {

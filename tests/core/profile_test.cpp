@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +17,8 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "platform/os.h"
+#include "tests/support/tempinstall.h"
+#include "tests/support/text.h"
 
 namespace fs = std::filesystem;
 
@@ -26,17 +27,6 @@ namespace {
 std::vector<std::string> g_shown;
 void Record(std::string_view text, int /*popup*/) { g_shown.emplace_back(text); }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 bool Persistent(Session* s, std::string_view name) {
   VarEntry* e = VarLookup(s, name);
@@ -47,12 +37,6 @@ bool Persistent(Session* s, std::string_view name) {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("KOVLE45")) savedEnv = old;
-    char templ[] = "/tmp/kovprofXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    home = templ;
-    fs::create_directory(home / "profiles");
-    setenv("KOVLE45", home.c_str(), 1);
     for (int k = 0; k < kProfileHistorySlots; ++k) ProfileHistorySetEntry(&s, k, "");
     for (int k = 0; k < kProfileRecentFiles; ++k) ProfileRecentFileSet(&s, k, "");
     g_shown.clear();
@@ -61,9 +45,6 @@ class ProfileTest : public ::testing::Test {
   void TearDown() override {
     MessageSetObserver(nullptr);
     Reset(s);
-    if (savedEnv) setenv("KOVLE45", savedEnv->c_str(), 1);
-    else unsetenv("KOVLE45");
-    fs::remove_all(home);
   }
   static void Reset(Session& session) {
     ProfileAliasClear(&session, &session.cmdAliasList);
@@ -74,10 +55,10 @@ class ProfileTest : public ::testing::Test {
   void WriteProfile(const std::string& text) {
     std::ofstream(home / "profiles" / "kovle.prf", std::ios::binary) << text;
   }
-  std::string Written() { return ReadFile(home / "profiles" / "kovle.prf"); }
+  std::string Written() { return ReadAll(home / "profiles" / "kovle.prf"); }
 
-  fs::path home;
-  std::optional<std::string> savedEnv;
+  TempInstallation installation{"kovprof"};
+  const fs::path& home = installation.Dir();
   Session s;
 };
 
@@ -351,7 +332,7 @@ TEST_F(ProfileTest, ProfileDirectoryIsFoundWithoutRegardToCase) {
   // Written back where it was read.
   VarSetValue(&s, "ZBROWSE", "FALSE");
   ASSERT_EQ(ProfileWrite(&s), 0);
-  EXPECT_NE(ReadFile(home / "PROFILES" / "KOVLE.PRF").find("\nZBROWSE,FALSE\n"), std::string::npos);
+  EXPECT_NE(ReadAll(home / "PROFILES" / "KOVLE.PRF").find("\nZBROWSE,FALSE\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(home / "profiles"));
 }
 

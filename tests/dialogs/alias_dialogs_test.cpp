@@ -9,8 +9,7 @@
 #include "core/alias.h"
 #include "core/cmdtable.h"
 #include "core/text.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 
@@ -18,22 +17,8 @@ constexpr const char* kAlready =
     "' is already an KOV primary command or alias.\n\nIf alias, delete current entry then re-assign.\n\nIf KOV "
     "primary command, pick a different name.";
 
-class AliasDialogTest : public SessionFixture {
+class AliasDialogTest : public DialogFixture {
  protected:
-  void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
-  }
-  void TearDown() override {
-    SessionFixture::TearDown();
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  std::vector<std::string> Posted() {
-    std::vector<std::string> out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
   // The aliases of a list as "VERB ACTUAL", in order.
   static std::vector<std::string> Rows(const SListHeader& list) {
     std::vector<std::string> out;
@@ -41,15 +26,6 @@ class AliasDialogTest : public SessionFixture {
       out.push_back(std::string(n->alias) + " " + n->actual);
     return out;
   }
-  // Runs a dialog on one reply; a message box, when the test expects one, is answered.
-  void Run(void (*show)(Session*), DlgReply reply, bool box = false) {
-    Shown().clear();
-    DlgScriptInstall(&s, {std::move(reply)});
-    if (box) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "no message box came";
-  }
-  std::string Message() { return Shown().empty() ? "" : Shown().back(); }
 };
 
 TEST_F(AliasDialogTest, TheListShowsOneRowPerAlias) {

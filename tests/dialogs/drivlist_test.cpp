@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "core/defaults.h"
-#include "dialogs/dialogs.h"
 #include "dialogs/drivlist.h"
 #include "platform/mounts.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -68,13 +67,10 @@ TEST(DriveSizes, EachDriveTakesTheUnitItsTotalFitsIn) {
   EXPECT_EQ(DriveSizeColumns({}), "     ?       ?       ?  ");
 }
 
-class DriveListTest : public SessionFixture {
+class DriveListTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    DefaultsApply(&s);
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     top = MakeTempDir("kov-drives-");
     fs::create_directories(top / "my disk");
     fs::create_directories(top / "profiles");
@@ -82,31 +78,17 @@ class DriveListTest : public SessionFixture {
     std::ofstream(top / "file") << "";
     VarSetValue(&s, "ZPATH.FILEPROFILES", (top / "profiles").string());
   }
+  void LoadSettings() override { DefaultsApply(&s); }
   void TearDown() override {
     {
       std::lock_guard<std::mutex> hold(slow->lock);
       slow->released = true;
     }
     slow->wake.notify_all();
-    DlgCacheDestroy(&s);
-    SessionFixture::TearDown();
+    DialogFixture::TearDown();
     fs::remove_all(top);
   }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  Strings Posted() {
-    Strings out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  Strings Run(DlgReply reply, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, {std::move(reply)});
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    DlgDrivListShow(&s);
-    EXPECT_FALSE(AnswerUnread());
-    EXPECT_EQ(DlgScriptPending(&s), 0);
-    return Shown();
-  }
+  Strings Run(DlgReply reply, int boxes = 0) { return DialogFixture::Run(DlgDrivListShow, std::move(reply), boxes); }
   // The table: the root, the kernel's own, a disk with a blank in its mount
   // point, a slow network export, a file bound over a file, and a mount
   // point mounted over.

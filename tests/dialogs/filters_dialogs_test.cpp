@@ -7,19 +7,16 @@
 #include <vector>
 
 #include "core/frames.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class FiltersDialogTest : public SessionFixture {
+class FiltersDialogTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     Fill({"COBOL Program Source *.cbl", "C Source *.c;*.h", "Java *.java", "HTML *.htm;*.html", "All Files *.*"});
   }
   void Fill(const Strings& filters) {
@@ -33,20 +30,6 @@ class FiltersDialogTest : public SessionFixture {
     while (!out.empty() && out.back().empty()) out.pop_back();
     return out;
   }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  Strings Posted() {
-    Strings out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  void Run(void (*show)(Session*), DlgReply reply, bool box = false) {
-    Shown().clear();
-    DlgScriptInstall(&s, {std::move(reply)});
-    if (box) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "no message box came";
-  }
-  std::string Message() { return Shown().empty() ? "" : Shown().back(); }
 };
 
 TEST_F(FiltersDialogTest, TheListPadsTheDescriptions) {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialogs.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/dlgrun.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 
@@ -24,21 +23,15 @@ std::vector<std::string>& Ran() {
 }
 void RunRecorded(Session*, std::string_view operands) { Ran().emplace_back(operands); }
 
-class FindDialogTest : public SessionFixture {
+class FindDialogTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     Ran().clear();
-  }
-  void TearDown() override {
-    SessionFixture::TearDown();
   }
   void Set(const Pairs& values) {
     for (const auto& [name, value] : values) VarSetValue(&s, name, value);
   }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
   // The variables of a dialog as its show fills them, then these values.
   std::string Operands(const char* prefix, const FindDialogFields& fields, const Pairs& values) {
     DlgScriptInstall(&s, {{.outcome = kDlgClosed}});
@@ -48,11 +41,6 @@ class FindDialogTest : public SessionFixture {
       DlgChangeShow(&s, fields, RunRecorded);
     Set(values);
     return FindDialogOperands(&s, prefix);
-  }
-  std::vector<std::string> Posted() {
-    std::vector<std::string> out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
   }
   const std::vector<DlgObjValue>& Filled() { return DlgCacheOf(&s)->scriptShown.at(0); }
 };

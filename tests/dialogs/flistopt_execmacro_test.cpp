@@ -7,41 +7,15 @@
 #include <vector>
 
 #include "core/defaults.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class ListOptionsTest : public SessionFixture {
+class ListOptionsTest : public DialogFixture {
  protected:
-  void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    DefaultsApply(&s);
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
-  }
-  void TearDown() override {
-    DlgCacheDestroy(&s);
-    SessionFixture::TearDown();
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  Strings Posted() {
-    Strings out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  // Runs a dialog on one reply; `boxes` message boxes are answered.
-  Strings Run(void (*show)(Session*), DlgReply reply, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, {std::move(reply)});
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "fewer message boxes came than expected";
-    EXPECT_EQ(DlgScriptPending(&s), 0);
-    return Shown();
-  }
+  void LoadSettings() override { DefaultsApply(&s); }
 };
 
 TEST_F(ListOptionsTest, FileListOptionsAreCheckedAgainstTheirLimitsAndTheWindow) {

@@ -13,11 +13,10 @@
 #include "core/alias.h"
 #include "core/cmdtable.h"
 #include "core/text.h"
-#include "dialogs/dialogs.h"
 #include "dialogs/help.h"
 #include "editor/linecmd.h"
 #include "platform/os.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -37,12 +36,10 @@ bool RecordStart(const std::vector<std::string>& argv) {
 
 constexpr const char* kTopicTail = ";.help;locate .help;up 1;reset;cursor";
 
-class HelpTest : public SessionFixture {
+class HelpTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     dir = MakeTempDir("kovhelp");
     // The delivered names are in small letters; the context help asks for capitals.
     for (const char* name : {"help_gpcmd.txt", "help_epcmd.txt", "help_fpcmd.txt", "help_elcmd.txt",
@@ -56,18 +53,10 @@ class HelpTest : public SessionFixture {
   }
   void TearDown() override {
     HelpSetProcessStarter(nullptr);
-    DlgCacheDestroy(&s);
     AliasListFree(&s, &s.cmdAliasList);
     std::filesystem::remove_all(dir);
-    SessionFixture::TearDown();
+    DialogFixture::TearDown();
   }
-  std::vector<std::string> Posted() {
-    std::vector<std::string> out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  std::string Message() { return Shown().empty() ? "" : Shown().back(); }
   // The viewer's arguments after the program, for a help file of the directory.
   std::vector<std::string> Viewer(std::string_view file, std::string_view find, std::string_view tail) {
     return {OsProgramPath(), "-B" + (dir / file).string(), "-S",
@@ -78,16 +67,6 @@ class HelpTest : public SessionFixture {
   }
   // The last viewer started, "" when none.
   std::vector<std::string> Last() { return Started().empty() ? std::vector<std::string>{} : Started().back(); }
-  // Runs a dialog's show function on scripted replies; a box, when expected, is answered.
-  void Run(void (*show)(Session*), std::vector<DlgReply> replies, bool box = false) {
-    Shown().clear();
-    DlgScriptInstall(&s, std::move(replies));
-    if (box) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "no message box came";
-    EXPECT_EQ(DlgScriptPending(&s), 0);
-  }
-
   std::filesystem::path dir;
 };
 

@@ -4,69 +4,34 @@
 // dialog without a reply keeps every old value.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/profile.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
+#include "tests/support/tempinstall.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsDialogTest : public SessionFixture {
+class SettingsDialogTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    if (const char* old = std::getenv("KOVLE45")) savedEnv = old;
-    char templ[] = "/tmp/kovsetXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    home = templ;
-    fs::create_directory(home / "profiles");
     fs::create_directory(home / "a");
     fs::create_directory(home / "b");
     std::ofstream(home / "a" / "file.txt") << "x\n";
-    setenv("KOVLE45", home.c_str(), 1);
-    s.varStore = VarStoreCreate();
-    ProfileLoad(&s);  // the built-in defaults
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
   }
-  void TearDown() override {
-    SessionFixture::TearDown();
-    if (savedEnv) {
-      setenv("KOVLE45", savedEnv->c_str(), 1);
-    } else {
-      unsetenv("KOVLE45");
-    }
-    fs::remove_all(home);
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  std::vector<std::string> Posted() {
-    std::vector<std::string> out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  // Runs a dialog on one reply; `boxes` message boxes are answered.
-  void Run(void (*show)(Session*), DlgReply reply, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, {std::move(reply)});
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "fewer message boxes came than expected";
-    EXPECT_EQ(DlgScriptPending(&s), 0);
-  }
+  void LoadSettings() override { ProfileLoad(&s); }  // the built-in defaults
   std::string Dir(std::string_view name) { return (home / name).string(); }
 
-  fs::path home;
-  std::optional<std::string> savedEnv;
+  TempInstallation installation{"kovset"};
+  const fs::path& home = installation.Dir();
 };
 
 TEST_F(SettingsDialogTest, GeneralOptionsShowTheSettingsAndStoreTheReplyInTheProfile) {

@@ -4,12 +4,9 @@
 // comes back afterwards.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,55 +14,20 @@
 #include "core/colors.h"
 #include "core/frames.h"
 #include "core/profile.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
+#include "tests/support/tempinstall.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-class UtilityDialogTest : public SessionFixture {
+class UtilityDialogTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    if (const char* old = std::getenv("KOVLE45")) savedEnv = old;
-    char templ[] = "/tmp/kovutilXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    home = templ;
-    fs::create_directory(home / "profiles");
     fs::create_directory(home / "a");
     fs::create_directory(home / "b");
-    setenv("KOVLE45", home.c_str(), 1);
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
-  }
-  void TearDown() override {
-    DlgCacheDestroy(&s);
-    SessionFixture::TearDown();
-    if (savedEnv) {
-      setenv("KOVLE45", savedEnv->c_str(), 1);
-    } else {
-      unsetenv("KOVLE45");
-    }
-    fs::remove_all(home);
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  Strings Posted() {
-    Strings out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  // Runs a dialog on these replies; `boxes` message boxes are answered. The
-  // messages shown.
-  Strings Run(void (*show)(Session*), std::vector<DlgReply> replies, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, std::move(replies));
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "fewer message boxes came than expected";
-    EXPECT_EQ(DlgScriptPending(&s), 0);
-    return Shown();
+    DialogFixture::SetUp();
   }
   // The top two frames' dialogs, top first.
   Strings Frames() {
@@ -89,8 +51,8 @@ class UtilityDialogTest : public SessionFixture {
     return rows;
   }
 
-  fs::path home;
-  std::optional<std::string> savedEnv;
+  TempInstallation installation{"kovutil"};
+  const fs::path& home = installation.Dir();
 };
 
 // ---------------------------------------------------------------------------

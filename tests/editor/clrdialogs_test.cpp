@@ -10,49 +10,31 @@
 #include "core/frames.h"
 #include "core/text.h"
 #include "core/varstore.h"
-#include "dialogs/dialogs.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/dlgrun.h"
 #include "editor/clr.h"
 #include "editor/clrdialogs.h"
-#include "task_fixture.h"
+#include "dialog_task_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-class ClrDialogTest : public ScreenTaskFixture {
+class ClrDialogTest : public DialogTaskFixture {
  protected:
   void SetUp() override {
-    ScreenTaskFixture::SetUp();
-    OpenMainWindow();
-    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogTaskFixture::SetUp();
     VarSetValue(s, "ZPATH.COLORIZATION", (dir / "profiles").string());
   }
   void TearDown() override {
-    DlgCacheDestroy(s);
     s->clrEditing.reset();
-    ScreenTaskFixture::TearDown();
+    DialogTaskFixture::TearDown();
   }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
   void Type(const std::string& name, const std::string& text, const fs::path& in = {}) {
     std::ofstream((in.empty() ? dir / "profiles" : in) / (name + ".clr"), std::ios::binary) << text;
   }
   std::string TypeFile(const std::string& name) { return ReadAll(dir / "profiles" / (name + ".clr")); }
-  Strings Posted() {
-    Strings out;
-    for (Msg m; WinPeek(m, s->mainWindow, MsgKind::Command, true);) out.push_back(m.text);
-    return out;
-  }
-  // Runs a show function on scripted replies; the messages it showed come back.
-  Strings Run(void (*show)(Session*), std::vector<DlgReply> replies) {
-    ShownMessages().clear();
-    DlgScriptInstall(s, std::move(replies));
-    show(s);
-    EXPECT_EQ(DlgScriptPending(s), 0);
-    return Messages();
-  }
   // Edits the type as the list's Edit choice does; the dialog it leads to comes back.
   std::string Edit(const std::string& type) {
     Run(DlgClrTypeShow, {{.dialog = "CLRTYPE", .values = {{"CLRTYPE.TYPE", type}}, .popupItem = 1}});

@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
-#include "task_fixture.h"
+#include "dialog_task_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-class CompareDialogTest : public ScreenTaskFixture {
+class CompareDialogTest : public DialogTaskFixture {
  protected:
   void SetUp() override {
-    ScreenTaskFixture::SetUp();
-    OpenMainWindow();
-    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogTaskFixture::SetUp();
     for (const char* name : {"ZCOMP.MODE", "ZCOMP.MAXRECLEN", "ZCOMP.COL.START", "ZCOMP.COL.END"}) {
       VarSetValue(s, name, "");
     }
@@ -29,10 +27,6 @@ class CompareDialogTest : public ScreenTaskFixture {
     VarSetValue(s, "ZCOMP.TERMINATORS", "TRUE");
     oldFile = WriteFile("old.txt", "a\nb\nc\n");
     newFile = WriteFile("new.txt", "a\nx\nc\n");
-  }
-  void TearDown() override {
-    DlgCacheDestroy(s);
-    ScreenTaskFixture::TearDown();
   }
   std::string WriteFile(const fs::path& relative, const std::string& bytes) {
     fs::create_directories((dir / relative).parent_path());

@@ -7,61 +7,36 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/charset.h"
 #include "core/frames.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ConvertWizardTest : public SessionFixture {
+class ConvertWizardTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     dir = MakeTempDir("kovwizard");
     old = (dir / "old.txt").string();
     std::ofstream(old, std::ios::binary) << "ab\r\ncd\r\n";
   }
   void TearDown() override {
-    DlgScriptRemove(&s);
     fs::remove_all(dir);
-    SessionFixture::TearDown();
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
-  std::vector<std::string> Posted() {
-    std::vector<std::string> out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
-  }
-  // Shows a page on one reply; `boxes` message boxes are answered.
-  void Run(void (*show)(Session*), DlgReply reply, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, {std::move(reply)});
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    show(&s);
-    EXPECT_FALSE(AnswerUnread()) << "fewer message boxes came than expected";
-    EXPECT_EQ(DlgScriptPending(&s), 0);
+    DialogFixture::TearDown();
   }
   std::vector<std::string> Frames() {
     std::vector<std::string> out;
     for (DLGSTACKFRAME* f = SessionGetTopFrame(&s); f; f = static_cast<DLGSTACKFRAME*>(f->link.next))
       out.insert(out.begin(), f->argument);
     return out;
-  }
-  static std::string Read(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
   }
 
   fs::path dir;
@@ -143,7 +118,7 @@ TEST_F(ConvertWizardTest, OldFileChecks) {
     EXPECT_EQ(Posted(), std::vector<std::string>{"DIALOG CONVERT1"});
     EXPECT_EQ(Get("ZCONVERT.OLDFILE"), c.path);
     // Page 2 checks the file again.
-    Run(DlgConvert2Show, {}, 1);
+    Run(DlgConvert2Show, DlgReply{}, 1);
     EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
     EXPECT_EQ(Posted(), std::vector<std::string>{"DIALOG convert2"});
     FrameClearAll(&s);
@@ -216,7 +191,7 @@ TEST_F(ConvertWizardTest, NewFileChecks) {
   Run(DlgConvert3Show, {.values = {{"ZCONVERT.NEWFILE", (dir / "no/such").string()}}}, 1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Unable to open " + (dir / "no/such").string() + " for WRITE"});
   EXPECT_EQ(Posted(), std::vector<std::string>{"DIALOG convert3"});
-  EXPECT_EQ(Read(old), "ab\r\ncd\r\n");
+  EXPECT_EQ(ReadAll(old), "ab\r\ncd\r\n");
 }
 
 TEST_F(ConvertWizardTest, AWholeConversionReturnsToThePageBeforeTheLast) {
@@ -225,7 +200,7 @@ TEST_F(ConvertWizardTest, AWholeConversionReturnsToThePageBeforeTheLast) {
   Run(DlgConvert1Show, {.values = {{"ZCONVERT.OLDFILE", old}}});
   Run(DlgConvert2Show, {.values = {{"CONVERT2.RECFM", "FIXED"}}});
   Run(DlgConvf1Show, {.values = {{"CONVF1.LRECL", "8"}}});
-  Run(DlgConvf2Show, {});
+  Run(DlgConvf2Show, DlgReply{});
   Run(DlgConvf3Show, {.values = {{"CONVF3.NEWLRECL", "10"}}});
   EXPECT_EQ(Posted(), (std::vector<std::string>{"DIALOG CONVERT2", "DIALOG convf1", "DIALOG convf2",
                                                  "DIALOG convf3", "DIALOG convert3"}));
@@ -237,7 +212,7 @@ TEST_F(ConvertWizardTest, AWholeConversionReturnsToThePageBeforeTheLast) {
   Run(DlgConvert3Show, {.values = {{"ZCONVERT.NEWFILE", "new.txt"}}}, 1);
   const std::string made = (dir / "new.txt").string();
   EXPECT_EQ(Shown(), std::vector<std::string>{"File conversion complete, new file in " + made});
-  EXPECT_EQ(Read(made), "abcdefgh  wxyz      ");  // the short last record padded from its own bytes
+  EXPECT_EQ(ReadAll(made), "abcdefgh  wxyz      ");  // the short last record padded from its own bytes
   EXPECT_EQ(Frames(), (std::vector<std::string>{"CONVERT1", "CONVERT2", "CONVF1", "CONVF2", "CONVF3"}));
   EXPECT_EQ(Posted(), std::vector<std::string>{"DIALOG CONVF3"});
 }

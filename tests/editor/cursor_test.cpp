@@ -15,14 +15,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class CursorTest : public TaskFixture {
+class CursorTest : public EditWindowFixture {
  protected:
-  void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    s->visibleRows = 10;
-    s->visibleCols = 40;
-  }
+  CursorTest() : EditWindowFixture(10, 40) {}
 
   // With the focus in the edit area.
   Task* OpenLines(const Strings& lines, const std::string& profile = "") {

@@ -9,28 +9,17 @@
 #include <vector>
 
 #include "core/defaults.h"
-#include "dialogs/dialogs.h"
 #include "dialogs/propsheet.h"
 #include "editor/edoptdlg.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace {
 
 constexpr const char* kRestart = "Changes to Edit popup commands do not take effect until you exit KOV and re-start.";
 
-class EdOptDialogTest : public SessionFixture {
+class EdOptDialogTest : public DialogFixture {
  protected:
-  void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    DefaultsApply(&s);
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
-  }
-  void TearDown() override {
-    DlgCacheDestroy(&s);
-    SessionFixture::TearDown();
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
+  void LoadSettings() override { DefaultsApply(&s); }
   // Applies one property as the confirmed sheet does; `box` when a message box is expected.
   int Reply(std::string_view text, bool box = false) {
     Shown().clear();
@@ -45,14 +34,7 @@ class EdOptDialogTest : public SessionFixture {
     row.resize(25, ' ');
     return row + "   " + value;
   }
-  void RunSheet(std::vector<DlgReply> replies, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, std::move(replies));
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    DlgEdOptGenShow(&s);
-    EXPECT_FALSE(AnswerUnread()) << "fewer message boxes came than expected";
-    EXPECT_EQ(DlgScriptPending(&s), 0) << "replies left unused";
-  }
+  void RunSheet(std::vector<DlgReply> replies, int boxes = 0) { RunScript(DlgEdOptGenShow, std::move(replies), boxes); }
 };
 
 TEST_F(EdOptDialogTest, TheSheetShowsEachOptionAndAppliesWhatWasChanged) {

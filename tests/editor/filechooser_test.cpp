@@ -12,7 +12,7 @@
 #include "editor/fileopen.h"
 #include "editor/filesave.h"
 #include "editor/task.h"
-#include "task_fixture.h"
+#include "dialog_task_fixture.h"
 
 namespace {
 
@@ -22,12 +22,10 @@ using Strings = std::vector<std::string>;
 // The object index of the list in both definitions.
 constexpr std::size_t kListObject = 2;
 
-class FileChooserTest : public ScreenTaskFixture {
+class FileChooserTest : public DialogTaskFixture {
  protected:
   void SetUp() override {
-    ScreenTaskFixture::SetUp();
-    OpenMainWindow();
-    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogTaskFixture::SetUp();
     for (int n = 1; n <= 16; ++n) VarSetValue(s, "ZFILTERS." + std::to_string(n), "");
     VarSetValue(s, "ZFILTERS.1", "C Source *.c;*.h");
     VarSetValue(s, "ZFILTERS.2", "COBOL Program Source *.cbl");
@@ -35,10 +33,6 @@ class FileChooserTest : public ScreenTaskFixture {
     for (const char* f : {"b.c", "a.h", "z.txt", "sub/inner.txt", "sub/deep/x.c"}) Write(f);
     top = dir.string() + "/";
     ShownMessages().clear();
-  }
-  void TearDown() override {
-    DlgCacheDestroy(s);
-    ScreenTaskFixture::TearDown();
   }
   void Write(const std::string& relative) {
     fs::create_directories((dir / relative).parent_path());

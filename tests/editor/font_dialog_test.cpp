@@ -7,18 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/frames.h"
 #include "core/profile.h"
-#include "dialogs/dialogs.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
+#include "tests/support/tempinstall.h"
 
 namespace {
 
@@ -44,33 +41,14 @@ TEST(FontFaceSizes, TheTableAndEveryOtherFace) {
   EXPECT_EQ(Sizes("courier"), Sizes("DejaVu Sans Mono"));  // names compare exactly
 }
 
-class FontDialogTest : public SessionFixture {
+class FontDialogTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    if (const char* old = std::getenv("KOVLE45")) savedEnv = old;
-    char templ[] = "/tmp/kovfontXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    home = templ;
-    fs::create_directory(home / "profiles");
-    setenv("KOVLE45", home.c_str(), 1);
-    s.varStore = VarStoreCreate();
-    ProfileLoad(&s);  // the built-in defaults: Courier,10 for all three
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     // The faces of this machine, as the enumeration would give them.
     for (const char* face : {"Terminal", "Courier", "Mono Two", "Courier", "Lucida Console"}) FontFaceAdd(&s, face);
   }
-  void TearDown() override {
-    DlgCacheDestroy(&s);
-    SessionFixture::TearDown();
-    if (savedEnv) {
-      setenv("KOVLE45", savedEnv->c_str(), 1);
-    } else {
-      unsetenv("KOVLE45");
-    }
-    fs::remove_all(home);
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
+  void LoadSettings() override { ProfileLoad(&s); }  // the built-in defaults: Courier,10 for all three
   std::vector<std::string> Rows(const std::string& stem) {
     std::vector<std::string> rows;
     const int n = std::atoi(Get(stem + ".0").c_str());
@@ -78,18 +56,12 @@ class FontDialogTest : public SessionFixture {
     return rows;
   }
   // Runs FONT for a context on these replies; `boxes` message boxes are answered.
-  void Run(std::string_view context, std::vector<DlgReply> replies, int boxes = 0) {
-    Shown().clear();
+  void Run(std::string_view context, std::initializer_list<DlgReply> replies, int boxes = 0) {
     VarSetValue(&s, "ZFONTCONTEXT", context);
-    DlgScriptInstall(&s, std::move(replies));
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    DlgFontShow(&s);
-    EXPECT_FALSE(AnswerUnread()) << "fewer message boxes came than expected";
-    EXPECT_EQ(DlgScriptPending(&s), 0);
+    DialogFixture::Run(DlgFontShow, replies, boxes);
   }
 
-  fs::path home;
-  std::optional<std::string> savedEnv;
+  TempInstallation installation{"kovfont"};
 };
 
 TEST_F(FontDialogTest, TheFaceListIsSortedAndUnique) {

@@ -14,41 +14,25 @@
 #include "dialogs/propsheet.h"
 #include "editor/fileprofile.h"
 #include "editor/fpdialogs.h"
-#include "task_fixture.h"
+#include "dialog_task_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-class FPDialogTest : public ScreenTaskFixture {
+class FPDialogTest : public DialogTaskFixture {
  protected:
   void SetUp() override {
-    ScreenTaskFixture::SetUp();
-    OpenMainWindow();
-    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogTaskFixture::SetUp();
     VarSetValue(s, "ZPROFILE", "");
   }
   void TearDown() override {
-    DlgCacheDestroy(s);
     s->profileEditing.reset();
-    ScreenTaskFixture::TearDown();
+    DialogTaskFixture::TearDown();
   }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
   fs::path Profiles() const { return dir / "profiles"; }
   void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-  Strings Posted() {
-    Strings out;
-    for (Msg m; WinPeek(m, s->mainWindow, MsgKind::Command, true);) out.push_back(m.text);
-    return out;
-  }
-  Strings Run(void (*show)(Session*), std::vector<DlgReply> replies) {
-    ShownMessages().clear();
-    DlgScriptInstall(s, std::move(replies));
-    show(s);
-    EXPECT_EQ(DlgScriptPending(s), 0);
-    return Messages();
-  }
   // The rows the first list of the dialog shown first showed.
   Strings ShownRows() {
     for (const DlgObjValue& v : DlgCacheOf(s)->scriptShown.front())
@@ -73,7 +57,7 @@ class FPDialogTest : public ScreenTaskFixture {
     std::vector<DlgReply> replies;
     for (auto& c : changes) replies.insert(replies.end(), c.begin(), c.end());
     replies.push_back({.dialog = "PROPSHEET", .button = "OK"});
-    return Run(DlgFPRecfmVShow, std::move(replies));
+    return RunScript(DlgFPRecfmVShow, std::move(replies));
   }
   FileProfile* Read(const std::string& name) { return ReadFileProfile(s, name); }
 };

@@ -18,14 +18,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ImportTest : public TaskFixture {
+class ImportTest : public EditWindowFixture {
  protected:
-  void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    s->visibleRows = 20;
-    s->visibleCols = 80;
-  }
   // Puts the cursor on the data line n (0: the top-of-file line).
   static void CursorOn(Task* task, int n) {
     Line* line = n == 0 ? TaskGetFirstLine(task) : TaskGetDataLine(task, n);

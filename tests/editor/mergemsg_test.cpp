@@ -101,14 +101,8 @@ TEST(MergeMsgReadTest, NamesCompareByTheirFileNameUpToTheDot) {
     EXPECT_EQ(MergeMsgName(name), "PROG") << name;
 }
 
-class MergeMsgTest : public TaskFixture {
+class MergeMsgTest : public EditWindowFixture {
  protected:
-  void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    s->visibleRows = 20;
-    s->visibleCols = 80;
-  }
   Task* Source(int lines, const std::string& name) {
     Profile("");
     std::string bytes;

@@ -12,44 +12,25 @@
 #include "dialogs/dialogs.h"
 #include "editor/opendialogs.h"
 #include "editor/task.h"
-#include "task_fixture.h"
+#include "dialog_task_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-class OpenDialogTest : public ScreenTaskFixture {
+class OpenDialogTest : public DialogTaskFixture {
  protected:
   void SetUp() override {
-    ScreenTaskFixture::SetUp();
-    OpenMainWindow();
-    DefaultsApply(s);  // the history lists among them
+    DialogTaskFixture::SetUp();
     VarSetValue(s, "ZPATH.FILEPROFILES", (dir / "profiles").string());
-    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
     VarSetValue(s, "ZPROFILE", "");
     fs::create_directories(dir / "my src");
     std::ofstream(dir / "my src" / "it's a.cbl") << "line\n";
     std::ofstream(dir / "profiles" / "COBOL.fp") << "Recfm=Variable\nMaxRecLen=80\n";
     src = (dir / "my src").string();
   }
-  void TearDown() override {
-    DlgCacheDestroy(s);
-    ScreenTaskFixture::TearDown();
-  }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
-  Strings Posted() {
-    Strings out;
-    for (Msg m; WinPeek(m, s->mainWindow, MsgKind::Command, true);) out.push_back(m.text);
-    return out;
-  }
-  Strings Run(void (*show)(Session*), DlgReply reply) {
-    ShownMessages().clear();
-    DlgScriptInstall(s, {std::move(reply)});
-    show(s);
-    EXPECT_EQ(DlgScriptPending(s), 0);
-    return Messages();
-  }
+  void LoadSettings() override { DefaultsApply(s); }  // the history lists among them
   std::string src;
 };
 

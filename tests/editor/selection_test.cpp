@@ -18,13 +18,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class SelectionTest : public TaskFixture {
+class SelectionTest : public EditWindowFixture {
  protected:
+  SelectionTest() : EditWindowFixture(10, 40) {}
   void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    s->visibleRows = 10;
-    s->visibleCols = 40;
+    EditWindowFixture::SetUp();
     s->undoEnabled = true;
   }
 

@@ -122,13 +122,10 @@ TEST(TagFindArgumentsTest, ThePatternIsOneFindStringWhateverItHolds) {
   }
 }
 
-class TagFindTest : public TaskFixture {
+class TagFindTest : public EditWindowFixture {
  protected:
   void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    s->visibleRows = 20;
-    s->visibleCols = 80;
+    EditWindowFixture::SetUp();
     VarSetValue(s, "ZCTAGSACTION", "edit");
   }
   // The fixtures in the test's directory with the index universal-ctags makes of them.

@@ -244,3 +244,20 @@ class ScreenTaskFixture : public TaskFixture {
 
   int rows_, cols_;
 };
+
+// Tasks shown in an edit window of that many rows and columns, whose
+// line-command area is 6 columns wide.
+class EditWindowFixture : public TaskFixture {
+ protected:
+  explicit EditWindowFixture(int rows = 20, int cols = 80) : rows_(rows), cols_(cols) {}
+
+  void SetUp() override {
+    TaskFixture::SetUp();
+    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
+    s->visibleRows = rows_;
+    s->visibleCols = cols_;
+  }
+
+ private:
+  int rows_, cols_;
+};

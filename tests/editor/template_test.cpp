@@ -9,7 +9,7 @@
 
 #include "dialogs/dialogs.h"
 #include "editor/undo.h"
-#include "task_fixture.h"
+#include "dialog_task_fixture.h"
 
 namespace {
 
@@ -43,20 +43,14 @@ TEST(TemplateParseTest, LinesAndTheMarker) {
   }
 }
 
-class TemplateTest : public ScreenTaskFixture {
+class TemplateTest : public DialogTaskFixture {
  protected:
   void SetUp() override {
-    ScreenTaskFixture::SetUp();
-    OpenMainWindow();
+    DialogTaskFixture::SetUp();
     VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
     VarSetValue(s, "ZPATH.TEMPLATES", (dir / "t1").string() + ";" + (dir / "t2").string());
     s->visibleRows = 20;
     s->visibleCols = 80;
-  }
-  void TearDown() override {
-    DlgCacheDestroy(s);
-    ScreenTaskFixture::TearDown();
   }
   void Template(const std::string& where, const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(dir / where / "cobt");

@@ -12,15 +12,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class TextFlowTest : public TaskFixture {
- protected:
-  void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
-    s->visibleRows = 20;
-    s->visibleCols = 80;
-  }
-};
+class TextFlowTest : public EditWindowFixture {};
 
 TEST_F(TextFlowTest, FillsParagraphs) {
   struct Case {

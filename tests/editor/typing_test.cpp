@@ -22,14 +22,11 @@ using Strings = std::vector<std::string>;
 
 const std::string kNumbers = "0123456789" + std::string(62, ' ');  // columns 1 to 72
 
-class TypingTest : public TaskFixture {
+class TypingTest : public EditWindowFixture {
  protected:
   void SetUp() override {
-    TaskFixture::SetUp();
-    VarSetValue(s, "ZLCMDCOLS.EDIT", "6");
+    EditWindowFixture::SetUp();
     VarSetValue(s, "ZLCMDCOLS.BROWSE", "6");
-    s->visibleRows = 20;
-    s->visibleCols = 80;
   }
 
   Task* OpenBytes(const std::string& bytes, const std::string& profile = "", int browse = 0) {

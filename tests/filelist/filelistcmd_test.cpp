@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +18,7 @@
 #include "filelist/filelistrows.h"
 #include "platform/backend/headless.h"
 #include "platform/combobox.h"
-#include "tests/support/driver.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/filelist_fixture.h"
 
 namespace {
 
@@ -59,78 +57,20 @@ TEST(FileListSplit, StackedCommandsVerbsAndOperands) {
   }
 }
 
-// The main window runs the command texts posted to it, as the program's does.
-long MainProc(WinId win, Msg& m) {
-  if (m.kind == MsgKind::Command && m.id == 0) return ExecPrimaryCommand(win, m.text);
-  return WinDefaultProc(win, m);
-}
-
-class FileListCmdTest : public ::testing::Test {
+class FileListCmdTest : public FileListFixture {
  protected:
   void SetUp() override {
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     g_boxes.clear();
     MessageSetObserver(Record);
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    backend = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"CmdTestMain", MainProc, 7, false});
     s->enterKeyName = "Enter";
     s->newlineKeyName = "NumKeypadEnter";
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
-    s->mainWindow = WinCreate("CmdTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    for (auto [name, value] : {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"},
-                               {"ZFLIST.EXTSEPARATE", "FALSE"}, {"ZFLIST.FORMAT.DATE", "ISO"}}) {
-      VarSetValue(s, name, value);
-    }
-    VarSetValue(s, "ZFLIST.PATH", top.string());
     fs::create_directories(top / "sub");
     fs::create_directories(top / "tmp");
     for (int i = 0; i < 30; ++i) {
       std::ofstream(top / ("f" + std::to_string(10 + i) + ".txt")) << std::string(static_cast<size_t>(i), 'x');
     }
   }
-  void TearDown() override {
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) FileListEnd(s);
-    FrameClearAll(s);
-    LayerTerm();
-    delete s;
-    fs::remove_all(top);
-  }
-  FileListView* Open() {
-    EXPECT_EQ(FileListCreate(s, 1), 0);
-    MsgLoopDrain();
-    return SessionGetFileList(s);
-  }
-  // Keys for the message boxes to come (Enter answers OK or Yes).
-  void Answer(const std::string& keys) {
-    for (const InputEvent& e : KeyNotationParse(keys)) backend->Push(e);
-  }
-  void Run(std::string_view line) {
-    FileListCommand(s, line);
-    MsgLoopDrain();
-  }
-  DIRLISTENTRY* Entry(std::string_view name) {
-    FileListView* v = SessionGetFileList(s);
-    for (const ListHeader* l : {&v->dirList->directories, &v->dirList->files}) {
-      for (void* p = ListFirst(l); p; p = ListNext(p)) {
-        if (static_cast<DIRLISTENTRY*>(p)->name == name) return static_cast<DIRLISTENTRY*>(p);
-      }
-    }
-    return nullptr;
-  }
-  int Row(std::string_view name) {
-    FileListView* v = SessionGetFileList(s);
-    for (int r = 0; r < v->rows; ++r) {
-      if (v->rowEntries[static_cast<size_t>(r)] && v->rowEntries[static_cast<size_t>(r)]->name == name) return r;
-    }
-    return -1;
-  }
-  Session* s = new Session{};
-  HeadlessBackend* backend = nullptr;
-  fs::path top = MakeTempDir("kov-flcmd-");
 };
 
 // 2 directories and 30 files on 21 rows: maxTop 31.

@@ -20,7 +20,7 @@
 #include "platform/backend/headless.h"
 #include "platform/combobox.h"
 #include "platform/scrollbar.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/filelist_fixture.h"
 
 namespace {
 
@@ -273,37 +273,19 @@ TEST_F(FileListRowsTest, PropertyCellsScrollSidewaysIntoThePath) {
 // ---------------------------------------------------------------------------
 // The view on the headless screen
 
-class FileListViewTest : public ::testing::Test {
+class FileListViewTest : public FileListFixture {
  protected:
+  // The commands posted to the main window stay there for the test to read.
+  FileListViewTest() : FileListFixture(WinDefaultProc) {}
   void SetUp() override {
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     g_boxes.clear();
     MessageSetObserver(Record);
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    backend = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"ViewTestMain", WinDefaultProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
-    s->mainWindow = WinCreate("ViewTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    for (auto [name, value] : {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"},
-                               {"ZFLIST.EXTSEPARATE", "FALSE"}, {"ZFLIST.FORMAT.DATE", "ISO"}}) {
-      VarSetValue(s, name, value);
-    }
-    VarSetValue(s, "ZFLIST.PATH", top.string());
     fs::create_directories(top / "lib" / "deep");
     std::ofstream(top / "main.c") << std::string(1234, 'x');
     std::ofstream(top / "util.h") << "x";
     std::ofstream(top / "lib" / "io.c") << "xx";
     std::ofstream(top / "lib" / "deep" / "z.c") << "xxx";
-  }
-  void TearDown() override {
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) FileListEnd(s);
-    FrameClearAll(s);
-    LayerTerm();
-    delete s;
-    fs::remove_all(top);
   }
   // Answers the next message box once it waits for a key (keys pushed before
   // would go to the window that has the focus while the list is built).
@@ -329,9 +311,6 @@ class FileListViewTest : public ::testing::Test {
     }
     return out;
   }
-  Session* s = new Session{};
-  HeadlessBackend* backend = nullptr;
-  fs::path top = MakeTempDir("kov-view-");
 };
 
 TEST_F(FileListViewTest, AListShowsItsRowsColumnsAndStatusLine) {

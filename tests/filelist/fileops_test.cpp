@@ -17,8 +17,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,8 +28,8 @@
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
-#include "tests/support/driver.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/filelist_fixture.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -40,18 +38,6 @@ using Strings = std::vector<std::string>;
 
 Strings g_boxes;
 void Record(std::string_view text, int) { g_boxes.emplace_back(text); }
-
-long MainProc(WinId win, Msg& m) {
-  if (m.kind == MsgKind::Command && m.id == 0) return ExecPrimaryCommand(win, m.text);
-  return WinDefaultProc(win, m);
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Every name under a directory with its bytes ("/" after a directory, "->"
 // and the target for a link), in order.
@@ -79,36 +65,20 @@ DlgReply CopyReply(const std::string& to, bool overwrite = false) {
 }
 DlgReply Closed(const char* dialog) { return DlgReply{.dialog = dialog, .outcome = kDlgClosed}; }
 
-class FileOpsTest : public ::testing::Test {
+class FileOpsTest : public FileListFixture {
  protected:
   void SetUp() override {
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     g_boxes.clear();
     MessageSetObserver(Record);
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    backend = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"OpsTestMain", MainProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
-    s->mainWindow = WinCreate("OpsTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    for (auto [name, value] : {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"},
-                               {"ZFLIST.EXTSEPARATE", "FALSE"}, {"ZFLIST.FORMAT.DATE", "ISO"}}) {
-      VarSetValue(s, name, value);
-    }
     VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
     VarSetValue(s, "ZFLIST.PATH", (top / "w").string());
     Fixture();
   }
   void TearDown() override {
     DlgScriptRemove(s);
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) FileListEnd(s);
-    FrameClearAll(s);
-    LayerTerm();
-    delete s;
     fs::permissions(top, fs::perms::owner_all);
-    fs::remove_all(top);
+    FileListFixture::TearDown();
   }
   // w/x.txt, w/d/{a.txt, e/, s/b.txt, s/t/c.txt}, w/save/.
   void Fixture() {
@@ -123,28 +93,10 @@ class FileOpsTest : public ::testing::Test {
   }
   void Write(const std::string& rel, const std::string& bytes) { std::ofstream(W(rel), std::ios::binary) << bytes; }
   std::string W(const std::string& rel) const { return (top / "w" / rel).string(); }
-  // Keys for the message boxes to come: Enter answers OK or Yes, Tab Enter No.
-  void Answer(const std::string& keys) {
-    for (const InputEvent& e : KeyNotationParse(keys)) backend->Push(e);
-  }
+  // Enter for each message box to come (OK or Yes; Tab Enter answers No).
   void Answers(size_t boxes) {
     for (size_t i = 0; i < boxes; ++i) Answer("<Enter>");
   }
-  FileListView* Open() {
-    EXPECT_EQ(FileListCreate(s, 1), 0);
-    MsgLoopDrain();
-    return SessionGetFileList(s);
-  }
-  int Row(std::string_view name) {
-    FileListView* v = SessionGetFileList(s);
-    for (int r = 0; r < v->rows; ++r) {
-      if (v->rowEntries[static_cast<size_t>(r)] && v->rowEntries[static_cast<size_t>(r)]->name == name) return r;
-    }
-    return -1;
-  }
-  Session* s = new Session{};
-  HeadlessBackend* backend = nullptr;
-  fs::path top = MakeTempDir("kov-fileops-");
 };
 
 // Where a copy goes for each kind of target, and the messages of the targets

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,9 +18,9 @@
 #include "filelist/filelist.h"
 #include "filelist/print.h"
 #include "platform/backend/headless.h"
-#include "tests/support/driver.h"
+#include "tests/support/filelist_fixture.h"
 #include "tests/support/pdftext.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
 
@@ -30,11 +30,6 @@ using Strings = std::vector<std::string>;
 Strings g_boxes;
 void Record(std::string_view text, int) { g_boxes.emplace_back(text); }
 
-long MainProc(WinId win, Msg& m) {
-  if (m.kind == MsgKind::Command && m.id == 0) return ExecPrimaryCommand(win, m.text);
-  return WinDefaultProc(win, m);
-}
-
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream out;
@@ -42,24 +37,15 @@ std::string Slurp(const fs::path& p) {
   return out.str();
 }
 
-class FileListPrintTest : public ::testing::Test {
+class FileListPrintTest : public FileListFixture {
  protected:
   void SetUp() override {
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     g_boxes.clear();
     MessageSetObserver(Record);
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    backend = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"PrintTestMain", MainProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
-    s->mainWindow = WinCreate("PrintTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    for (auto [name, value] :
-         {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"}, {"ZFLIST.EXTSEPARATE", "FALSE"},
-          {"ZFLIST.FORMAT.DATE", "ISO"}, {"ZPATH.FILEPROFILES", KOV_SOURCE_DIR "/share/profiles"},
-          {"ZPATH.PRINTSTYLES", KOV_SOURCE_DIR "/share/profiles"}, {"ZPRNSTYLE", "DEFAULT"},
-          {"ZFONT.PRINT", "Courier,10"}}) {
+    for (auto [name, value] : {std::pair{"ZPATH.FILEPROFILES", KOV_SOURCE_DIR "/share/profiles"},
+                               {"ZPATH.PRINTSTYLES", KOV_SOURCE_DIR "/share/profiles"},
+                               {"ZPRNSTYLE", "DEFAULT"}, {"ZFONT.PRINT", "Courier,10"}}) {
       VarSetValue(s, name, value);
     }
     fs::create_directories(top / "list");
@@ -73,47 +59,12 @@ class FileListPrintTest : public ::testing::Test {
     std::ofstream(top / "bin" / "lp") << "#!/bin/sh\nfor f; do :; done\ncp \"$f\" \"" << (top / "got.pdf").string()
                                       << "\"\n";
     fs::permissions(top / "bin" / "lp", fs::perms::owner_all);
-    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", ((top / "bin").string() + ":" + oldPath).c_str(), 1);
+    const char* oldPath = std::getenv("PATH");
+    path.emplace("PATH", (top / "bin").string() + ":" + (oldPath ? oldPath : ""));
     fs::create_directories(top / "run");
     fs::permissions(top / "run", fs::perms::owner_all);
-    oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-    setenv("XDG_RUNTIME_DIR", (top / "run").string().c_str(), 1);
+    runtime.emplace("XDG_RUNTIME_DIR", (top / "run").string());
     s->printSetup = PrintSetup{"office", "", 1};
-  }
-  void TearDown() override {
-    setenv("PATH", oldPath.c_str(), 1);
-    if (oldRuntime.empty())
-      unsetenv("XDG_RUNTIME_DIR");
-    else
-      setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) FileListEnd(s);
-    FrameClearAll(s);
-    LayerTerm();
-    delete s;
-    fs::remove_all(top);
-  }
-  FileListView* Open() {
-    EXPECT_EQ(FileListCreate(s, 1), 0);
-    MsgLoopDrain();
-    return SessionGetFileList(s);
-  }
-  void Answer(const std::string& keys) {
-    for (const InputEvent& e : KeyNotationParse(keys)) backend->Push(e);
-  }
-  DIRLISTENTRY* Entry(std::string_view name) {
-    FileListView* v = SessionGetFileList(s);
-    for (const ListHeader* l : {&v->dirList->directories, &v->dirList->files})
-      for (void* p = ListFirst(l); p; p = ListNext(p))
-        if (static_cast<DIRLISTENTRY*>(p)->name == name) return static_cast<DIRLISTENTRY*>(p);
-    return nullptr;
-  }
-  int Row(std::string_view name) {
-    FileListView* v = SessionGetFileList(s);
-    for (int r = 0; r < v->rows; ++r)
-      if (v->rowEntries[static_cast<size_t>(r)] && v->rowEntries[static_cast<size_t>(r)]->name == name) return r;
-    return -1;
   }
   // Runs a line command typed on the row of the entry (the list scrolled to
   // its top first); the boxes it showed.
@@ -131,15 +82,11 @@ class FileListPrintTest : public ::testing::Test {
     g_boxes.clear();
     fs::remove(top / "got.pdf");
     for (int i = 0; i < boxes; ++i) Answer("<Enter>");
-    FileListCommand(s, line);
-    MsgLoopDrain();
+    Run(line);
     return g_boxes;
   }
 
-  Session* s = new Session{};
-  HeadlessBackend* backend = nullptr;
-  fs::path top = MakeTempDir("kov-flprint-");
-  std::string oldPath, oldRuntime;
+  std::optional<ScopedEnv> path, runtime;
 };
 
 TEST_F(FileListPrintTest, PrintsTheFileOfTheRow) {

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,8 +23,7 @@
 #include "platform/backend/headless.h"
 #include "platform/filereplace.h"
 #include "platform/heldfile.h"
-#include "tests/support/driver.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/filelist_fixture.h"
 
 namespace {
 
@@ -46,11 +44,6 @@ void Record(std::string_view text, int) {
     g_answers.erase(g_answers.begin());
   }
   for (const InputEvent& e : KeyNotationParse(keys)) g_backend->Push(e);
-}
-
-long MainProc(WinId win, Msg& m) {
-  if (m.kind == MsgKind::Command && m.id == 0) return ExecPrimaryCommand(win, m.text);
-  return WinDefaultProc(win, m);
 }
 
 std::string Read(const fs::path& p) {
@@ -82,33 +75,23 @@ TEST(FileSearchBytes, MatchesEitherCaseAtEachPlace) {
   EXPECT_EQ(FileSearchText(" a b "), " a b ");
 }
 
-class FileSearchTest : public ::testing::Test {
+class FileSearchTest : public FileListFixture {
  protected:
   void SetUp() override {
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     g_boxes.clear();
-    MessageSetObserver(Record);
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    backend = b.get();
     g_backend = backend;
     g_answers.clear();
-    LayerInit(std::move(b));
-    WinRegisterClass({"SearchTestMain", MainProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
+    MessageSetObserver(Record);
     WinRegisterClass({"KOVProgress", ProgressWndProc, 7, false});
-    s->mainWindow = WinCreate("SearchTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    for (auto [name, value] :
-         {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"}, {"ZFLIST.EXTSEPARATE", "FALSE"},
-          {"ZFLIST.FORMAT.DATE", "ISO"}, {"ZFLIST.INCLUDE.ACTION", "TRUE"}, {"ZEDITWRITELOCK", "FALSE"},
-          {"ZEDITVIRTUALLOAD", "FALSE"}, {"ZBACKUP", "NEVER"}}) {
+    for (auto [name, value] : {std::pair{"ZFLIST.INCLUDE.ACTION", "TRUE"}, {"ZEDITWRITELOCK", "FALSE"},
+                               {"ZEDITVIRTUALLOAD", "FALSE"}, {"ZBACKUP", "NEVER"}}) {
       VarSetValue(s, name, value);
     }
     fs::create_directories(profiles);
     std::ofstream(profiles / "TXT.fp") << "Recfm=Variable\nMaxRecLen=255\nTabsIn=0\n";
     std::ofstream(profiles / "FOLD.fp") << "Recfm=Variable\nMaxRecLen=10\nTabsIn=0\n";
     VarSetValue(s, "ZPATH.FILEPROFILES", profiles.string());
-    VarSetValue(s, "ZFLIST.PATH", top.string());
     fs::create_directories(top / "sub");
     Write("a.txt", "one apple\ntwo apples\n");
     Write("b.txt", "banana\n");
@@ -116,31 +99,10 @@ class FileSearchTest : public ::testing::Test {
     Write("d.txt", "date\n");
   }
   void TearDown() override {
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) {
-      FileListView* v = SessionGetFileList(s);
-      v->searchLevel = 0;
-      FileListEnd(s);
-    }
-    FrameClearAll(s);
-    LayerTerm();
-    delete s;
-    fs::remove_all(top);
+    FileListFixture::TearDown();
     fs::remove_all(profiles);
   }
   void Write(const std::string& name, const std::string& bytes) { std::ofstream(top / name, std::ios::binary) << bytes; }
-  FileListView* Open() {
-    EXPECT_EQ(FileListCreate(s, 1), 0);
-    MsgLoopDrain();
-    return SessionGetFileList(s);
-  }
-  void Answer(const std::string& keys) {
-    for (const InputEvent& e : KeyNotationParse(keys)) backend->Push(e);
-  }
-  void Run(std::string_view line) {
-    FileListCommand(s, line);
-    MsgLoopDrain();
-  }
   // The shown entries, and the action word of each file that has one.
   Strings Shown() {
     Strings out;
@@ -155,9 +117,6 @@ class FileSearchTest : public ::testing::Test {
     }
     return out;
   }
-  Session* s = new Session{};
-  HeadlessBackend* backend = nullptr;
-  fs::path top = MakeTempDir("kov-flsearch-");
   fs::path profiles = MakeTempDir("kov-flprof-");
 };
 

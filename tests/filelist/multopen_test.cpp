@@ -20,7 +20,7 @@
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/filelist_fixture.h"
 
 namespace {
 
@@ -32,17 +32,12 @@ void Record(std::string_view text, int popup) {
   if (popup) g_boxes.emplace_back(text);
 }
 
-class MultOpenTest : public ::testing::Test {
+class MultOpenTest : public FileListFixture {
  protected:
+  // The commands posted to the main window stay there for the test to read.
+  MultOpenTest() : FileListFixture(WinDefaultProc) {}
   void SetUp() override {
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    backend = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"MultTestMain", WinDefaultProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
-    s->mainWindow = WinCreate("MultTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     DefaultsApply(s);
     VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
     VarSetValue(s, "ZPATH.FILEPROFILES", top.string());
@@ -52,13 +47,8 @@ class MultOpenTest : public ::testing::Test {
     MessageSetObserver(Record);
   }
   void TearDown() override {
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) FileListEnd(s);
     DlgCacheDestroy(s);
-    FrameClearAll(s);
-    LayerTerm();
-    delete s;
-    fs::remove_all(top);
+    FileListFixture::TearDown();
   }
   std::string Dir(const std::string& name) const { return (top / name).string(); }
   std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
@@ -92,10 +82,6 @@ class MultOpenTest : public ::testing::Test {
     ev.key = key;
     backend->Push(ev);
   }
-
-  Session* s = new Session{};
-  HeadlessBackend* backend = nullptr;
-  fs::path top = MakeTempDir("kov-mult-");
 };
 
 TEST_F(MultOpenTest, DeleteAndMoveToTopKeepTheOrderAndTheListNeverEmpties) {

@@ -9,21 +9,18 @@
 #include <vector>
 
 #include "core/pobj.h"
-#include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "filelist/print.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrnStyleTest : public SessionFixture {
+class PrnStyleTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     root = fs::temp_directory_path() / ("kovpstl" + std::to_string(::getpid()));
     fs::create_directories(root / "user");
     fs::create_directories(root / "install");
@@ -36,19 +33,14 @@ class PrnStyleTest : public SessionFixture {
     Write("user", "UP.PSTL", "Name=UP\n");
   }
   void TearDown() override {
-    DlgScriptRemove(&s);
     fs::remove_all(root);
-    SessionFixture::TearDown();
+    DialogFixture::TearDown();
   }
   void Write(const char* dir, const char* name, const char* text) { std::ofstream(root / dir / name) << text; }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
   // Shows the list and replies with the popup item on the row.
   void Run(std::string row, int item, int boxes = 0) {
-    Shown().clear();
-    DlgScriptInstall(&s, {{.dialog = "PRNSTYLE", .values = {{"PRNSTYLE.LIST", row}}, .popupItem = item}});
-    for (int i = 0; i < boxes; ++i) AnswerNextBox();
-    DlgPrnStyleShow(&s);
-    EXPECT_FALSE(AnswerUnread()) << "a message box did not come";
+    DialogFixture::Run(DlgPrnStyleShow, {.dialog = "PRNSTYLE", .values = {{"PRNSTYLE.LIST", row}}, .popupItem = item},
+                       boxes);
     TakePosted(MsgKind::Command);
   }
   fs::path root;

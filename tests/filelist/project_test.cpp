@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "core/filechooser.h"
-#include "dialogs/dialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"
-#include "tests/core/session_fixture.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/driver.h"
 #include "tests/support/tempdir.h"
 
@@ -60,12 +59,10 @@ TEST(ProjectFile, Rows) {
   EXPECT_EQ(ProjectRowText("", 0, true), "");
 }
 
-class ProjectTest : public SessionFixture {
+class ProjectTest : public DialogFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    s.varStore = VarStoreCreate();
-    VarSetValue(&s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
+    DialogFixture::SetUp();
     root = MakeTempDir("kovproj");
     for (const char* d : {"user", "install", "profiles", "src"}) fs::create_directories(root / d);
     VarSetValue(&s, "ZPATH.PROJECTS", (root / "user").string() + ";" + (root / "install").string());
@@ -73,10 +70,9 @@ class ProjectTest : public SessionFixture {
     Write(root / "profiles" / "COB.fp", "");
   }
   void TearDown() override {
-    DlgScriptRemove(&s);
     s.project.reset();
     fs::remove_all(root);
-    SessionFixture::TearDown();
+    DialogFixture::TearDown();
   }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
   static std::string Read(const fs::path& p) {
@@ -85,16 +81,10 @@ class ProjectTest : public SessionFixture {
     ss << in.rdbuf();
     return ss.str();
   }
-  std::string Get(std::string_view name) { return std::string(VarGetValue(&s, name)); }
   std::string Src(const std::string& name) { return (root / "src" / name).string(); }
   // Keys for the message boxes to come: <Enter> answers OK or Yes, <Tab><Enter> No, <Esc> Cancel.
   void Answer(const std::string& keys) {
     for (const InputEvent& e : KeyNotationParse(keys)) backend->Push(e);
-  }
-  Strings Posted() {
-    Strings out;
-    for (const Msg& m : TakePosted(MsgKind::Command)) out.push_back(m.text);
-    return out;
   }
   Strings Rows(std::string_view stem) {
     Strings rows;

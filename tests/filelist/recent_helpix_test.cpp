@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@
 #include "editor/task.h"
 #include "filelist/filelist.h"
 #include "platform/backend/headless.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/filelist_fixture.h"
 
 namespace {
 
@@ -38,26 +37,14 @@ void RecordAndAnswer(std::string_view text, int) {
   g_screen->Push(ev);
 }
 
-// The main window runs the command texts sent to it, as the program's does.
-long MainProc(WinId win, Msg& m) {
-  if (m.kind == MsgKind::Command && m.id == 0) return ExecPrimaryCommand(win, m.text);
-  return WinDefaultProc(win, m);
-}
-
-class RecentHelpIxTest : public ::testing::Test {
+class RecentHelpIxTest : public FileListFixture {
  protected:
   void SetUp() override {
-    s->varStore = VarStoreCreate();
+    FileListFixture::SetUp();
     s->registry = &registry;
     g_shown.clear();
+    g_screen = backend;
     MessageSetObserver(RecordAndAnswer);
-    auto b = std::make_unique<HeadlessBackend>(24, 80);
-    g_screen = b.get();
-    LayerInit(std::move(b));
-    WinRegisterClass({"RecentTestMain", MainProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
-    s->mainWindow = WinCreate("RecentTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
-    SessionMarkWindow(s->mainWindow, s);
     s->visibleRows = 20;
     s->visibleCols = 80;
     VarSetValue(s, "ZPATH.DIALOGS", KOV_SOURCE_DIR "/share/dialogs");
@@ -65,14 +52,9 @@ class RecentHelpIxTest : public ::testing::Test {
     VarSetValue(s, "ZEDITVIRTUALLOAD", "FALSE");
   }
   void TearDown() override {
-    MessageSetObserver(nullptr);
-    while (SessionGetFileList(s)) FileListEnd(s);
     while (Task* t = SessionGetCurrentTask(s)) DestroyTask(t);
-    FrameClearAll(s);
     DlgCacheDestroy(s);
-    LayerTerm();
-    delete s;
-    fs::remove_all(dir);
+    FileListFixture::TearDown();
   }
   std::string Get(std::string_view name) { return std::string(VarGetValue(s, name)); }
   Strings Posted() {
@@ -101,9 +83,8 @@ class RecentHelpIxTest : public ::testing::Test {
     return out;
   }
 
-  Session* s = new Session{};
   SessionRegistry registry;
-  fs::path dir = MakeTempDir("kov-recent-");
+  const fs::path& dir = top;
 };
 
 TEST_F(RecentHelpIxTest, RecentRowsShowTheNamesAndEveryPathInFull) {

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/driver.h"
 #include "../support/tempdir.h"
+#include "../support/text.h"
 #include "platform/filereplace.h"
 #include "setup/archive.h"
 #include "setup/client.h"
@@ -23,17 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -171,19 +160,19 @@ TEST_F(SetupTest, DefaultDirectoryGetsTheTreeTheShortcutsAndACompleteList) {
     EXPECT_TRUE(fs::is_directory(inst / sub)) << sub;
   }
   EXPECT_FALSE(fs::exists(inst / "menus"));
-  EXPECT_EQ(ReadFile(inst / "bin/kov45l"), "program");
+  EXPECT_EQ(ReadAll(inst / "bin/kov45l"), "program");
   EXPECT_TRUE((fs::status(inst / "bin/kov45l").permissions() & fs::perms::owner_exec) != fs::perms::none);
-  EXPECT_EQ(ReadFile(inst / "templates/C/MAIN.tpl"), "main");
+  EXPECT_EQ(ReadAll(inst / "templates/C/MAIN.tpl"), "main");
   EXPECT_TRUE(fs::is_empty(inst / "temp"));  // the component archives and the list went
-  EXPECT_EQ(ReadFile(inst / "uninstall"), "#!/bin/sh\n");
+  EXPECT_EQ(ReadAll(inst / "uninstall"), "#!/bin/sh\n");
 
   const std::string desktop = place.applications + "/kov45l.desktop";
-  EXPECT_EQ(ReadFile(desktop), "[Desktop Entry]\nType=Application\nName=Tarnwick Lantern 4.5\nExec=\"" +
+  EXPECT_EQ(ReadAll(desktop), "[Desktop Entry]\nType=Application\nName=Tarnwick Lantern 4.5\nExec=\"" +
                                    (inst / "bin/kov45l").string() +
                                    "\"\nTerminal=true\nCategories=Utility;TextEditor;\n");
   EXPECT_EQ(fs::read_symlink(place.binDir + "/kov45l"), inst / "bin/kov45l");
 
-  const std::vector<std::string> list = Lines(ReadFile(inst / "uninstall.txt"));
+  const std::vector<std::string> list = Lines(ReadAll(inst / "uninstall.txt"));
   ASSERT_GE(list.size(), 4u);
   EXPECT_EQ(list[0], inst.string());
   EXPECT_EQ(list[1], desktop);
@@ -210,8 +199,8 @@ TEST_F(SetupTest, UninstallingAnInstallationRemovesItsShortcutsAndEverythingItMa
   const std::string desktop = place.applications + "/kov45l.desktop";
   // Inside the quotes \, ", $ and ` take a backslash, then every backslash is doubled; % is doubled.
   const std::string exec = "Exec=\"" + root.string() + R"(/we\\$ird \\"dir\\\\ %%x/kov45l/bin/kov45l")";
-  EXPECT_NE(ReadFile(desktop).find("\n" + exec + "\n"), std::string::npos)
-      << ReadFile(desktop);
+  EXPECT_NE(ReadAll(desktop).find("\n" + exec + "\n"), std::string::npos)
+      << ReadAll(desktop);
   Typed uninstall("\n");
   EXPECT_EQ(UninstallMain(inst + "/uninstall", uninstall.con), 0);
   EXPECT_EQ(uninstall.Text().find("Preserving"), std::string::npos) << uninstall.Text();
@@ -242,7 +231,7 @@ TEST_F(SetupTest, EachEditionMakesItsOwnDirectoriesAndUnpacksItsOwnArchives) {
     EXPECT_NE(t.Text().find("----- Instructions for manual creation of Desktop Shortcut -----\n\n"
                             "1) Create a shortcut for:\n\n       " + inst + "/bin/kov45l\n\n"),
               std::string::npos);
-    EXPECT_EQ(Lines(ReadFile(inst + "/uninstall.txt"))[1], inst + "/bin");
+    EXPECT_EQ(Lines(ReadAll(inst + "/uninstall.txt"))[1], inst + "/bin");
   }
 }
 
@@ -274,7 +263,7 @@ TEST_F(SetupTest, FailuresEndTheInstallWithTheirMessages) {
   EXPECT_FALSE(fs::exists(root / "no"));
   // The failed unpacking left its list in temp, naming what was made, and none beside the program.
   EXPECT_FALSE(fs::exists(broken + "/uninstall.txt"));
-  const std::vector<std::string> list = Lines(ReadFile(broken + "/temp/uninstall.txt"));
+  const std::vector<std::string> list = Lines(ReadAll(broken + "/temp/uninstall.txt"));
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list[0], broken);
   EXPECT_NE(std::find(list.begin(), list.end(), broken + "/dialogs/dialogs.txt"), list.end());
@@ -301,7 +290,7 @@ TEST_F(SetupTest, InstalledTreeRunsTheProgramHeadless) {
     kov.Close();
     EXPECT_EQ(kov.WaitExit(), 0);
   }
-  EXPECT_NE(ReadFile(inst + "/profiles/kovle.prf").find("\nZPATH.DIALOGS," + inst + "/user;" + inst + "/dialogs\n"),
+  EXPECT_NE(ReadAll(inst + "/profiles/kovle.prf").find("\nZPATH.DIALOGS," + inst + "/user;" + inst + "/dialogs\n"),
             std::string::npos);
 }
 
@@ -375,7 +364,7 @@ TEST_F(SetupTest, ClientFindsTheServerFromItsBinDirectoryAndWritesTheProfile) {
   EXPECT_NE(t.Text().find("\nInstalling KOV/TW client in '" + client + "'\n"), std::string::npos);
   EXPECT_NE(t.Text().find("export KOVLE45=" + client + "\n"), std::string::npos);
   EXPECT_NE(t.Text().find("\n   " + server + "/bin/kov45l\n"), std::string::npos);
-  EXPECT_EQ(ReadFile(client + "/profiles/kovle.prf"), ClientProfileText('L', client, server));
+  EXPECT_EQ(ReadAll(client + "/profiles/kovle.prf"), ClientProfileText('L', client, server));
   for (const char* sub : {"bin", "dialogs", "help", "macros", "profiles", "temp", "templates", "user"}) {
     EXPECT_TRUE(fs::is_directory(client + "/" + sub)) << sub;
   }

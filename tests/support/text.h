@@ -1,12 +1,14 @@
 // Small text helpers the tests share: a substring test for screens and
-// messages, a file's bytes as they are on disk, the screen column of a text
-// in a row, and the message of an edit command not yet available.
+// messages, a file's bytes as they are on disk, a text's lines, the screen
+// column of a text in a row, and the message of an edit command not yet
+// available.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
@@ -17,6 +19,14 @@ inline std::string ReadAll(const std::filesystem::path& p) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The lines of a text, without their line feeds; a last line without one too.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
 // The screen column (0-based) where the text first stands in the row, each
