@@ -531,6 +531,7 @@ bool NextMessage(Msg& out, bool wait) {
 CellGrid& LayerGrid() { return L().grid; }
 
 void LayerPushModal(WinId win) { L().modal.push_back(win); }
+std::vector<WinId> LayerModalWindows() { return L().modal; }
 void LayerPopModal(WinId win) {
   auto& v = L().modal;
   auto it = std::find(v.begin(), v.end(), win);
