@@ -22,6 +22,8 @@
 #include "editor/task.h"
 #include "editor/taskframe.h"
 #include "filelist/filelist.h"
+#include "macro/macro.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
 
 namespace {
@@ -124,6 +126,14 @@ long MainWndProc(WinId win, Msg& msg) {
       break;
     case MsgKind::SetFocus: FrameRestoreFocus(s); break;
     case MsgKind::Close: {
+      // A macro that waits in a dialog gets its dialog closed; the session
+      // ends as below once the macro has returned, which must not find its
+      // tasks gone.
+      if (MacroIsRunning(s)) {
+        s->closeAfterMacro = true;
+        DialogCloseAll();
+        return 0;
+      }
       // Tasks end before the frames are cleared: ending a task may still ask
       // to save it, and what it saves must still be whole.
       for (Task* t = SessionGetCurrentTask(s); t;) {

@@ -151,6 +151,9 @@ struct Session {
   bool minimized = false;
   bool maximized = false;
   bool progressShown = false;
+  // A close of the main window came while a macro ran: the session ends once
+  // the outermost macro has returned.
+  bool closeAfterMacro = false;
   bool ibmPcDisplay = false;
   // The screen draws text in the edit font (a desktop window). A terminal
   // shows both display sets whatever its font.

@@ -251,7 +251,8 @@ bool Set(Session* s, std::string_view selector, std::string_view value) {
   return true;
 }
 
-// Ends the tasks that macros ended while they ran.
+// Ends the tasks that macros ended while they ran, and the session when it
+// was asked to close meanwhile (the usual way: every task ends as at a close).
 void EndDeferredTasks(Session* s) {
   std::vector<Task*> ending;
   for (void* t = s->taskList.head; t; t = static_cast<SListLink*>(t)->next) {
@@ -259,6 +260,12 @@ void EndDeferredTasks(Session* s) {
   }
   for (Task* task : ending) {
     if (TaskIsAlive(s, task)) EndTask(task);
+  }
+  if (s->closeAfterMacro) {
+    s->closeAfterMacro = false;
+    Msg close;
+    close.kind = MsgKind::Close;
+    WinPost(s->mainWindow, close);
   }
 }
 

@@ -89,9 +89,7 @@ void RunAutomaticMacro(Task* task, std::string_view text, std::string_view kind)
   std::string_view rest = line.substr(word.size());
   std::string source = MacroSourcePath(s, word, MacroStart::Automatic);
   if (!source.empty()) {
-    // In quotes: a blank in the directory's name is part of the path, not the
-    // end of the macro's name.
-    MacroRun(s, "\"" + source + "\"" + std::string(rest));
+    MacroRunSource(s, source, rest);
     return;
   }
   // One beside the document would have run had the user named it (./NAME).

@@ -171,16 +171,18 @@ WinId Child(std::string_view cls, std::string_view text, unsigned style, WinId p
   return WinCreate(cls, text, WsChild | WsVisible | style, Rect{}, parent, id);
 }
 
-// The command field's arrows are the list's: Up and Down go to the rows (as
-// in a task's command field) instead of stepping through the field's list of
-// earlier commands, which Alt+Down still opens.
+// Keys the command field would take for itself but which are the list's: Up
+// and Down go to the rows (as in a task's command field) instead of stepping
+// through the field's list of earlier commands, which Alt+Down still opens;
+// Home only keeps the focus in the field, and Insert cannot switch the field
+// to overtype. The field passes every other key it does not use on to the list.
 long CommandFieldProc(WinId win, Msg& m) {
   // The field lies in the combo box, which lies in the list's window.
   const FileListView* v = ViewOf(WinParent(WinParent(win)));
   if (!v || !v->commandFieldProc) return WinDefaultProc(win, m);
-  const bool arrow = m.key == Key::Up || m.key == Key::Down;
+  const bool listKey = m.key == Key::Up || m.key == Key::Down || m.key == Key::Home || m.key == Key::Insert;
   Session* s = SessionFromWindow(win);
-  if (m.kind == MsgKind::KeyDown && arrow && !(m.mods & ModAlt) && s && FileListKeyDown(s, m)) return 0;
+  if (m.kind == MsgKind::KeyDown && listKey && !(m.mods & ModAlt) && s && FileListKeyDown(s, m)) return 0;
   return WinCallProc(v->commandFieldProc, win, m);
 }
 

@@ -19,6 +19,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
+#include "platform/codepage.h"
 #include "platform/filereplace.h"
 #include "platform/os.h"
 #include "platform/process.h"
@@ -94,13 +95,15 @@ void HdrFtrLine(Pager& p, std::string_view align, std::string_view expanded, int
       text += expanded[i];
     }
   }
+  // Placed by its characters: each is one glyph of the page's font, however
+  // many bytes it takes.
   const int cw = p.charWidth;
   auto centred = [&](std::string_view part) {
-    const int n = columns / 2 - static_cast<int>(part.size()) / 2;
+    const int n = columns / 2 - Utf8Length(part) / 2;
     p.Text(p.textX + (n > 0 ? n * cw : 0), row, part);
   };
   auto right = [&](std::string_view part) {
-    const int n = columns - static_cast<int>(part.size());
+    const int n = columns - Utf8Length(part);
     p.Text(p.textX + (n > 0 ? n * cw : 0), row, part);
   };
   switch (align.empty() ? 0 : align[0]) {
@@ -165,8 +168,10 @@ std::string PrintHdrFtrExpand(std::string_view text, std::string_view date, std:
                               std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // Enough bytes for the most characters the text may keep.
+  constexpr std::size_t kMaxBytes = 4 * kPrintHdrFtrMax;
   std::string out;
-  for (std::size_t i = 0; i < text.size() && out.size() < kPrintHdrFtrMax; ++i) {
+  for (std::size_t i = 0; i < text.size() && out.size() < kMaxBytes; ++i) {
     const char next = i + 1 < text.size() ? TextUpperChar(text[i + 1]) : 0;
     std::string_view put;
     switch (text[i] == '&' ? next : 0) {
@@ -180,7 +185,10 @@ std::string PrintHdrFtrExpand(std::string_view text, std::string_view date, std:
     out += put;
     ++i;
   }
-  if (out.size() > kPrintHdrFtrMax) out.resize(kPrintHdrFtrMax);
+  // Cut between characters, never inside one.
+  std::size_t end = 0;
+  for (std::size_t n = 0; end < out.size() && n < kPrintHdrFtrMax; ++n) Utf8Next(out, end);
+  out.resize(end);
   return out;
 }
 

@@ -132,8 +132,11 @@ std::unique_ptr<MacroContext> MacroCompile(MacroList& list, const MacroCommand& 
 }
 
 int MacroRunIn(MacroList& list, std::string_view commandText) {
+  return MacroRunIn(list, MacroCommandSplit(list.host->ExpandVariables(commandText)));
+}
+
+int MacroRunIn(MacroList& list, const MacroCommand& command) {
   MacroHost& host = *list.host;
-  const MacroCommand command = MacroCommandSplit(host.ExpandVariables(commandText));
   const std::string fileName = TextUpper(command.name) + ".C";
   if (fileName.size() > kMacroNameMax) {
     host.ShowMessage("Macro source file name too long, " + fileName);
@@ -186,17 +189,36 @@ int MacroRunIn(MacroList& list, std::string_view commandText) {
   return rc;
 }
 
-int MacroRun(Session* s, std::string_view commandLine) {
+namespace {
+
+// One run of the session's macros: what they asked to end ends once the
+// outermost one has returned.
+template <typename Command>
+int RunInSession(Session* s, const Command& command) {
   MacroList& list = SessionMacroList(s);
   ++list.runs;
-  const int rc = MacroRunIn(list, commandLine);
+  const int rc = MacroRunIn(list, command);
   if (--list.runs == 0) {
     // The list is kept while it holds compiled macros or an outer run uses it.
     if (list.contexts.empty()) MacroListDestroy(s);
-    // What the macros asked to end ends now that none runs.
     if (const MacroTaskService* service = MacroTaskServiceGet(); service && service->afterRun) service->afterRun(s);
   }
   return rc;
+}
+
+}  // namespace
+
+int MacroRun(Session* s, std::string_view commandLine) { return RunInSession(s, commandLine); }
+
+int MacroRunSource(Session* s, std::string_view sourcePath, std::string_view arguments) {
+  const std::size_t slash = sourcePath.rfind('/') + 1;  // 0 without a directory
+  std::string_view fileName = sourcePath.substr(slash);
+  if (fileName.size() > 2 && TextUpper(fileName.substr(fileName.size() - 2)) == ".C") fileName.remove_suffix(2);
+  MacroCommand command{std::string(sourcePath.substr(0, slash)), std::string(fileName), {}};
+  // Only the arguments are the user's text, with its variables put in.
+  std::string expanded = SessionMacroList(s).host->ExpandVariables(arguments);
+  command.arguments = expanded.substr(std::min(expanded.find_first_not_of(' '), expanded.size()));
+  return RunInSession(s, command);
 }
 
 bool MacroIsRunning(const Session* s) {

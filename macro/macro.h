@@ -12,6 +12,10 @@ struct Session;
 // the line as its arguments, on the current task. 0 when it ran, -1 when it did
 // not (the reason has been shown).
 int MacroRun(Session* s, std::string_view commandLine);
+// Runs the macro whose source file is sourcePath (as MacroSourcePath gives it)
+// with the arguments. The path is taken as it stands: no character in it is
+// read as a quote, a blank or a variable. 0 or -1 as MacroRun.
+int MacroRunSource(Session* s, std::string_view sourcePath, std::string_view arguments);
 // Whether a macro of the session runs (nested runs included).
 bool MacroIsRunning(const Session* s);
 

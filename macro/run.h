@@ -26,6 +26,8 @@ struct MacroCommand {
   std::string arguments;
 };
 MacroCommand MacroCommandSplit(std::string_view text);
+// As MacroRunIn above, for a command already split (its variables put in).
+int MacroRunIn(MacroList& list, const MacroCommand& command);
 
 // The globals every macro has before its own: argc (INT) and the array argv.
 void MacroAddArgcArgv(MacroContext& ctx);

@@ -85,6 +85,12 @@ void Utf8Append(std::string& out, char32_t ch) {
   }
 }
 
+int Utf8Length(std::string_view s) {
+  int n = 0;
+  for (size_t pos = 0; pos < s.size(); ++n) Utf8Next(s, pos);
+  return n;
+}
+
 char32_t Utf8Next(std::string_view s, size_t& pos) {
   if (pos >= s.size()) return 0;
   unsigned char lead = static_cast<unsigned char>(s[pos]);

@@ -16,3 +16,5 @@ int CodePageFromUnicode(CodePage cp, char32_t ch);
 void Utf8Append(std::string& out, char32_t ch);
 // Decodes one character at pos, advancing pos; invalid bytes give U+FFFD.
 char32_t Utf8Next(std::string_view s, size_t& pos);
+// The characters of a UTF-8 text, counted as Utf8Next steps through them.
+int Utf8Length(std::string_view s);

@@ -425,4 +425,14 @@ int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data)
   return model.result;
 }
 
+void DialogCloseAll() {
+  std::vector<WinId> modal = LayerModalWindows();
+  for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
+    if (!WinExists(*it) || !IsClass(*it, kDialogClass)) continue;
+    Msg close;
+    close.kind = MsgKind::Close;
+    WinSend(*it, close);
+  }
+}
+
 void DialogRegister() { WinRegisterClass({std::string(kDialogClass), DialogHostProc, kFaceBg, false}); }

@@ -65,6 +65,9 @@ int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data 
 // Ends a running dialog with a result, once the message being handled returns.
 void DialogEnd(WinId dlg, int result);
 void* DialogData(WinId dlg);  // the data given to DialogRun
+// Closes every running dialog, innermost first, as its close box does (a box
+// that has no answer for a close stays).
+void DialogCloseAll();
 // The control of the dialog that holds the focus (or whose child does), 0 when none.
 WinId DialogFocusControl(WinId dlg);
 // Gives a control the focus as the keyboard does: a field reached so has its text selected.

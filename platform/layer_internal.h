@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/canvas.h"
@@ -12,6 +13,7 @@ CellGrid& LayerGrid();
 void LayerRegisterBuiltinClasses();
 void LayerPushModal(WinId win);
 void LayerPopModal(WinId win);
+std::vector<WinId> LayerModalWindows();  // the running modal windows, innermost last
 void LayerRaise(WinId win);
 void LayerInvalidateMenuBar(WinId win);
 int LayerMenuBarHighlight(WinId win);

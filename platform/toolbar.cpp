@@ -12,13 +12,7 @@ constexpr std::string_view kTooltipClass = "#Tooltip";
 constexpr int kShowTimer = 1;
 constexpr int kHideTimer = 2;
 
-int TextCols(std::string_view utf8) {
-  int n = 0;
-  for (size_t pos = 0; pos < utf8.size(); ++n) Utf8Next(utf8, pos);
-  return n;
-}
-
-int Width(const ToolbarButton& b) { return b.separator ? 1 : TextCols(b.glyph) + 2; }
+int Width(const ToolbarButton& b) { return b.separator ? 1 : Utf8Length(b.glyph) + 2; }
 
 int ColOf(const ToolbarModel& tb, int index) {
   int col = 0;
@@ -71,7 +65,7 @@ void ShowTip(WinId win, ToolbarModel& tb, int index) {
   Rect sc = WinScreenClientRect(win);
   int row = sc.row + sc.rows;
   if (row >= ScreenRows()) row = std::max(0, sc.row - 1);
-  int cols = std::min(TextCols(text) + 2, ScreenCols());
+  int cols = std::min(Utf8Length(text) + 2, ScreenCols());
   int col = std::clamp(sc.col + ColOf(tb, index), 0, std::max(0, ScreenCols() - cols));
   tb.tip = WinCreate(kTooltipClass, text, WsVisible, {row, col, 1, cols});
   tb.tipText = tb.tip ? text : std::string();

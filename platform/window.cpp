@@ -550,6 +550,7 @@ void SendMove(WinId win) {
 CellGrid& LayerGrid() { return L().grid; }
 
 void LayerPushModal(WinId win) { L().modal.push_back(win); }
+std::vector<WinId> LayerModalWindows() { return L().modal; }
 void LayerPopModal(WinId win) {
   auto& v = L().modal;
   auto it = std::find(v.begin(), v.end(), win);

@@ -89,13 +89,14 @@ TEST_F(TaskTest, RecentFilesLeaveOutTheHelpDirectory) {
 }
 
 // The initial macro runs on the whole file, and only from the macro path: a
-// macro file beside the document never runs by itself. A blank in the macro
-// directory's name stays in the path.
+// macro file beside the document never runs by itself. Blanks, quotes and
+// variable names in the macro directory's name stay in the path as they are.
 TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   VarSetValue(s, "ZEDITVIRTUALLOAD", "TRUE");
-  std::filesystem::create_directories(dir / "my macros");
-  VarSetValue(s, "ZPATH.MACROS", (dir / "my macros").string());
-  File("my macros/GOOD.C", "void main(void) { MSG(argv[0]); }\n");
+  const std::string macros = "my \"odd\" &zhome macros";
+  std::filesystem::create_directories(dir / macros);
+  VarSetValue(s, "ZPATH.MACROS", (dir / macros).string());
+  File(macros + "/GOOD.C", "void main(void) { MSG(argv[0]); MSG(argv[1]); }\n");
   File("BAD.C", "void main(void) {}\n");
   std::string records;
   for (int i = 0; i < 500; ++i) records += "line\n";
@@ -113,13 +114,13 @@ TEST_F(TaskTest, InitialMacroComesOnlyFromTheMacroPath) {
   // The profile's macro when ZIMACRO is empty.
   ShownMessages().clear();
   VarSetValue(s, "ZIMACRO", "");
-  Profile("Imacro=good\n");
+  Profile("Imacro=good &zsemi\n");
   task = Open(path);
   ASSERT_NE(task, nullptr);
   EXPECT_EQ(CountOfType(task, LineType::BottomOfFile), 1);
-  ASSERT_FALSE(ShownMessages().empty());
-  EXPECT_NE(ShownMessages()[0].text.find((dir / "my macros" / "GOOD.C").string()), std::string::npos)
-      << ShownMessages()[0];
+  ASSERT_EQ(ShownMessages().size(), 2u);
+  EXPECT_EQ(ShownMessages()[0].text, (dir / macros / "GOOD.C").string());
+  EXPECT_EQ(ShownMessages()[1].text, ";");  // the arguments still have their variables put in
   MacroListDestroy(s);
 }
 

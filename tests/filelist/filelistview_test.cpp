@@ -19,6 +19,7 @@
 #include "core/varstore.h"
 #include "platform/backend/headless.h"
 #include "platform/combobox.h"
+#include "platform/editfield.h"
 #include "platform/scrollbar.h"
 #include "tests/support/filelist_fixture.h"
 
@@ -585,6 +586,33 @@ TEST_F(FileListViewTest, TheArrowsInTheCommandFieldGoToTheRows) {
   alt.mods = ModAlt;
   WinSend(field, alt);
   EXPECT_EQ(v->focusRow, -1);
+}
+
+// Home and Insert in the command field are the list's keys, not the field's:
+// Home only keeps the focus in the field, Insert cannot switch to overtype.
+TEST_F(FileListViewTest, HomeAndInsertInTheCommandFieldAreTheLists) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  const WinId field = ComboGetEdit(v->commandField);
+  FileListFocusRow(s, -1);
+  ComboSetText(v->commandField, "up 5");
+  EditSetSel(field, -1, -1);
+  Msg key;
+  key.kind = MsgKind::KeyDown;
+  key.key = Key::Home;
+  WinSend(field, key);
+  int start = 0, end = 0;
+  EditGetSel(field, start, end);
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(end, 4);
+  EXPECT_EQ(WinGetFocus(), field);
+  key.key = Key::Insert;
+  std::thread box = AnswerBox();
+  WinSend(field, key);
+  box.join();
+  EXPECT_FALSE(EditGetModel(field)->overtype);
+  EXPECT_EQ(g_boxes, (Strings{"Overtype mode not supported in this field."}));
+  EXPECT_EQ(ComboGetText(v->commandField), "up 5");
 }
 
 }  // namespace

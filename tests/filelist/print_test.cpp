@@ -67,6 +67,12 @@ TEST(PrintStyle, HeaderAndFooterExpansion) {
   // Several long paths cannot make the text longer than its limit.
   const std::string longPath(200, 'p');
   EXPECT_EQ(PrintHdrFtrExpand("&F&F&F", "", "", longPath).size(), kPrintHdrFtrMax);
+  // The limit counts characters and never cuts one in half: 'a' and 254 of
+  // the two-byte e-acute.
+  std::string accented;
+  for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";
+  const std::string cut = PrintHdrFtrExpand("a&F", "", "", accented);
+  EXPECT_EQ(cut, "a" + accented.substr(0, 2 * 254));
 }
 
 TEST(PrintStyle, DateAndTimeForms) {
@@ -172,6 +178,26 @@ TEST(PrintLayout, HeaderFooterRulerAndPageNumbers) {
   EXPECT_EQ(page.at(2), " 1");
   EXPECT_EQ(page.at(8), " ----+----1----+---");
   EXPECT_EQ(page.at(9), "       Page 1");
+}
+
+// A name with accents is placed by its characters, not its bytes: the
+// 7 characters of "\xC3\xA9t\xC3\xA9.txt" in 18 columns start at column
+// 9 - 3 when centred and at 18 - 7 when right-aligned (plus the margin).
+TEST(PrintLayout, HeadersAndFootersArePlacedByCharacters) {
+  PrintJob job = SmallJob({"1"});
+  job.path = "/d/\xC3\xA9t\xC3\xA9.txt";
+  PrintStyle& st = job.style;
+  st.hdrShow = st.ftrShow = true;
+  st.hdrText = st.ftrText = "&N";
+  st.hdrAlign = "CENTER";
+  st.ftrAlign = "RIGHT";
+  const PrintLayout layout = PrintLayOut(job);
+  ASSERT_EQ(layout.pages.size(), 1u);
+  std::vector<int> columns;
+  for (const PrintRun& run : layout.pages[0].runs) {
+    if (run.text == "\xC3\xA9t\xC3\xA9.txt") columns.push_back(run.x / job.geometry.charWidth);
+  }
+  EXPECT_EQ(columns, (std::vector<int>{1 + 6, 1 + 11}));
 }
 
 TEST(PrintLayout, FormFeedsEndThePageOnlyWhenAsked) {

@@ -66,4 +66,25 @@ TEST(CloseRequest, WhileTheFirstFileLoads) {
   EXPECT_EQ(ReadAll(file), "a!b\n");
 }
 
+// A close request while a macro waits in a dialog closes the dialog; the
+// macro goes on to its end, and then the program ends the usual way: the
+// modified file is offered for saving, not dropped.
+TEST(CloseRequest, WhileAMacroWaitsInADialog) {
+  KovDriver kov;
+  fs::create_directories(kov.InstallDir() / "user");
+  std::ofstream(kov.InstallDir() / "user" / "WAITDLG.C")
+      << "void main(void) { KOVSERVICE('DIALOG', 'ABOUT'); KOVSERVICE('CMD', 'c line lane'); }\n";
+  const fs::path file = kov.HomeDir() / "notes.txt";
+  std::ofstream(file, std::ios::binary) << "a line\n";
+  kov.Start({file.string()});
+  kov.Keys("<Home>waitdlg<Enter>");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "About KOV")) << kov.ScreenText();
+  kov.Close();
+  kov.Keys("");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "modified, save changes?")) << kov.ScreenText();
+  kov.Keys("y");
+  EXPECT_EQ(kov.WaitExit(), 0);
+  EXPECT_EQ(ReadAll(file), "a lane\n");
+}
+
 }  // namespace
