@@ -1,5 +1,6 @@
 // Print styles: any style file gives settings that lay out a few lines on a
-// page without end, every run on the page, and a document that can be made.
+// page without end, every run on the page and no longer than a header may be
+// (in characters), and a document that can be made.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "core/pobj.h"
 #include "filelist/print.h"
+#include "platform/codepage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -25,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (layout.pages.size() > rows + 1) std::abort();
   for (const PrintPage& page : layout.pages) {
     for (const PrintRun& run : page.runs) {
-      if (run.y < 0 || run.y >= job.geometry.pageHeight || run.x < 0 || run.text.size() > kPrintHdrFtrMax)
+      if (run.y < 0 || run.y >= job.geometry.pageHeight || run.x < 0 ||
+          static_cast<std::size_t>(Utf8Length(run.text)) > kPrintHdrFtrMax)
         std::abort();
     }
   }
