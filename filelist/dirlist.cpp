@@ -1,5 +1,7 @@
 #include "filelist/dirlist.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -205,7 +207,12 @@ void DirListWalk(Walk& w, const std::string& directory) {
       DirListWalk(w, sub);
     }
   }
-  if (listing.result == OsDirResult::Unreadable) list->unreadable.push_back(directory);
+  // A recursive list reads a directory twice (for its directories, then for
+  // its files): one that cannot be read is named once.
+  if (listing.result == OsDirResult::Unreadable &&
+      std::find(list->unreadable.begin(), list->unreadable.end(), directory) == list->unreadable.end()) {
+    list->unreadable.push_back(directory);
+  }
 }
 
 // A recursive walk by a directory mask that does not begin with '*' keeps

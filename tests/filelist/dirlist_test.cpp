@@ -281,6 +281,9 @@ TEST_F(DirListTest, RecursionDepthFirstWithoutFollowingLinksAndPastUnreadableDir
   EXPECT_LT(at(Dir() + "a"), at(Dir() + "a/b"));
   EXPECT_TRUE(list->hasPaths);
   EXPECT_EQ(list->unreadable, canLock ? Strings{Dir() + "locked/"} : Strings{});
+  // Reading its files next, as a recursive file list does, does not name it twice.
+  ASSERT_NE(DirListBuild(s, list, (top / "locked").string(), "*.*", kDirListFiles, true, false), nullptr);
+  EXPECT_EQ(list->unreadable, canLock ? Strings{Dir() + "locked/"} : Strings{});
   EXPECT_TRUE(g_boxes.empty());
   DirListFree(list);
 }
