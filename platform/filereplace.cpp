@@ -268,6 +268,13 @@ bool FileReplacement::Fail(int err) {
   return false;
 }
 
+bool FileReplacement::FailAbandoned() {
+  const int err = error_;
+  Abandon();
+  errno = err;
+  return false;
+}
+
 bool FileReplacement::Flush() {
   if (!WriteAll(fd_, buffer_.data(), buffer_.size())) return Fail(errno);
   buffer_.clear();
@@ -359,12 +366,7 @@ bool FileReplacement::Commit() {
     if (fd_ < 0) Fail(EBADF);
     struct stat written {};
     bool ok = error_ == 0 && Flush() && WriteInPlace(written);
-    if (!ok) {
-      int err = error_;
-      Abandon();
-      errno = err;
-      return false;
-    }
+    if (!ok) return FailAbandoned();
     identity_ = FileIdentityOf(written);
     return true;
   }
@@ -389,12 +391,7 @@ bool FileReplacement::Prepare() {
   }
   struct stat written {};
   if (ok && fstat(fd_, &written) != 0) ok = Fail(errno);
-  if (!ok) {
-    int err = error_;
-    Abandon();
-    errno = err;
-    return false;
-  }
+  if (!ok) return FailAbandoned();
   identity_ = FileIdentityOf(written);
   return true;
 }
@@ -402,9 +399,7 @@ bool FileReplacement::Prepare() {
 bool FileReplacement::Sync() {
   if (fsync(fd_) == 0) return true;
   Fail(errno);
-  Abandon();
-  errno = error_;
-  return false;
+  return FailAbandoned();
 }
 
 bool FileReplacement::Place(bool syncDirectory) {
@@ -413,12 +408,7 @@ bool FileReplacement::Place(bool syncDirectory) {
   fd_ = -1;
   if (ok && rc != 0) ok = Fail(errno);
   if (ok && !PutInPlace(temp_, target_, options_.mayReplace)) ok = Fail(errno);
-  if (!ok) {
-    int err = error_;
-    Abandon();
-    errno = err;
-    return false;
-  }
+  if (!ok) return FailAbandoned();
   temp_.clear();
   if (syncDirectory) SyncDirectoryOf(target_);
   return true;

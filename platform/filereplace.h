@@ -105,6 +105,8 @@ class FileReplacement {
   bool Place(bool syncDirectory);
   bool Flush();
   bool Fail(int err);
+  // Gives the replacement up; false with errno the first error met.
+  bool FailAbandoned();
   bool CopyOldTo(const std::string& path, bool mayReplace);
   bool WriteInPlace(struct stat& written);
 
