@@ -52,12 +52,9 @@ DirList* CompDirList(Session* s, std::string_view directory, std::string_view ty
   list->pattern = std::string(type);
   const OsDirResult result = OsDirRead(directory, OsDirWant::All, [&](const OsDirEntry& found) {
     if (!found.regular || !TypeMatches(type, found.name)) return true;
-    auto* e = new DIRLISTENTRY;
+    DIRLISTENTRY* e = DirListAdd(list, false);
     e->name = found.name;
     DirEntrySetSize(e, found.size);
-    ListAppend(&list->files, e);
-    ++list->fileCount;
-    ++list->totalCount;
     return true;
   });
   if (result == OsDirResult::Missing || result == OsDirResult::Unreadable) {

@@ -60,22 +60,6 @@ int MaxEntries(Session* s) {
   return n;
 }
 
-DIRLISTENTRY* NewEntry(DirList* list) {
-  void* p = list->entryPool ? FixedMemPoolAlloc(list->entryPool) : nullptr;
-  return p ? new (p) DIRLISTENTRY : nullptr;
-}
-
-void FreeEntry(DirList* list, DIRLISTENTRY* e) {
-  if (list->entryPool) {
-    e->~DIRLISTENTRY();
-  } else {
-    delete e;
-  }
-}
-
-void FreeEntries(DirList* list, ListHeader* entries) {
-  while (void* p = ListPopHead(entries)) FreeEntry(list, static_cast<DIRLISTENTRY*>(p));
-}
 
 // Which names a walk looks at: every name, or those that match the mask (and,
 // when the mask's extension has no wildcard, have exactly that extension).
@@ -174,6 +158,8 @@ void DirListWalk(Walk& w, const std::string& directory) {
   std::optional<OsDirListing> ahead;
   if (want == OsDirWant::All && list->readAhead) ahead = list->readAhead->Take(directory, w.names.mask);
   const OsDirListing listing = ahead ? std::move(*ahead) : OsDirList(directory, want, w.names);
+  std::string_view dirPath;  // the entries share one text of their directory
+  if (w.keepPath && !listing.entries.empty()) dirPath = list->entryDirectories.emplace_back(directory);
   for (const OsDirEntry& found : listing.entries) {
     if (list->cancelled || list->totalCount >= list->maxEntries) {
       Abandon(list);
@@ -184,14 +170,10 @@ void DirListWalk(Walk& w, const std::string& directory) {
     } else if (!(list->kinds & kDirListFiles)) {
       continue;
     }
-    DIRLISTENTRY* e = NewEntry(list);
+    DIRLISTENTRY* e = DirListAdd(list, found.directory);
     if (!e) break;
-    e->isDirectory = found.directory;
-    ListAppend(found.directory ? &list->directories : &list->files, e);
-    ++(found.directory ? list->dirCount : list->fileCount);
-    ++list->totalCount;
     DirListProgress(w.s, "Load", list->totalCount, 100);
-    if (w.keepPath) e->dirPath = directory;
+    e->dirPath = dirPath;
     e->name = found.name;
     e->ext = FileNameGetExt(e->name);
     e->hidden = found.name.starts_with('.');
@@ -290,20 +272,45 @@ bool DirListEscapeCancels(Session* s, DirList* list) {
   return true;
 }
 
+DIRLISTENTRY* DirListAdd(DirList* list, bool directory) {
+  DIRLISTENTRY* e = nullptr;
+  if (!list->entryPool) {
+    e = new DIRLISTENTRY;
+  } else if (void* p = FixedMemPoolAlloc(list->entryPool)) {
+    e = new (p) DIRLISTENTRY;
+  } else {
+    return nullptr;
+  }
+  e->isDirectory = directory;
+  ListAppend(directory ? &list->directories : &list->files, e);
+  ++(directory ? list->dirCount : list->fileCount);
+  ++list->totalCount;
+  list->entries.push_back(e);
+  return e;
+}
+
+std::string_view DirEntryDirectory(const DirList* list, const DIRLISTENTRY* entry) {
+  return entry->dirPath.empty() ? std::string_view(list->baseDirectory) : entry->dirPath;
+}
+
 void DirListUnlink(DirList* list, DIRLISTENTRY* entry) {
-  if (!list || !entry) return;
+  if (!list || !entry || entry->unlinked) return;
   ListRemove(entry->isDirectory ? &list->directories : &list->files, entry);
   --(entry->isDirectory ? list->dirCount : list->fileCount);
   --list->totalCount;
-  list->unlinked.push_back(entry);
+  entry->unlinked = true;
 }
 
 void DirListFree(DirList* list) {
   if (!list) return;
   Abandon(list);
-  FreeEntries(list, &list->directories);
-  FreeEntries(list, &list->files);
-  for (DIRLISTENTRY* e : list->unlinked) FreeEntry(list, e);
+  for (DIRLISTENTRY* e : list->entries) {
+    if (list->entryPool) {
+      e->~DIRLISTENTRY();
+    } else {
+      delete e;
+    }
+  }
   // The pool takes the entries' memory back whole.
   if (list->entryPool) FixedMemPoolDestroy(list->entryPool);
   delete list;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,8 @@ enum : int {
 // list's entry pool; records made elsewhere (tests) may be plain `new`.
 struct DIRLISTENTRY {
   ListLinks links;            // in the list's directories or files
-  std::string dirPath;        // the entry's own directory, ending with '/'; only in lists that keep paths
+  std::string_view dirPath;   // the entry's own directory, ending with '/'; only in lists that keep paths
+                              // (the text is held by the list, in `entryDirectories`)
   std::string name;           // the name as the directory holds it, without directory
   std::string displayName;    // shortened name for the name column, set by the file list
   std::string properties;     // the size, date, attribute and action columns, set by the file list
@@ -51,6 +53,7 @@ struct DIRLISTENTRY {
   bool selected = false;
   bool archive = false, readOnly = false, system = false, hidden = false;
   bool isDirectory = false;
+  bool unlinked = false;      // taken off the list (DirListUnlink)
   std::string ext;            // extension in upper case, "" when none
   std::string pendingCommand; // line command typed on its row and not yet run
 };
@@ -73,7 +76,10 @@ struct DirList {
   std::string pattern;
   std::array<std::string, 4> walkedDirectories;
   std::vector<std::string> unreadable;  // directories that exist but could not be read
-  std::vector<DIRLISTENTRY*> unlinked;  // taken off the list, freed with it
+  // Every entry made for the list, linked or not, in the order made, which
+  // is their order in memory: walks that need no order go through it.
+  std::vector<DIRLISTENTRY*> entries;
+  std::deque<std::string> entryDirectories;  // the texts of the entries' dirPath, one per directory
   std::shared_ptr<DirReadAhead> readAhead;  // files read ahead of their lists (see DirListBuild)
 };
 
@@ -96,8 +102,13 @@ DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std
 // Whether ESC, pressed during a recursive listing, cancels it: then the list
 // is marked cancelled and the user told so.
 bool DirListEscapeCancels(Session* s, DirList* list);
+// A new entry at the end of the list's directories or files, counted; it is
+// freed with the list.
+DIRLISTENTRY* DirListAdd(DirList* list, bool directory);
+// The directory an entry is in: its own, else the list's.
+std::string_view DirEntryDirectory(const DirList* list, const DIRLISTENTRY* entry);
 // Takes an entry off its list (directories or files) and out of the counts;
-// the entry stays allocated (in `unlinked`) until the list is freed.
+// the entry stays allocated (marked `unlinked`) until the list is freed.
 void DirListUnlink(DirList* list, DIRLISTENTRY* entry);
 // Frees a listing and its entries; null is ignored.
 void DirListFree(DirList* list);

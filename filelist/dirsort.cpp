@@ -1,8 +1,9 @@
 // The sort of a listing by one field. Each field orders equal keys as the
-// file list always has (see the comments per field); every order is a stable
-// sort on keys built once, so skewed lists (all names with one initial, all
-// sizes alike) sort as fast as any other.
+// file list always has (see the comments per field); every order is a sort on
+// keys built once that keeps equal keys in their order, so skewed lists (all
+// names with one initial, all sizes alike) sort as fast as any other.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -19,22 +20,24 @@
 namespace {
 
 // What the sorts move about: small records that point at their key text
-// (held by the entry, or by a vector of the sort), so that no text is copied
-// while sorting.
+// (held by the entry), so that no text is copied while sorting.
 struct Item {
   DIRLISTENTRY* entry;
-  const std::string* key;  // text keys
+  std::string_view key;    // text keys; the name sort's is the name, compared in lower case
   std::int64_t number;     // number keys, and the name sort's bucket
-  bool afterHead = false;  // name sort: an equal name goes right after the first of its run
+  // Name sort: the first 16 bytes of the name in lower case as two numbers
+  // that compare as the bytes do, which settles most comparisons without
+  // reading the name.
+  std::uint64_t head[2] = {0, 0};
+  std::uint32_t arrival = 0;  // the place before a sort, which orders equal keys
+  bool afterHead = false;     // name sort: an equal name goes right after the first of its run
 };
-
-const std::string kNoKey;
 
 std::vector<Item> TakeAll(Session* s, ListHeader* list) {
   std::vector<Item> items;
   items.reserve(static_cast<size_t>(list->count));
   while (void* p = ListPopHead(list)) {
-    items.push_back(Item{static_cast<DIRLISTENTRY*>(p), &kNoKey, 0});
+    items.push_back(Item{static_cast<DIRLISTENTRY*>(p), {}, 0});
     DirListProgress(s, "Sort", static_cast<int>(items.size()), 400);
   }
   return items;
@@ -44,10 +47,52 @@ void PutBack(ListHeader* list, const std::vector<Item>& items) {
   for (const Item& item : items) ListAppend(list, item.entry);
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+// Sorts by a comparison (-1, 0 or 1), items of equal keys keeping their
+// order: a sort in place on the key and the place of arrival, which needs no
+// second list as a merge would.
+template <typename Compare>
+void SortKeepingTies(std::vector<Item>& items, Compare compare) {
+  for (size_t i = 0; i < items.size(); ++i) items[i].arrival = static_cast<std::uint32_t>(i);
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    const int c = compare(a, b);
+    return c != 0 ? c < 0 : a.arrival < b.arrival;
+  });
+}
+
+int CompareNumbers(const Item& a, const Item& b) { return (a.number > b.number) - (a.number < b.number); }
+
+// Bytes in lower case as the C library has them.
+using LowerTable = std::array<unsigned char, 256>;
+
+LowerTable MakeLowerTable() {
+  LowerTable lower;
+  for (int c = 0; c < 256; ++c) lower[static_cast<size_t>(c)] = static_cast<unsigned char>(std::tolower(c));
+  return lower;
+}
+
+// The head of a name: its first 16 bytes in lower case, big-endian, zeros
+// after its end.
+void SetHead(Item& item, const LowerTable& lower) {
+  const std::string_view key = item.key;
+  for (size_t i = 0; i < 16; ++i) {
+    const std::uint64_t byte = i < key.size() ? lower[static_cast<unsigned char>(key[i])] : 0;
+    item.head[i / 8] = item.head[i / 8] << 8 | byte;
+  }
+}
+
+// The names of two items in lower case compared: -1, 0 or 1.
+int CompareNames(const Item& a, const Item& b, const LowerTable& lower) {
+  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+  // The first 16 bytes are alike (a shorter name could end in what reads as
+  // the padding): the rest decides, then the length.
+  const size_t n = std::min(a.key.size(), b.key.size());
+  for (size_t i = 16; i < n; ++i) {
+    const unsigned char x = lower[static_cast<unsigned char>(a.key[i])];
+    const unsigned char y = lower[static_cast<unsigned char>(b.key[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return (a.key.size() > b.key.size()) - (a.key.size() < b.key.size());
 }
 
 // Names by their first character: every character other than a letter first,
@@ -57,47 +102,52 @@ std::string Lower(std::string_view text) {
 // arrived (and did not lead it), where it joins the end. Descending is the
 // exact reverse.
 void SortByName(std::vector<Item>& items, char direction) {
-  std::vector<std::string> keys(items.size());
-  struct Bounds {
-    const std::string* low = nullptr;
-    const std::string* high = nullptr;
-  };
-  Bounds bounds[27];
+  const LowerTable lower = MakeLowerTable();
+  const Item* low[27] = {};
+  const Item* high[27] = {};
   for (size_t i = 0; i < items.size(); ++i) {
+    // Entries lie anywhere in memory: the names a few steps ahead are fetched
+    // while this one is read.
+    if (i + 8 < items.size()) __builtin_prefetch(&items[i + 8].entry->name);
     Item& item = items[i];
-    keys[i] = Lower(item.entry->name);
-    item.key = &keys[i];
-    const std::string& key = keys[i];
-    unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    item.number = first >= 'a' && first <= 'z' ? first - 'a' + 1 : 0;
-    Bounds& b = bounds[item.number];
-    if (!b.low) {
-      b.low = b.high = &key;
+    item.key = item.entry->name;
+    SetHead(item, lower);
+    const std::uint64_t first = item.head[0] >> 56;
+    item.number = first >= 'a' && first <= 'z' ? static_cast<std::int64_t>(first - 'a' + 1) : 0;
+    const size_t n = static_cast<size_t>(item.number);
+    if (!low[n]) {
+      low[n] = high[n] = &item;
       continue;
     }
-    item.afterHead = key == *b.low || key < *b.high;
-    if (key < *b.low) b.low = &key;
-    if (*b.high < key) b.high = &key;
+    item.afterHead = CompareNames(item, *low[n], lower) == 0 || CompareNames(item, *high[n], lower) < 0;
+    if (CompareNames(item, *low[n], lower) < 0) low[n] = &item;
+    if (CompareNames(*high[n], item, lower) < 0) high[n] = &item;
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return a.number != b.number ? a.number < b.number : *a.key < *b.key;
+  SortKeepingTies(items, [&](const Item& a, const Item& b) {
+    return a.number != b.number ? CompareNumbers(a, b) : CompareNames(a, b, lower);
   });
-  std::vector<Item> sorted;
-  sorted.reserve(items.size());
+  // Each run of equal names: its leader, then those that go right after it
+  // (the latest first), then the others in their order.
+  std::vector<Item> run;
   for (size_t i = 0; i < items.size();) {
     size_t end = i + 1;
-    while (end < items.size() && items[end].number == items[i].number && *items[end].key == *items[i].key) ++end;
-    sorted.push_back(items[i]);
-    for (size_t j = end; j-- > i + 1;) {
-      if (items[j].afterHead) sorted.push_back(items[j]);
+    while (end < items.size() && items[end].number == items[i].number &&
+           CompareNames(items[end], items[i], lower) == 0) {
+      ++end;
     }
-    for (size_t j = i + 1; j < end; ++j) {
-      if (!items[j].afterHead) sorted.push_back(items[j]);
+    if (end - i > 1) {
+      run.assign(items.begin() + static_cast<std::ptrdiff_t>(i) + 1, items.begin() + static_cast<std::ptrdiff_t>(end));
+      size_t out = i + 1;
+      for (size_t j = run.size(); j-- > 0;) {
+        if (run[j].afterHead) items[out++] = run[j];
+      }
+      for (const Item& item : run) {
+        if (!item.afterHead) items[out++] = item;
+      }
     }
     i = end;
   }
-  if (direction == 'D') std::reverse(sorted.begin(), sorted.end());
-  items = std::move(sorted);
+  if (direction == 'D') std::reverse(items.begin(), items.end());
 }
 
 // Groups of equal keys in order of the key, each keeping the order its
@@ -107,16 +157,19 @@ template <typename KeyOf>
 void SortByGroups(std::vector<Item>& items, char direction, KeyOf keyOf) {
   for (Item& item : items) {
     item.number = 0;  // an earlier step's keys are gone
-    item.key = &kNoKey;
+    item.key = {};
     keyOf(item);
   }
   // Few distinct keys: each gets its rank, and the sort compares ranks only.
-  std::map<std::pair<std::int64_t, std::string_view>, std::int64_t> ranks;
-  for (const Item& item : items) ranks.emplace(std::pair{item.number, std::string_view(*item.key)}, 0);
+  using Ranks = std::map<std::pair<std::int64_t, std::string_view>, std::int64_t>;
+  Ranks ranks;
+  std::vector<Ranks::const_iterator> rankOf;
+  rankOf.reserve(items.size());
+  for (const Item& item : items) rankOf.push_back(ranks.emplace(std::pair{item.number, item.key}, 0).first);
   std::int64_t rank = 0;
   for (auto& [key, r] : ranks) r = direction == 'D' ? -rank++ : rank++;
-  for (Item& item : items) item.number = ranks[{item.number, std::string_view(*item.key)}];
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.number < b.number; });
+  for (size_t i = 0; i < items.size(); ++i) items[i].number = rankOf[i]->second;
+  SortKeepingTies(items, CompareNumbers);
 }
 
 // Sizes and dates: of equal values the later arrival comes first; descending
@@ -125,7 +178,7 @@ template <typename ValueOf>
 void SortByValue(std::vector<Item>& items, char direction, ValueOf valueOf) {
   std::reverse(items.begin(), items.end());
   for (Item& item : items) item.number = valueOf(item.entry);
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.number < b.number; });
+  SortKeepingTies(items, CompareNumbers);
   if (direction == 'D') std::reverse(items.begin(), items.end());
 }
 
@@ -141,8 +194,8 @@ void SortByDate(std::vector<Item>& items, char direction) {
 // keep the name order of the name sort run before.
 void SortByExt(std::vector<Item>& items, char direction) {
   SortByGroups(items, direction, [](Item& item) {
-    item.key = &item.entry->ext;
-    item.number = item.key->empty() ? 0 : 1;
+    item.key = item.entry->ext;
+    item.number = item.key.empty() ? 0 : 1;
   });
 }
 
@@ -171,7 +224,7 @@ void SortByAction(std::vector<Item>& items, char direction) {
 // Lists whose entries carry no directory keep their order.
 void SortByPath(std::vector<Item>& items, char direction) {
   if (items.empty() || items.front().entry->dirPath.empty()) return;
-  SortByGroups(items, direction, [](Item& item) { item.key = &item.entry->dirPath; });
+  SortByGroups(items, direction, [](Item& item) { item.key = item.entry->dirPath; });
 }
 
 }  // namespace

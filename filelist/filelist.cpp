@@ -56,7 +56,7 @@ DIRLISTENTRY* FileListFindEntry(Session* s, std::string_view fullPath) {
     for (void* p = ListFirst(l); p; p = ListNext(p)) {
       auto* e = static_cast<DIRLISTENTRY*>(p);
       if (e->excluded) continue;
-      const std::string& dir = e->dirPath.empty() ? list->baseDirectory : e->dirPath;
+      const std::string_view dir = DirEntryDirectory(list, e);
       if (fullPath.size() == dir.size() + e->name.size() && fullPath.starts_with(dir) &&
           fullPath.ends_with(e->name)) {
         return e;

@@ -268,7 +268,7 @@ void CmdSelect(Session* s, FileListView* v, std::string_view operands) {
   } else if (!operands.empty()) {
     ExecPrimaryCommand(s->mainWindow, verb + std::string(operands));
   } else if (const DIRLISTENTRY* e = v->rowEntries[0]) {
-    std::string directory = e->dirPath.empty() ? v->paths.front() : e->dirPath;
+    std::string directory = e->dirPath.empty() ? v->paths.front() : std::string(e->dirPath);
     if (!directory.ends_with('/')) directory += '/';
     ExecPrimaryCommand(s->mainWindow, verb + directory + e->name);
   }
@@ -434,7 +434,7 @@ std::string FileListWriteEntry(const DIRLISTENTRY* e, int w) {
   } else {
     name.resize(width, ' ');
   }
-  return name + "  " + e->properties + e->dirPath;
+  return name.append("  ").append(e->properties).append(e->dirPath);
 }
 
 bool FileListToFile(Session* s, std::string_view path) {
@@ -480,7 +480,7 @@ int FileListRenameCase(Session* s, std::string_view mode) {
   int renamed = 0;
   for (void* p = ListFirst(&v->dirList->files); p; p = ListNext(p)) {
     const auto* e = static_cast<const DIRLISTENTRY*>(p);
-    const std::string& directory = e->dirPath.empty() ? v->dirList->baseDirectory : e->dirPath;
+    const std::string directory(DirEntryDirectory(v->dirList, e));
     std::string name = e->name;
     for (char& c : name) {
       c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));

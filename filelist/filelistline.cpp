@@ -47,7 +47,7 @@ long ListPlace(const DirList* list, const DIRLISTENTRY* entry) {
 }
 
 std::string FullPath(const FileListView* v, const DIRLISTENTRY* e) {
-  return (e->dirPath.empty() ? v->dirList->baseDirectory : e->dirPath) + e->name;
+  return std::string(DirEntryDirectory(v->dirList, e)) + e->name;
 }
 
 char DefaultOpen(Session* s) { return VarIsTrue(s, "ZBROWSE") ? 'B' : 'E'; }

@@ -28,6 +28,17 @@ void ForEachShown(const FileListView* view, F f) {
   }
 }
 
+// Calls f on the same entries as ForEachShown, in the order they were made:
+// for walks that need no order, as that is their order in memory.
+template <typename F>
+void ForEachShownUnordered(const FileListView* view, F f) {
+  const DirList* list = view->dirList;
+  if (!list) return;
+  for (DIRLISTENTRY* e : list->entries) {
+    if (!e->unlinked && !e->excluded && (e->isDirectory ? view->showDirs : view->showFiles)) f(e);
+  }
+}
+
 // A file's name without its extension and the dot before it; the whole name
 // when it has no extension.
 size_t BaseLength(const DIRLISTENTRY* e) {
@@ -210,36 +221,20 @@ void FileListFormatEntryDate(FileListView* view, DirList*, DIRLISTENTRY* e, std:
 
 void FileListPrepareRows(Session* s, FileListView* view) {
   DirList* list = view->dirList;
-  // The shown entries are gathered in one walk of the lists: every step of a
-  // walk waits for the entry before, and the texts are then written from the
-  // gathered ones with no such wait.
-  std::vector<DIRLISTENTRY*> shown;
-  if (list) shown.reserve(static_cast<size_t>(list->totalCount));
   view->sizeWidth = 5;
-  if (list && view->showDirs) {
-    for (void* p = ListFirst(&list->directories); p; p = ListNext(p)) {
-      auto* e = static_cast<DIRLISTENTRY*>(p);
-      if (!e->excluded) shown.push_back(e);
-    }
-  }
-  if (list && view->showFiles) {
-    for (void* p = ListFirst(&list->files); p; p = ListNext(p)) {
-      auto* e = static_cast<DIRLISTENTRY*>(p);
-      if (e->excluded) continue;
-      shown.push_back(e);
-      view->sizeWidth = std::max(view->sizeWidth, e->sizeWidth);
-    }
-  }
+  ForEachShownUnordered(view, [view](const DIRLISTENTRY* e) {
+    if (!e->isDirectory) view->sizeWidth = std::max(view->sizeWidth, e->sizeWidth);
+  });
   std::string form(VarGetValue(s, "ZFLIST.FORMAT.DATE"));
   if (form.empty()) form = "USA";
   view->dateWidth = FileListDateWidth(form);
   view->attrWidth = 4;
   view->actionWidth = 7;
   size_t longest = 0;
-  for (DIRLISTENTRY* e : shown) {
+  ForEachShownUnordered(view, [&](DIRLISTENTRY* e) {
     FileListFormatEntryDate(view, list, e, form);
     longest = std::max(longest, e->properties.size());
-  }
+  });
   // Sizes above 32 bits make the text longer than the usual 56.
   view->propertiesWidth = std::max(56, static_cast<int>(longest));
   if (list) list->propertiesSize = view->propertiesWidth;
@@ -247,22 +242,15 @@ void FileListPrepareRows(Session* s, FileListView* view) {
 
 void FileListColumnWidths(FileListView* view) {
   size_t dirName = 0, fileName = 0, baseName = 4, ext = 0;
-  const DirList* list = view->dirList;
-  if (list && view->showDirs) {
-    for (void* p = ListFirst(&list->directories); p; p = ListNext(p)) {
-      auto* e = static_cast<DIRLISTENTRY*>(p);
-      if (!e->excluded) dirName = std::max(dirName, e->name.size());
-    }
-  }
-  if (list && view->showFiles) {
-    for (void* p = ListFirst(&list->files); p; p = ListNext(p)) {
-      auto* e = static_cast<DIRLISTENTRY*>(p);
-      if (e->excluded) continue;
+  ForEachShownUnordered(view, [&](const DIRLISTENTRY* e) {
+    if (e->isDirectory) {
+      dirName = std::max(dirName, e->name.size());
+    } else {
       fileName = std::max(fileName, e->name.size());
       baseName = std::max(baseName, BaseLength(e));
       ext = std::max(ext, e->ext.size());
     }
-  }
+  });
   view->maxDirName = static_cast<int>(dirName);
   view->maxFileName = static_cast<int>(fileName);
   view->maxBaseName = static_cast<int>(baseName);
@@ -279,14 +267,13 @@ void FileListColumnWidths(FileListView* view) {
 
 void FileListCount(FileListView* view) {
   view->dirsShown = view->filesShown = view->bytesShown = 0;
-  ForEachShown(view, [&](DIRLISTENTRY* e) {
+  ForEachShownUnordered(view, [view](const DIRLISTENTRY* e) {
     if (e->isDirectory) {
       ++view->dirsShown;
     } else {
       ++view->filesShown;
       view->bytesShown += e->size;
     }
-    return true;
   });
   const std::uint64_t shown = view->dirsShown + view->filesShown;
   view->maxTop = shown == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(shown - 1, 0x7fffffff));
@@ -373,13 +360,13 @@ std::string FileListPropertyText(const FileListView* view, const DIRLISTENTRY* e
   const DirList* list = view->dirList;
   if (!e || !list) return std::string(static_cast<size_t>(view->propertiesWidth), ' ');
   const size_t offset = static_cast<size_t>(std::max(view->hOffset, 0));
-  const std::string& path = e->dirPath.empty() ? list->baseDirectory : e->dirPath;
+  const std::string_view path = DirEntryDirectory(list, e);
   if (offset < e->properties.size()) {
     std::string text = e->properties.substr(offset);
     if (list->hasPaths) text += path;
     return text;
   }
-  if (list->hasPaths) return path.substr(std::min(offset - e->properties.size(), path.size()));
+  if (list->hasPaths) return std::string(path.substr(std::min(offset - e->properties.size(), path.size())));
   return std::string(static_cast<size_t>(view->propertiesWidth), ' ');
 }
 

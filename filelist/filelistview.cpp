@@ -327,7 +327,7 @@ int FileListBuild(Session* s) {
         auto* d = static_cast<DIRLISTENTRY*>(p);
         if (d->excluded) continue;
         if (DirListEscapeCancels(s, v->dirList)) return -1;
-        if (!add(d->dirPath + d->name, masks.front(), kDirListFiles, true, false)) return -1;
+        if (!add(std::string(d->dirPath) + d->name, masks.front(), kDirListFiles, true, false)) return -1;
         if (!v->showDirs) d->excluded = true;
       }
     }

@@ -230,7 +230,7 @@ int RunOverList(Session* s, ListSearch kind, std::string_view operands) {
     if (e->excluded) continue;
     RunFile f;
     f.entry = e;
-    f.path = e->dirPath.empty() ? v->dirList->baseDirectory : e->dirPath;
+    f.path = DirEntryDirectory(v->dirList, e);
     if (!f.path.ends_with('/')) f.path += '/';
     f.path += e->name;
     const std::string& path = f.path;

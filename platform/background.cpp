@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <pthread.h>
 #include <thread>
 
 namespace {
@@ -14,18 +15,20 @@ void Run(OsTask& task) {
   task.finished.notify_all();
 }
 
-// Three helpers at most: with the calling thread that makes four, past which
-// the kernel's answers to directory reads and file status come no faster.
+// One helper per processor beside the calling thread's, seven at most: the
+// kernel answers file status on every processor at once, and past eight
+// threads the answers come no faster.
 struct Helpers {
   std::mutex lock;
   std::condition_variable queued;
   std::deque<std::shared_ptr<OsTask>> tasks;
-  unsigned count = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  unsigned count = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
 
   Helpers() {
     for (unsigned i = 0; i < count; ++i) std::thread([this] { Serve(); }).detach();
   }
   void Serve() {
+    pthread_setname_np(pthread_self(), "kov-helper");  // told apart in profiles and debuggers
     for (;;) {
       std::shared_ptr<OsTask> task;
       {

@@ -37,7 +37,7 @@ Strings Names(const ListHeader& l, bool withPath = false) {
   Strings out;
   for (void* p = ListFirst(&l); p; p = ListNext(p)) {
     auto* e = static_cast<DIRLISTENTRY*>(p);
-    out.push_back(withPath ? e->dirPath + e->name : e->name);
+    out.push_back(withPath ? std::string(e->dirPath) + e->name : e->name);
   }
   return out;
 }
@@ -348,11 +348,9 @@ TEST_F(DirListTest, EscapeCancelsARecursiveWalk) {
 // Sorting
 
 DIRLISTENTRY* Add(DirList* list, const std::string& name, bool directory = false) {
-  auto* e = new DIRLISTENTRY;
+  DIRLISTENTRY* e = DirListAdd(list, directory);
   e->name = name;
   e->ext = FileNameGetExt(name);
-  e->isDirectory = directory;
-  ListAppend(directory ? &list->directories : &list->files, e);
   return e;
 }
 
@@ -390,6 +388,11 @@ TEST_F(DirListTest, NameSortWithTies) {
   ExpectSorts(s, make({"aa", "Ab", "AB", "ab"}), {{"A", {"aa", "Ab", "AB", "ab"}}});
   ExpectSorts(s, make({"aa", "Ab", "ac", "AB", "ab"}), {{"A", {"aa", "Ab", "ab", "AB", "ac"}}});
   ExpectSorts(s, make({"Zeta", "alpha", "Beta", "gamma", "beta2"}), {{"NAME", {"alpha", "Beta", "beta2", "gamma", "Zeta"}}});
+  // Long names alike in their first 16 characters, one of them their prefix.
+  ExpectSorts(s, make({"abcdefghijklmnopQ", "ABCDEFGHIJKLMNOPq2", "abcdefghijklmnopa", "abcdefghijklmnop", "ABCDEFGHIJKLMNOPA",
+                       "abcdefghijklmnopA"}),
+              {{"A", {"abcdefghijklmnop", "abcdefghijklmnopa", "abcdefghijklmnopA", "ABCDEFGHIJKLMNOPA", "abcdefghijklmnopQ",
+                      "ABCDEFGHIJKLMNOPq2"}}});
 }
 
 TEST_F(DirListTest, FieldSortsWithTheirTies) {

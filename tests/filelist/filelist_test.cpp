@@ -53,10 +53,8 @@ class FileListTest : public ::testing::Test {
 };
 
 DIRLISTENTRY* AddEntry(DirList* list, const std::string& name, bool directory) {
-  auto* e = new DIRLISTENTRY;
+  DIRLISTENTRY* e = DirListAdd(list, directory);
   e->name = name;
-  e->isDirectory = directory;
-  ListAppend(directory ? &list->directories : &list->files, e);
   return e;
 }
 

@@ -34,10 +34,9 @@ void Record(std::string_view text, int popup) {
 }
 
 DIRLISTENTRY* Add(DirList* list, const std::string& name, std::uint64_t size = 0, bool directory = false) {
-  auto* e = new DIRLISTENTRY;
+  DIRLISTENTRY* e = DirListAdd(list, directory);
   e->name = name;
   e->ext = FileNameGetExt(name);
-  e->isDirectory = directory;
   DirEntrySetSize(e, size);
   e->year = 2023;
   e->month = 11;
@@ -45,7 +44,6 @@ DIRLISTENTRY* Add(DirList* list, const std::string& name, std::uint64_t size = 0
   e->hour = 0;
   e->minute = 5;
   e->second = 9;
-  ListAppend(directory ? &list->directories : &list->files, e);
   return e;
 }
 
@@ -308,7 +306,7 @@ class FileListViewTest : public FileListFixture {
     FileListView* v = SessionGetFileList(s);
     for (int r = 0; r < v->rows && v->rowEntries[static_cast<size_t>(r)]; ++r) {
       const DIRLISTENTRY* e = v->rowEntries[static_cast<size_t>(r)];
-      out.push_back(e->dirPath + e->name);
+      out.push_back(std::string(e->dirPath) + e->name);
     }
     return out;
   }

@@ -469,9 +469,8 @@ TEST_F(UserCmdTest, TheULineCommandRunsOnTheRowsFile) {
   auto* view = new FileListView;
   view->dirList = new DirList;
   view->dirList->baseDirectory = dir.string() + "/";
-  auto* entry = new DIRLISTENTRY;
+  DIRLISTENTRY* entry = DirListAdd(view->dirList, false);
   entry->name = name;
-  ListAppend(&view->dirList->files, entry);
   ListInsertHead(&s.fileListViews, view);
   DlgScriptInstall(&s, {{.dialog = "USERCMD", .values = {{"USERCMD.LIST", "NAME        d"}}, .popupItem = 1}});
   EXPECT_EQ(DoFileLineCommand(&s, (dir / name).string(), 'U'), 0);

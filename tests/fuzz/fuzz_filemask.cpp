@@ -30,14 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzSession fs;
   auto* list = new DirList;
   for (std::size_t i = 0; i < 6; ++i) {
-    auto* e = new DIRLISTENTRY;
+    DIRLISTENTRY* e = DirListAdd(list, false);
     e->name = std::string(name.substr(0, i * 3)) + static_cast<char>('a' + i % 3);
     e->ext = FileNameGetExt(e->name);
     e->size = i % 2 ? 10 : i;
     e->year = 2000 + static_cast<int>(i % 3);
     e->action = static_cast<int>(i * 5 % 14);
     e->dirPath = i % 2 ? "/b/" : "/a/";
-    ListAppend(&list->files, e);
   }
   const int rc = DirListSort(fs.s, list, order);
   if (rc != 0 && rc != -1) __builtin_trap();
