@@ -149,6 +149,9 @@ struct Session {
   bool insertMode = false;
   bool showLineNumbers = false;
   bool quiet = false;
+  // Files are loaded without reporting (the hidden tasks of a file list FIND
+  // or CHANGE); one loaded for editing stays open and locked, for the save
+  // that follows at once.
   bool quietLoad = false;
   bool undoEnabled = false;
   bool winStyleEnter = false;
