@@ -4,6 +4,7 @@
 //   [[maybe_unused]] const bool kRegistered = FileTasksRegister({FileFindQuiet, FileChangeQuiet, ...});
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,14 @@ struct FileSearchForm {
 };
 
 // The file profile a search over many files keeps from file to file: its
-// name and its form, read again only for a file of another profile.
+// name and its form, read again only for a file of another profile; and the
+// profiles the run's hidden tasks were given (the editor's), each profile
+// file read once a run.
 struct FileSearchProfile {
   std::string name;
   FileSearchForm form;
   bool known = false;
+  std::shared_ptr<void> read;
 };
 
 struct FileTasks {
@@ -45,8 +49,9 @@ struct FileTasks {
   // cannot be opened, else the occurrences found.
   // kept (may be null) carries the file profile from file to file.
   int (*findQuiet)(Session* s, std::string_view path, std::string_view operands, FileSearchProfile* kept) = nullptr;
-  // CHANGE ALL in the file, saved.
-  FileChangeResult (*changeQuiet)(Session* s, std::string_view path, std::string_view operands) = nullptr;
+  // CHANGE ALL in the file, saved. kept as for findQuiet.
+  FileChangeResult (*changeQuiet)(Session* s, std::string_view path, std::string_view operands,
+                                  FileSearchProfile* kept) = nullptr;
   // The name of the file profile a file is edited with, and that profile's form.
   std::string (*profileName)(Session* s, std::string_view path) = nullptr;
   FileSearchForm (*searchForm)(Session* s, std::string_view profileName) = nullptr;

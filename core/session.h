@@ -27,6 +27,7 @@ struct SessionRegistry;
 struct FIXEDMEMPOOL;
 struct Menu;
 struct Project;
+struct FileProfileCache;
 class ReplacementBatch;
 
 // The marker in window word 0 of the main window, each file-list window and the
@@ -107,6 +108,9 @@ struct Session {
   // (platform/filereplace.h). Every message first lets it put its files in
   // place, so that what a save reports comes before anything after it.
   ReplacementBatch* replacements = nullptr;
+  // While a file list FIND or CHANGE works on a file: the file profiles its
+  // run has read (editor/fileprofile.h), so that each is read once a run.
+  FileProfileCache* profileCache = nullptr;
 
   // The printer set-up: made by the first DIALOG PRNSETUP that is not
   // cancelled, kept for every later print job.
@@ -145,6 +149,9 @@ struct Session {
   bool insertMode = false;
   bool showLineNumbers = false;
   bool quiet = false;
+  // Files are loaded without reporting (the hidden tasks of a file list FIND
+  // or CHANGE); one loaded for editing stays open and locked, for the save
+  // that follows at once.
   bool quietLoad = false;
   bool undoEnabled = false;
   bool winStyleEnter = false;

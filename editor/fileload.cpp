@@ -424,7 +424,7 @@ int OpenTaskFile(Task* task) {
     if (r == Chunk::Gone) return -1;
     // A file read only in part must never be taken for the whole file.
     if (r == Chunk::Error) return Fail(task, "Error reading " + Quoted(path) + ", file not loaded.");
-    if (!virtualLoad && !(task->saveEnabled && task->writeLock)) TaskFileClose(task);
+    if (!virtualLoad && !(task->saveEnabled && (task->writeLock || s->quietLoad))) TaskFileClose(task);
   }
   DecideCaps(task);
   return Gone(task) ? -1 : 0;

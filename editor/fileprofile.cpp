@@ -443,9 +443,8 @@ bool ProfileFileExists(Session* s, const std::string& name) {
   return UsableName(name) && !FindFileOnPath(s, kPathVariable, name + ".fp").empty();
 }
 
-}  // namespace
-
-FileProfile* ReadFileProfile(Session* s, std::string_view name) {
+// The profile file itself, as ReadFileProfile describes.
+FileProfile* ReadProfileFile(Session* s, std::string_view name) {
   auto* p = new FileProfile;
   std::memcpy(p->tag, kTag, sizeof kTag);
   p->name = TextUpper(name.substr(0, kProfileNameMax));
@@ -467,6 +466,27 @@ FileProfile* ReadFileProfile(Session* s, std::string_view name) {
   const FileProfile read = *p;
   CompleteProfile(*p);
   if (int forced = ForcedRecLen(s)) ForceRecLen(*p, read, forced);
+  return p;
+}
+
+// A profile of its own, colorization included.
+FileProfile* CopyOf(const FileProfile& p) {
+  auto* copy = new FileProfile(p);
+  if (p.colorization) copy->colorization = new ClrDef(*p.colorization);
+  return copy;
+}
+
+}  // namespace
+
+FileProfile* ReadFileProfile(Session* s, std::string_view name) {
+  FileProfile* p = nullptr;
+  if (FileProfileCache* cache = s ? s->profileCache : nullptr) {
+    auto it = cache->profiles.find(name);
+    if (it == cache->profiles.end()) it = cache->profiles.emplace(name, ReadProfileFile(s, name)).first;
+    p = CopyOf(*it->second);
+  } else {
+    p = ReadProfileFile(s, name);
+  }
   if (s) s->ibmPcDisplay = p->CharsetFile == static_cast<int>(Charset::IbmPc);
   return p;
 }
@@ -476,6 +496,7 @@ int WriteFileProfile(Session* s, FileProfile* profile, int skipIfLocked) {
   if (skipIfLocked && (profile->BOOLlock || profile->readIncomplete)) return 0;
   if (profile->name.empty()) return 0;
   if (!UsableName(profile->name)) return -1;
+  if (s && s->profileCache) *s->profileCache = {};
   PathFile file = FileOpenByPath(s, kPathVariable, profile->name + ".fp", "w");
   if (!file) return -1;
   std::string text = ProfileText(s, *profile);
@@ -485,14 +506,19 @@ int WriteFileProfile(Session* s, FileProfile* profile, int skipIfLocked) {
 }
 
 std::string ResolveProfileName(Session* s, std::string_view path) {
+  const std::string_view file = path.substr(path.rfind('/') + 1);
+  const std::size_t dot = file.rfind('.');
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : file.substr(dot + 1);
+  FileProfileCache* cache = s ? s->profileCache : nullptr;
+  if (cache) {
+    if (auto it = cache->names.find(extension); it != cache->names.end()) return it->second;
+  }
   std::string name;
   std::string_view forced = VarGetValue(s, "ZPROFILE");
   if (!forced.empty()) {
     name = TextUpper(forced);
   } else {
-    std::string_view file = path.substr(path.rfind('/') + 1);
-    std::size_t dot = file.rfind('.');
-    if (dot != std::string_view::npos) name = TextUpper(file.substr(dot + 1));
+    name = TextUpper(extension);
     if (!name.empty() && s) {
       if (const AliasNode* alias = AliasFind(s, &s->profileAliasList, name)) name = alias->actual;
     }
@@ -512,6 +538,7 @@ std::string ResolveProfileName(Session* s, std::string_view path) {
     if (!ProfileFileExists(s, name)) name = AllDigits(name) ? "NUMBER" : "TXT";
   }
   if (name.empty()) name = "NOTYPE";
+  if (cache) cache->names.emplace(extension, name);
   return name;
 }
 

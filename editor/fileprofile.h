@@ -7,6 +7,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -101,6 +104,20 @@ int WriteFileProfile(Session* s, FileProfile* profile, int skipIfLocked);
 std::string ResolveProfileName(Session* s, std::string_view path);
 // Frees a profile with its colorization; null or a record without its tag is ignored.
 void FileProfileFree(Session* s, FileProfile* profile);
+
+// The profiles a run over many files has read: while the session holds one
+// (profileCache), ResolveProfileName answers a file extension and
+// ReadFileProfile a profile name from it after the first time, the latter
+// with a new copy for each caller, colorization included. WriteFileProfile
+// empties it, so that what is read next is what the files now hold.
+struct FileProfileCache {
+  struct Free {
+    void operator()(FileProfile* p) const { FileProfileFree(nullptr, p); }
+  };
+  std::map<std::string, std::string, std::less<>> names;  // profile names by file extension
+  std::map<std::string, std::unique_ptr<FileProfile, Free>, std::less<>> profiles;  // by name
+};
+
 // Column 0 clears the stops. Otherwise stores the column in the first free
 // slot of the 30 and answers the slot; -1 when all are used (or for a clear).
 int FileProfileAddTabStop(FileProfile* profile, int column);

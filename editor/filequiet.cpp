@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,16 +29,23 @@ namespace {
 constexpr size_t kFindOperandsMax = 249;
 constexpr size_t kChangeOperandsMax = 245;
 
-// The session is quiet and loads without reporting for as long as it lives.
+// The session is quiet and loads without reporting for as long as it lives,
+// and reads file profiles through the cache the run keeps (when it keeps one).
 class QuietSession {
  public:
-  explicit QuietSession(Session* s) : s_(s), quiet_(s->quiet), quietLoad_(s->quietLoad) {
+  QuietSession(Session* s, FileSearchProfile* kept)
+      : s_(s), quiet_(s->quiet), quietLoad_(s->quietLoad), profileCache_(s->profileCache) {
     s->quiet = true;
     s->quietLoad = true;
+    if (kept) {
+      if (!kept->read) kept->read = std::make_shared<FileProfileCache>();
+      s->profileCache = static_cast<FileProfileCache*>(kept->read.get());
+    }
   }
   ~QuietSession() {
     s_->quiet = quiet_;
     s_->quietLoad = quietLoad_;
+    s_->profileCache = profileCache_;
   }
   QuietSession(const QuietSession&) = delete;
   QuietSession& operator=(const QuietSession&) = delete;
@@ -45,6 +53,7 @@ class QuietSession {
  private:
   Session* s_;
   bool quiet_, quietLoad_;
+  FileProfileCache* profileCache_;
 };
 
 // Ends a hidden task that holds nothing to save. Nothing outside this file
@@ -114,9 +123,10 @@ int FileFindQuiet(Session* s, std::string_view path, std::string_view operands, 
   if (!file.Open(path, HeldFileMode::Read, false)) return 0;
   const std::uint64_t size = file.Identity().size;
   if (size == 0) return 0;
-  QuietSession quiet(s);
   FileSearchProfile local;
-  if (!MayHoldFindString(s, path, file, size, "quiet " + std::string(operands), kept ? kept : &local)) return 0;
+  if (!kept) kept = &local;
+  QuietSession quiet(s, kept);
+  if (!MayHoldFindString(s, path, file, size, "quiet " + std::string(operands), kept)) return 0;
   file.Close();
   Task* task = CreateTask(s, path, 1);
   if (!task) return 0;
@@ -131,7 +141,8 @@ int FileFindQuiet(Session* s, std::string_view path, std::string_view operands, 
   return result;
 }
 
-FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_view operands) {
+FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_view operands,
+                                 FileSearchProfile* kept) {
   using Outcome = FileChangeOutcome;
   if (!s) return {0, Outcome::NotWritable};
   if (operands.size() > kChangeOperandsMax) return {0, Outcome::OperandError};
@@ -140,7 +151,7 @@ FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_
   if (s->replacements) s->replacements->CompleteIfReplacing(path);
   if (HeldElsewhere(path)) return {0, Outcome::Held};
   if (!OS_file_writable(s, path)) return {0, Outcome::NotWritable};
-  QuietSession quiet(s);
+  QuietSession quiet(s, kept);
   Task* task = CreateTask(s, path, 0);
   if (!task) return {0, Outcome::NotWritable};
   if (!task->saveEnabled) {

@@ -16,4 +16,6 @@ int FileFindQuiet(Session* s, std::string_view path, std::string_view operands, 
 // CHANGE ALL with the operands (at most 245 characters), saved. A file that
 // another session holds, that cannot be written, or whose records the load
 // altered is left untouched; so is one whose save fails, its changes dropped.
-FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_view operands);
+// kept (may be null) carries the file profiles from file to file.
+FileChangeResult FileChangeQuiet(Session* s, std::string_view path, std::string_view operands,
+                                 FileSearchProfile* kept = nullptr);

@@ -38,17 +38,21 @@ constexpr std::size_t kMostChunks = std::size_t{1} << (32 - kLineChunkShift);
 std::size_t SlabBytes(std::size_t position) { return position == 0 ? kFirstSlabBytes : kSlabBytes; }
 
 // A new slab, poisoned whole until its pieces are carved; false when the heap
-// is exhausted. The first one is aligned to a chunk of records (a large one is
-// aligned to its size).
-bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end) {
+// is exhausted. The first one of records is aligned to a chunk of records; one
+// of texts is not, so that the heap takes it back and gives it to the next
+// file rather than mapping and unmapping it for each (a large one is aligned
+// to its size either way).
+bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end, bool records) {
   const std::size_t bytes = SlabBytes(slabs.size());
   try {
     slabs.reserve(slabs.size() + 1);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  auto* slab = static_cast<char*>(slabs.empty() ? std::aligned_alloc(kLineChunkBytes, bytes)
-                                                : OsMapLarge(bytes, true));
+  void* memory = !slabs.empty() ? OsMapLarge(bytes, true)
+                 : records      ? std::aligned_alloc(kLineChunkBytes, bytes)
+                                : std::malloc(bytes);
+  auto* slab = static_cast<char*>(memory);
   if (!slab) return false;
   slabs.push_back(slab);
   KOV_POISON(slab, bytes);
@@ -75,7 +79,7 @@ std::size_t Span(std::size_t bytes) { return kRedZone ? (bytes + 7) / 8 * 8 + kR
 
 // `bytes` carved from the current slab of a kind, followed by a red zone.
 char* Carve(std::vector<char*>& slabs, char*& next, char*& end, std::size_t bytes) {
-  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(slabs, next, end)) return nullptr;
+  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(slabs, next, end, false)) return nullptr;
   char* piece = next;
   next += Span(bytes);
   KOV_UNPOISON(piece, bytes);
@@ -92,7 +96,7 @@ char* CarveRecord(LineStore* store) {
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
-    if (!NewSlab(store->slabs, store->recordNext, store->recordEnd)) return nullptr;
+    if (!NewSlab(store->slabs, store->recordNext, store->recordEnd, true)) return nullptr;
   }
   if (reinterpret_cast<std::uintptr_t>(store->recordNext) % kLineChunkBytes == 0) {
     auto* header = reinterpret_cast<LineChunkHeader*>(store->recordNext);

@@ -259,7 +259,7 @@ int RunOverList(Session* s, ListSearch kind, std::string_view operands) {
             f.count += r.changes;
           }
           const std::size_t handed = batch.Handed();
-          f.last = FileChange{engines.changeQuiet(s, path, t), std::nullopt};
+          f.last = FileChange{engines.changeQuiet(s, path, t, &kept), std::nullopt};
           if (batch.Handed() > handed) f.last->save = handed;
           if (f.last->result.outcome == FileChangeOutcome::OperandError) operandError = true;
           if (f.last->result.outcome != FileChangeOutcome::Done) break;

@@ -59,7 +59,7 @@ std::string TempPrefix(const std::string& name) {
 }
 
 std::string TempPath(const std::string& directory, const std::string& name) {
-  static std::mt19937_64 random{std::random_device{}()};
+  static thread_local std::mt19937_64 random{std::random_device{}()};
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string path = directory + "/" + TempPrefix(name) + std::to_string(getpid()) + "-";
   for (int i = 0; i < 6; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
@@ -76,11 +76,13 @@ int OpenTemp(const std::string& directory, const std::string& name, std::string&
   return -1;
 }
 
-// Gives the file a second name, a temporary one for the name: false with errno set.
-bool LinkTemp(const std::string& file, const std::string& directory, const std::string& name, std::string& path) {
+// Gives the file another name, a temporary one for the name (flags as for
+// linkat): false with errno set.
+bool LinkTemp(const std::string& file, const std::string& directory, const std::string& name, std::string& path,
+              int flags = 0) {
   for (int tries = 0; tries < kNameTries; ++tries) {
     path = TempPath(directory, name);
-    if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), 0) == 0) return true;
+    if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), flags) == 0) return true;
     if (errno != EEXIST) return false;
   }
   return false;
@@ -218,10 +220,11 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
 }
 
 bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options) {
-  return Begin(path, options, true);
+  return Begin(path, options, true, nullptr);
 }
 
-bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options, bool removeStale) {
+bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options, bool removeStale,
+                            const std::function<int(const std::string& directory)>& made) {
   Abandon();
   error_ = 0;
   identity_ = {};
@@ -240,7 +243,8 @@ bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options
   std::string directory, name;
   SplitPath(target_, directory, name);
   if (removeStale) RemoveStaleIn(directory, &name);
-  int fd = OpenTemp(directory, name, temp_);
+  int fd = made ? made(directory) : -1;
+  if (fd < 0) fd = OpenTemp(directory, name, temp_);
   if (fd < 0) {
     temp_.clear();
     return false;
@@ -404,6 +408,15 @@ bool FileReplacement::Sync() {
 
 bool FileReplacement::Place(bool syncDirectory) {
   bool ok = error_ == 0;
+  if (ok && temp_.empty()) {
+    // A file made without a name gets its temporary one only now, whole and synced.
+    std::string directory, name;
+    SplitPath(target_, directory, name);
+    if (!LinkTemp("/proc/self/fd/" + std::to_string(fd_), directory, name, temp_, AT_SYMLINK_FOLLOW)) {
+      temp_.clear();
+      ok = Fail(errno);
+    }
+  }
   int rc = close(fd_);
   fd_ = -1;
   if (ok && rc != 0) ok = Fail(errno);
@@ -493,6 +506,8 @@ namespace {
 // failure is reported soon after its file was written.
 constexpr int kSyncWorkers = 8;
 constexpr std::size_t kSyncsInFlight = 32;
+// The files the workers make ahead for the next replacements.
+constexpr std::size_t kSpareFiles = 8;
 
 int (*g_syncHook)(std::string_view) = nullptr;
 
@@ -519,13 +534,75 @@ struct ReplacementBatch::Work {
   std::deque<Entry*> toSync;  // handed over, not yet taken by a worker
   bool stopping = false;
   std::vector<std::thread> workers;
+  // Files without a name (O_TMPFILE) made ahead in the directory of the last
+  // replacement begun, which Begin takes in place of making a temporary file
+  // itself: making a file can take long (in a directory where many were just
+  // removed), and the workers make these while the caller goes on. They are
+  // named only once written and synced, so none is ever left behind. None
+  // where the file system cannot make them, or /proc cannot name them.
+  const bool canName = access("/proc/self/fd", F_OK) == 0;
+  std::string spareDirectory;       // "" when none are wanted
+  std::set<std::string> noSpares;   // directories that cannot make them
+  std::deque<int> spares;
+  std::size_t making = 0;           // workers making one now
+
+  bool SparesWanted() const { return !stopping && !spareDirectory.empty() && spares.size() + making < kSpareFiles; }
+
+  void StartWorkers() {
+    if (workers.empty()) {
+      for (int i = 0; i < kSyncWorkers; ++i) workers.emplace_back([this] { Run(); });
+    }
+  }
+
+  // A spare for the directory, -1 when none is ready; from now on the
+  // workers make them for this directory.
+  int TakeSpare(const std::string& directory) {
+    if (!canName) return -1;
+    StartWorkers();
+    std::lock_guard lock(mutex);
+    int fd = -1;
+    if (directory != spareDirectory) {
+      for (int spare : spares) close(spare);
+      spares.clear();
+      spareDirectory = noSpares.contains(directory) ? std::string() : directory;
+      toWork.notify_all();
+    } else if (!spares.empty()) {
+      // The worker woken for the file handed over next makes another.
+      fd = spares.front();
+      spares.pop_front();
+    }
+    return fd;
+  }
+
+  // Makes one spare, with the lock held on entry and return.
+  void MakeSpare(std::unique_lock<std::mutex>& lock) {
+    const std::string directory = spareDirectory;
+    ++making;
+    lock.unlock();
+    const int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    lock.lock();
+    --making;
+    if (fd < 0) {
+      noSpares.insert(directory);
+      if (spareDirectory == directory) spareDirectory.clear();
+    } else if (directory == spareDirectory && !stopping) {
+      spares.push_back(fd);
+    } else {
+      close(fd);
+    }
+  }
 
   // Each file is synced, renamed into place and its old file let go of here,
-  // so that the caller is kept waiting by none of it.
+  // so that the caller is kept waiting by none of it; in between, spares are
+  // made.
   void Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-      toWork.wait(lock, [this] { return stopping || !toSync.empty(); });
+      toWork.wait(lock, [this] { return stopping || !toSync.empty() || SparesWanted(); });
+      if (SparesWanted()) {
+        MakeSpare(lock);
+        continue;
+      }
       if (toSync.empty()) return;
       Entry* e = toSync.front();
       toSync.pop_front();
@@ -552,6 +629,7 @@ struct ReplacementBatch::Work {
     }
     toWork.notify_all();
     for (std::thread& t : workers) t.join();
+    for (int spare : spares) close(spare);
   }
 };
 
@@ -568,7 +646,7 @@ void ReplacementBatch::RemoveStaleTemporaries(std::string_view path) {
 
 bool ReplacementBatch::Begin(FileReplacement& file, std::string_view path) {
   RemoveStaleTemporaries(path);
-  return file.Begin(path, {}, false);
+  return file.Begin(path, {}, false, [this](const std::string& directory) { return work_->TakeSpare(directory); });
 }
 
 bool ReplacementBatch::Add(FileReplacement& file, HeldFile&& hold, Done done) {
@@ -584,9 +662,7 @@ bool ReplacementBatch::Add(FileReplacement& file, HeldFile&& hold, Done done) {
   }
   if (!file.Prepare()) return false;
   Work& w = *work_;
-  if (w.workers.empty()) {
-    for (int i = 0; i < kSyncWorkers; ++i) w.workers.emplace_back([&w] { w.Run(); });
-  }
+  w.StartWorkers();
   w.pending.push_back({std::move(file), std::move(hold), std::move(done), errors_.size()});
   errors_.push_back(0);
   {

@@ -12,7 +12,8 @@
 //
 // Temporary files are named .<file>.kovsave-<pid>-<random>; one left behind by
 // a process that is gone is removed by the next replacement of that file, or
-// by RemoveStaleTemporaries.
+// by RemoveStaleTemporaries. A batch mostly writes files made without a name
+// (O_TMPFILE), which get theirs only once whole and synced.
 #pragma once
 
 #include <sys/stat.h>
@@ -96,7 +97,11 @@ class FileReplacement {
 
  private:
   friend class ReplacementBatch;
-  bool Begin(std::string_view path, const ReplaceOptions& options, bool removeStale);
+  // made, when given, answers a file made without a name in the directory
+  // (-1: none ready), used in place of a new temporary file; it is named
+  // when it is put in place.
+  bool Begin(std::string_view path, const ReplaceOptions& options, bool removeStale,
+             const std::function<int(const std::string& directory)>& made);
   // The steps of Commit for a file replaced by renaming: the buffer written
   // out, the mode and times given and the new file's identity taken; the
   // sync; the rename into place. Each false with the replacement abandoned.
@@ -132,7 +137,9 @@ bool ReplaceFileContents(std::string_view path, std::string_view content, FileAc
 // file is at every moment either its old self or its whole new contents.
 // Files are put in place, and their done calls made, in the order they were
 // handed over; the directories renamed into are synced once everything handed
-// over is in place.
+// over is in place. The workers also make the next files of the directory
+// written last ahead, without a name, where the file system can: making a
+// file can take longer than writing it.
 class ReplacementBatch {
  public:
   // Called with 0 and the identity of the file written once it is in place,

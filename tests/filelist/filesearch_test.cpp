@@ -315,6 +315,30 @@ TEST_F(FileSearchTest, ChangeSkipsHeldAlteredAndUnsaveableFiles) {
   EXPECT_EQ(v->searchLevel, 0);
 }
 
+// A run reads each file profile once, but what a file's load writes back into
+// its profile holds for the next file, and a profile changed between runs
+// holds for the next run.
+TEST_F(FileSearchTest, ChangeReadsProfilesAsTheyStandOnDisk) {
+  std::ofstream(profiles / "GROW.fp") << "Recfm=Variable\nMaxRecLen=10\nTabsIn=0\nBOOLautoincreasereclen=TRUE\n";
+  Write("a.grow", "apple " + std::string(24, 'x') + "\n");  // 30 bytes
+  Write("b.grow", "apple " + std::string(14, 'x') + "\n");  // 20 bytes
+  Write("long.fold", "an apple in a record longer than ten\n");
+  Open();
+  Run("CHANGE apple pear");
+  EXPECT_EQ(Read(top / "a.grow"), "pear " + std::string(24, 'x') + "\n");
+  EXPECT_EQ(Read(top / "b.grow"), "pear " + std::string(14, 'x') + "\n");
+  EXPECT_NE(Read(profiles / "GROW.fp").find("MaxRecLen=30\n"), std::string::npos) << Read(profiles / "GROW.fp");
+  EXPECT_EQ(Read(top / "long.fold"), "an apple in a record longer than ten\n");
+  FileListEnd(s);
+
+  std::ofstream(profiles / "FOLD.fp") << "Recfm=Variable\nMaxRecLen=80\nTabsIn=0\n";
+  g_boxes.clear();
+  Run("CHANGE apple pear");
+  EXPECT_EQ(g_boxes, Strings{"Change ALL occurences in ALL files in File List?"});
+  EXPECT_EQ(Read(top / "long.fold"), "an pear in a record longer than ten\n");
+  EXPECT_EQ(SessionGetTaskCount(s), 0);
+}
+
 // The saves of a CHANGE are synced several at once. A file whose sync fails
 // while the next ones are already written stays as it was and is reported
 // where its save stood: its message comes before that of a later file's

@@ -13,6 +13,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,55 @@ TEST_F(Replace, ABatchPutsFilesInPlaceInOrderAfterTheirSyncs) {
   EXPECT_EQ(ReadAll(dir / "f3-link"), "new 3");
   EXPECT_EQ(ReadAll(dir / "f4"), "new 4");
   EXPECT_EQ(Entries(), (Names{"f0", "f0-link", "f1", "f2", "f3", "f3-link", "f4"}));
+}
+
+// The files of a batch after the first of a directory are made ahead without
+// a name and named only once written and synced: at its sync such a file has
+// no temporary name in the directory, and one whose sync fails leaves
+// nothing. Each file keeps the mode of the one it replaces.
+std::mutex g_unnamedMutex;
+std::string g_unnamedFailed;  // the first file found without a name at its sync, which fails
+int FailTheFirstUnnamed(std::string_view target) {
+  const fs::path path(target);
+  const std::string prefix = "." + path.filename().string() + ".kovsave-";
+  for (const auto& e : fs::directory_iterator(path.parent_path())) {
+    if (e.path().filename().string().starts_with(prefix)) return 0;
+  }
+  std::lock_guard lock(g_unnamedMutex);
+  if (!g_unnamedFailed.empty()) return 0;
+  g_unnamedFailed = target;
+  return EIO;
+}
+
+TEST_F(Replace, ABatchNamesTheFilesItMadeAheadOnlyWhenTheyAreWhole) {
+  constexpr int kFiles = 40;
+  Names names;
+  for (int i = 0; i < kFiles; ++i) {
+    names.push_back("u" + std::to_string(i));
+    fs::permissions(File(names.back(), "old"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+  g_unnamedFailed.clear();
+  ReplacementBatchSetSyncHook(FailTheFirstUnnamed);
+  {
+    ReplacementBatch batch;
+    for (const std::string& name : names) {
+      FileReplacement file;
+      ASSERT_TRUE(batch.Begin(file, (dir / name).string()));
+      ASSERT_TRUE(file.Write("new", 3));
+      ASSERT_TRUE(batch.Add(file, HeldFile(), nullptr));
+    }
+  }
+  ReplacementBatchSetSyncHook(nullptr);
+  ASSERT_FALSE(g_unnamedFailed.empty());
+  for (const std::string& name : names) {
+    const bool failed = (dir / name).string() == g_unnamedFailed;
+    EXPECT_EQ(ReadAll(dir / name), failed ? "old" : "new") << name;
+    EXPECT_EQ(fs::status(dir / name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << name;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Entries(), names);
 }
 
 }  // namespace
