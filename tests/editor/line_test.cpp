@@ -78,7 +78,7 @@ TEST_F(LineTest, LoadedTextsLieInTheArenaAndFreedMemoryIsPoisoned) {
   EXPECT_TRUE(line->arenaText);
   EXPECT_STREQ(LineGetCommand(line), "         ");
   EXPECT_FALSE(line->hasExtra);  // nothing rarely used was set
-  char* arenaText = line->text;
+  [[maybe_unused]] char* arenaText = line->text;  // looked at in sanitizer builds
 #if defined(KOV_SANITIZE)
   EXPECT_TRUE(__asan_address_is_poisoned(arenaText + 6));
 #endif
