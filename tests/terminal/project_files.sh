@@ -4,24 +4,13 @@
 # the project file; opened again, the project lists its files and E on a row
 # edits that file, after which the project comes back.
 source "$(dirname "$0")/terminal.bash" "$1"
+source "$(dirname "$0")/project.bash"
 
 mkdir -p "$work/src"
 printf 'alpha record of file a\n' > "$work/src/a.cbl"
 printf 'beta record of file b\n' > "$work/src/b.cbl"
 printf 'not cobol\n' > "$work/src/c.txt"
 printf 'line 1\n' > "$work/notes.txt"
-keys() { tmux -S "$sock" send-keys "$@"; sleep 0.3; }
-type_command() { keys -l "$1"; keys Enter; }
-# Selects the row of the list that shows a text, then types a letter on it.
-row_letter() {  # text, letter
-  local row
-  wait_for "$1" 5
-  row=$(row_of "$1")
-  [ -n "$row" ] || fail "no row $1"
-  click "$(column_of "$1" "$row")" "$row"
-  sleep 0.3
-  keys -l "$2"
-}
 
 start_program "$work/notes.txt"
 wait_for "*** Top of File ***" 10
@@ -39,15 +28,7 @@ project=$(find "$work" -iname 'DEMO.prj' | head -1)
 [ -s "$project" ] && fail "the new project file is not empty"
 
 row_letter "DEMO" s
-wait_for "Click on 'Add' or 'AddBulk' to add files to project." 5
-keys Enter
-wait_for "File List for DEMO" 5
-keys M-u
-wait_for "Add Files to Project" 5
-keys -l "$work/src"
-keys Tab
-keys -l "*.cbl"
-keys Enter
+add_cobol_files
 wait_for "a.cbl" 5
 wait_for "b.cbl" 5
 screen | grep -qF "c.txt" && fail "the mask let c.txt in"

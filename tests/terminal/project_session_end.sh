@@ -3,6 +3,7 @@
 # it: files added and then edited from the project are in its file after
 # File, Exit; a file excluded and then a hang-up of the terminal leave it out.
 source "$(dirname "$0")/terminal.bash" "$1"
+source "$(dirname "$0")/project.bash"
 
 mkdir -p "$work/src" "$KOVLE45/user"
 printf 'alpha record of file a\n' > "$work/src/a.cbl"
@@ -10,17 +11,6 @@ printf 'beta record of file b\n' > "$work/src/b.cbl"
 printf 'line 1\n' > "$work/notes.txt"
 project="$KOVLE45/user/DEMO.prj"
 : > "$project"
-keys() { tmux -S "$sock" send-keys "$@"; sleep 0.3; }
-type_command() { keys -l "$1"; keys Enter; }
-row_letter() {  # text, letter: the row showing the text gets the letter
-  local row
-  wait_for "$1" 5
-  row=$(row_of "$1")
-  [ -n "$row" ] || fail "no row $1"
-  click "$(column_of "$1" "$row")" "$row"
-  sleep 0.3
-  keys -l "$2"
-}
 # The project DEMO opened from the list of projects.
 open_demo() {
   start_program "$work/notes.txt"
@@ -32,15 +22,7 @@ open_demo() {
 
 # Files added, then one edited from the project: File, Exit ends the session.
 open_demo
-wait_for "Click on 'Add' or 'AddBulk' to add files to project." 5
-keys Enter
-wait_for "File List for DEMO" 5
-keys M-u
-wait_for "Add Files to Project" 5
-keys -l "$work/src"
-keys Tab
-keys -l "*.cbl"
-keys Enter
+add_cobol_files
 wait_for "b.cbl" 5
 row_letter "b.cbl" e
 wait_for "of file b" 5
