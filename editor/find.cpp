@@ -846,6 +846,10 @@ void RebuildExcludedPlaceholders(Task* task) {
   int width = std::min(visibleWidth, TaskGetMaxRecLen(task) - TaskGetOffset(task));
   if (visibleWidth <= 0) width = TaskGetMaxRecLen(task) - TaskGetOffset(task);
   const int modified = task->modified;
+  // HEX rows go while the placeholders are rebuilt, and come back for every
+  // line with them: a placeholder taken away would leave its rows behind.
+  const bool hexRows = task->hexRows > 0;
+  if (hexRows) TaskHexRowsOff(task);
 
   for (Line* l = TaskGetFirstLine(task); l;) {
     Line* next = LineNext(l);
@@ -869,6 +873,7 @@ void RebuildExcludedPlaceholders(Task* task) {
     TaskInsertLineBefore(task, first, placeholder);
     ExcludedLineText(task, placeholder, width, count);
   }
+  if (hexRows) TaskHexRowsOn(task);
 
   if (runMember) keep = PlaceholderOf(runMember);
   TaskSetTopLine(task, keep ? keep : TaskGetFirstLine(task));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/registry.h"
+#include "editor/editcmd.h"
 #include "editor/findparse.h"
 #include "task_fixture.h"
 
@@ -347,6 +348,17 @@ TEST_F(FindTest, ExcludeAllHidesEveryLineUnderOnePlaceholder) {
   FlipCommand(task);
   EXPECT_EQ(Hidden(task), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(LineGetType(TaskGetTopLine(task)), LineType::Excluded);
+}
+
+TEST_F(FindTest, PlaceholdersRebuiltUnderHexRowsTakeTheirRowsAlong) {
+  Task* task = OpenLines({"alpha", "beta", "gamma", "beta 2"});
+  ASSERT_NE(task, nullptr);
+  ExcludeCommand(task, "beta ALL");
+  for (const char* command : {"HEX ON", "FLIP", "FLIP", "EXCLUDE alpha ALL", "FIND beta ALL", "HEX OFF"}) {
+    ExecuteEditCommand(s, command);
+    ExpectSound(task);
+  }
+  EXPECT_EQ(Hidden(task), (std::vector<int>{1}));
 }
 
 TEST_F(FindTest, ExcludeByString) {
