@@ -15,9 +15,9 @@ void Run(OsTask& task) {
   task.finished.notify_all();
 }
 
-// One helper per processor beside the calling thread's, seven at most: the
-// kernel answers file status on every processor at once, and past eight
-// threads the answers come no faster.
+// One helper for each processor beside the calling thread's, seven at most:
+// the kernel answers directory reads and file status on every processor at
+// once.
 struct Helpers {
   std::mutex lock;
   std::condition_variable queued;
