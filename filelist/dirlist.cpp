@@ -1,7 +1,6 @@
 #include "filelist/dirlist.h"
 
 #include <algorithm>
-
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -59,7 +58,6 @@ int MaxEntries(Session* s) {
   if (ec != std::errc() || end != text.data() + text.size() || n < 1) return kFallbackMaxEntries;
   return n;
 }
-
 
 // Which names a walk looks at: every name, or those that match the mask (and,
 // when the mask's extension has no wildcard, have exactly that extension).
