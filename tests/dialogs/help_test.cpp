@@ -148,6 +148,20 @@ TEST_F(HelpTest, FixedDocumentsAreBrowsedInThisSession) {
   EXPECT_TRUE(Started().empty());
 }
 
+TEST_F(HelpTest, EveryDocumentTheHelpTopicNamesIsDelivered) {
+  // The build copies the licence at the top of the sources into the help directory.
+  const std::string delivered = KOV_SOURCE_DIR "/share/help";
+  VarSetValue(&s, "ZPATH.HELP", delivered);
+  for (const char* operand : {"faq", "readme", "ctags", "ctags cobol", "ctags c", "license"}) {
+    HelpCommand(&s, operand);
+    const std::vector<std::string> posted = Posted();
+    ASSERT_EQ(posted.size(), 1u) << operand;
+    std::string file = posted[0].substr(posted[0].rfind('/') + 1);
+    const std::string path = file == "help_license.txt" ? KOV_SOURCE_DIR "/LICENSE" : delivered + "/" + file;
+    EXPECT_GT(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0, 0u) << operand << ": " << path;
+  }
+}
+
 TEST_F(HelpTest, ContextHelpOfEveryDialogOpensItsTopic) {
   const std::map<std::string_view, std::string> files{
       {"GPCMD", "help_gpcmd.txt"}, {"EPCMD", "help_epcmd.txt"}, {"GENERAL", "help_general.txt"}};
@@ -448,4 +462,128 @@ TEST(HelpTexts, TheManualHasEveryHeadingOfTheTableOfContentsAndEveryContextTopic
     ExpectFoundOnce(HelpLines(file), file, "TOPIC: " + std::string(row.topic));
   }
   for (const std::string& line : HelpLines("help_faq.txt")) EXPECT_LE(line.size(), 80u) << line;
+}
+
+namespace {
+
+// The texts of the program's string literals, one per line, with the
+// literals the compiler joins ("...abc " "def...") made one and a line end in
+// a message read as a blank, as the help writes it.
+std::string ProgramTexts() {
+  std::string texts;
+  for (const char* folder : {"app", "core", "dialogs", "editor", "filelist", "macro", "platform"}) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(KOV_SOURCE_DIR "/") + folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::ifstream in(entry.path());
+      const std::string code(std::istreambuf_iterator<char>(in), {});
+      bool joining = false;  // the last thing read was a literal
+      for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '/' && i + 1 < code.size() && code[i + 1] == '/') {
+          i = code.find('\n', i);
+          if (i == std::string::npos) break;
+        } else if (c == '/' && i + 1 < code.size() && code[i + 1] == '*') {
+          i = code.find("*/", i);
+          if (i == std::string::npos) break;
+          ++i;
+        } else if (c == '\'') {
+          i += code[i + 1] == '\\' ? 3 : 2;
+        } else if (c == '"') {
+          if (!joining) texts += '\n';
+          for (++i; i < code.size() && code[i] != '"'; ++i) {
+            if (code[i] != '\\') {
+              texts += code[i];
+              continue;
+            }
+            const char e = code[++i];
+            if (e == 'n') {
+              if (!texts.ends_with(' ')) texts += ' ';
+            } else {
+              texts += e;
+            }
+          }
+          joining = true;
+        } else if (c != ' ' && c != '\n' && c != '\t') {
+          joining = false;
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// Whether the message is made of the program's texts: "..." stands for what
+// the program puts in, and the text between is at most three pieces (a text,
+// a word the program puts in, a text), each taken as long as it is found in
+// one literal.
+bool IsProgramMessage(const std::string& texts, std::string_view message) {
+  std::size_t pos = 0;
+  int pieces = 0;
+  while (pos < message.size()) {
+    if (message.substr(pos).starts_with("...")) {
+      pos += 3;
+      pieces = 0;
+      continue;
+    }
+    if (++pieces > 3) return false;
+    std::size_t end = message.find("...", pos);
+    if (end == std::string_view::npos) end = message.size();
+    // A text found in the literals is found with every shorter start too:
+    // the longest found start is looked for by halving.
+    std::size_t lo = 0, hi = end - pos;
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi + 1) / 2;
+      if (texts.find(message.substr(pos, mid)) != std::string::npos)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    if (lo == 0) return false;
+    pos += lo;
+  }
+  return true;
+}
+
+// The messages a topic lists: the lines of its "Messages:" block, a line
+// indented two more than the others going on with the message before it.
+// "..." stands for what the program puts in.
+std::vector<std::string> ListedMessages(const std::vector<std::string>& lines, std::string_view file) {
+  constexpr std::string_view kHead = "Messages:  ";
+  const std::string indent(kHead.size(), ' ');
+  std::vector<std::string> messages;
+  bool in = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with(kHead)) {
+      in = true;
+      messages.push_back(line.substr(kHead.size()));
+    } else if (in && line.starts_with(indent + "  ")) {
+      messages.back() += " " + line.substr(indent.size() + 2);
+    } else if (in && line.starts_with(indent) && line[indent.size()] != ' ') {
+      messages.push_back(line.substr(indent.size()));
+    } else {
+      in = false;
+    }
+  }
+  std::erase_if(messages, [](const std::string& m) { return m.starts_with("as for "); });
+  for (std::string& m : messages) m = std::string(TrimRight(m));
+  EXPECT_FALSE(messages.empty()) << file;
+  return messages;
+}
+
+}  // namespace
+
+TEST(HelpTexts, EveryMessageATopicListsIsATextOfTheProgram) {
+  const std::string texts = ProgramTexts();
+  for (const char* file : {"help_gpcmd.txt", "help_epcmd.txt", "help_fpcmd.txt", "help_elcmd.txt",
+                           "help_flcmd.txt", "help_general.txt"}) {
+    const std::vector<std::string> lines = HelpLines(file);
+    if (std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Messages:"); }))
+      continue;
+    for (const std::string& message : ListedMessages(lines, file))
+      EXPECT_TRUE(IsProgramMessage(texts, message)) << file << ": \"" << message << "\" is no text of the program";
+  }
+  // The check itself: a text made up here is not found.
+  EXPECT_FALSE(IsProgramMessage(texts, "SAVEAS needs the new file name: SAVEAS name."));
 }

@@ -211,3 +211,36 @@ TEST_F(MacroSystem, TheTraceRendersConditionsAndSwitchLabels) {
 }
 
 }  // namespace
+
+// Every example of the help's chapter on the service call runs as written:
+// no run-time error, and no refusal of the call.
+TEST_F(MacroSystem, TheHelpsExamplesOfTheServiceCallRunAsWritten) {
+  std::ifstream in(KOV_SOURCE_DIR "/share/help/help_general.txt");
+  std::vector<std::string> examples;
+  bool inChapter = false, inExample = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("CHAPTER: ")) inChapter = line == "CHAPTER: KOVservice Function";
+    if (!inChapter) continue;
+    if (line.starts_with("Example:   ")) {
+      examples.push_back(line.substr(11));
+      inExample = true;
+    } else if (inExample && line.starts_with("           ")) {
+      examples.back() += "\n" + line.substr(11);
+    } else {
+      inExample = false;
+    }
+  }
+  ASSERT_GE(examples.size(), 9u);
+  runner.host->tasks = 1;
+  runner.host->dialogOutcome = 0;
+  runner.host->taskAnswers["FILESPEC"] = "/src/prog.cbl";
+  for (const std::string& example : examples) {
+    const std::string out = Body(example);
+    EXPECT_EQ(out.find('!'), std::string::npos) << example << "\n" << out;
+    for (const char* refusal : {"not supported", "requires", "requres"})
+      EXPECT_EQ(out.find(refusal), std::string::npos) << example << "\n" << out;
+  }
+  EXPECT_EQ(runner.host->commands, std::vector<std::string>{"top: CHANGE OLD NEW ALL"});
+  EXPECT_EQ(runner.host->dialogs, std::vector<std::string>{"DLGTEST"});
+  EXPECT_EQ(runner.host->persisted, std::set<std::string>{"MYMAC.LAST"});
+}

@@ -2,7 +2,7 @@
 # In a real terminal (tmux): HELP FIND opens the program again, in a new tmux
 # window, browsing the edit-command help at the line "TOPIC: FIND"; F1 in the
 # Find dialog opens the dialog's own topic the same way, and the dialog
-# comes back.
+# comes back; HELP LICENSE browses the licence in the asking session.
 source "$(dirname "$0")/terminal.bash" "$1"
 
 printf "one\ntwo\n" > "$work/notes.txt"
@@ -54,5 +54,13 @@ done
 wait_until '[ "$(windows)" -eq 1 ]' 10 "the viewers to end" || fail "a viewer did not end"
 keys F3
 wait_for "*** Top of File ***" 5
+
+# HELP LICENSE browses the licence in this session; END goes back to the file.
+keys Home
+type_command "help license"
+wait_for "MIT License" 10
+screen | grep -qF "BROWSE" || { screen; fail "the licence is not browsed"; }
+keys F3
+wait_until 'screen | grep -qF "one"' 5 "the file again" || { screen; fail "END did not go back to the file"; }
 exit_by_menu
 echo "ok"
