@@ -1,0 +1,215 @@
+// The examples of the command help run as written: each is typed in the
+// command field of the program, on a COBOL file for the edit and global
+// commands and on a file list of a small tree for the file-list commands, and
+// the program must not refuse it with a message the topic does not list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/frames.h"
+#include "core/message.h"
+#include "core/session.h"
+#include "dialogs/help.h"
+#include "editor/task.h"
+#include "platform/layer_internal.h"
+#include "tests/support/driver.h"
+#include "tests/support/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Example {
+  std::string topic;
+  std::string command;
+  std::vector<std::string> listed;  // the messages the topic lists
+};
+
+constexpr std::string_view kExample = "Example:   ";
+constexpr std::string_view kMessages = "Messages:  ";
+constexpr std::string_view kIndent = "           ";
+
+// An example line is the command, then after three or more blanks what it
+// shows; a line indented as the examples goes on with further examples.
+std::string CommandOf(std::string_view line) {
+  const std::size_t gap = line.find("   ");
+  return std::string(line.substr(0, gap));
+}
+
+// The examples of a help file, each with its topic's listed messages (a line
+// indented two more goes on with the message before it).
+std::vector<Example> Examples(std::string_view file) {
+  std::ifstream in(std::string(KOV_SOURCE_DIR "/share/help/") + std::string(file));
+  EXPECT_TRUE(in) << file;
+  std::vector<Example> all;
+  std::string topic;
+  std::vector<std::string> listed, commands;
+  enum { None, InExample, InMessages } block = None;
+  auto endTopic = [&] {
+    for (const std::string& c : commands) all.push_back({topic, c, listed});
+    commands.clear();
+    listed.clear();
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("TOPIC: ")) {
+      endTopic();
+      topic = line.substr(7);
+      block = None;
+    } else if (line.starts_with(kExample)) {
+      commands.push_back(CommandOf(line.substr(kExample.size())));
+      block = InExample;
+    } else if (line.starts_with(kMessages)) {
+      listed.push_back(line.substr(kMessages.size()));
+      block = InMessages;
+    } else if (block == InExample && line.starts_with(kIndent) && line[kIndent.size()] != ' ') {
+      commands.push_back(CommandOf(line.substr(kIndent.size())));
+    } else if (block == InMessages && line.starts_with(std::string(kIndent) + "  ")) {
+      listed.back() += " " + line.substr(kIndent.size() + 2);
+    } else if (block == InMessages && line.starts_with(kIndent)) {
+      listed.push_back(line.substr(kIndent.size()));
+    } else {
+      block = None;
+    }
+  }
+  endTopic();
+  return all;
+}
+
+// Whether the message is one of the listed ones, "..." standing for any text.
+bool Matches(std::string_view message, std::string_view pattern) {
+  const std::size_t dots = pattern.find("...");
+  if (dots == std::string_view::npos) return message == pattern;
+  if (!message.starts_with(pattern.substr(0, dots))) return false;
+  const std::string_view rest = pattern.substr(dots + 3);
+  for (std::size_t at = dots; at <= message.size(); ++at)
+    if (Matches(message.substr(at), rest)) return true;
+  return false;
+}
+
+// The words with which the program refuses a command.
+bool IsRefusal(std::string_view message) {
+  for (std::string_view word : {"invalid", "not supported", "unknown", "Unknown", "too many", "not a valid",
+                                "requires", "requres", "must be", "not allowed", "not available", "Unable",
+                                "unable", "not found", "ignored", "does not exist", "not in format", "error"})
+    if (message.find(word) != std::string_view::npos) return true;
+  return false;
+}
+
+std::vector<std::string>& Shown() {
+  static std::vector<std::string> shown;
+  return shown;
+}
+void Observe(std::string_view text, int) { Shown().emplace_back(text); }
+
+// A line holds: in text lines a message may be written over two, joined
+// with a blank as the help writes it.
+std::string OneLine(std::string text) {
+  for (std::size_t at; (at = text.find("\n\n")) != std::string::npos;) text.replace(at, 2, " ");
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+class HelpExamples : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageSetObserver(Observe);
+    // HELP starts the viewer as a program of its own: not from a test.
+    HelpSetProcessStarter([](const std::vector<std::string>&) { return true; });
+    home = kov.HomeDir();
+    std::ofstream(home / "keep.txt", std::ios::binary) << "kept open under the examples\n";
+  }
+  // A COBOL program with what the examples look for (a PERFORM, a MOVE, an
+  // error file naming its lines), a part to copy in and a small tree.
+  void WriteFixtures() {
+    std::ofstream(home / "prog.cbl", std::ios::binary | std::ios::trunc)
+        << "000100 IDENTIFICATION DIVISION.\n"
+           "000200 PROGRAM-ID. PROG.\n"
+           "000300 PROCEDURE DIVISION.\n"
+           "000400     PERFORM WRITE-RECORD.\n"
+           "000500     MOVE 'old name' TO WS-NAME.\n"
+           "000600* ERROR HANDLING\n"
+           "000700     STOP RUN.\n"
+           "000800 WRITE-RECORD.\n"
+           "000900     DISPLAY WS-NAME.\n";
+    std::ofstream(home / "prog.err", std::ios::binary | std::ios::trunc)
+        << home.string() << "/prog.cbl\nprog.cbl(4) : unknown paragraph\n";
+    std::ofstream(home / "part.txt", std::ios::binary | std::ios::trunc) << "       copied line\n";
+    fs::create_directories(home / "src" / "sub");
+    for (const char* name : {"src/a.cbl", "src/b.txt", "src/sub/c.cbl"})
+      std::ofstream(home / name, std::ios::binary | std::ios::trunc) << "       MOVE 1 TO X.\n";
+  }
+  void TearDown() override {
+    MessageSetObserver(nullptr);
+    HelpSetProcessStarter(nullptr);
+  }
+
+  // Types the example in the command field; the messages it gave. Boxes and
+  // dialogs it left open are closed.
+  std::vector<std::string> Run(const std::string& command) {
+    std::string keys;
+    std::string text = command;
+    // The examples name the user's home as /home/me.
+    for (std::size_t at; (at = text.find("/home/me")) != std::string::npos;) text.replace(at, 8, home.string());
+    for (char c : text) keys += c == '<' ? std::string("<lt>") : std::string(1, c);
+    Shown().clear();
+    kov.Keys("<Home>");
+    kov.Keys(keys + "<Enter>");
+    for (int i = 0; i < 4 && !LayerModalWindows().empty(); ++i) kov.Keys("<Esc>");
+    std::vector<std::string> shown;
+    for (const std::string& m : Shown()) shown.push_back(OneLine(m));
+    return shown;
+  }
+
+  // Whether keep.txt is what the window shows.
+  bool AtKeep() {
+    Session* s = ProcessGetSession();
+    Task* t = SessionGetCurrentTask(s);
+    return FrameKindIs(SessionGetTopFrame(s), "task") && t && t->path == (home / "keep.txt").string();
+  }
+
+  // Every example of the file, each on the fixture as written: whatever the
+  // example left open is cancelled down to keep.txt, and `open` (a command)
+  // opens the fixture again.
+  void RunAll(std::string_view file, const std::string& open) {
+    const std::vector<Example> examples = Examples(file);
+    ASSERT_FALSE(examples.empty()) << file;
+    for (const Example& example : examples) {
+      for (int i = 0; i < 8 && !kov.Finished() && !AtKeep(); ++i)
+        Run(FrameKindIs(SessionGetTopFrame(ProcessGetSession()), "filelist") ? "end" : "cancel");
+      ASSERT_TRUE(AtKeep()) << "after " << example.command;
+      WriteFixtures();
+      Run(open);
+      for (const std::string& message : Run(example.command)) {
+        if (!IsRefusal(message)) continue;
+        bool listed = false;
+        for (const std::string& pattern : example.listed) listed = listed || Matches(message, pattern);
+        EXPECT_TRUE(listed) << file << ", TOPIC: " << example.topic << "\n  example: " << example.command
+                            << "\n  answered: " << message;
+      }
+    }
+  }
+
+  KovDriver kov;
+  fs::path home;
+};
+
+TEST_F(HelpExamples, EditCommands) {
+  kov.Start({(home / "keep.txt").string()}, 25, 80);
+  RunAll("help_epcmd.txt", "edit " + (home / "prog.cbl").string());
+}
+
+TEST_F(HelpExamples, GlobalCommands) {
+  kov.Start({(home / "keep.txt").string()}, 25, 80);
+  RunAll("help_gpcmd.txt", "edit " + (home / "prog.cbl").string());
+}
+
+TEST_F(HelpExamples, FileListCommands) {
+  kov.Start({(home / "keep.txt").string()}, 25, 80);
+  RunAll("help_fpcmd.txt", "edit " + (home / "src").string());
+}
+
+}  // namespace
