@@ -2,6 +2,8 @@
 // command field of the program, on a COBOL file for the edit and global
 // commands and on a file list of a small tree for the file-list commands, and
 // the program must not refuse it with a message the topic does not list.
+// The cursor stands in the text when Enter runs the command, on a name of the
+// COBOL file, as it would for a command that works at the cursor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,7 +95,8 @@ bool Matches(std::string_view message, std::string_view pattern) {
 bool IsRefusal(std::string_view message) {
   for (std::string_view word : {"invalid", "not supported", "unknown", "Unknown", "too many", "not a valid",
                                 "requires", "requres", "must be", "not allowed", "not available", "Unable",
-                                "unable", "not found", "ignored", "does not exist", "not in format", "error"})
+                                "unable", "not found", "ignored", "does not exist", "not in format", "error",
+                                "must ", "can not", "cannot"})
     if (message.find(word) != std::string_view::npos) return true;
   return false;
 }
@@ -125,6 +128,11 @@ class HelpExamples : public ::testing::Test {
   // A COBOL program with what the examples look for (a PERFORM, a MOVE, an
   // error file naming its lines), a part to copy in and a small tree.
   void WriteFixtures() {
+    // What an example changed in a profile (CAPS, NUMBER, CHARSET ...) is
+    // written to the user directory: the next example starts from the
+    // delivered profiles again.
+    for (const auto& entry : fs::directory_iterator(kov.InstallDir() / "user"))
+      if (entry.path().extension() == ".fp") fs::remove(entry.path());
     std::ofstream(home / "prog.cbl", std::ios::binary | std::ios::trunc)
         << "000100 IDENTIFICATION DIVISION.\n"
            "000200 PROGRAM-ID. PROG.\n"
@@ -149,7 +157,7 @@ class HelpExamples : public ::testing::Test {
 
   // Types the example in the command field; the messages it gave. Boxes and
   // dialogs it left open are closed.
-  std::vector<std::string> Run(const std::string& command) {
+  std::vector<std::string> Run(const std::string& command, bool atText = false) {
     std::string keys;
     std::string text = command;
     // The examples name the user's home as /home/me.
@@ -157,7 +165,19 @@ class HelpExamples : public ::testing::Test {
     for (char c : text) keys += c == '<' ? std::string("<lt>") : std::string(1, c);
     Shown().clear();
     kov.Keys("<Home>");
-    kov.Keys(keys + "<Enter>");
+    kov.Keys(keys);
+    // Commands that work at the cursor find it in the text, on WRITE-RECORD
+    // of the PERFORM line: the cursor keys take it there from the field
+    // without running anything.
+    const std::vector<std::string> screen = kov.Screen();
+    for (std::size_t row = 3; atText && row < screen.size(); ++row) {
+      if (Contains(screen[row], "PERFORM WRITE-RECORD")) {
+        for (std::size_t r = 2; r < row; ++r) kov.Keys("<Down>");
+        kov.Keys("<End><Left><Left><Left>");
+        break;
+      }
+    }
+    kov.Keys("<Enter>");
     for (int i = 0; i < 4 && !LayerModalWindows().empty(); ++i) kov.Keys("<Esc>");
     std::vector<std::string> shown;
     for (const std::string& m : Shown()) shown.push_back(OneLine(m));
@@ -183,12 +203,12 @@ class HelpExamples : public ::testing::Test {
       ASSERT_TRUE(AtKeep()) << "after " << example.command;
       WriteFixtures();
       Run(open);
-      for (const std::string& message : Run(example.command)) {
+      for (const std::string& message : Run(example.command, true)) {
         if (!IsRefusal(message)) continue;
         bool listed = false;
         for (const std::string& pattern : example.listed) listed = listed || Matches(message, pattern);
         EXPECT_TRUE(listed) << file << ", TOPIC: " << example.topic << "\n  example: " << example.command
-                            << "\n  answered: " << message;
+                            << "\n  answered: " << message << "\n" << kov.ScreenText();
       }
     }
   }
