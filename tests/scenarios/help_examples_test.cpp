@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,20 @@ std::vector<Example> Examples(std::string_view file) {
   }
   endTopic();
   return all;
+}
+
+// Examples that are not run here, with the reason.
+bool NotRunHere(std::string_view command) {
+  static const std::map<std::string_view, std::string_view> kNotRun = {
+      {"EXIT", "ends the program the test drives"},
+      {"DEFAULTS", "ends the program once agreed to"},
+      {"CLOSEALL", "asks every session of the machine's registry to close"},
+      {"RETURN", "ends every task, the one the examples stand on too"},
+      {"SPLITF", "starts another program in a terminal"},
+      {"SPLITH", "starts another program in a terminal"},
+      {"SPLITV", "starts another program in a terminal"},
+  };
+  return kNotRun.contains(command);
 }
 
 // Whether the message is one of the listed ones, "..." standing for any text.
@@ -198,6 +213,7 @@ class HelpExamples : public ::testing::Test {
     const std::vector<Example> examples = Examples(file);
     ASSERT_FALSE(examples.empty()) << file;
     for (const Example& example : examples) {
+      if (NotRunHere(example.command)) continue;
       for (int i = 0; i < 8 && !kov.Finished() && !AtKeep(); ++i)
         Run(FrameKindIs(SessionGetTopFrame(ProcessGetSession()), "filelist") ? "end" : "cancel");
       ASSERT_TRUE(AtKeep()) << "after " << example.command;
