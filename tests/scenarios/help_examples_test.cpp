@@ -81,6 +81,24 @@ std::vector<Example> Examples(std::string_view file) {
   return all;
 }
 
+// A line-command example names the lines the commands are typed on
+// ("CC on line 2, A on line 5"); typed as the command field takes them, each
+// becomes "LOCATE n;:CC", which brings line n to the top row and runs the
+// command there. A command without a line is typed on the cursor's line.
+std::string AsTypedInThePrefixArea(std::string_view example) {
+  std::string command;
+  while (!example.empty()) {
+    std::size_t comma = example.find(", ");
+    std::string_view part = example.substr(0, comma);
+    example = comma == std::string_view::npos ? std::string_view() : example.substr(comma + 2);
+    if (!command.empty()) command += ';';
+    const std::size_t on = part.find(" on line ");
+    if (on != std::string_view::npos) command += "LOCATE " + std::string(part.substr(on + 9)) + ";";
+    command += ":" + std::string(part.substr(0, on));
+  }
+  return command;
+}
+
 // Examples that are not run here, with the reason.
 bool NotRunHere(std::string_view command) {
   static const std::map<std::string_view, std::string_view> kNotRun = {
@@ -209,7 +227,8 @@ class HelpExamples : public ::testing::Test {
   // Every example of the file, each on the fixture as written: whatever the
   // example left open is cancelled down to keep.txt, and `open` (a command)
   // opens the fixture again.
-  void RunAll(std::string_view file, const std::string& open) {
+  void RunAll(std::string_view file, const std::string& open,
+              std::string (*typed)(std::string_view) = nullptr) {
     const std::vector<Example> examples = Examples(file);
     ASSERT_FALSE(examples.empty()) << file;
     for (const Example& example : examples) {
@@ -219,11 +238,12 @@ class HelpExamples : public ::testing::Test {
       ASSERT_TRUE(AtKeep()) << "after " << example.command;
       WriteFixtures();
       Run(open);
-      for (const std::string& message : Run(example.command, true)) {
+      const std::string command = typed ? typed(example.command) : example.command;
+      for (const std::string& message : Run(command, true)) {
         if (!IsRefusal(message)) continue;
         bool listed = false;
         for (const std::string& pattern : example.listed) listed = listed || Matches(message, pattern);
-        EXPECT_TRUE(listed) << file << ", TOPIC: " << example.topic << "\n  example: " << example.command
+        EXPECT_TRUE(listed) << file << ", TOPIC: " << example.topic << "\n  example: " << command
                             << "\n  answered: " << message << "\n" << kov.ScreenText();
       }
     }
@@ -236,6 +256,11 @@ class HelpExamples : public ::testing::Test {
 TEST_F(HelpExamples, EditCommands) {
   kov.Start({(home / "keep.txt").string()}, 25, 80);
   RunAll("help_epcmd.txt", "edit " + (home / "prog.cbl").string());
+}
+
+TEST_F(HelpExamples, EditLineCommands) {
+  kov.Start({(home / "keep.txt").string()}, 25, 80);
+  RunAll("help_elcmd.txt", "edit " + (home / "prog.cbl").string(), AsTypedInThePrefixArea);
 }
 
 TEST_F(HelpExamples, GlobalCommands) {
