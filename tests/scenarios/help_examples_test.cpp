@@ -188,33 +188,71 @@ class HelpExamples : public ::testing::Test {
     HelpSetProcessStarter(nullptr);
   }
 
-  // Types the example in the command field; the messages it gave. Boxes and
-  // dialogs it left open are closed.
-  std::vector<std::string> Run(const std::string& command, bool atText = false) {
-    std::string keys;
-    std::string text = command;
-    // The examples name the user's home as /home/me.
-    for (std::size_t at; (at = text.find("/home/me")) != std::string::npos;) text.replace(at, 8, home.string());
-    for (char c : text) keys += c == '<' ? std::string("<lt>") : std::string(1, c);
+  // How an example is typed: in the command field (with the cursor then
+  // put in the text, as for a command that works at the cursor), or as line
+  // commands in front of the entries of a file list.
+  enum class Typed { InField, InFieldCursorInText, InFrontOfEntries };
+
+  // Types the example; the messages it gave. Boxes and dialogs it left open
+  // are closed.
+  std::vector<std::string> Run(const std::string& command, Typed how = Typed::InField) {
     Shown().clear();
-    kov.Keys("<Home>");
-    kov.Keys(keys);
-    // Commands that work at the cursor find it in the text, on WRITE-RECORD
-    // of the PERFORM line: the cursor keys take it there from the field
-    // without running anything.
-    const std::vector<std::string> screen = kov.Screen();
-    for (std::size_t row = 3; atText && row < screen.size(); ++row) {
-      if (Contains(screen[row], "PERFORM WRITE-RECORD")) {
-        for (std::size_t r = 2; r < row; ++r) kov.Keys("<Down>");
-        kov.Keys("<End><Left><Left><Left>");
-        break;
-      }
+    if (how == Typed::InFrontOfEntries) {
+      TypeInFrontOfEntries(command);
+    } else {
+      TypeInField(command, how == Typed::InFieldCursorInText);
     }
     kov.Keys("<Enter>");
     for (int i = 0; i < 4 && !LayerModalWindows().empty(); ++i) kov.Keys("<Esc>");
     std::vector<std::string> shown;
     for (const std::string& m : Shown()) shown.push_back(OneLine(m));
     return shown;
+  }
+
+  void TypeInField(const std::string& command, bool cursorInText) {
+    std::string keys;
+    std::string text = command;
+    // The examples name the user's home as /home/me.
+    for (std::size_t at; (at = text.find("/home/me")) != std::string::npos;) text.replace(at, 8, home.string());
+    for (char c : text) keys += c == '<' ? std::string("<lt>") : std::string(1, c);
+    kov.Keys("<Home>");
+    kov.Keys(keys);
+    // Commands that work at the cursor find it in the text, on WRITE-RECORD
+    // of the PERFORM line: the cursor keys take it there from the field
+    // without running anything.
+    const std::vector<std::string> screen = kov.Screen();
+    for (std::size_t row = 3; cursorInText && row < screen.size(); ++row) {
+      if (Contains(screen[row], "PERFORM WRITE-RECORD")) {
+        for (std::size_t r = 2; r < row; ++r) kov.Keys("<Down>");
+        kov.Keys("<End><Left><Left><Left>");
+        break;
+      }
+    }
+  }
+
+  // "E on b.txt, X on sub": each command typed in the line-command field of
+  // the entry's row (the name, then its extension, in the row's columns),
+  // reached with a click on the field.
+  void TypeInFrontOfEntries(std::string_view example) {
+    while (!example.empty()) {
+      const std::size_t comma = example.find(", ");
+      const std::string_view part = example.substr(0, comma);
+      example = comma == std::string_view::npos ? std::string_view() : example.substr(comma + 2);
+      const std::size_t on = part.find(" on ");
+      ASSERT_NE(on, std::string_view::npos) << part;
+      const std::string name(part.substr(on + 4));
+      const std::size_t dot = name.rfind('.');
+      const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "<DIR>" : name.substr(dot + 1);
+      const std::vector<std::string> screen = kov.Screen();
+      int row = -1;
+      for (std::size_t r = 3; r < screen.size() && row < 0; ++r) {
+        const std::string cells = screen[r].substr(std::min<std::size_t>(4, screen[r].size()));
+        if (cells.starts_with(stem + " ") && Contains(cells, ext)) row = static_cast<int>(r);
+      }
+      ASSERT_GE(row, 0) << "no entry " << name << " in\n" << kov.ScreenText();
+      kov.Click(row, 1);
+      kov.Keys(std::string(part.substr(0, on)));
+    }
   }
 
   // Whether keep.txt is what the window shows.
@@ -228,7 +266,7 @@ class HelpExamples : public ::testing::Test {
   // example left open is cancelled down to keep.txt, and `open` (a command)
   // opens the fixture again.
   void RunAll(std::string_view file, const std::string& open,
-              std::string (*typed)(std::string_view) = nullptr) {
+              std::string (*translate)(std::string_view) = nullptr, Typed how = Typed::InFieldCursorInText) {
     const std::vector<Example> examples = Examples(file);
     ASSERT_FALSE(examples.empty()) << file;
     for (const Example& example : examples) {
@@ -238,8 +276,8 @@ class HelpExamples : public ::testing::Test {
       ASSERT_TRUE(AtKeep()) << "after " << example.command;
       WriteFixtures();
       Run(open);
-      const std::string command = typed ? typed(example.command) : example.command;
-      for (const std::string& message : Run(command, true)) {
+      const std::string command = translate ? translate(example.command) : example.command;
+      for (const std::string& message : Run(command, how)) {
         if (!IsRefusal(message)) continue;
         bool listed = false;
         for (const std::string& pattern : example.listed) listed = listed || Matches(message, pattern);
@@ -261,6 +299,11 @@ TEST_F(HelpExamples, EditCommands) {
 TEST_F(HelpExamples, EditLineCommands) {
   kov.Start({(home / "keep.txt").string()}, 25, 80);
   RunAll("help_elcmd.txt", "edit " + (home / "prog.cbl").string(), AsTypedInThePrefixArea);
+}
+
+TEST_F(HelpExamples, FileListLineCommands) {
+  kov.Start({(home / "keep.txt").string()}, 25, 80);
+  RunAll("help_flcmd.txt", "edit " + (home / "src").string(), nullptr, Typed::InFrontOfEntries);
 }
 
 TEST_F(HelpExamples, GlobalCommands) {
