@@ -212,14 +212,14 @@ TEST_F(MacroSystem, TheTraceRendersConditionsAndSwitchLabels) {
 
 }  // namespace
 
-// Every example of the help's chapter on the service call runs as written:
-// no run-time error, and no refusal of the call.
-TEST_F(MacroSystem, TheHelpsExamplesOfTheServiceCallRunAsWritten) {
+// The examples of a chapter of the help's manual, "/home/me" standing for
+// the test's directory.
+std::vector<std::string> ChapterExamples(std::string_view chapter, const std::string& home) {
   std::ifstream in(KOV_SOURCE_DIR "/share/help/help_general.txt");
   std::vector<std::string> examples;
   bool inChapter = false, inExample = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("CHAPTER: ")) inChapter = line == "CHAPTER: KOVservice Function";
+    if (line.starts_with("CHAPTER: ")) inChapter = line.substr(9) == chapter;
     if (!inChapter) continue;
     if (line.starts_with("Example:   ")) {
       examples.push_back(line.substr(11));
@@ -230,17 +230,37 @@ TEST_F(MacroSystem, TheHelpsExamplesOfTheServiceCallRunAsWritten) {
       inExample = false;
     }
   }
-  ASSERT_GE(examples.size(), 9u);
+  for (std::string& e : examples)
+    for (std::size_t at; (at = e.find("/home/me")) != std::string::npos;) e.replace(at, 8, home);
+  return examples;
+}
+
+// Every example of the help's chapters on the language, the library and the
+// service call runs as written: no error, and no refusal of a call.
+TEST_F(MacroSystem, TheHelpsExamplesOfTheLanguageTheLibraryAndTheServiceCallRunAsWritten) {
   runner.host->tasks = 1;
   runner.host->dialogOutcome = 0;
   runner.host->taskAnswers["FILESPEC"] = "/src/prog.cbl";
-  for (const std::string& example : examples) {
-    const std::string out = Body(example);
-    EXPECT_EQ(out.find('!'), std::string::npos) << example << "\n" << out;
-    for (const char* refusal : {"not supported", "requires", "requres"})
-      EXPECT_EQ(out.find(refusal), std::string::npos) << example << "\n" << out;
+  runner.host->taskAnswers["LINE_NUMBER"] = "4";
+  runner.host->taskAnswers["LINE_DATA"] = "       PERFORM WRITE-RECORD.";
+  const std::vector<std::string> library = ChapterExamples("C Library Functions", dir.string());
+  const std::vector<std::string> service = ChapterExamples("KOVservice Function", dir.string());
+  const std::vector<std::string> language = ChapterExamples("C Interpreter", dir.string());
+  ASSERT_GE(library.size(), 45u);
+  ASSERT_GE(service.size(), 9u);
+  ASSERT_GE(language.size(), 25u);
+  for (const std::vector<std::string>* chapter : {&language, &library, &service}) {
+    for (const std::string& example : *chapter) {
+      const std::string out = Body(example);
+      EXPECT_EQ(out.find('!'), std::string::npos) << example << "\n" << out;
+      for (const char* refusal : {"not supported", "requires", "requres"})
+        EXPECT_EQ(out.find(refusal), std::string::npos) << example << "\n" << out;
+    }
   }
-  EXPECT_EQ(runner.host->commands, std::vector<std::string>{"top: CHANGE OLD NEW ALL"});
   EXPECT_EQ(runner.host->dialogs, std::vector<std::string>{"DLGTEST"});
   EXPECT_EQ(runner.host->persisted, std::set<std::string>{"MYMAC.LAST"});
+  EXPECT_NE(std::find(runner.host->commands.begin(), runner.host->commands.end(), "top: CHANGE OLD NEW ALL"),
+            runner.host->commands.end());
+  // The copy the FILECOPY example made is there.
+  EXPECT_TRUE(std::filesystem::exists(dir / "b.txt"));
 }
