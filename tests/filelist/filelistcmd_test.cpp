@@ -589,7 +589,8 @@ TEST_F(FileListCmdTest, ParentShowsTheParentsList) {
   Run("PARENT");
   FileListView* parent = SessionGetFileList(s);
   ASSERT_NE(parent, nullptr);
-  EXPECT_NE(parent, v);
+  // The old view is freed: the new one may take its memory, so it is told
+  // apart by its directory.
   EXPECT_EQ(parent->dirList->baseDirectory, top.string() + "/");
   EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), top.string() + "/");
   EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
