@@ -720,12 +720,14 @@ void ReplacementBatch::CompleteIfReplacing(std::string_view path) {
   Work& w = *work_;
   if (w.pending.empty() || !PathUsable(path)) return;
   // The file the path leads to now is the old one of a pending replacement,
-  // or (a new file) the name it is to have.
+  // the new one a worker has already put in its place, or (a new file) the
+  // name it is to have.
   struct stat sb {};
   const bool exists = stat(std::string(path).c_str(), &sb) == 0;
   for (const Work::Entry& e : w.pending) {
-    const bool same = exists ? e.file.old_ && e.file.old_->st_dev == sb.st_dev && e.file.old_->st_ino == sb.st_ino
-                             : e.file.target_ == path;
+    const bool isOld = e.file.old_ && e.file.old_->st_dev == sb.st_dev && e.file.old_->st_ino == sb.st_ino;
+    const bool isNew = e.file.Identity().device == sb.st_dev && e.file.Identity().inode == sb.st_ino;
+    const bool same = exists ? isOld || isNew : e.file.target_ == path;
     if (same) {
       Complete();
       return;
