@@ -130,12 +130,12 @@ void DlgCompareReply(Session* s) {
   if (b == 'O') {
     ChooseFile(s, Var(s, "Compare.SpecOld"), "Navigate to directory, select OLD file for compare (ESC to cancel)",
                "ZCOMP.SPEC.OLD");
-    FrameDrop(s);  // the chooser's end has asked for this dialog again
+    ShowAgain(s, "COMPARE");
   } else if (b == 'N') {
     std::string spec = Var(s, "Compare.SpecNew");
     if (spec.empty()) spec = Var(s, "Compare.SpecOld");
     ChooseFile(s, spec, "Navigate to directory, select NEW file for compare (ESC to cancel)", "ZCOMP.SPEC.NEW");
-    FrameDrop(s);
+    ShowAgain(s, "COMPARE");
   } else {
     RunCompare(s);
   }
