@@ -39,6 +39,12 @@ enum : int {
 enum class DlgStartField { CaretFirst, TextSelected };
 int DlgShow(Session* s, std::string_view name, DlgStartField start = DlgStartField::CaretFirst);
 
+// The next dialog shown starts in the object bound to this variable (as its
+// VAR is stored: "COMPDIR.PATHB"), its text selected as a field reached by
+// Tab has it, so that a value a reply refused comes back ready to be typed
+// over. The next showing takes it, whether or not it has such an object.
+void DlgStartAt(Session* s, std::string_view var);
+
 // What every dialog with code of its own does with DlgShow's result: true
 // after a reply (kDlgEnded), which the caller then acts on; else false, after
 // HELP was posted to the main window for a help request, nothing for RETURN,
@@ -103,6 +109,7 @@ struct DLGCACHE {
   WindowProc buttonProc = nullptr, comboEditProc = nullptr, comboProc = nullptr, inputProc = nullptr,
              listProc = nullptr, separatorProc = nullptr, staticProc = nullptr;
   bool enterArmed = false;         // the right-hand Ctrl went down: the 3270 ENTER key is armed
+  std::string startAt;             // DlgStartAt's variable, for the next dialog shown
   // The scripted run.
   bool scripted = false;
   std::vector<DlgReply> replies;   // the next first

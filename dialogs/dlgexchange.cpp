@@ -1,6 +1,7 @@
 // The controls a definition becomes, and the exchange of values between them
 // and the dialog's variables.
 #include <algorithm>
+#include <utility>
 
 #include "core/text.h"
 #include "core/varstore.h"
@@ -179,6 +180,15 @@ DLGOBJ* DlgStartObject(DLGDEF& def) {
   for (DLGOBJ& o : def.objects)
     if (!start && o.type != T::Static && o.type != T::Output) start = &o;
   return start;
+}
+
+DLGOBJ* DlgTakeStartAt(Session* s, DLGDEF& def) {
+  DLGCACHE* cache = DlgCacheOf(s);
+  if (!cache || cache->startAt.empty()) return nullptr;
+  const std::string var = TextUpper(std::exchange(cache->startAt, {}));
+  for (DLGOBJ& o : def.objects)
+    if (IsField(o) && o.var == var) return &o;
+  return nullptr;
 }
 
 std::vector<DlgObjValue> DlgFillValues(Session* s, const DLGDEF& def) {

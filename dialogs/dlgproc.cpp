@@ -324,9 +324,11 @@ void Start(WinId dlg, DlgRun& run) {
     FillControl(o, run.values[i]);
   }
   if (!def.current) def.current = DlgStartObject(def);
+  DLGOBJ* asked = DlgTakeStartAt(run.s, def);
+  if (asked) def.current = asked;
   if (def.current) {
     DLGOBJ* focus = def.current;
-    if (run.start == DlgStartField::TextSelected && focus->control) {
+    if ((asked || run.start == DlgStartField::TextSelected) && focus->control) {
       DialogFocus(focus->control);
     } else {
       Focus(*focus);

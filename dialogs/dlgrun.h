@@ -57,6 +57,9 @@ bool DlgIsCancelButton(const DLGOBJ& o);
 // FOCUS=YES, else the first field, list, button or check box, else the first
 // object that is not a text.
 DLGOBJ* DlgStartObject(DLGDEF& def);
+// The object DlgStartAt asked this showing to start in, null when none; the
+// request is used up either way.
+DLGOBJ* DlgTakeStartAt(Session* s, DLGDEF& def);
 // What each control shows when the dialog starts, from the variables.
 std::vector<DlgObjValue> DlgFillValues(Session* s, const DLGDEF& def);
 // Writes the values back into the variables, and the pushed button into

@@ -82,6 +82,7 @@ int DlgScriptRun(Session* s, DLGDEF& def) {
   std::vector<DlgObjValue> values = DlgFillValues(s, def);
   cache->scriptShown.push_back(values);
   def.current = DlgStartObject(def);
+  if (DLGOBJ* asked = DlgTakeStartAt(s, def)) def.current = asked;
   for (const auto& [var, value] : reply.values) {
     const std::string name = TextUpper(var);
     if (!SetControl(def, values, name, value)) {

@@ -136,6 +136,8 @@ int DlgShow(Session* s, std::string_view rawName, DlgStartField start) {
   return kDlgEnded;
 }
 
+void DlgStartAt(Session* s, std::string_view var) { CacheGet(s)->startAt = std::string(var); }
+
 bool DlgShowDefinition(Session* s, std::string_view name) {
   // A dialog's name is a word: it never reaches outside the dialogs' directories.
   if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }))

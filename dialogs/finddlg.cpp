@@ -97,17 +97,24 @@ std::string FindDialogOperands(Session* s, std::string_view p) {
     if (!out.empty()) out += ' ';
     out += piece;
   };
-  if (const std::string find = Var(s, p, "FindStr"); !find.empty()) out = SearchString(find, Var(s, p, "Exact") == "TRUE");
+  const std::string find = Var(s, p, "FindStr");
+  bool stringMissing = find.empty();
+  if (!find.empty()) out = SearchString(find, Var(s, p, "Exact") == "TRUE");
   if (p == "Change") {
     // Directly after the search string: an empty one adds nothing, and the
     // parser then says two strings were expected.
-    if (const std::string change = Var(s, p, "ChangeStr"); !change.empty()) {
+    const std::string change = Var(s, p, "ChangeStr");
+    stringMissing = stringMissing || change.empty();
+    if (!change.empty()) {
       if (!out.empty()) out += ' ';
       out += Replacement(change);
     }
   }
+  // The parser takes the words after a missing string for that string (a
+  // column number would become the replacement): with a string missing the
+  // fields stay out, and the parser reports the missing string.
   for (const char* field : {"ColStart", "ColEnd", "LblStart", "LblEnd"}) {
-    if (const std::string value = Var(s, p, field); !value.empty()) add(FieldOperand(value));
+    if (const std::string value = Var(s, p, field); !value.empty() && !stringMissing) add(FieldOperand(value));
   }
   add(Chosen(s, p, "Scope"));
   if (const std::string constrain = Chosen(s, p, "Constrain"); constrain != "NONE") add(constrain);

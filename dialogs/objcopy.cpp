@@ -13,6 +13,7 @@
 #include "core/searchpath.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "platform/os.h"
 #include "platform/window.h"
 
 namespace {
@@ -67,7 +68,9 @@ void ObjFileCopyOrRename(Session* s, const ObjDialog& d, const std::string& from
     Box(s, "'" + from + "' not found.");
   } else {
     const std::string target = source.substr(0, source.rfind('/') + 1) + to + ext;
-    if (OS_file_exists(s, target)) {
+    // Objects are found without regard to case: a name that differs only in
+    // case would overwrite or hide the object that has it.
+    if (OS_file_exists(s, OsPathFindCase(target))) {
       Box(s, "'" + to + "' already exists, request ignored.");
     } else if ((d.rename ? OS_file_rename(s, source, target) : OS_file_copy(s, source, target, 0)) != 0) {
       Box(s, std::string(d.failMessage) + from + "'");

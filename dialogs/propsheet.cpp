@@ -189,7 +189,8 @@ int EditBool(Session* s, const PropSheet& sheet, Property& p) {
 // ---------------------------------------------------------------------------
 // The sheet
 
-void SheetFill(Session* s, const PropSheet& sheet) {
+// The list opens with its caret on row `at` (from 0): the row edited last.
+void SheetFill(Session* s, const PropSheet& sheet, int at) {
   std::size_t width = kNameColumnMin;
   for (const Property& p : sheet.properties) width = std::max(width, p.name.size());
   VarSetValue(s, "ZPROPSHEETTITLE", sheet.title);
@@ -204,12 +205,13 @@ void SheetFill(Session* s, const PropSheet& sheet) {
     VarSetValue(s, "PropSheet.List." + std::to_string(++i), row);
   }
   VarSetValue(s, "PropSheet.List.0", std::to_string(i));
+  VarSetValue(s, "PropSheet.List.TOP", std::to_string(at));
   DlgSetPopup(s, "PropSheet", {"Edit"});
 }
 
 enum class SheetNext { Again, Done, Cancel };
 
-SheetNext SheetEdit(Session* s, PropSheet& sheet) {
+SheetNext SheetEdit(Session* s, PropSheet& sheet, int& at) {
   if (TextLeadingNumber(Var(s, "PropSheet.List.Reply.0")) < 1) {
     Box(s, "Select a property before clicking on 'Edit'");
     return SheetNext::Again;
@@ -217,6 +219,7 @@ SheetNext SheetEdit(Session* s, PropSheet& sheet) {
   const std::string row = Var(s, "PropSheet.List.Reply.1");
   Property* p = Find(sheet, std::string_view(row).substr(0, row.find(' ')));
   if (!p) return SheetNext::Again;
+  at = static_cast<int>(p - sheet.properties.data());
   int outcome = kDlgEnded;
   switch (p->type) {
     case PropertyType::Number: outcome = EditNumber(s, sheet, *p); break;
@@ -229,12 +232,12 @@ SheetNext SheetEdit(Session* s, PropSheet& sheet) {
   return outcome == kDlgReturn ? SheetNext::Cancel : SheetNext::Again;
 }
 
-SheetNext SheetReply(Session* s, PropSheet& sheet) {
+SheetNext SheetReply(Session* s, PropSheet& sheet, int& at) {
   std::string operation = Var(s, "PropSheet.Popup.Reply");
   if (operation.empty()) operation = Var(s, "PropSheet.BtnPushed");
   operation = TextUpper(operation);
   if (operation == "OK") return SheetNext::Done;
-  if (operation == "EDIT") return SheetEdit(s, sheet);
+  if (operation == "EDIT") return SheetEdit(s, sheet, at);
   Box(s, "PropertSheet: unknown operation requested: " + operation);
   return SheetNext::Again;
 }
@@ -282,11 +285,12 @@ int PropertyAdd(Session* s, PropSheet* sheet, std::string_view name, std::string
 
 void PropSheetRun(Session* s, PropSheet* sheet) {
   if (!sheet) return;
+  int at = 0;
   for (;;) {
-    SheetFill(s, *sheet);
+    SheetFill(s, *sheet, at);
     const int outcome = DlgShow(s, "PropSheet");
     if (outcome == kDlgEnded) {
-      const SheetNext next = SheetReply(s, *sheet);
+      const SheetNext next = SheetReply(s, *sheet, at);
       if (next == SheetNext::Done) return;
       if (next == SheetNext::Cancel) break;
     } else if (outcome == kDlgHelp) {

@@ -178,20 +178,24 @@ int PairFromFields(Session* s, std::string_view fgVar, std::string_view bgVar, s
   return ClrColorPairCheck(s, label, fg, bg, f + "," + b);
 }
 
-// The colour fields into the type being edited; the first fault ends it.
+// The colour fields into the type being edited; the first fault ends it,
+// and the type keeps the colours it had.
 int ClrWordColorsRead(Session* s, ClrDef& d) {
+  ClrDef read = d;
   for (int n = 1; n <= kClrWordSetsMax; ++n) {
-    ClrWordSet& set = d.sets[static_cast<std::size_t>(n - 1)];
+    ClrWordSet& set = read.sets[static_cast<std::size_t>(n - 1)];
     if (PairFromFields(s, Numbered("ClrWord.FG", n), Numbered("ClrWord.BG", n), Numbered("Wordset ", n), &set.fg,
                        &set.bg) != 0)
       return -1;
   }
-  if (PairFromFields(s, "ClrWord.LiteralFG", "ClrWord.LiteralBG", "Literal", &d.literalFg, &d.literalBg) != 0 ||
-      PairFromFields(s, "ClrWord.BegEndFG", "ClrWord.BegEndBG", "Comment begin/end", &d.begEndFg, &d.begEndBg) != 0 ||
-      PairFromFields(s, "ClrWord.ToEndFG", "ClrWord.ToEndBG", "Comment to-end", &d.toEndFg, &d.toEndBg) != 0 ||
-      PairFromFields(s, "ClrWord.ColToEndFG", "ClrWord.ColToEndBG", "Comment col-to-end", &d.colToEndFg,
-                     &d.colToEndBg) != 0)
+  if (PairFromFields(s, "ClrWord.LiteralFG", "ClrWord.LiteralBG", "Literal", &read.literalFg, &read.literalBg) != 0 ||
+      PairFromFields(s, "ClrWord.BegEndFG", "ClrWord.BegEndBG", "Comment begin/end", &read.begEndFg,
+                     &read.begEndBg) != 0 ||
+      PairFromFields(s, "ClrWord.ToEndFG", "ClrWord.ToEndBG", "Comment to-end", &read.toEndFg, &read.toEndBg) != 0 ||
+      PairFromFields(s, "ClrWord.ColToEndFG", "ClrWord.ColToEndBG", "Comment col-to-end", &read.colToEndFg,
+                     &read.colToEndBg) != 0)
     return -1;
+  d = std::move(read);
   return 0;
 }
 
@@ -202,8 +206,11 @@ bool MarkerFits(Session* s, std::string_view marker) {
   return false;
 }
 
-// OK: the settings, colours and comments into the type, written when all of them pass.
-void ClrWordOk(Session* s, ClrDef& d) {
+// OK: the settings, colours and comments into the type, written when all of
+// them pass. They are checked on a copy: a refusal keeps nothing of them, so
+// that a later write (from the word list) never stores half a setting.
+void ClrWordOk(Session* s, ClrDef& type) {
+  ClrDef d = type;
   const std::string delimiters = Var(s, "ClrWord.Delimiters");
   if (delimiters.size() > kClrDelimitersMax) {
     Box(s, "At most " + std::to_string(kClrDelimitersMax) + " delimiters may be given.");
@@ -259,7 +266,8 @@ void ClrWordOk(Session* s, ClrDef& d) {
     d.colToEndColumn = column;
   }
   if (fault) return ShowAgain(s, "CLRWORD");
-  ClrWrite(s, &d);
+  type = std::move(d);
+  ClrWrite(s, &type);
   Return(s);
 }
 

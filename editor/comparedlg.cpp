@@ -130,12 +130,12 @@ void DlgCompareReply(Session* s) {
   if (b == 'O') {
     ChooseFile(s, Var(s, "Compare.SpecOld"), "Navigate to directory, select OLD file for compare (ESC to cancel)",
                "ZCOMP.SPEC.OLD");
-    FrameDrop(s);  // the chooser's end has asked for this dialog again
+    ShowAgain(s, "COMPARE");
   } else if (b == 'N') {
     std::string spec = Var(s, "Compare.SpecNew");
     if (spec.empty()) spec = Var(s, "Compare.SpecOld");
     ChooseFile(s, spec, "Navigate to directory, select NEW file for compare (ESC to cancel)", "ZCOMP.SPEC.NEW");
-    FrameDrop(s);
+    ShowAgain(s, "COMPARE");
   } else {
     RunCompare(s);
   }
@@ -159,6 +159,15 @@ std::string DirectoryRefusal(Session* s, const std::string& path, std::string_vi
   return "";
 }
 
+// A refused entry: the dialog comes back at once, with what the user typed
+// (the DIALOG command would fill it from the settings again) and the refused
+// field selected.
+void CompDirRefused(Session* s, std::string_view field) {
+  FrameDrop(s);
+  DlgStartAt(s, "CompDir." + std::string(field));
+  if (DlgReplied(s, DlgShow(s, "compdir"))) CompDirRun(s);
+}
+
 struct ListsFreed {
   DirList* a = nullptr;
   DirList* b = nullptr;
@@ -175,60 +184,43 @@ void CompDirRun(Session* s) {
   std::string reportDir = Var(s, "CompDir.PathReport");
   if (reportDir.empty()) reportDir = pathA;
   const std::string type = Var(s, "CompDir.FileType");
-  bool refused = false;
-  if (!PathIsFullyQualified(pathA)) {
-    Box(s, "COMPDIR: Directory A is required and must be a path");
-    refused = true;
-  }
-  if (!PathIsFullyQualified(pathB)) {
-    Box(s, "COMPDIR: Directory B is required and must be a path");
-    refused = true;
-  }
+  std::string refused;  // the first field refused
+  auto refuse = [&](std::string_view field, std::string_view message) {
+    Box(s, message);
+    if (refused.empty()) refused = field;
+  };
+  if (!PathIsFullyQualified(pathA)) refuse("PathA", "COMPDIR: Directory A is required and must be a path");
+  if (!PathIsFullyQualified(pathB)) refuse("PathB", "COMPDIR: Directory B is required and must be a path");
   if (type.find('.') == std::string::npos) {
-    Box(s, "COMPDIR: File type must contain dot character");
-    refused = true;
+    refuse("FileType", "COMPDIR: File type must contain dot character");
   } else if (type.find_first_of("*?") == std::string::npos) {
-    Box(s, "COMPDIR: File type must contain wild card character");
-    refused = true;
+    refuse("FileType", "COMPDIR: File type must contain wild card character");
   }
-  if (refused) {
-    ShowAgain(s, "COMPDIR");
-    return;
-  }
+  if (!refused.empty()) return CompDirRefused(s, refused);
   VarSetValue(s, "ZCOMPDIR.PATHA", pathA);
   VarSetValue(s, "ZCOMPDIR.PATHB", pathB);
   VarSetValue(s, "ZCOMPDIR.PATHREPORT", reportDir);
   VarSetValue(s, "ZCOMPDIR.FILETYPE", type);
-  const std::string refusalA = DirectoryRefusal(s, pathA, "PathA");
-  if (!refusalA.empty()) Box(s, refusalA);
-  if (const std::string refusalB = DirectoryRefusal(s, pathB, "PathB"); !refusalB.empty() || !refusalA.empty()) {
-    if (!refusalB.empty()) Box(s, refusalB);
-    ShowAgain(s, "COMPDIR");
-    return;
-  }
+  if (const std::string refusal = DirectoryRefusal(s, pathA, "PathA"); !refusal.empty()) refuse("PathA", refusal);
+  if (const std::string refusal = DirectoryRefusal(s, pathB, "PathB"); !refusal.empty()) refuse("PathB", refusal);
+  if (!refused.empty()) return CompDirRefused(s, refused);
   VarSetValue(s, "ZSLIST.SHOW", "FilesOnly");
   ListsFreed lists;
   lists.a = CompDirList(s, pathA, type);
   if (!lists.a) {
     Box(s, "COMPDIR unable to create directory list for PathA");
-    ShowAgain(s, "COMPDIR");
-    return;
+    return CompDirRefused(s, "PathA");
   }
   lists.b = CompDirList(s, pathB, type);
   if (!lists.b) {
     Box(s, "COMPDIR unable to create directory list for PathB");
-    ShowAgain(s, "COMPDIR");
-    return;
+    return CompDirRefused(s, "PathB");
   }
-  if (CompDirPair(s, lists.a, lists.b, pathA, pathB) != 0) {
-    ShowAgain(s, "COMPDIR");
-    return;
-  }
+  if (CompDirPair(s, lists.a, lists.b, pathA, pathB) != 0) return CompDirRefused(s, "PathA");
   const std::string reportPath = CompDirJoin(reportDir, "compdir.txt");
   if (!ReplaceFileContents(reportPath, CompDirReportText(lists.a, lists.b, pathA, pathB))) {
     Box(s, "COMPDIR unable to open report file " + reportPath + "'");
-    ShowAgain(s, "COMPDIR");
-    return;
+    return CompDirRefused(s, "PathReport");
   }
   // The dialog's frame stays beneath the browse: it comes back when the browse ends.
   FileOpenBrowse(s, reportPath);

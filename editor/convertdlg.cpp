@@ -98,7 +98,7 @@ void Convert1Reply(Session* s) {
     std::string chosen;
     if (OpenFileDialog(s, "Navigate to and select OLD file for CONVERT", "/", "", chosen, nullptr, nullptr, false) == kOpenFileChosen)
       VarSetValue(s, "ZCONVERT.OLDFILE", chosen);
-    FrameDrop(s);  // the chooser's end has asked for this page again
+    ShowAgain(s, "CONVERT1");
     return;
   }
   const std::string mode = Chosen(s, "Convert1.Mode", kFileFormat);

@@ -4,6 +4,7 @@
 // directory (Enter or a double click on its row, or its name typed) goes into
 // it, Up to the parent; choosing files, or typing a name that need not exist,
 // ends the dialog with their full paths.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,24 @@ bool TakeRows(Session* s, Chooser& c, std::vector<std::string>& files) {
   return false;
 }
 
+// The chooser ends as a window over the main window would: what it covered is
+// there again (a task or a file list shown, a running dialog focused). A
+// dialog that ended to ask for a file is the business of the reply that
+// asked: it shows its dialog again, or goes on, as after any other reply, so
+// the chooser never asks for it too and it is never shown twice.
+void EndChooser(Session* s) {
+  const DLGSTACKFRAME* below = SessionGetPrevFrame(s);
+  const DLGCACHE* cache = DlgCacheOf(s);
+  const bool running = cache && std::any_of(cache->running.begin(), cache->running.end(), [&](const DLGDEF* d) {
+    return below && std::string_view(d->name).substr(0, kFrameTextMax) == below->argument;
+  });
+  if (FrameKindIs(below, "dialog") && !running) {
+    FrameDrop(s);
+  } else {
+    FramePop(s);
+  }
+}
+
 FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
   const bool several = r.multiple || r.readOnlyBox;
   Chooser c{.dialog = several ? "OpenFiles" : "OpenFile",
@@ -164,7 +183,13 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
     // What is typed first replaces the name or pattern the field shows.
     const int outcome = DlgShow(s, c.dialog, DlgStartField::TextSelected);
     if (outcome != kDlgEnded) {
-      if (outcome == kDlgClosed || outcome == kDlgFailed) FramePop(s);
+      // RETURN, posted, ends what was below: nothing is shown again for it.
+      if (outcome == kDlgReturn) {
+        FrameDrop(s);
+      } else {
+        EndChooser(s);
+      }
+      if (outcome == kDlgHelp) WinPostCommand(s->mainWindow, 0, "HELP");
       return result;
     }
     c.name = Trimmed(Var(s, c, "Name"));
@@ -190,7 +215,7 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
       chosen = TakeRows(s, c, files);
     }
     if (chosen) {
-      FramePop(s);
+      EndChooser(s);
       result.files = std::move(files);
       result.filterIndex = c.filterIndex;
       result.readOnly = c.readOnly;

@@ -122,6 +122,24 @@ TEST_F(FindDialogTest, TheReplacementFollowsTheSearchString) {
               c.operands)
         << c.change;
   }
+  // Columns and a label follow both strings; with a string left empty they
+  // stay out, so that none of them is read as the missing string.
+  const struct {
+    const char* find;
+    const char* change;
+    const char* operands;
+  } withFields[] = {
+      {"a", "b", "'a' 'b' 7 72 here FIRST"},
+      {"a", "", "'a' FIRST"},
+      {"", "b", "'b' FIRST"},
+  };
+  for (const auto& c : withFields) {
+    EXPECT_EQ(Operands("Change", {},
+                       {{"Change.FindStr", c.find}, {"Change.ChangeStr", c.change}, {"Change.ColStart", "7"},
+                        {"Change.ColEnd", "72"}, {"Change.LblStart", "here"}}),
+              c.operands)
+        << c.find << "/" << c.change;
+  }
 }
 
 TEST_F(FindDialogTest, TheDialogShowsTheLastSearch) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "platform/canvas.h"
@@ -102,6 +103,39 @@ TEST_F(ObjDialogTest, CopyAndRenameBesideTheFileFound) {
   Run(DlgCopyObjShow, {.outcome = kDlgClosed}, false);
   ASSERT_EQ(DlgCacheOf(&s)->scriptShown.size(), 1u);
   EXPECT_EQ(DlgCacheOf(&s)->scriptShown[0][0].text, "Copy Program Source Colorization");
+}
+
+// Objects are found without regard to case: for every kind, a new name that
+// differs from another object's only in case is refused, and both files stay.
+TEST_F(ObjDialogTest, ANameThatDiffersOnlyInCaseIsTaken) {
+  const struct {
+    const char* kind;  // as the titles name it
+    const char* path;
+    const char* ext;
+  } kinds[] = {{"File Profile", "ZPATH.FILEPROFILES", "fp"},
+               {"Print Style", "ZPATH.PRINTSTYLES", "pstl"},
+               {"User Command", "ZPATH.USERCOMMANDS", "ucmd"},
+               {"Project", "ZPATH.PROJECTS", "prj"},
+               {"Program Source Colorization", "ZPATH.COLORIZATION", "clr"}};
+  for (const auto& k : kinds) {
+    const std::string ext = std::string(".") + k.ext;
+    VarSetValue(&s, k.path, (dir / "user").string());
+    Put(dir / "user" / ("MYTYPE" + ext), "mine");
+    Put(dir / "user" / ("WTEST" + std::string(".") + TextUpper(k.ext)), "other");
+    for (const bool rename : {false, true}) {
+      const std::string p = rename ? "RENAMEOBJ" : "COPYOBJ";
+      VarSetValue(&s, "Z" + p + ".TITLE", std::string(rename ? "Rename " : "Copy ") + k.kind);
+      VarSetValue(&s, p + ".FROM", "MYTYPE");
+      EXPECT_EQ(Run(rename ? DlgRenameObjShow : DlgCopyObjShow, {.values = {{p + ".TO", "wtest"}}, .button = "OK"},
+                    true),
+                "'wtest' already exists, request ignored.")
+          << k.kind << " " << p;
+      Posted();
+    }
+    EXPECT_EQ(ReadAll(dir / "user" / ("MYTYPE" + ext)), "mine") << k.kind;
+    EXPECT_EQ(ReadAll(dir / "user" / ("WTEST" + std::string(".") + TextUpper(k.ext))), "other") << k.kind;
+    EXPECT_FALSE(fs::exists(dir / "user" / ("wtest" + ext))) << k.kind;
+  }
 }
 
 TEST_F(ObjDialogTest, AnUnknownTitleOrAnEmptyNameCopiesNothing) {

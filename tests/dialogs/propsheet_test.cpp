@@ -192,9 +192,11 @@ TEST_F(PropSheetTest, EachTypeIsEditedAndReadBack) {
   EXPECT_EQ(Shown(5, 3).sel, 1);
   EXPECT_EQ(Shown(7, 3).items, (std::vector<std::string>{"TRUE", "FALSE"}));
   EXPECT_EQ(Shown(7, 3).sel, 0);
-  // The sheet came back after each edit with the new value in its row.
+  // The sheet came back after each edit with the new value in its row, and
+  // at that row.
   EXPECT_EQ(Shown(2, 1).items.at(0), Row("Margin", "80"));
   EXPECT_EQ(Shown(8, 1).items.at(3), Row("Wrap", "FALSE"));
+  for (std::size_t n = 0; n <= 8; n += 2) EXPECT_EQ(Shown(n, 1).top, n == 0 ? 0 : static_cast<int>(n / 2 - 1)) << n;
   EXPECT_EQ(PropSheetChangedList(&s, sheet), "1 2 3 4 ");
   EXPECT_EQ(PropSheetGetProperty(&s, sheet, 1), "Margin=80");
   EXPECT_EQ(PropSheetGetProperty(&s, sheet, 2), "Title=it's; done");

@@ -14,6 +14,7 @@
 #include "core/colors.h"
 #include "core/frames.h"
 #include "core/profile.h"
+#include "dialogs/dlgdef.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/tempinstall.h"
 
@@ -279,6 +280,37 @@ TEST_F(UtilityDialogTest, AboutShowsTheProductAndCloses) {
   EXPECT_TRUE(Frames().empty());
   Run(DlgAboutShow, {{.outcome = kDlgHelp}});
   EXPECT_EQ(Posted(), Strings{"HELP"});
+}
+
+// ---------------------------------------------------------------------------
+// DLGTEST
+
+TEST_F(UtilityDialogTest, DialogTestShowsTheNamedDialogAndKeepsTheCacheSetting) {
+  const std::unique_ptr<DLGDEF> def = DlgDefLoad(&s, "DLGTEST");
+  ASSERT_TRUE(def);
+  auto bound = [&](DlgObjType type, std::string_view var) {
+    return std::any_of(def->objects.begin(), def->objects.end(),
+                       [&](const DLGOBJ& o) { return o.type == type && o.var == var; });
+  };
+  EXPECT_TRUE(bound(DlgObjType::Input, "DLGTEST.NAME"));
+  EXPECT_TRUE(bound(DlgObjType::Checkbox, "DLGTEST.CACHE"));
+  EXPECT_TRUE(std::any_of(def->objects.begin(), def->objects.end(),
+                          [](const DLGOBJ& o) { return o.type == DlgObjType::Button; }));
+
+  // The box starts from the cache setting; what it is left at is the setting.
+  VarSetValue(&s, "ZCACHE.DIALOGS", "TRUE");
+  EXPECT_EQ(Run(DlgDlgTestShow, {{.dialog = "DLGTEST",
+                                  .values = {{"DLGTEST.NAME", "locate"}, {"DLGTEST.CACHE", "FALSE"}},
+                                  .button = "Show"},
+                                 {.dialog = "LOCATE", .outcome = kDlgClosed}}),
+            Strings{});
+  const auto& shown = DlgCacheOf(&s)->scriptShown;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(std::any_of(shown[0].begin(), shown[0].end(), [](const DlgObjValue& v) { return v.checked; }));
+  EXPECT_EQ(Get("ZCACHE.DIALOGS"), "FALSE");
+  // The tried dialog's frame goes, and the test dialog comes back.
+  EXPECT_EQ(Frames(), Strings{"DLGTEST"});
+  EXPECT_EQ(Posted(), Strings{"DIALOG DLGTEST"});
 }
 
 }  // namespace

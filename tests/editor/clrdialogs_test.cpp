@@ -198,6 +198,32 @@ TEST_F(ClrDialogTest, TheWordDialogShowsTheTypeAndChecksWhatComesBack) {
   EXPECT_EQ(Posted(), (Strings{"DIALOG CLRTYPE"}));
 }
 
+// A refused OK keeps nothing of what it checked: the word list, opened next,
+// writes the type without half a comment.
+TEST_F(ClrDialogTest, ARefusedOkLeavesTheTypeAsItWas) {
+  Type("T1", "COLOR_WORD_SET 1,0\nCOLOR_WORD THEN\n");
+  ASSERT_EQ(Edit("T1"), "DIALOG CLRWORD");
+  Below("CLRTYPE");
+  EXPECT_EQ(Run(DlgClrWordShow, {{.values = {{"CLRWORD.COMMENTBEGIN", "/*"}, {"CLRWORD.BEGENDFG", "1"},
+                                             {"CLRWORD.BEGENDBG", "7"}, {"CLRWORD.DELIMITERS", "+"}},
+                                  .button = "OK"}}),
+            (Strings{"Comment 'to chars' missing."}));
+  EXPECT_EQ(Posted(), (Strings{"DIALOG CLRWORD"}));
+  // A colour refused on the way to a word set keeps nothing either.
+  Run(DlgClrWordShow, {{.values = {{"CLRWORD.FG2", "3"}, {"CLRWORD.BG2", "0"}, {"CLRWORD.FG3", "99"},
+                                   {"CLRWORD.BG3", "0"}},
+                        .button = "1..."}});
+  EXPECT_EQ(Posted(), (Strings{"DIALOG CLRWORD"}));
+  FrameClearAll(s);
+  Below("CLRTYPE");
+  Run(DlgClrWordShow, {{.values = {{"CLRWORD.FG2", ""}, {"CLRWORD.FG3", ""}}, .button = "1..."}});
+  EXPECT_EQ(Posted(), (Strings{"DIALOG WORDS"}));
+  Below("WORDS");
+  Run(DlgWordNewShow, {{.values = {{"WORDNEW.WORD", "ELSE"}}, .button = "OK"}});
+  EXPECT_EQ(TypeFile("T1"), "COLOR_BLANK_IS_DELIMITER YES\nCOLOR_CASE_SENSE NO\nCOLOR_LITERALS 0,0\n"
+                            "\n//**** WORD SET ****\nCOLOR_WORD_SET 1,0\nCOLOR_WORD ELSE\nCOLOR_WORD THEN\n");
+}
+
 TEST_F(ClrDialogTest, WordSetsAreEditedInTheWordList) {
   Type("T1", kWordType);
   ASSERT_EQ(Edit("T1"), "DIALOG CLRWORD");

@@ -171,10 +171,20 @@ TEST_F(CompareDialogTest, DirectoryCompareRefusals) {
       {file, a, "*.*", {"COMPDIR PathA is not a directory"}},
       {a, (dir / "none").string(), "*.*", {"COMPDIR unable to access PathB"}},
   };
+  // Each refusal brings the dialog back at once with what was typed.
   for (const Case& c : cases) {
-    CompDir({{"COMPDIR.PATHA", c.pathA}, {"COMPDIR.PATHB", c.pathB}, {"COMPDIR.FILETYPE", c.type}});
+    ShownMessages().clear();
+    DlgScriptInstall(s, {{.dialog = "COMPDIR",
+                          .values = {{"COMPDIR.PATHA", c.pathA}, {"COMPDIR.PATHB", c.pathB}, {"COMPDIR.FILETYPE", c.type}},
+                          .button = "Compare"},
+                         {.dialog = "COMPDIR", .outcome = kDlgClosed}});
+    DlgCompDirShow(s);
+    EXPECT_EQ(DlgScriptPending(s), 0) << c.pathA;
     EXPECT_EQ(Messages(), c.messages) << c.pathA;
-    EXPECT_EQ(Posted(), "DIALOG COMPDIR") << c.pathA;
+    const std::vector<DlgObjValue>& again = DlgCacheOf(s)->scriptShown.at(1);
+    EXPECT_EQ((Strings{again.at(1).text, again.at(3).text, again.at(8).text}), (Strings{c.pathA, c.pathB, c.type}));
+    EXPECT_EQ(Posted(), "") << c.pathA;
+    EXPECT_EQ(SessionGetTopFrame(s), nullptr) << c.pathA;
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include "core/frames.h"
 #include "dialogs/dialogs.h"
+#include "editor/createreplace.h"
+#include "editor/exportcmd.h"
 #include "editor/fileopen.h"
 #include "editor/filesave.h"
 #include "editor/task.h"
@@ -229,6 +231,38 @@ TEST_F(FileChooserTest, SaveAsWithoutANameSavesToTheNameChosen) {
   std::ifstream in(top + "sub/saved.txt", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "line\n");
   EXPECT_EQ(Messages(), Strings{"File saved"});
+}
+
+// Commands of a task that ask the chooser for a file name: Esc there brings
+// the task back as it was, and no dialog is asked for.
+TEST_F(FileChooserTest, EscBringsBackTheTaskThatAskedForAName) {
+  ASSERT_EQ(FileOpenEdit(s, top + "z.txt"), 0);
+  Task* task = SessionGetCurrentTask(s);
+  ASSERT_NE(task, nullptr);
+  const DLGSTACKFRAME* frame = SessionGetTopFrame(s);
+  ASSERT_TRUE(FrameKindIs(frame, "task"));
+  struct Case {
+    const char* command;
+    int (*run)(Task*);
+  } cases[] = {
+      {"CREATE", [](Task* t) { return CreateReplaceRun(t, "", kCreateMode); }},
+      {"REPLACE", [](Task* t) { return CreateReplaceRun(t, "", kReplaceMode); }},
+      {"EXPORT", [](Task* t) { return ExportCommand(t, "", ExportKind::Export); }},
+  };
+  for (const Case& c : cases) {
+    task->blockEnds[static_cast<std::size_t>(BlockKind::Copy)] = {TaskGetDataLine(task, 1), TaskGetDataLine(task, 1)};
+    WinSetFocus(s->mainWindow);
+    DlgScriptInstall(s, {{.dialog = "OPENFILE", .outcome = kDlgClosed}});
+    EXPECT_EQ(c.run(task), -1) << c.command;
+    EXPECT_EQ(DlgScriptPending(s), 0) << c.command;
+    EXPECT_EQ(SessionGetTopFrame(s), frame) << c.command;
+    EXPECT_EQ(SessionGetPrevFrame(s), nullptr) << c.command;
+    // Shown again, the task has the focus back.
+    EXPECT_TRUE(WinGetFocus() == s->commandField || WinGetFocus() == s->editWindow) << c.command;
+    Msg m;
+    EXPECT_FALSE(WinPeek(m, s->mainWindow, MsgKind::Command, true)) << c.command << " posted " << m.text;
+  }
+  EXPECT_EQ(Messages(), Strings{});
 }
 
 }  // namespace

@@ -65,9 +65,11 @@ TEST_F(FindDialogTaskTest, ChangeRunsBothStrings) {
   DlgScriptInstall(s, {{.values = {{"CHANGE.FINDSTR", "a'b\";c"}, {"CHANGE.CHANGESTR", "z"}}, .button = "Change"}});
   ChangeCommand(task, "");
   EXPECT_EQ(Texts(task), (Strings{"z", "q\"'"}));
-  // A replacement left empty: the parser finds one string.
+  // A replacement left empty, the columns filled in: the parser finds one
+  // string, and no column is taken for the replacement.
   ShownMessages().clear();
-  DlgScriptInstall(s, {{.values = {{"CHANGE.FINDSTR", "z"}, {"CHANGE.CHANGESTR", ""}, {"CHANGE.COLSTART", ""}, {"CHANGE.COLEND", ""}},
+  DlgScriptInstall(s, {{.values = {{"CHANGE.FINDSTR", "z"}, {"CHANGE.CHANGESTR", ""}, {"CHANGE.COLSTART", "1"},
+                                   {"CHANGE.COLEND", "72"}, {"CHANGE.SCOPE", "ALL"}},
                         .button = "Change"}});
   ChangeCommand(task, "");
   EXPECT_EQ(Messages(), (Strings{"Expected 2 string parameters, got 1 string parameters.\n\nIf you specified a "

@@ -125,6 +125,17 @@ TEST_F(EditDialogTest, ImportBrowseAndAnEmptyNameShowTheDialogAgain) {
     for (const std::string& item : v.items) listsOtherType |= item == "other.dat";
   EXPECT_FALSE(listsOtherType);
   EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  EXPECT_EQ(Posted(), Strings{}) << "the dialog came back once, at once";
+
+  // Esc in the chooser: the dialog comes back once; Esc there ends IMPORT.
+  DlgScriptInstall(s, {{.dialog = "IMPORT", .button = "..."},
+                       {.dialog = "OPENFILE", .outcome = kDlgClosed},
+                       {.dialog = "IMPORT", .outcome = kDlgClosed}});
+  ImportCommand(task, "");
+  EXPECT_EQ(DlgScriptPending(s), 0);
+  EXPECT_EQ(Texts(task), (Strings{"p1", "a"}));
+  EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  EXPECT_EQ(Posted(), Strings{});
 }
 
 TEST_F(EditDialogTest, LocateWithoutOperandAsksForTheLine) {

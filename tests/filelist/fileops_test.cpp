@@ -583,11 +583,18 @@ TEST_F(FileOpsTest, TheBrowseButtonChoosesTheTarget) {
   EXPECT_EQ(VarGetValue(s, "OpenFile.Directory"), W("d/"));
   EXPECT_EQ(ReadAll(W("d/picked")), "aaa");
   EXPECT_EQ(VarGetValue(s, "ZCOPY.TO"), W("d/picked"));
+  // Neither the copy done nor the chooser's Esc asks for the Copy dialog again.
+  auto nothingPosted = [&] {
+    Msg m;
+    return !WinPeek(m, s->mainWindow, MsgKind::Command, true);
+  };
+  EXPECT_TRUE(nothingPosted());
   DlgScriptInstall(s, {{.dialog = "COPY", .button = "..."}, {.dialog = "OPENFILE", .outcome = kDlgClosed}});
   EXPECT_EQ(FileLineCopy(s, W("x.txt")), -1);
   EXPECT_EQ(DlgScriptPending(s), 0);
   EXPECT_FALSE(fs::exists(W("d/x.txt")));
   EXPECT_EQ(SessionGetTopFrame(s), nullptr);
+  EXPECT_TRUE(nothingPosted());
   EXPECT_EQ(g_boxes, Strings{});
 }
 

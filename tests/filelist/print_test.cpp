@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frames.h"
 #include "core/pobj.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
@@ -409,6 +410,24 @@ TEST_F(PrintSessionTest, PrintToFileWritesTheDocument) {
   AnswerNextBox();
   EXPECT_FALSE(PrintLines(&s, lines, "/d/f.txt", ""));
   EXPECT_EQ(Shown().back(), "Unable to write print file '" + s.printSetup->file + "'.");
+}
+
+// Without a file in the set-up the chooser names it. Asked for from a dialog's
+// reply (the project list's Print), the chooser leaves that dialog to its
+// reply: it is never asked for again, chosen or not.
+TEST_F(PrintSessionTest, PrintToAFileNamedInTheChooser) {
+  s.printSetup = PrintSetup{"", "", 1};
+  const std::vector<PrintLine> lines = {{"one", ""}};
+  FramePush(&s, "dialog", "PROJECT");
+  DlgScriptInstall(&s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", (dir / "p.pdf").string()}}, .button = "Open"}});
+  EXPECT_TRUE(PrintLines(&s, lines, "/d/f.txt", ""));
+  EXPECT_TRUE(Slurp(dir / "p.pdf").starts_with("%PDF-1.4\n"));
+  DlgScriptInstall(&s, {{.dialog = "OPENFILE", .outcome = kDlgClosed}});
+  EXPECT_FALSE(PrintLines(&s, lines, "/d/f.txt", ""));
+  EXPECT_EQ(DlgScriptPending(&s), 0);
+  EXPECT_STREQ(SessionGetTopFrame(&s)->argument, "PROJECT");
+  EXPECT_EQ(SessionGetPrevFrame(&s), nullptr);
+  EXPECT_TRUE(TakePosted(MsgKind::Command).empty());
 }
 
 TEST_F(PrintSessionTest, PrinterJobsGoToTheSpoolerAsArguments) {

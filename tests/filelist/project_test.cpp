@@ -425,6 +425,14 @@ TEST_F(ProjectTest, AddAndAddBulk) {
   EXPECT_TRUE(VarLookup(&s, "ZLAST.PROJ.PATH")->persist);
   EXPECT_EQ(Posted(), Strings{"DIALOG PROJECT"});
 
+  // Esc in the chooser itself: the project list is asked for once, and no
+  // frame is left behind.
+  DlgScriptInstall(&s, {{.dialog = "PROJECT", .button = "Add"}, {.dialog = "OPENFILES", .outcome = kDlgClosed}});
+  DlgProjectShow(&s);
+  EXPECT_EQ(DlgScriptPending(&s), 0);
+  EXPECT_EQ(Posted(), Strings{"DIALOG PROJECT"});
+  EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
+
   // In bulk: the files of the directory that match the mask, a duplicate refused.
   DlgScriptInstall(&s, {{.dialog = "PROJECT", .button = "AddB&ulk"},
                         {.dialog = "PROJADD",

@@ -135,4 +135,24 @@ TEST_F(DialogRunScenario, LargerThanTheScreenScrolls) {
   EXPECT_EQ(Get("TESTDLG.BTNPUSHED"), "OK");
 }
 
+// A directory compare refused for its Directory B comes back with what was
+// typed, B's text selected: typing replaces it, and A is as it was.
+TEST_F(DialogRunScenario, ARefusedFieldComesBackSelected) {
+  Start();
+  const std::string a = kov.HomeDir().string();
+  kov.Keys("dialog compdir<Enter>");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "Compare Directories")) << kov.ScreenText();
+  kov.Keys(a + "<Tab>/no/such/dir<Enter>");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "COMPDIR unable to access PathB")) << kov.ScreenText();
+  kov.Keys("<Enter>");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "Compare Directories")) << kov.ScreenText();
+  kov.Keys("/tmp");
+  const std::string screen = kov.ScreenText();
+  EXPECT_TRUE(Contains(screen, "Directory A:   " + a)) << screen;
+  EXPECT_TRUE(Contains(screen, "Directory B:   /tmp ")) << screen;
+  EXPECT_FALSE(Contains(screen, "/no/such/dir")) << screen;
+  kov.Keys("<Esc>");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Compare Directories"));
+}
+
 }  // namespace

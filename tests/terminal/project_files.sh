@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Projects in a real terminal (tmux): PROJECTLIST lists none, New makes DEMO,
-# Select opens it, AddBulk adds the directory's COBOL files, closing writes
+# Select opens it, AddBulk adds the directory's COBOL files, Esc in Add's
+# chooser returns to the project's list (one Esc then closes it), closing writes
 # the project file; opened again, the project lists its files and E on a row
 # edits that file, after which the project comes back.
 source "$(dirname "$0")/terminal.bash" "$1"
@@ -32,9 +33,15 @@ add_cobol_files
 wait_for "a.cbl" 5
 wait_for "b.cbl" 5
 screen | grep -qF "c.txt" && fail "the mask let c.txt in"
+# Add, then Esc in the chooser: the project's list comes back, once.
+keys M-a
+wait_for "select files to add" 5
+keys Escape
+wait_until '! screen | grep -qF "select files to add"' 5 "the chooser to close"
+wait_for "File List for DEMO" 5
 # Closing the project writes its file; the list of projects comes back.
 keys Escape
-wait_for "Projects" 5
+wait_for "<In: $KOVLE45/user>" 5
 wait_until '[ -s "$project" ]' 5 "the project file to be written"
 cmp <(printf 'File=%s\nFile=%s\n' "$work/src/a.cbl" "$work/src/b.cbl") "$project" ||
   fail "the project file holds: $(cat "$project")"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A property sheet in a real terminal (tmux) of 80x24: a number refused above
-# its maximum, then changed; a switch changed in its drop-down list; OK
-# applies both, and the sheet shows them when it comes back; F3 applies
-# nothing. The sheet is the test host's (DIALOG TESTSHEET), given as $2.
+# its maximum, then changed; a switch changed in its drop-down list, the
+# sheet back with its caret on that row; OK applies both, and the sheet
+# shows them when it comes back; F3 applies nothing. The sheet is the test host's (DIALOG TESTSHEET), given as $2.
 source "$(dirname "$0")/terminal.bash" "$1"
 prog="$2"
 
@@ -59,6 +59,14 @@ wait_for "Edit Switch" 5
 keys Down
 wait_for "FALSE" 5
 keys Enter
+wait_for "Wrap       FALSE" 5
+# The sheet came back with its caret on the row just edited (the last).
+keys Up
+keys Down
+keys Enter
+wait_for "Edit Switch" 5
+keys Escape
+wait_until '! screen | grep -qF "Edit Switch"' 5 "the switch editor to close"
 wait_for "Wrap       FALSE" 5
 keys M-o
 wait_for "Applied: Margin=80 Wrap=FALSE" 5
