@@ -213,7 +213,9 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   temp_ = std::exchange(other.temp_, {});
   old_ = std::exchange(other.old_, std::nullopt);
   inPlace_ = std::exchange(other.inPlace_, false);
-  backupKept_ = std::exchange(other.backupKept_, false);
+  backup_ = std::exchange(other.backup_, {});
+  backupLink_ = std::exchange(other.backupLink_, {});
+  backupCopy_ = std::move(other.backupCopy_);
   buffer_ = std::exchange(other.buffer_, {});
   identity_ = other.identity_;
   return *this;
@@ -231,7 +233,6 @@ bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options
   options_ = options;
   old_.reset();
   inPlace_ = false;
-  backupKept_ = false;
   if (!PathUsable(path)) {
     errno = ENOENT;
     return false;
@@ -310,8 +311,7 @@ bool FileReplacement::WriteFrom(int fd) {
   }
 }
 
-// A synced copy of the file being replaced, renamed into place at the path.
-bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
+bool FileReplacement::CopyOld(FileReplacement& copy, const std::string& path, bool mayReplace) {
   int in = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return false;
   if (!SameFile(in, *old_)) {
@@ -319,16 +319,21 @@ bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
     errno = EBUSY;
     return false;
   }
-  FileReplacement copy;
   ReplaceOptions options;
   options.at = ReplaceAt::Name;
   options.mayReplace = mayReplace;
   options.like = old_;
-  bool ok = copy.Begin(path, options) && copy.WriteFrom(in) && copy.Commit();
-  int err = errno;
+  bool ok = copy.Begin(path, options) && copy.WriteFrom(in) && copy.Prepare() && copy.Sync();
+  int err = ok ? 0 : copy.Error() ? copy.Error() : errno;
   close(in);
   errno = err;
   return ok;
+}
+
+// A synced copy of the file being replaced, renamed into place at the path.
+bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
+  FileReplacement copy;
+  return CopyOld(copy, path, mayReplace) && copy.Place(true);
 }
 
 bool FileReplacement::KeepBackup(std::string_view backupPath) {
@@ -339,30 +344,44 @@ bool FileReplacement::KeepBackup(std::string_view backupPath) {
     return false;
   }
   const std::string backup(backupPath);
+  // What would refuse the backup its name later is refused now.
+  struct stat there {};
+  if (lstat(backup.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   std::string directory, name;
   SplitPath(backup, directory, name);
   RemoveStaleIn(directory, &name);
-  if (!inPlace_) {
-    // The old file itself: it leaves its name only when the new one is renamed over it.
-    std::string link;
-    if (LinkTemp(target_, directory, name, link)) {
-      bool ok = rename(link.c_str(), backup.c_str()) == 0;
-      int err = errno;
-      // Gone after the rename, unless the backup already was this very file.
-      unlink(link.c_str());
-      if (!ok) {
-        errno = err;
-        return false;
-      }
-      SyncDirectoryOf(backup);
-      backupKept_ = true;
-      return true;
-    }
-    // Another file system, or one without hard links: a copy then.
+  // The old file itself, under a second name beside the backup's: it leaves
+  // its own name only when the new one is renamed over it.
+  if (!inPlace_ && LinkTemp(target_, directory, name, backupLink_)) {
+    backup_ = backup;
+    return true;
   }
-  if (!CopyOldTo(backup, true)) return false;
-  backupKept_ = true;
+  backupLink_.clear();
+  // Another file system, or one without hard links, or a file written in place: a copy then.
+  auto copy = std::make_unique<FileReplacement>();
+  if (!CopyOld(*copy, backup, true)) return false;
+  backupCopy_ = std::move(copy);
+  backup_ = backup;
   return true;
+}
+
+void FileReplacement::PlaceBackup(bool syncDirectory) {
+  if (backup_.empty()) return;
+  if (!backupLink_.empty()) {
+    // Nothing to undo when it fails: the new file is in place, and the backup
+    // before it stays.
+    if (rename(backupLink_.c_str(), backup_.c_str()) == 0 && syncDirectory) SyncDirectoryOf(backup_);
+    // Still there when the backup already was this very file.
+    unlink(backupLink_.c_str());
+    backupLink_.clear();
+  } else if (backupCopy_) {
+    backupCopy_->Place(syncDirectory);
+    backupCopy_.reset();
+  }
+  backup_.clear();
 }
 
 bool FileReplacement::Commit() {
@@ -424,14 +443,17 @@ bool FileReplacement::Place(bool syncDirectory) {
   if (!ok) return FailAbandoned();
   temp_.clear();
   if (syncDirectory) SyncDirectoryOf(target_);
+  PlaceBackup(syncDirectory);
   return true;
 }
 
 // Writes the contents of the temporary file over the old file's own, after a
 // complete copy of the old contents is kept.
 bool FileReplacement::WriteInPlace(struct stat& written) {
+  // Kept beside the file, under a name a user finds, whether or not a backup
+  // was asked for: the backup takes its own name only once this is done.
   std::string kept;
-  if (!backupKept_) {
+  {
     std::string directory, name;
     SplitPath(target_, directory, name);
     const std::string base = directory + "/" + name.substr(0, NAME_MAX - 32) + ".kovkeep-" + std::to_string(getpid());
@@ -473,11 +495,10 @@ bool FileReplacement::WriteInPlace(struct stat& written) {
     err = errno;
   }
   if (!ok) return Fail(err);
+  PlaceBackup(true);
   Abandon();
-  if (!kept.empty()) {
-    unlink(kept.c_str());
-    SyncDirectoryOf(kept);
-  }
+  unlink(kept.c_str());
+  SyncDirectoryOf(kept);
   return true;
 }
 
@@ -487,6 +508,10 @@ void FileReplacement::Abandon() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
   buffer_.clear();
+  if (!backupLink_.empty()) unlink(backupLink_.c_str());
+  backupLink_.clear();
+  backupCopy_.reset();
+  backup_.clear();
 }
 
 bool ReplaceFileContents(std::string_view path, std::string_view content, FileAccess access) {

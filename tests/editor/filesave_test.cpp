@@ -346,6 +346,57 @@ TEST_F(FileSave, AFailedSaveLeavesTheOldFileWhole) {
   }
 }
 
+// A save that fails after its backup was readied leaves the backup before
+// it as it was; the next save that succeeds replaces it. Beside the file (a
+// second name of the old file), for a file with other links (a copy), and in
+// a backup directory on another file system (a copy).
+TEST_F(FileSave, AFailedSaveKeepsThePreviousBackup) {
+  VarSetValue(s, "ZBACKUP", "ALWAYS");
+  const std::string path = (dir / "t.txt").string();
+  const fs::path other = MakeTempDir("/dev/shm/kov-backup-");
+  struct stat here {}, there {};
+  const bool otherFs = !other.empty() && stat(other.c_str(), &there) == 0 && stat(dir.c_str(), &here) == 0 &&
+                       here.st_dev != there.st_dev;
+  struct Case {
+    const char* name;
+    bool otherLink;
+    std::string backupDirectory;
+  };
+  std::vector<Case> cases = {{"beside", false, ""}, {"written in place", true, ""}};
+  if (otherFs) cases.push_back({"another file system", false, other.string()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Profile(c.backupDirectory.empty() ? "" : "BackupPath=" + c.backupDirectory + "\n");
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "profiles") fs::remove(e.path());
+    const std::string backup = c.backupDirectory.empty() ? path + ".bak" : c.backupDirectory + "/t.txt";
+    File("t.txt", "old\n");
+    std::ofstream(backup) << "older\n";
+    if (c.otherLink) fs::create_hard_link(path, dir / "other.txt");
+    const Strings entries = Entries(dir);
+    Task* task = Open(path);
+    ASSERT_NE(task, nullptr);
+    SetText(task, 1, "new");
+    SaveSetWriteHook(FailFrom);
+    g_failFrom = 0;
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
+    g_failFrom = -1;
+    EXPECT_EQ(ReadAll(path), "old\n");
+    EXPECT_EQ(ReadAll(backup), "older\n");
+    EXPECT_EQ(Entries(dir), entries);
+    if (otherFs) {
+      EXPECT_EQ(Entries(other), c.backupDirectory.empty() ? Strings{} : Strings{"t.txt"});
+    }
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
+    EXPECT_EQ(ReadAll(path), "new\n");
+    EXPECT_EQ(ReadAll(backup), "old\n");
+    EXPECT_EQ(Entries(dir), entries);
+    DestroyTask(task);
+    fs::remove(backup);
+  }
+  if (!other.empty()) fs::remove_all(other);
+}
+
 // The system's own refusal: writes past the file-size limit fail with EFBIG,
 // as they would on a full disk, whether during the records or at the end.
 TEST_F(FileSave, TheSystemRefusingWritesFailsTheSave) {
@@ -431,7 +482,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_TRUE(ReadAll(path) == old);  // no diff of a large file
-  EXPECT_TRUE(ReadAll(path + ".bak") == old);
+  EXPECT_FALSE(fs::exists(path + ".bak"));  // it takes its name once the new file is in place
 
   const std::string first = expected('n'), second = expected('m');
   for (int delayMs : {5, 20, 45, 80}) {
@@ -453,7 +504,8 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
     std::string now = ReadAll(path);
     EXPECT_TRUE(now == old || now == first || now == second) << "after " << delayMs << " ms: " << now.size();
     std::string backup = ReadAll(path + ".bak");
-    EXPECT_TRUE(backup == old || backup == first || backup == second) << "after " << delayMs << " ms";
+    EXPECT_TRUE(!fs::exists(path + ".bak") || backup == old || backup == first || backup == second)
+        << "after " << delayMs << " ms";
   }
   TaskGetFile(task)->identity = FileIdentityAt(path).value_or(FileIdentity{});
   const std::string last = ReadAll(path);
