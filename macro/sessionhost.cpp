@@ -148,15 +148,8 @@ class SessionMacroHost final : public MacroHost {
     return dlsym(library, std::string(name).c_str());
   }
   std::string UserStateDirectory() override {
-    std::string state;
-    if (auto xdg = OsGetEnv("XDG_STATE_HOME"); xdg && xdg->starts_with('/')) {
-      state = *xdg;
-    } else if (auto home = OsGetEnv("HOME"); home && home->starts_with('/')) {
-      state = *home + "/.local/state";
-    } else {
-      return {};
-    }
-    state += "/kov45l";
+    const std::string state = OsUserStateDirectory();
+    if (state.empty()) return {};
     std::error_code ec;
     std::filesystem::create_directories(state, ec);
     return ec ? std::string() : state;

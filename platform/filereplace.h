@@ -36,6 +36,23 @@ std::optional<FileIdentity> FileIdentityAt(std::string_view path);
 // (through symbolic links) left behind in processes that are gone.
 void RemoveStaleTemporaries(std::string_view path);
 
+// The copies of the file the path names (through symbolic links) that
+// writes in place kept and that processes now gone left behind: such a write
+// was cut off, and the file may hold part of the new text over the old. Each
+// copy holds the whole file as it was before that write. Looked for only
+// beside a file that would be written in place.
+std::vector<std::string> KeptCopiesOfCutOffWrites(std::string_view path);
+
+// Where this process notes each directory it makes temporary files in, so
+// that what a killed process leaves behind is found without waiting for the
+// same file to be written again: a file per process in the directory, named
+// by its process id, made on the first note. "" (the start) notes nothing;
+// given at the end, it removes this process's notes.
+void TemporaryNotesKeepIn(const std::string& directory);
+// Removes, in each directory that the notes of processes now gone name, the
+// temporary files left behind there by processes now gone, and those notes.
+void RemoveTemporariesOfEndedProcesses(const std::string& directory);
+
 // What a replacement replaces.
 enum class ReplaceAt {
   File,  // the file the path leads to through symbolic links, keeping its owner, mode and links
@@ -197,6 +214,10 @@ class ReplacementBatch {
   std::size_t finished_ = 0;
   bool completing_ = false;
 };
+
+// For tests: called while a file is written in place, after each piece,
+// with the bytes written so far. Null removes the hook.
+void FileReplacementSetInPlaceHook(void (*hook)(std::size_t written));
 
 // For tests: called on a worker thread before each sync of a batch with the
 // file to be replaced; a result other than 0 is taken as the sync's errno.

@@ -514,6 +514,60 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(Entries(dir), (Strings{"t.txt", "t.txt.bak"}));
 }
 
+// A file with other links is written in place, and no rename can give all
+// its names new contents at once: a save killed in the middle of that write
+// leaves part of the new text over the old. The whole old file is then kept
+// beside it, whether a backup was asked for or not, and the next open of the
+// file says so and where; the copy is the user's to remove.
+TEST_F(FileSave, ASaveKilledWhileWritingInPlaceKeepsTheOldFileAndTheNextOpenSaysSo) {
+  Profile("");
+  std::string old;
+  for (int i = 0; i < 20000; ++i) old += "old record number " + std::to_string(100000 + i) + "\n";
+  const std::string path = File("t.txt", old);
+  fs::create_hard_link(path, dir / "other.txt");
+  pid_t child = 0;
+  for (const char* zbackup : {"NEVER", "ALWAYS"}) {
+    SCOPED_TRACE(zbackup);
+    VarSetValue(s, "ZBACKUP", zbackup);
+    Task* task = Open(path);
+    ASSERT_NE(task, nullptr);
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
+      if (LineGetType(l) == LineType::Data) std::memset(l->text, 'n', 3);
+    task->modified = true;
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileReplacementSetInPlaceHook([](std::size_t) { raise(SIGKILL); });
+      SaveTask(task, SaveFor::Save);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    DestroyTask(task);
+    const std::string kept = path + ".kovkeep-" + std::to_string(child);
+    EXPECT_TRUE(ReadAll(kept) == old);  // no diff of a large file
+    EXPECT_TRUE(ReadAll(path) != old);  // cut off in the middle
+
+    ShownMessages().clear();
+    task = Open(path);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{
+                                   {"'" + path + "' may be incomplete: a save that wrote it in place was cut off. "
+                                    "What it held before that save is kept in '" + kept + "'.", 1}}));
+    DestroyTask(task);
+    fs::remove(kept);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+  }
+  // Nothing to say of a file whose saves ended, nor of one that is not written in place.
+  ShownMessages().clear();
+  DestroyTask(Open(path));
+  File("single.txt", "x\n");
+  File("single.txt.kovkeep-" + std::to_string(child), "y\n");
+  DestroyTask(Open((dir / "single.txt").string()));
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
+}
+
 // Backups go beside the file as <name>.bak, or into the directory the settings
 // name for the file's directory, or into the profile's BackupPath.
 TEST_F(FileSave, Backups) {
