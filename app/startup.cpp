@@ -25,7 +25,9 @@
 #include "filelist/filelist.h"
 #include "macro/macro.h"
 #include "platform/backend/backend.h"
+#include "platform/filereplace.h"
 #include "platform/menu.h"
+#include "platform/os.h"
 #include "platform/window.h"
 
 namespace {
@@ -100,6 +102,12 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
   Session* s = session.get();
   s->pathSeparator = "/";
   s->number = RegistryAttach(s);
+  // Temporary files that killed sessions left beside the files they wrote go
+  // now; this session notes where it makes its own.
+  if (const std::string state = OsUserStateDirectory(); !state.empty()) {
+    RemoveTemporariesOfEndedProcesses(state + "/temporaries");
+    TemporaryNotesKeepIn(state + "/temporaries");
+  }
   s->registry = RegistryCurrentView();
   s->installDrive = "/";
   ProcessSetSession(s);
@@ -138,5 +146,6 @@ int KovRun(const std::vector<std::string>& args, std::unique_ptr<Backend> backen
   MacroListDestroy(s);  // while the screen is there for what its error lists say
   LayerTerm();
   ProcessSetSession(nullptr);
+  TemporaryNotesKeepIn("");
   return code;  // the session frees what it owns as it goes
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/message.h"
@@ -608,6 +609,17 @@ int SlotSetWindow(SessionRegistry* r, WinId window, int number) {
   return IndexOfNumberLocked(r->block, number);
 }
 
+namespace {
+
+// The tags of the blocks whose names begin with the prefix.
+std::set<std::string> BlockTags(std::string_view namePrefix) {
+  std::set<std::string> tags;
+  for (const std::string& name : ShmList(namePrefix)) tags.insert(Hex(Fnv1a(name)));
+  return tags;
+}
+
+}  // namespace
+
 void RegistryClearAbandoned(const std::string& runtimeDir, std::string_view namePrefix) {
   for (const std::string& name : ShmList(namePrefix)) {
     std::string tag = Hex(Fnv1a(name));
@@ -626,6 +638,33 @@ void RegistryClearAbandoned(const std::string& runtimeDir, std::string_view name
         LockFileRemove(lockPath);
       }
       ShmClose(shm);
+    }
+    LockFileClose(lockFd);
+  }
+  // The lock files (and sockets) of blocks that are gone: a block can go
+  // without its lock file (one the system dropped, or another version's
+  // that the look above could not open). Each is judged under its lock,
+  // against the blocks there are then: a session may be making its block.
+  const std::set<std::string> blocks = BlockTags(namePrefix);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::string> orphans;
+  for (fs::directory_iterator it(runtimeDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const std::string tag = file.substr(0, file.find('.'));
+    if (file != tag + ".lock" || tag.size() != 16 || tag.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        blocks.contains(tag))
+      continue;
+    orphans.push_back(tag);
+  }
+  for (const std::string& tag : orphans) {
+    const std::string lockPath = runtimeDir + "/" + tag + ".lock";
+    std::string error;
+    int lockFd = LockFileOpenHeld(lockPath, error, LockWait::No);
+    if (lockFd < 0) continue;
+    if (!BlockTags(namePrefix).contains(tag)) {
+      RemoveStaleSocketsLocked(runtimeDir, tag, nullptr);
+      LockFileRemove(lockPath);
     }
     LockFileClose(lockFd);
   }

@@ -372,6 +372,17 @@ int OpenTaskFile(Task* task) {
   } else if (!task->browse) {
     RemoveStaleTemporaries(path);
   }
+  // A file with other links is saved in place: a save cut off there (the
+  // program killed) can leave part of the new text over the old, with the
+  // whole old file kept beside it. The user decides which to keep.
+  if (std::vector<std::string> kept = KeptCopiesOfCutOffWrites(path); !kept.empty()) {
+    std::string copies;
+    for (const std::string& copy : kept) copies += (copies.empty() ? "'" : ", '") + copy + "'";
+    ShowMessage(s,
+                "'" + path + "' may be incomplete: a save that wrote it in place was cut off. What it held before "
+                "that save is kept in " + copies + ".",
+                MessageIn::Box);
+  }
   bool empty = false;
   switch (PathProbeFor(path)) {
     case PathProbe::Missing:

@@ -108,8 +108,9 @@ std::string BackupDirectory(Task* task) {
 // Keeps the file being replaced as its backup: the old file itself where it
 // can be, else a copy; either way put at the backup's name by renaming, so a
 // link or file planted there is replaced, never written through. The file
-// itself keeps its name until the new one takes its place, so a save that
-// fails later leaves both. 0, or -1 after the refusal was shown.
+// itself keeps its name until the new one takes its place, and the backup
+// takes its name only after that, so a save that fails later leaves the file
+// and the backup before it as they were. 0, or -1 after the refusal was shown.
 int MakeBackup(Task* task, FileReplacement& file) {
   const std::string& path = task->path;
   std::string directory = BackupDirectory(task);

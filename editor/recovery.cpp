@@ -79,15 +79,8 @@ bool WriteCopy(Session* s, Task* task, const std::string& path) {
 }  // namespace
 
 std::string RecoveryDirectory() {
-  std::string state;
-  if (auto xdg = OsGetEnv("XDG_STATE_HOME"); xdg && xdg->starts_with('/')) {
-    state = *xdg;
-  } else if (auto home = OsGetEnv("HOME"); home && home->starts_with('/')) {
-    state = *home + "/.local/state";
-  } else {
-    return "";
-  }
-  return state + "/kov45l/recover";
+  const std::string state = OsUserStateDirectory();
+  return state.empty() ? state : state + "/recover";
 }
 
 std::vector<RecoveryCopy> RecoveryWriteModified(Session* s) {

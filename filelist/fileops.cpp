@@ -152,8 +152,6 @@ void NoteCopied(Session* s, const std::string& source, const std::string& typedT
   }
 }
 
-int CopyTreeLevel(Session* s, const std::string& root, const std::string& source, const std::string& target);
-
 // Copies a file or a directory to the target path; false after the message.
 bool CopyTo(Session* s, const std::string& source, std::string target) {
   const bool overwrite = Overwrite(s);
@@ -309,69 +307,22 @@ CopyReply DlgCopyReply(Session* s) {
   return CopyReply::Copied;
 }
 
-int FileCopyTree(Session* s, const std::string& source, const std::string& target) {
-  return CopyTreeLevel(s, source, source, target);
+int FileCopyTree(Session* s, const std::string& source, const std::string& target, std::string_view pattern) {
+  TreeCopyOptions options;
+  options.overwrite = Overwrite(s);
+  options.pattern = pattern;
+  TreeFailure failure;
+  if (TreeCopy(source, target, options, failure) == 0) return 0;
+  switch (failure.kind) {
+    case TreeFailure::Kind::IntoItself: Box(s, "Not allowed to copy DIR into itself: " + failure.path); break;
+    case TreeFailure::Kind::Exists:
+      Box(s, "Check OVERWRITE to overwrite existing file: " + failure.path);
+      FileOpError(s, failure.source, "COPY");
+      break;
+    default: FileOpError(s, failure.path, "COPY", failure.error); break;
+  }
+  return -1;
 }
-
-namespace {
-
-// One level of a tree copy from the directory `root`. Every level's target is
-// checked against the root: a directory of the target may be a link into the
-// source, and a source inside its target (a copy to "..") meets its own
-// directory again one level down.
-int CopyTreeLevel(Session* s, const std::string& root, const std::string& source, const std::string& target) {
-  if (PathWithin(root, target)) {
-    Box(s, "Not allowed to copy DIR into itself: " + target);
-    return -1;
-  }
-  // The whole directory is read first, so that what the copy makes is never walked.
-  std::vector<std::string> names;
-  if (int error = DirNames(source, names)) {
-    FileOpError(s, source, "COPY", error);
-    return -1;
-  }
-  const bool overwrite = Overwrite(s);
-  for (const std::string& name : names) {
-    const std::string from = Joined(source, name), to = Joined(target, name);
-    const FileNode node = FileNodeAt(from, false);
-    if (node.kind == FileNodeKind::Missing) continue;  // gone since it was listed
-    if (node.kind == FileNodeKind::Unreachable) {
-      FileOpError(s, from, "COPY", node.error);
-      return -1;
-    }
-    if (node.kind == FileNodeKind::Directory) {
-      // A link in the target is written through, like any path the user
-      // names; the check at the next level refuses one that leads back here.
-      const FileNode there = FileNodeAt(to, true);
-      const bool make = there.kind == FileNodeKind::Missing;
-      if (make) {
-        if (int error = DirMake(to)) {
-          FileOpError(s, from, "COPY", error);
-          return -1;
-        }
-      } else if (there.kind != FileNodeKind::Directory) {
-        FileOpError(s, from, "COPY", there.kind == FileNodeKind::Unreachable ? there.error : ENOTDIR);
-        return -1;
-      }
-      if (CopyTreeLevel(s, root, from, to) != 0) return -1;
-      if (make) DirTakeModeAndTimes(to, node.st);
-      continue;
-    }
-    if (NameExists(to) && !overwrite) {
-      Box(s, "Check OVERWRITE to overwrite existing file: " + to);
-      FileOpError(s, from, "COPY");
-      return -1;
-    }
-    // Links are copied as links: what they lead to is not this tree's to copy.
-    if (int error = FileCopyOne(from, to, overwrite, false)) {
-      FileOpError(s, from, "COPY", error);
-      return -1;
-    }
-  }
-  return 0;
-}
-
-}  // namespace
 
 int FileLineMove(Session* s, std::string_view path) {
   if (!OperandChecked(s, path, "")) return -1;
@@ -409,28 +360,10 @@ int FileLineDelete(Session* s, std::string_view path) {
 }
 
 int FileDeleteTree(Session* s, const std::string& directory) {
-  std::vector<std::string> names;
-  if (int error = DirNames(directory, names)) {
-    FileOpError(s, directory, "DELETE", error);
-    return -1;
-  }
-  for (const std::string& name : names) {
-    const std::string path = Joined(directory, name);
-    // Looked at without following a link: a link goes, never what it leads to.
-    const FileNode node = FileNodeAt(path, false);
-    if (node.kind == FileNodeKind::Missing) continue;
-    if (node.kind == FileNodeKind::Directory) {
-      if (FileDeleteTree(s, path) != 0) return -1;
-    } else if (int error = node.kind == FileNodeKind::Unreachable ? node.error : FileRemove(path)) {
-      FileOpError(s, path, "DELETE", error);
-      return -1;
-    }
-  }
-  if (int error = DirRemove(directory)) {
-    FileOpError(s, directory, "DELETE", error);
-    return -1;
-  }
-  return 0;
+  TreeFailure failure;
+  if (TreeDelete(directory, failure) == 0) return 0;
+  FileOpError(s, failure.path, "DELETE", failure.error);
+  return -1;
 }
 
 // ---------------------------------------------------------------------------

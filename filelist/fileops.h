@@ -40,11 +40,11 @@ int DlgRenameReply(Session* s);
 // 0 the attributes were set, 1 after the message.
 int DlgPropertyReply(Session* s);
 
-// Copies the contents of the source directory into the target directory,
-// depth first; an existing file is replaced only with ZCOPY.OVERWRITE "TRUE".
-// 0, or -1 after reporting the first failure at any depth (what was copied
-// before it stays).
-int FileCopyTree(Session* s, const std::string& source, const std::string& target);
+// Copies the contents of the source directory (of its top level, the
+// entries that match the pattern) into the target directory, depth first; an
+// existing file is replaced only with ZCOPY.OVERWRITE "TRUE". 0, or -1 after
+// reporting the first failure at any depth (what was copied before it stays).
+int FileCopyTree(Session* s, const std::string& source, const std::string& target, std::string_view pattern = "*");
 // Deletes a directory with everything in it, never through a symbolic link.
 // 0, or -1 after reporting the first failure (what was deleted stays deleted).
 int FileDeleteTree(Session* s, const std::string& directory);

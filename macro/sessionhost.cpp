@@ -1,6 +1,5 @@
 // The macro host of a session of the program.
 #include <dlfcn.h>
-#include <fnmatch.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,10 +17,12 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
+#include "filelist/fileops.h"
 #include "filelist/print.h"
 #include "macro/host.h"
 #include "macro/macro.h"
 #include "macro/taskservice.h"
+#include "platform/filecopy.h"
 #include "platform/filereplace.h"
 #include "platform/msgbox.h"
 #include "platform/os.h"
@@ -113,32 +114,19 @@ class SessionMacroHost final : public MacroHost {
     return std::filesystem::exists(std::string(path), ec);
   }
   bool IsDirectory(std::string_view path) override { return OsStat(path).directory; }
+  // The file list's copies: each file put in place whole, links in a tree
+  // copied as links, never a tree into itself.
   bool CopyFile(std::string_view from, std::string_view to) override {
-    std::optional<std::string> text = ReadFile(from);
-    return text && ReplaceFileContents(to, *text);
+    return FileCopyOne(std::string(from), std::string(to), true, true) == 0;
   }
   bool CopyTree(std::string_view from, std::string_view toDirectory) override {
-    namespace fs = std::filesystem;
     std::string directory(from), pattern = "*";
     if (from.find_first_of("*?") != std::string_view::npos) {
       const std::size_t slash = from.rfind('/');
       directory = std::string(from.substr(0, slash == 0 ? 1 : slash));
       pattern = std::string(from.substr(slash + 1));
     }
-    std::error_code ec;
-    bool ok = true;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
-      const std::string name = entry.path().filename().string();
-      if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
-      const std::string target = std::string(toDirectory) + "/" + name;
-      if (entry.is_directory(ec)) {
-        fs::create_directories(target, ec);
-        ok = !ec && CopyTree(entry.path().string(), target) && ok;
-      } else {
-        ok = CopyFile(entry.path().string(), target) && ok;
-      }
-    }
-    return ok && !ec;
+    return FileCopyTree(s_, directory, std::string(toDirectory), pattern) == 0;
   }
   void PrintFile(std::string_view path) override { FilePrint(s_, path); }
 
@@ -160,15 +148,8 @@ class SessionMacroHost final : public MacroHost {
     return dlsym(library, std::string(name).c_str());
   }
   std::string UserStateDirectory() override {
-    std::string state;
-    if (auto xdg = OsGetEnv("XDG_STATE_HOME"); xdg && xdg->starts_with('/')) {
-      state = *xdg;
-    } else if (auto home = OsGetEnv("HOME"); home && home->starts_with('/')) {
-      state = *home + "/.local/state";
-    } else {
-      return {};
-    }
-    state += "/kov45l";
+    const std::string state = OsUserStateDirectory();
+    if (state.empty()) return {};
     std::error_code ec;
     std::filesystem::create_directories(state, ec);
     return ec ? std::string() : state;

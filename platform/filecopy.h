@@ -1,10 +1,16 @@
 // The file-system steps of copying, moving and deleting files and directory
 // trees: what a name is without following a final symbolic link, a copy of
 // one file or link that never replaces another unless asked and never a file
-// by itself, directories made and given their source's mode and times, and
-// whether a path lies inside a directory.
+// by itself, directories made and given their source's mode and times,
+// whether a path lies inside a directory, and the walks that copy and delete
+// whole trees.
 //
-// Every function returns 0 or the errno of the failure.
+// The tree walks hold each directory open and work on its entries through
+// that descriptor, never by their paths: a directory of the tree that someone
+// swaps for a symbolic link while the walk runs is refused when the walk goes
+// down into it, so neither walk ever leaves its tree.
+//
+// Every function returns 0 or the errno of the failure, but the tree walks.
 #pragma once
 
 #include <sys/stat.h>
@@ -25,9 +31,6 @@ struct FileNode {
 };
 FileNode FileNodeAt(const std::string& path, bool followLink);
 
-// The names in a directory but "." and "..", in the order it holds them.
-int DirNames(const std::string& directory, std::vector<std::string>& names);
-
 // Whether two nodes are the same file (device and inode).
 bool FileNodeSame(const FileNode& a, const FileNode& b);
 
@@ -44,10 +47,8 @@ int FileCopyOne(const std::string& from, const std::string& to, bool overwrite, 
 int DirMake(const std::string& path);
 // Gives a directory the permission bits and times of a status.
 int DirTakeModeAndTimes(const std::string& path, const struct stat& like);
-// Removes a file or a symbolic link (never what the link leads to), or an
-// empty directory.
+// Removes a file or a symbolic link (never what the link leads to).
 int FileRemove(const std::string& path);
-int DirRemove(const std::string& path);
 // Sets the permission bits of what the path leads to.
 int FileSetMode(const std::string& path, unsigned mode);
 
@@ -59,3 +60,39 @@ bool PathWithin(const std::string& directory, const std::string& path);
 
 // When the file was made, where the file system keeps it (seconds since 1970).
 std::optional<std::int64_t> FileBirthTime(const std::string& path);
+
+// The first failure of a tree walk.
+struct TreeFailure {
+  enum class Kind {
+    None,
+    Error,       // path: the entry (of the source, for a copy) that failed; error: why
+    Exists,      // path: a target file that is there without overwrite; source: its source
+    IntoItself,  // path: a target directory that lies inside the source
+  };
+  Kind kind = Kind::None;
+  std::string path;
+  std::string source;
+  int error = 0;
+};
+
+struct TreeCopyOptions {
+  bool overwrite = false;   // target files that are there are replaced
+  std::string pattern = "*";  // the entries of the top directory copied (as the shell matches names)
+};
+
+// Copies what the source directory holds into the target directory, depth
+// first: subdirectories made where missing (a directory of the target that
+// is there is written into, through a link too, unless it lies inside the
+// source), links copied as links, each file put in place whole by FileCopyOne's
+// rules. 0, or -1 at the first failure, described in `failure` (what was
+// copied before stays).
+int TreeCopy(const std::string& source, const std::string& target, const TreeCopyOptions& options,
+             TreeFailure& failure);
+// Deletes a directory with everything in it; a symbolic link in it goes
+// itself, never what it leads to. 0, or -1 at the first failure, described in
+// `failure` (what was deleted stays deleted).
+int TreeDelete(const std::string& directory, TreeFailure& failure);
+
+// For tests: called by the tree walks with the path of each entry once it
+// has been looked at and before anything is done with it. Null removes it.
+void TreeWalkSetHook(void (*hook)(const std::string& path));

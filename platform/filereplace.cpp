@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <set>
@@ -22,6 +24,8 @@ namespace {
 constexpr std::size_t kBufferSize = 65536;
 constexpr std::string_view kTempTag = ".kovsave-";
 constexpr int kNameTries = 100;
+
+void (*g_inPlaceHook)(std::size_t written) = nullptr;
 
 // The directory part of a path ("." when it has none) and the name after it.
 void SplitPath(const std::string& path, std::string& directory, std::string& name) {
@@ -58,6 +62,9 @@ std::string TempPrefix(const std::string& name) {
   return "." + name.substr(0, room) + std::string(kTempTag);
 }
 
+// The start of the names of the copies a write in place keeps of a file.
+std::string KeptPrefix(const std::string& name) { return name.substr(0, NAME_MAX - 32) + ".kovkeep-"; }
+
 std::string TempPath(const std::string& directory, const std::string& name) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -66,8 +73,62 @@ std::string TempPath(const std::string& directory, const std::string& name) {
   return path;
 }
 
+// The notes of the directories temporaries are made in: which directories
+// this process noted, in which file, made by which process (a child made by
+// fork keeps notes of its own).
+struct TemporaryNotes {
+  std::mutex mutex;
+  std::string directory;
+  std::string file;
+  int fd = -1;
+  pid_t owner = 0;
+  std::set<std::string> noted;
+};
+
+TemporaryNotes& Notes() {
+  static TemporaryNotes notes;
+  return notes;
+}
+
+// Notes the directory before a temporary is made in it. A path reached
+// through an open directory (/proc/self/fd/N) is noted by the path it
+// stands for.
+void NoteTemporaryDirectory(const std::string& directory) {
+  TemporaryNotes& notes = Notes();
+  std::lock_guard lock(notes.mutex);
+  if (notes.directory.empty()) return;
+  if (notes.owner != getpid()) {
+    if (notes.fd >= 0) close(notes.fd);
+    notes.fd = -1;
+    notes.noted.clear();
+    notes.owner = getpid();
+  }
+  const bool through = directory.starts_with("/proc/");
+  if (!through && notes.noted.contains(directory)) return;
+  std::string full = directory;
+  if (through || !full.starts_with('/')) {
+    char* real = realpath(directory.c_str(), nullptr);
+    if (!real) return;
+    full = real;
+    std::free(real);
+  }
+  if (full.find('\n') != std::string::npos || !notes.noted.insert(full).second) return;
+  if (!through && full != directory) notes.noted.insert(directory);
+  if (notes.fd < 0) {
+    const std::size_t slash = notes.directory.rfind('/');
+    std::error_code ec;
+    if (slash != std::string::npos && slash > 0) std::filesystem::create_directories(notes.directory.substr(0, slash), ec);
+    mkdir(notes.directory.c_str(), 0700);
+    notes.file = notes.directory + "/" + std::to_string(getpid());
+    notes.fd = open(notes.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (notes.fd < 0) return;
+  }
+  [[maybe_unused]] ssize_t n = write(notes.fd, (full + "\n").data(), full.size() + 1);
+}
+
 // Makes a new temporary file for the name: its descriptor, or -1 with errno set.
 int OpenTemp(const std::string& directory, const std::string& name, std::string& path) {
+  NoteTemporaryDirectory(directory);
   for (int tries = 0; tries < kNameTries; ++tries) {
     path = TempPath(directory, name);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -80,6 +141,7 @@ int OpenTemp(const std::string& directory, const std::string& name, std::string&
 // linkat): false with errno set.
 bool LinkTemp(const std::string& file, const std::string& directory, const std::string& name, std::string& path,
               int flags = 0) {
+  NoteTemporaryDirectory(directory);
   for (int tries = 0; tries < kNameTries; ++tries) {
     path = TempPath(directory, name);
     if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), flags) == 0) return true;
@@ -199,6 +261,88 @@ void RemoveStaleTemporaries(std::string_view path) {
   RemoveStaleIn(directory, &name);
 }
 
+std::vector<std::string> KeptCopiesOfCutOffWrites(std::string_view path) {
+  std::vector<std::string> copies;
+  if (!PathUsable(path)) return copies;
+  // Only a file that would be written in place is looked for (other links,
+  // or an owner or group that may not be this user's): opening a file must
+  // not read its whole directory.
+  const std::string target = Resolved(path);
+  struct stat file {};
+  if (lstat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
+      (file.st_nlink == 1 && file.st_uid == geteuid() && file.st_gid == getegid()))
+    return copies;
+  std::string directory, name;
+  SplitPath(target, directory, name);
+  const std::string prefix = KeptPrefix(name);
+  DIR* d = opendir(directory.c_str());
+  if (!d) return copies;
+  while (dirent* e = readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (!entry.starts_with(prefix)) continue;
+    entry.remove_prefix(prefix.size());
+    // <pid>, or <pid>-<n> where that name was taken.
+    const std::string_view digits = entry.substr(0, entry.find('-'));
+    const std::string_view after = entry.substr(digits.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        (!after.empty() && (after.size() < 2 || after.find_first_not_of("0123456789", 1) != std::string_view::npos)))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat sb {};
+    if (fstatat(dirfd(d), e->d_name, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == geteuid())
+      copies.push_back(directory + "/" + e->d_name);
+  }
+  closedir(d);
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+void FileReplacementSetInPlaceHook(void (*hook)(std::size_t written)) { g_inPlaceHook = hook; }
+
+void TemporaryNotesKeepIn(const std::string& directory) {
+  TemporaryNotes& notes = Notes();
+  std::lock_guard lock(notes.mutex);
+  if (notes.fd >= 0 && notes.owner == getpid()) {
+    close(notes.fd);
+    unlink(notes.file.c_str());
+  }
+  notes.fd = -1;
+  notes.noted.clear();
+  notes.directory = directory;
+  notes.owner = getpid();
+}
+
+void RemoveTemporariesOfEndedProcesses(const std::string& directory) {
+  DIR* d = opendir(directory.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(name)));
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat sb {};
+    bool ok = fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == geteuid();
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n = 1; ok && n > 0;) {
+      n = read(fd, chunk, sizeof chunk);
+      if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+      ok = n >= 0;
+    }
+    close(fd);
+    if (!ok) continue;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string noted = text.substr(at, end - at);
+      if (noted.starts_with('/')) RemoveStaleIn(noted, nullptr);
+    }
+    unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+}
+
 FileReplacement::~FileReplacement() { Abandon(); }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept { *this = std::move(other); }
@@ -213,7 +357,9 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   temp_ = std::exchange(other.temp_, {});
   old_ = std::exchange(other.old_, std::nullopt);
   inPlace_ = std::exchange(other.inPlace_, false);
-  backupKept_ = std::exchange(other.backupKept_, false);
+  backup_ = std::exchange(other.backup_, {});
+  backupLink_ = std::exchange(other.backupLink_, {});
+  backupCopy_ = std::move(other.backupCopy_);
   buffer_ = std::exchange(other.buffer_, {});
   identity_ = other.identity_;
   return *this;
@@ -231,7 +377,6 @@ bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options
   options_ = options;
   old_.reset();
   inPlace_ = false;
-  backupKept_ = false;
   if (!PathUsable(path)) {
     errno = ENOENT;
     return false;
@@ -310,8 +455,7 @@ bool FileReplacement::WriteFrom(int fd) {
   }
 }
 
-// A synced copy of the file being replaced, renamed into place at the path.
-bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
+bool FileReplacement::CopyOld(FileReplacement& copy, const std::string& path, bool mayReplace) {
   int in = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return false;
   if (!SameFile(in, *old_)) {
@@ -319,16 +463,21 @@ bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
     errno = EBUSY;
     return false;
   }
-  FileReplacement copy;
   ReplaceOptions options;
   options.at = ReplaceAt::Name;
   options.mayReplace = mayReplace;
   options.like = old_;
-  bool ok = copy.Begin(path, options) && copy.WriteFrom(in) && copy.Commit();
-  int err = errno;
+  bool ok = copy.Begin(path, options) && copy.WriteFrom(in) && copy.Prepare() && copy.Sync();
+  int err = ok ? 0 : copy.Error() ? copy.Error() : errno;
   close(in);
   errno = err;
   return ok;
+}
+
+// A synced copy of the file being replaced, renamed into place at the path.
+bool FileReplacement::CopyOldTo(const std::string& path, bool mayReplace) {
+  FileReplacement copy;
+  return CopyOld(copy, path, mayReplace) && copy.Place(true);
 }
 
 bool FileReplacement::KeepBackup(std::string_view backupPath) {
@@ -339,30 +488,44 @@ bool FileReplacement::KeepBackup(std::string_view backupPath) {
     return false;
   }
   const std::string backup(backupPath);
+  // What would refuse the backup its name later is refused now.
+  struct stat there {};
+  if (lstat(backup.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   std::string directory, name;
   SplitPath(backup, directory, name);
   RemoveStaleIn(directory, &name);
-  if (!inPlace_) {
-    // The old file itself: it leaves its name only when the new one is renamed over it.
-    std::string link;
-    if (LinkTemp(target_, directory, name, link)) {
-      bool ok = rename(link.c_str(), backup.c_str()) == 0;
-      int err = errno;
-      // Gone after the rename, unless the backup already was this very file.
-      unlink(link.c_str());
-      if (!ok) {
-        errno = err;
-        return false;
-      }
-      SyncDirectoryOf(backup);
-      backupKept_ = true;
-      return true;
-    }
-    // Another file system, or one without hard links: a copy then.
+  // The old file itself, under a second name beside the backup's: it leaves
+  // its own name only when the new one is renamed over it.
+  if (!inPlace_ && LinkTemp(target_, directory, name, backupLink_)) {
+    backup_ = backup;
+    return true;
   }
-  if (!CopyOldTo(backup, true)) return false;
-  backupKept_ = true;
+  backupLink_.clear();
+  // Another file system, or one without hard links, or a file written in place: a copy then.
+  auto copy = std::make_unique<FileReplacement>();
+  if (!CopyOld(*copy, backup, true)) return false;
+  backupCopy_ = std::move(copy);
+  backup_ = backup;
   return true;
+}
+
+void FileReplacement::PlaceBackup(bool syncDirectory) {
+  if (backup_.empty()) return;
+  if (!backupLink_.empty()) {
+    // Nothing to undo when it fails: the new file is in place, and the backup
+    // before it stays.
+    if (rename(backupLink_.c_str(), backup_.c_str()) == 0 && syncDirectory) SyncDirectoryOf(backup_);
+    // Still there when the backup already was this very file.
+    unlink(backupLink_.c_str());
+    backupLink_.clear();
+  } else if (backupCopy_) {
+    backupCopy_->Place(syncDirectory);
+    backupCopy_.reset();
+  }
+  backup_.clear();
 }
 
 bool FileReplacement::Commit() {
@@ -424,17 +587,20 @@ bool FileReplacement::Place(bool syncDirectory) {
   if (!ok) return FailAbandoned();
   temp_.clear();
   if (syncDirectory) SyncDirectoryOf(target_);
+  PlaceBackup(syncDirectory);
   return true;
 }
 
 // Writes the contents of the temporary file over the old file's own, after a
 // complete copy of the old contents is kept.
 bool FileReplacement::WriteInPlace(struct stat& written) {
+  // Kept beside the file, under a name a user finds, whether or not a backup
+  // was asked for: the backup takes its own name only once this is done.
   std::string kept;
-  if (!backupKept_) {
+  {
     std::string directory, name;
     SplitPath(target_, directory, name);
-    const std::string base = directory + "/" + name.substr(0, NAME_MAX - 32) + ".kovkeep-" + std::to_string(getpid());
+    const std::string base = directory + "/" + KeptPrefix(name) + std::to_string(getpid());
     bool copied = false;
     for (int n = 1; n <= kNameTries && !copied; ++n) {
       kept = n == 1 ? base : base + "-" + std::to_string(n);
@@ -450,6 +616,7 @@ bool FileReplacement::WriteInPlace(struct stat& written) {
   bool ok = SameFile(out, *old_);
   if (!ok) errno = EBUSY;
   char chunk[kBufferSize];
+  std::size_t done = 0;
   while (ok) {
     ssize_t n = read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -458,6 +625,8 @@ bool FileReplacement::WriteInPlace(struct stat& written) {
       break;
     }
     ok = WriteAll(out, chunk, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
+    if (g_inPlaceHook) g_inPlaceHook(done);
   }
   ok = ok && ftruncate(out, size.st_size) == 0;
   if (ok && options_.like) {
@@ -473,11 +642,10 @@ bool FileReplacement::WriteInPlace(struct stat& written) {
     err = errno;
   }
   if (!ok) return Fail(err);
+  PlaceBackup(true);
   Abandon();
-  if (!kept.empty()) {
-    unlink(kept.c_str());
-    SyncDirectoryOf(kept);
-  }
+  unlink(kept.c_str());
+  SyncDirectoryOf(kept);
   return true;
 }
 
@@ -487,6 +655,10 @@ void FileReplacement::Abandon() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
   buffer_.clear();
+  if (!backupLink_.empty()) unlink(backupLink_.c_str());
+  backupLink_.clear();
+  backupCopy_.reset();
+  backup_.clear();
 }
 
 bool ReplaceFileContents(std::string_view path, std::string_view content, FileAccess access) {

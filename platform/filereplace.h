@@ -7,8 +7,8 @@
 // A file that a rename would change in more than its contents (one with other
 // hard links, or whose owner or group this user cannot give a new file) is
 // written in place instead, once a complete, synced copy of the old contents
-// is kept (the backup asked for, else a copy named <file>.kovkeep-<pid> that
-// goes again when the file is written): a crash leaves that copy whole.
+// is kept (named <file>.kovkeep-<pid>, it goes again when the file is
+// written): a crash leaves that copy whole.
 //
 // Temporary files are named .<file>.kovsave-<pid>-<random>; one left behind by
 // a process that is gone is removed by the next replacement of that file, or
@@ -35,6 +35,23 @@ std::optional<FileIdentity> FileIdentityAt(std::string_view path);
 // Removes the temporary files that replacements of the file the path names
 // (through symbolic links) left behind in processes that are gone.
 void RemoveStaleTemporaries(std::string_view path);
+
+// The copies of the file the path names (through symbolic links) that
+// writes in place kept and that processes now gone left behind: such a write
+// was cut off, and the file may hold part of the new text over the old. Each
+// copy holds the whole file as it was before that write. Looked for only
+// beside a file that would be written in place.
+std::vector<std::string> KeptCopiesOfCutOffWrites(std::string_view path);
+
+// Where this process notes each directory it makes temporary files in, so
+// that what a killed process leaves behind is found without waiting for the
+// same file to be written again: a file per process in the directory, named
+// by its process id, made on the first note. "" (the start) notes nothing;
+// given at the end, it removes this process's notes.
+void TemporaryNotesKeepIn(const std::string& directory);
+// Removes, in each directory that the notes of processes now gone name, the
+// temporary files left behind there by processes now gone, and those notes.
+void RemoveTemporariesOfEndedProcesses(const std::string& directory);
 
 // What a replacement replaces.
 enum class ReplaceAt {
@@ -79,7 +96,10 @@ class FileReplacement {
   // whatever is at that name (a symbolic link there is never written
   // through): the old file itself becomes the backup where it is replaced by
   // renaming and the file system allows a second link to it; otherwise a
-  // synced copy. Nothing when no file is being replaced. False with errno set.
+  // synced copy. The backup is readied now, beside its name, and takes that
+  // name only once the new file is whole and in place: a save that fails
+  // leaves the backup before it as it was. Nothing when no file is being
+  // replaced. False with errno set.
   bool KeepBackup(std::string_view backupPath);
   // Writes out the buffer, gives the file its mode (and owner), syncs, and
   // puts it in place. False with errno set; the old file is then untouched
@@ -112,8 +132,13 @@ class FileReplacement {
   bool Fail(int err);
   // Gives the replacement up; false with errno the first error met.
   bool FailAbandoned();
+  // A synced copy of the file being replaced, made for the path but not yet
+  // put there.
+  bool CopyOld(FileReplacement& copy, const std::string& path, bool mayReplace);
   bool CopyOldTo(const std::string& path, bool mayReplace);
   bool WriteInPlace(struct stat& written);
+  // Puts the backup readied by KeepBackup at its name.
+  void PlaceBackup(bool syncDirectory);
 
   int fd_ = -1;
   int error_ = 0;
@@ -122,7 +147,9 @@ class FileReplacement {
   std::string temp_;
   std::optional<struct stat> old_;  // the file being replaced
   bool inPlace_ = false;
-  bool backupKept_ = false;
+  // The backup readied: a second name of the old file, or a copy of it.
+  std::string backup_, backupLink_;
+  std::unique_ptr<FileReplacement> backupCopy_;
   std::vector<char> buffer_;
   FileIdentity identity_;
 };
@@ -187,6 +214,10 @@ class ReplacementBatch {
   std::size_t finished_ = 0;
   bool completing_ = false;
 };
+
+// For tests: called while a file is written in place, after each piece,
+// with the bytes written so far. Null removes the hook.
+void FileReplacementSetInPlaceHook(void (*hook)(std::size_t written));
 
 // For tests: called on a worker thread before each sync of a batch with the
 // file to be replaced; a result other than 0 is taken as the sync's errno.

@@ -40,6 +40,12 @@ std::string OsCurrentDirectory() {
   return buf.data();
 }
 
+std::string OsUserStateDirectory() {
+  if (auto xdg = OsGetEnv("XDG_STATE_HOME"); xdg && xdg->starts_with('/')) return *xdg + "/kov45l";
+  if (auto home = OsGetEnv("HOME"); home && home->starts_with('/')) return *home + "/.local/state/kov45l";
+  return {};
+}
+
 void OsCloseOnExec(std::FILE* file) {
   if (file) fcntl(fileno(file), F_SETFD, FD_CLOEXEC);
 }

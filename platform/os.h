@@ -17,6 +17,10 @@ std::string OsProgramPath();
 std::optional<std::string> OsGetEnv(std::string_view name);
 // The process's current directory ("/" when it cannot be read).
 std::string OsCurrentDirectory();
+// The program's own directory of the user's state, $XDG_STATE_HOME/kov45l
+// ($XDG_STATE_HOME defaulting to ~/.local/state); "" when neither names a
+// full path. Not made here.
+std::string OsUserStateDirectory();
 
 struct OsFileStatus {
   bool exists = false;

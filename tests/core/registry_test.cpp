@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -544,6 +545,28 @@ TEST_F(RegistryTest, BlocksOfKilledSessionsAreRemovedByTheNextSession) {
   EXPECT_TRUE(BlockExists());
   EXPECT_TRUE(fs::exists(dir / (live->tag + ".lock")));
   EXPECT_TRUE(fs::exists(live->socketPath));
+}
+
+// Lock files of blocks that are gone (the system dropped a killed session's
+// block) go too, but for one held now: a session is making its block.
+TEST_F(RegistryTest, LockFilesWithoutABlockAreRemoved) {
+  SessionRegistry* live = Attach();
+  const std::string gone = "00000000deadbeef", held = "00000000feedface";
+  for (const std::string& file : {gone + ".lock", held + ".lock", std::string("notes.lock")})
+    close(open((dir / file).c_str(), O_RDWR | O_CREAT, 0600));  // notes.lock is not one of the registry's
+  const int holder = open((dir / (held + ".lock")).c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  RegistryClearAbandoned(dir.string(), place.name);
+  close(holder);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() == ".lock") files.push_back(e.path().filename().string());
+  }
+  std::vector<std::string> kept = {held + ".lock", live->tag + ".lock", "notes.lock"};
+  std::sort(files.begin(), files.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(files, kept);
 }
 
 TEST_F(RegistryTest, SocketsOfKilledSessionsAreRemovedWhenASessionAttaches) {

@@ -346,6 +346,57 @@ TEST_F(FileSave, AFailedSaveLeavesTheOldFileWhole) {
   }
 }
 
+// A save that fails after its backup was readied leaves the backup before
+// it as it was; the next save that succeeds replaces it. Beside the file (a
+// second name of the old file), for a file with other links (a copy), and in
+// a backup directory on another file system (a copy).
+TEST_F(FileSave, AFailedSaveKeepsThePreviousBackup) {
+  VarSetValue(s, "ZBACKUP", "ALWAYS");
+  const std::string path = (dir / "t.txt").string();
+  const fs::path other = MakeTempDir("/dev/shm/kov-backup-");
+  struct stat here {}, there {};
+  const bool otherFs = !other.empty() && stat(other.c_str(), &there) == 0 && stat(dir.c_str(), &here) == 0 &&
+                       here.st_dev != there.st_dev;
+  struct Case {
+    const char* name;
+    bool otherLink;
+    std::string backupDirectory;
+  };
+  std::vector<Case> cases = {{"beside", false, ""}, {"written in place", true, ""}};
+  if (otherFs) cases.push_back({"another file system", false, other.string()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Profile(c.backupDirectory.empty() ? "" : "BackupPath=" + c.backupDirectory + "\n");
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "profiles") fs::remove(e.path());
+    const std::string backup = c.backupDirectory.empty() ? path + ".bak" : c.backupDirectory + "/t.txt";
+    File("t.txt", "old\n");
+    std::ofstream(backup) << "older\n";
+    if (c.otherLink) fs::create_hard_link(path, dir / "other.txt");
+    const Strings entries = Entries(dir);
+    Task* task = Open(path);
+    ASSERT_NE(task, nullptr);
+    SetText(task, 1, "new");
+    SaveSetWriteHook(FailFrom);
+    g_failFrom = 0;
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), -1);
+    g_failFrom = -1;
+    EXPECT_EQ(ReadAll(path), "old\n");
+    EXPECT_EQ(ReadAll(backup), "older\n");
+    EXPECT_EQ(Entries(dir), entries);
+    if (otherFs) {
+      EXPECT_EQ(Entries(other), c.backupDirectory.empty() ? Strings{} : Strings{"t.txt"});
+    }
+    EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
+    EXPECT_EQ(ReadAll(path), "new\n");
+    EXPECT_EQ(ReadAll(backup), "old\n");
+    EXPECT_EQ(Entries(dir), entries);
+    DestroyTask(task);
+    fs::remove(backup);
+  }
+  if (!other.empty()) fs::remove_all(other);
+}
+
 // The system's own refusal: writes past the file-size limit fail with EFBIG,
 // as they would on a full disk, whether during the records or at the end.
 TEST_F(FileSave, TheSystemRefusingWritesFailsTheSave) {
@@ -431,7 +482,7 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_TRUE(ReadAll(path) == old);  // no diff of a large file
-  EXPECT_TRUE(ReadAll(path + ".bak") == old);
+  EXPECT_FALSE(fs::exists(path + ".bak"));  // it takes its name once the new file is in place
 
   const std::string first = expected('n'), second = expected('m');
   for (int delayMs : {5, 20, 45, 80}) {
@@ -453,13 +504,68 @@ TEST_F(FileSave, AKilledSaveLeavesTheOldFileOrTheNew) {
     std::string now = ReadAll(path);
     EXPECT_TRUE(now == old || now == first || now == second) << "after " << delayMs << " ms: " << now.size();
     std::string backup = ReadAll(path + ".bak");
-    EXPECT_TRUE(backup == old || backup == first || backup == second) << "after " << delayMs << " ms";
+    EXPECT_TRUE(!fs::exists(path + ".bak") || backup == old || backup == first || backup == second)
+        << "after " << delayMs << " ms";
   }
   TaskGetFile(task)->identity = FileIdentityAt(path).value_or(FileIdentity{});
   const std::string last = ReadAll(path);
   EXPECT_EQ(SaveTask(task, SaveFor::Save), 0);
   EXPECT_TRUE(ReadAll(path + ".bak") == last);
   EXPECT_EQ(Entries(dir), (Strings{"t.txt", "t.txt.bak"}));
+}
+
+// A file with other links is written in place, and no rename can give all
+// its names new contents at once: a save killed in the middle of that write
+// leaves part of the new text over the old. The whole old file is then kept
+// beside it, whether a backup was asked for or not, and the next open of the
+// file says so and where; the copy is the user's to remove.
+TEST_F(FileSave, ASaveKilledWhileWritingInPlaceKeepsTheOldFileAndTheNextOpenSaysSo) {
+  Profile("");
+  std::string old;
+  for (int i = 0; i < 20000; ++i) old += "old record number " + std::to_string(100000 + i) + "\n";
+  const std::string path = File("t.txt", old);
+  fs::create_hard_link(path, dir / "other.txt");
+  pid_t child = 0;
+  for (const char* zbackup : {"NEVER", "ALWAYS"}) {
+    SCOPED_TRACE(zbackup);
+    VarSetValue(s, "ZBACKUP", zbackup);
+    Task* task = Open(path);
+    ASSERT_NE(task, nullptr);
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
+      if (LineGetType(l) == LineType::Data) std::memset(l->text, 'n', 3);
+    task->modified = true;
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileReplacementSetInPlaceHook([](std::size_t) { raise(SIGKILL); });
+      SaveTask(task, SaveFor::Save);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    DestroyTask(task);
+    const std::string kept = path + ".kovkeep-" + std::to_string(child);
+    EXPECT_TRUE(ReadAll(kept) == old);  // no diff of a large file
+    EXPECT_TRUE(ReadAll(path) != old);  // cut off in the middle
+
+    ShownMessages().clear();
+    task = Open(path);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(ShownMessages(), (std::vector<ShownMessage>{
+                                   {"'" + path + "' may be incomplete: a save that wrote it in place was cut off. "
+                                    "What it held before that save is kept in '" + kept + "'.", 1}}));
+    DestroyTask(task);
+    fs::remove(kept);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+  }
+  // Nothing to say of a file whose saves ended, nor of one that is not written in place.
+  ShownMessages().clear();
+  DestroyTask(Open(path));
+  File("single.txt", "x\n");
+  File("single.txt.kovkeep-" + std::to_string(child), "y\n");
+  DestroyTask(Open((dir / "single.txt").string()));
+  EXPECT_EQ(ShownMessages(), std::vector<ShownMessage>{});
 }
 
 // Backups go beside the file as <name>.bak, or into the directory the settings

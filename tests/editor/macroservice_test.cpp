@@ -280,6 +280,48 @@ namespace {
 
 // A macro that ends its task goes on with it; the task ends once the
 // outermost macro has returned, never under it.
+// FILECOPY of a directory is the file list's tree copy: a link in the tree,
+// one that leads back up included, is copied as a link; a pattern picks the
+// top level's files; a copy into the source itself is refused; a file that
+// is there stays whole unless OVERWRITE is set.
+TEST_F(MacroServiceTest, FileCopyOfADirectoryIsTheFileListsCopy) {
+  namespace fs = std::filesystem;
+  const std::string src = (dir / "src").string(), dst = (dir / "dst").string(), txt = (dir / "txt").string();
+  fs::create_directories(dir / "src" / "inner");
+  for (const std::string& d : {dst, txt}) fs::create_directories(d);
+  File("src/a.txt", "aaa");
+  File("src/b.dat", "bbb");
+  File("src/inner/c.txt", "ccc");
+  fs::create_directory_symlink("..", dir / "src" / "up");
+  File("macros/TREE.C", "void main(void) { MSG(FILECOPY('" + src + "', '" + dst + "')); MSG(FILECOPY('" + src +
+                            "/*.txt', '" + txt + "')); MSG(FILECOPY('" + src + "', '" + src + "/inner')); }\n");
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "tree"), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"OK", "OK", "Not allowed to copy DIR into itself: " + src + "/inner",
+                                                  "ERROR"}));
+  EXPECT_EQ(fs::read_symlink(dir / "dst" / "up"), "..");
+  EXPECT_EQ(ReadAll(dst + "/a.txt"), "aaa");
+  EXPECT_EQ(ReadAll(dst + "/b.dat"), "bbb");
+  EXPECT_EQ(ReadAll(dst + "/inner/c.txt"), "ccc");
+  std::vector<std::string> copied;
+  for (const auto& e : fs::directory_iterator(txt)) copied.push_back(e.path().filename().string());
+  EXPECT_EQ(copied, std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "src" / "inner"), fs::directory_iterator()), 1);
+
+  File("src/a.txt", "new");
+  File("macros/AGAIN.C", "void main(void) { MSG(FILECOPY('" + src + "/*.txt', '" + txt + "')); }\n");
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "again"), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Check OVERWRITE to overwrite existing file: " + txt + "/a.txt",
+                                                  src + "/a.txt, COPY error.", "ERROR"}));
+  EXPECT_EQ(ReadAll(txt + "/a.txt"), "aaa");
+  VarSetValue(s, "ZCOPY.OVERWRITE", "TRUE");
+  ShownMessages().clear();
+  EXPECT_EQ(MacroRun(s, "again"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"OK"});
+  EXPECT_EQ(ReadAll(txt + "/a.txt"), "new");
+}
+
 TEST_F(MacroServiceTest, ATaskEndedByAMacroEndsWhenTheMacroReturns) {
   // The edit interpreter passes a verb it does not know to the main window.
   WinRegisterClass({"TestMainWnd", MainWndProc, 7, false});

@@ -27,6 +27,7 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
+#include "platform/filecopy.h"
 #include "platform/backend/headless.h"
 #include "tests/support/filelist_fixture.h"
 #include "tests/support/text.h"
@@ -268,6 +269,46 @@ TEST_F(FileOpsTest, TreeWalksNeverFollowLinks) {
   EXPECT_EQ(FileLineDelete(s, W("n/out")), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(W("n/out"))));
   EXPECT_EQ(ReadAll(top / "outside" / "keep.txt"), "keep");
+}
+
+// Someone who may rename the tree's directories swaps one for a link to a
+// directory outside the tree while a walk runs, after the walk has looked at
+// it and before it goes in: the walk stops there, and nothing outside the
+// tree is deleted or copied.
+std::string g_swapAt;
+fs::path g_swapTo;
+void SwapForLink(const std::string& path) {
+  if (path != g_swapAt) return;
+  g_swapAt.clear();
+  fs::rename(path, path + ".moved");
+  fs::create_directory_symlink(g_swapTo, path);
+}
+
+TEST_F(FileOpsTest, ADirectorySwappedForALinkDuringAWalkIsNotFollowed) {
+  g_swapTo = top / "outside";
+  fs::create_directories(g_swapTo);
+  std::ofstream(g_swapTo / "keep.txt") << "keep";
+  TreeWalkSetHook(SwapForLink);
+  const std::string refused = std::strerror(ENOTDIR);
+
+  g_swapAt = W("d/s");
+  DlgScriptInstall(s, {CopyReply("n"), Closed("COPY")});
+  Answers(1);
+  EXPECT_EQ(FileLineCopy(s, W("d")), -1);
+  EXPECT_EQ(g_boxes, Strings{W("d/s") + ", COPY error.\n\n" + refused});
+  EXPECT_FALSE(fs::exists(W("n/s/keep.txt")));
+  fs::remove(W("d/s"));
+  fs::rename(W("d/s.moved"), W("d/s"));
+
+  g_boxes.clear();
+  g_swapAt = W("d/s");
+  Answer("<Enter><Enter>");
+  EXPECT_EQ(FileLineDelete(s, W("d")), -1);
+  TreeWalkSetHook(nullptr);
+  EXPECT_EQ(g_boxes, (Strings{"OK to delete DIRECTORY and ALL its files\n\n" + W("d"),
+                              W("d/s") + ", DELETE error.\n\n" + refused}));
+  EXPECT_EQ(ReadAll(g_swapTo / "keep.txt"), "keep");
+  EXPECT_TRUE(fs::is_symlink(W("d/s")));
 }
 
 // A file that cannot be copied deep inside a tree fails the whole copy, so

@@ -25,10 +25,11 @@
 #include "tests/support/tempdir.h"
 
 // The directory every input of this process writes its files in; removed
-// when the process ends.
+// when the process ends, or by the next fuzz target to start when the
+// fuzzer's exit skipped that.
 inline const std::filesystem::path& FuzzDir() {
   static const std::filesystem::path dir = [] {
-    std::filesystem::path d = MakeTempDir("kov-fuzz-");
+    std::filesystem::path d = MakeProcessTempDir("kov-fuzz-");
     std::filesystem::create_directories(d / "profiles");
     std::atexit([] { std::filesystem::remove_all(FuzzDir()); });
     return d;

@@ -13,6 +13,7 @@
 
 #include "setup/archive.h"
 #include "setup/console.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Removed when the process ends, or by the next fuzz target to start.
 const std::string& WorkDir() {
   static const std::string dir = [] {
-    std::string templ = (std::filesystem::temp_directory_path() / "kovfuzzzipXXXXXX").string();
-    Check(mkdtemp(templ.data()) != nullptr);
-    return templ;
+    const std::filesystem::path made = MakeProcessTempDir("kov-fuzz-");
+    Check(!made.empty());
+    std::atexit([] { std::filesystem::remove_all(WorkDir()); });
+    return made.string();
   }();
   return dir;
 }

@@ -1,11 +1,16 @@
 // A program made to end with unsaved changes keeps them in recovery files, and
-// the next start says where they are.
+// the next start says where they are; what a killed session left half
+// written goes at the next start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/filereplace.h"
 #include "tests/support/driver.h"
 #include "tests/support/text.h"
 
@@ -61,6 +66,37 @@ TEST(Recovery, ModifiedTasksAreKeptWhenTheProgramIsMadeToEnd) {
   EXPECT_TRUE(Contains(screen, copy.filename().string())) << screen;
   next.Keys("<Enter><A-f>x");
   EXPECT_EQ(next.WaitExit(), 0);
+}
+
+// A session killed while it writes a file (a file list's move, say) leaves
+// the hidden temporary file beside the target; the next start removes it,
+// in whatever directory it is, with the killed session's notes.
+TEST(Recovery, TemporariesOfKilledSessionsGoAtTheNextStart) {
+  KovDriver kov;
+  const fs::path target = kov.HomeDir() / "moved" / "f.txt";
+  const fs::path notes = kov.HomeDir() / ".local" / "state" / "kov45l" / "temporaries";
+  fs::create_directories(target.parent_path());
+  std::ofstream(target.parent_path() / "other.txt") << "kept";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TemporaryNotesKeepIn(notes.string());
+    FileReplacement file;
+    if (!file.Begin(target.string())) _exit(1);
+    file.Write("half", 4);
+    raise(SIGKILL);  // before the file is whole
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed while writing";
+  ASSERT_EQ(FilesIn(target.parent_path()).size(), 2u);  // other.txt and the temporary
+  ASSERT_EQ(FilesIn(notes).size(), 1u);
+
+  kov.Start();
+  EXPECT_EQ(FilesIn(target.parent_path()), std::vector<fs::path>{target.parent_path() / "other.txt"});
+  EXPECT_EQ(FilesIn(notes), std::vector<fs::path>{});
+  kov.Keys("<A-f>x");
+  EXPECT_EQ(kov.WaitExit(), 0);
 }
 
 }  // namespace
