@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/pobj.h"
+#include "core/shelltext.h"
 #include "core/varstore.h"
 #include "filelist/xcmd.h"
 
