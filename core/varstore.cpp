@@ -7,7 +7,7 @@
 #include "core/mempool.h"
 #include "core/message.h"
 #include "core/session.h"
-#include "core/shelltext.h"
+#include "platform/shelltext.h"
 #include "core/text.h"
 
 namespace {

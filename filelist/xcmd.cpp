@@ -24,7 +24,7 @@
 #include "core/interp.h"
 #include "core/message.h"
 #include "core/session.h"
-#include "core/shelltext.h"
+#include "platform/shelltext.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "platform/backend/backend.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/pobj.h"
-#include "core/shelltext.h"
+#include "platform/shelltext.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "platform/ipc.h"

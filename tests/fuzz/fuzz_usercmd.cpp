@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/pobj.h"
-#include "core/shelltext.h"
+#include "platform/shelltext.h"
 #include "core/varstore.h"
 #include "filelist/xcmd.h"
 

@@ -1,4 +1,4 @@
-#include "core/shelltext.h"
+#include "platform/shelltext.h"
 
 #include <algorithm>
 
