@@ -3,6 +3,10 @@
 // open as a task. Messages go nowhere; a broken task invariant aborts.
 #pragma once
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include <string_view>
 
 #include "core/charset.h"
+#include "core/cmdtable.h"
 #include "core/frames.h"
 #include "core/mempool.h"
 #include "core/message.h"
@@ -20,20 +25,38 @@
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "editor/editcmd.h"
+#include "editor/edittable.h"
 #include "editor/task.h"
 #include "editor/taskcheck.h"
-#include "tests/support/tempdir.h"
 
-// The directory every input of this process writes its files in; removed
-// when the process ends.
+// The directory every input of this process writes its files in:
+// kov-fuzz-PID in the temporary directory. It is removed when the process
+// ends normally; libFuzzer ends a run that found something without that, so
+// each start also removes the directories of processes that are gone.
 inline const std::filesystem::path& FuzzDir() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d = MakeTempDir("kov-fuzz-");
-    std::filesystem::create_directories(d / "profiles");
-    std::atexit([] { std::filesystem::remove_all(FuzzDir()); });
+  // Made once and never destroyed: the removal at exit still reads it.
+  static const std::filesystem::path* const dir = [] {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+      const std::string name = e.path().filename().string();
+      if (!name.starts_with("kov-fuzz-") || name.size() == 9 ||
+          name.find_first_not_of("0123456789", 9) != std::string::npos)
+        continue;
+      const long pid = std::strtol(name.c_str() + 9, nullptr, 10);
+      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+    const auto* d = new fs::path(fs::temp_directory_path() / ("kov-fuzz-" + std::to_string(getpid())));
+    fs::remove_all(*d, ec);
+    fs::create_directories(*d / "profiles");
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzDir(), ignored);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 inline std::string FuzzWriteFile(const std::string& name, std::string_view bytes) {
@@ -45,6 +68,11 @@ inline std::string FuzzWriteFile(const std::string& name, std::string_view bytes
 inline std::string_view FuzzText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// A small numbered task the command targets work on, and its profile.
+inline constexpr std::string_view kFuzzTaskProfile = "Recfm=Variable\nMaxRecLen=40\nTabsIn=0\nNumberType=STD\n";
+inline constexpr std::string_view kFuzzTaskText =
+    "alpha beta 00000100\nBETA gamma 00000200\n\n  delta   00000300\nepsilon\nzeta eta\n";
 
 // A session as the editor's tests make it; everything it holds goes with it.
 struct FuzzSession {
@@ -85,4 +113,27 @@ inline void FuzzCheckTask(Task* task) {
   if (broken.empty()) return;
   std::fprintf(stderr, "task invariant broken: %s\n", broken.c_str());
   std::abort();
+}
+
+// Whether a primary command works on the task alone: commands that write
+// files, open others or leave the task are not, nor verbs of the global
+// interpreter.
+inline bool FuzzRunsOnTheTaskAlone(Session* s, const std::string& command) {
+  if (command.front() == ':' || command.front() == '.') return true;
+  const int row = LookupCommand(s, EditCommandTable, EditParseCommand(command).verb);
+  if (row < 0) return false;
+  switch (static_cast<EditCmd>(EditCommandTable[row].id)) {
+    case EditCmd::Cancel:
+    case EditCmd::Charset:
+    case EditCmd::Colormap:
+    case EditCmd::CopyL:
+    case EditCmd::Create:
+    case EditCmd::Import:
+    case EditCmd::Profile:
+    case EditCmd::Replace:
+    case EditCmd::Save:
+    case EditCmd::SaveAs:
+    case EditCmd::XKeyboard: return false;
+    default: return true;
+  }
 }
