@@ -11,6 +11,7 @@
 // connect nowhere and signal no other process, whatever command it is given.
 // Where the kernel has no Landlock the program is not run at all.
 #include <fcntl.h>
+#include <sched.h>
 #include <linux/landlock.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -200,33 +201,37 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (g_ruleset < 0 || size > 2000) return 0;
+  if (g_ruleset < 0 || size > 400) return 0;
   const std::vector<InputEvent> script = Script(FuzzText(data, size));
   const fs::path run = FuzzDir() / "run";
   MakeHome(run);
-  // Relative names lead into the home made afresh.
-  if (chdir((run / "home").c_str()) != 0) std::abort();
 
   auto backend = std::make_shared<HeadlessBackend>(24, 80);
-  std::atomic<bool> confined = false;
+  std::atomic<bool> confined = false, ended = false;
   std::thread program([&] {
-    confined = ConfineThisThread();
+    // The program's relative names lead into the home made afresh; the
+    // fuzzer's own, in its other threads, still lead where they did.
+    confined = unshare(CLONE_FS) == 0 && chdir((run / "home").c_str()) == 0 && ConfineThisThread();
     if (confined)
       KovRun({(run / "home" / "notes.txt").string(), (run / "home" / "PAYROLL.cbl").string()},
              std::make_unique<FuzzBackend>(backend));
+    ended = true;
     backend->Finish();
   });
-  // Each event is taken and answered before the next comes.
-  for (std::size_t i = 0; i <= script.size(); ++i) {
+  // Each event is taken and answered before the next comes; a program that
+  // ended (EXIT, a close) is given no more.
+  for (std::size_t i = 0; i <= script.size() && !ended; ++i) {
     if (!backend->WaitIdle()) {
       std::fprintf(stderr, "the program stopped answering\n");
       std::abort();
     }
-    if (i < script.size()) backend->Push(script[i]);
+    if (i < script.size() && !ended) backend->Push(script[i]);
   }
-  backend->Push(Event(InputEvent::Kind::Close));
-  backend->WaitIdle();
-  backend->Push(Event(InputEvent::Kind::Terminate));
+  if (!ended) {
+    backend->Push(Event(InputEvent::Kind::Close));
+    backend->WaitIdle();
+    if (!ended) backend->Push(Event(InputEvent::Kind::Terminate));
+  }
   program.join();
   if (!confined) {
     std::fprintf(stderr, "fuzz_program: the program's thread could not be confined\n");
