@@ -7,8 +7,8 @@
 #include "core/mempool.h"
 #include "core/message.h"
 #include "core/session.h"
-#include "platform/shelltext.h"
 #include "core/text.h"
+#include "platform/shelltext.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "core/interp.h"
 #include "core/message.h"
 #include "core/session.h"
-#include "platform/shelltext.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "platform/backend/backend.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "platform/shelltext.h"
 #include "platform/termwindows.h"
 #include "platform/window.h"
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "core/pobj.h"
-#include "platform/shelltext.h"
 #include "dialogs/dialogs.h"
 #include "filelist/filelist.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "platform/shelltext.h"
 #include "tests/core/session_fixture.h"
 #include "tests/support/tempdir.h"
 

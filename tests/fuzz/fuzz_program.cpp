@@ -219,9 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     backend->Finish();
   });
   // Each event is taken and answered before the next comes; a program that
-  // ended (EXIT, a close) is given no more.
+  // ended (EXIT, a close) is given no more. A key may take a while under the
+  // sanitizers on a busy machine, but not 20 seconds.
   for (std::size_t i = 0; i <= script.size() && !ended; ++i) {
-    if (!backend->WaitIdle()) {
+    if (!backend->WaitIdle(20000)) {
       std::fprintf(stderr, "the program stopped answering\n");
       std::abort();
     }

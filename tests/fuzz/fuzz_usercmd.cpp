@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/pobj.h"
-#include "platform/shelltext.h"
 #include "core/varstore.h"
 #include "filelist/xcmd.h"
+#include "platform/shelltext.h"
 
 namespace {
 
