@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <linux/landlock.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/registry.h"
 #include "platform/backend/headless.h"
 #include "tests/fuzz/fuzz_session.h"
 #include "tests/support/sharedbackend.h"
@@ -234,6 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ended) backend->Push(Event(InputEvent::Kind::Terminate));
   }
   program.join();
+  // The run's session registry (a block named after this process's own
+  // installation) goes with it.
+  std::string error;
+  if (const RegistryPlace place = RegistryDefaultPlace(error); !place.name.empty()) shm_unlink(place.name.c_str());
   if (!confined) {
     std::fprintf(stderr, "fuzz_program: the program's thread could not be confined\n");
     std::abort();
