@@ -8,6 +8,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "platform/shelltext.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ int DecimalValue(std::string_view t) {
 std::string Item(std::string_view stem, int k) { return std::string(stem) + "." + std::to_string(k); }
 std::string Temp(int k) { return "VSTACKTEMP." + std::to_string(k); }
 
-std::string ExpandDsn(Session* s, std::string_view text, bool forShell) {
+// shell: the reader of the result when it is a command line, else null.
+std::string ExpandDsn(Session* s, std::string_view text, ShellScanner* shell) {
   struct Token {
     std::string_view upper, lower, var;  // var empty: a ';'
   };
@@ -75,18 +77,23 @@ std::string ExpandDsn(Session* s, std::string_view text, bool forShell) {
       }
     }
     if (!hit) {
-      out += text[i++];
+      // The command's own text up to the next reference, read as it goes.
+      const std::size_t next = std::min(text.find('&', i + 1), text.size());
+      if (shell) shell->Feed(text.substr(i, next - i));
+      out += text.substr(i, next - i);
+      i = next;
       continue;
     }
     i += hit->upper.size();
     if (hit->var.empty()) {
+      if (shell) shell->Feed(";");
       out += ';';
       continue;
     }
     std::string_view value = VarGetValue(s, hit->var);
     if (value.empty()) continue;
-    if (forShell)
-      out += ShellQuote(value);
+    if (shell)
+      out += shell->Quote(value);
     else
       out += value;
   }
@@ -271,17 +278,9 @@ void VarSetDsn(Session* s, std::string_view rawPath) {
   VarSetValue(s, "ZDSNTYPE", ext.empty() ? "*" : "*." + ext);
 }
 
-std::string ShellQuote(std::string_view t) {
-  std::string out = "'";
-  for (char c : t) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
+std::string VarExpandDsn(Session* s, std::string_view text) { return ExpandDsn(s, text, nullptr); }
+
+std::string VarExpandDsnForShell(Session* s, std::string_view text, bool shell) {
+  ShellScanner scanner(shell);
+  return ExpandDsn(s, text, &scanner);
 }
-
-std::string VarExpandDsn(Session* s, std::string_view text) { return ExpandDsn(s, text, false); }
-
-std::string VarExpandDsnForShell(Session* s, std::string_view text) { return ExpandDsn(s, text, true); }

@@ -29,12 +29,12 @@ void VarStoreDestroy(VarStore* store);
 void VarSetDsn(Session* s, std::string_view path);
 std::string VarExpandDsn(Session* s, std::string_view text);
 
-// As VarExpandDsn, for a text that becomes a shell command: every value put in
-// place of a reference is quoted for /bin/sh, so that a file name cannot change
-// what the shell runs. &ZSEMI still gives a bare ';'.
-std::string VarExpandDsnForShell(Session* s, std::string_view text);
-// A text as one /bin/sh word: in single quotes, each ' written as '\''.
-std::string ShellQuote(std::string_view text);
+// As VarExpandDsn, for a text that becomes a command line: every value put in
+// place of a reference is quoted for the place it lands in (outside quotes,
+// inside '...' or "...", in a command substitution), so that a file name
+// cannot change what runs. &ZSEMI still gives a bare ';'. shell: /bin/sh reads
+// the line; false: it is only split into words (XcmdSplitWords).
+std::string VarExpandDsnForShell(Session* s, std::string_view text, bool shell = true);
 
 // The longest name in the store so far (0 when the session has no store).
 int VarLongestName(Session* s);

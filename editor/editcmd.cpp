@@ -350,10 +350,22 @@ void LineCommandFromField(Session* s, Task* t, std::string_view command) {
   TaskSetRepaintPending(t, true);
 }
 
-// A verb of no edit command goes, as typed and with its operand, to the main
-// window, whose global interpreter runs it (or the macro of that name) before
-// the next stacked command.
-void PassOn(Session* s, const EditCommandWords& w) {
+// ":D" and ".A" are line commands; "./NAME" and "../NAME" name a macro by
+// its path, as "/dir/NAME" does.
+bool IsLineCommandText(std::string_view command) {
+  if (command.starts_with("./") || command.starts_with("../")) return false;
+  return command.front() == ':' || command.front() == '.';
+}
+
+// A verb of no edit command goes, with its operand, to the main window, whose
+// global interpreter runs it (or the macro of that name) before the next
+// stacked command. A macro named by its path goes exactly as typed: the case
+// and the length of its directories count.
+void PassOn(Session* s, std::string_view command, const EditCommandWords& w) {
+  if (w.typedVerb.find('/') != std::string_view::npos) {
+    WinSendCommand(s->mainWindow, 0, command);
+    return;
+  }
   std::string text = w.verb;
   if (!w.operand.empty()) {
     text += ' ';
@@ -363,14 +375,14 @@ void PassOn(Session* s, const EditCommandWords& w) {
 }
 
 void RunOne(Session* s, Task* t, std::string_view command) {
-  if (command.front() == ':' || command.front() == '.') {
+  if (IsLineCommandText(command)) {
     LineCommandFromField(s, t, command);
     return;
   }
   EditCommandWords w = EditParseCommand(command);
   int row = LookupCommand(s, EditCommandTable, w.verb);
   if (row < 0) {
-    PassOn(s, w);
+    PassOn(s, command, w);
     return;
   }
   if (!t) {
@@ -475,7 +487,7 @@ bool EditCommandIsReset(Session* s, std::string_view text) {
   const std::vector<std::string> commands = EditSplitCommands(text);
   if (commands.empty()) return false;
   const std::string& first = commands.front();
-  if (first.front() == ':' || first.front() == '.') return false;
+  if (IsLineCommandText(first)) return false;
   int row = LookupCommand(s, EditCommandTable, EditParseCommand(first).verb);
   return row >= 0 && static_cast<EditCmd>(EditCommandTable[row].id) == EditCmd::Reset;
 }

@@ -8,8 +8,8 @@
 // Stop, through a script of its own that shows the command first and waits
 // for Enter afterwards (inside tmux, when the session's setting says so, in a
 // new tmux window of its own, beside the editor). File names substituted into the command are quoted
-// for the shell, so a name holding ';', '$(...)', quotes or '|' stays one
-// word and runs nothing.
+// for the place they land in (outside quotes, in '...', in "..."), so a name
+// holding ';', '$(...)', quotes or '|' stays one name and runs nothing.
 #include "filelist/xcmd.h"
 
 #include <fcntl.h>
@@ -29,6 +29,7 @@
 #include "platform/backend/backend.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "platform/shelltext.h"
 #include "platform/termwindows.h"
 #include "platform/window.h"
 
@@ -143,13 +144,15 @@ std::string XcmdScript(std::string_view command, bool batch) {
 
 void XcmdRun(Session* s, std::string_view command, std::string_view interpret, std::string_view stop,
              std::string_view batch) {
-  const std::string expanded = VarExpandDsnForShell(s, command);
+  // Without Interpret and Batch no shell reads the command: only its words count.
+  const bool shell = interpret == "TRUE" || batch == "TRUE";
+  const std::string expanded = VarExpandDsnForShell(s, command, shell);
   if (expanded.size() > kXcmdCommandMax) {
     Box(s, "External command longer than " + std::to_string(kXcmdCommandMax) +
                " characters after substitution, not run.");
     return;
   }
-  if (interpret != "TRUE" && batch != "TRUE") {
+  if (!shell) {
     const auto words = XcmdSplitWords(expanded);
     if (!words || words->empty() || !ProcessStartDetached(*words))
       Box(s, "Unable to create process for external command.");

@@ -149,13 +149,16 @@ int MacroRunIn(MacroList& list, const MacroCommand& command) {
     return -1;
   }
 
+  // A kept macro is the one the command names when it came from the same
+  // source file: "./NAME" in one directory is not NAME of another.
+  const std::string sourcePath = host.FindMacroSource(command.directory + command.name);
   // A context whose run is in progress (the macro runs itself again, through
   // a command or a task's initial macro) is never reused: the nested run
   // compiles a context of its own, which is not kept.
   MacroContext* ctx = nullptr;
   bool busyNamesake = false;
   for (const auto& cached : list.contexts) {
-    if (cached->name != command.name) continue;
+    if (cached->name != command.name || cached->sourcePath != sourcePath) continue;
     if (!cached->busy) {
       ctx = cached.get();
       break;

@@ -11,6 +11,7 @@
 #include "platform/ipc.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/shelltext.h"
 
 extern char** environ;
 
@@ -76,8 +77,13 @@ bool StartInTmux(const std::string& own, const std::vector<std::string>& argv, N
     }
   }
   // More than one word after "--": tmux runs them as they are, with no shell.
+  // One word alone tmux gives to the shell: it goes quoted, so that blanks,
+  // quotes or '$(...)' in the program's path run nothing else.
   c.push_back("--");
-  c.insert(c.end(), argv.begin(), argv.end());
+  if (argv.size() == 1)
+    c.push_back(ShellQuote(argv[0]));
+  else
+    c.insert(c.end(), argv.begin(), argv.end());
   return Tmux(c).status == 0;
 }
 

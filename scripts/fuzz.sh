@@ -6,7 +6,8 @@
 # when none is named). FUZZ_JOBS targets run at once (the number of CPUs, at
 # most 4). Each keeps its corpus in <build-dir>/fuzz/corpus/<target> (started
 # from tests/fuzz/corpus/<name>, and for the macro targets from the macro
-# tests' programs), its log in <build-dir>/fuzz/logs/ and what made it fail in
+# tests' programs and the delivered macros), its log in
+# <build-dir>/fuzz/logs/ and what made it fail in
 # <build-dir>/fuzz/crashes/<target>/. Fails when a target failed.
 # A longer run: scripts/fuzz.sh 1800
 set -euo pipefail
@@ -40,10 +41,11 @@ run_one() {  # target
   mkdir -p "$out/corpus/$t" "$out/crashes/$t"
   [ -d "$here/tests/fuzz/corpus/$name" ] && corpora+=("$here/tests/fuzz/corpus/$name")
   # The macro targets start from the macro tests' programs (not from their
-  # expected outputs, which lie beside them).
+  # expected outputs, which lie beside them) and the delivered macros.
   case "$name" in
     macrolex) tests=("$here"/tests/macro/corpus/*.c) ;;
     macroparse) tests=("$here"/tests/macro/corpus/*.c "$here"/tests/macro/programs/*.c) ;;
+    macrotask) tests=("$here"/tests/macro/programs/*.c "$here"/share/macros/*.C) ;;
   esac
   [ ${#tests[@]} -gt 0 ] && flags+=("-seed_inputs=$(IFS=,; echo "${tests[*]}")")
   if "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \

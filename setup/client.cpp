@@ -9,6 +9,7 @@
 
 #include "platform/filereplace.h"
 #include "platform/os.h"
+#include "platform/shelltext.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const ClientEdition* ClientEditionOf(char letter) {
   return nullptr;
 }
 
-// A value as one word of a POSIX shell.
+// A value as one word of a POSIX shell, quoted only when it needs to be.
 std::string ShellQuoted(std::string_view text) {
   bool plain = !text.empty();
   for (char c : text) {
@@ -46,13 +47,7 @@ std::string ShellQuoted(std::string_view text) {
       plain = false;
     }
   }
-  if (plain) return std::string(text);
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out.push_back(c);
-  }
-  return out + "'";
+  return plain ? std::string(text) : ShellQuote(text);
 }
 
 std::string DefaultClientDirectory(const ClientEdition& e) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/mempool.h"
 #include "core/message.h"
 #include "core/session.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -263,18 +266,84 @@ TEST_F(VarStoreTest, ExpandDsnReplacesUpperAndLowerCaseReferences) {
 TEST_F(VarStoreTest, ExpandDsnForShellQuotesEachValue) {
   VarSetDsn(s, "/a b/it's.c");
   EXPECT_EQ(VarExpandDsnForShell(s, "cc &ZDSN&ZSEMI&ZHOME"), "cc '/a b/it'\\''s.c';");
+}
 
-  const std::string path = "/tmp/it's $(x); `y` \"z\".c";
-  VarSetDsn(s, path);
-  const std::string command = VarExpandDsnForShell(s, "printf '%s|' &ZDSN &zdsnext&ZSEMI printf END");
-  // The shell sees each value as one word, whatever it holds.
-  FILE* sh = popen(command.c_str(), "r");
-  ASSERT_NE(sh, nullptr);
+// What /bin/sh prints for the command, run in the directory.
+std::string RunShell(const std::filesystem::path& dir, const std::string& command) {
+  const std::string line = "cd '" + dir.string() + "' && " + command;
+  FILE* sh = popen(line.c_str(), "r");
+  if (!sh) return "(no shell)";
   std::string out;
   char buf[256];
   while (std::size_t n = std::fread(buf, 1, sizeof buf, sh)) out.append(buf, n);
-  EXPECT_EQ(pclose(sh), 0);
-  EXPECT_EQ(out, path + "|c|END");
+  pclose(sh);
+  return out;
+}
+
+// A name put into a command line stays that name wherever it lands: outside
+// quotes, inside '...' or "...", in a command substitution, behind a '\' or
+// a '$', in a comment. The real shell runs each command and prints what it got.
+TEST_F(VarStoreTest, ExpandDsnForShellQuotesForEachPlaceInTheLine) {
+  const std::filesystem::path dir = MakeTempDir("kov-shell-");
+  ASSERT_FALSE(dir.empty());
+  const std::vector<std::string> names = {
+      "$(touch PWNED)a.txt", "`touch PWNED`", "a;touch PWNED", "x|touch PWNED", "x&&touch PWNED",
+      "it's", "say \"hi\"", "'", "\"", "'$(touch PWNED)'", "\"$(touch PWNED)\"", "\\\"$(touch PWNED)\\\"",
+      "two\nlines;touch PWNED", "a b  c\t", "back\\slash\\", "\\", "$HOME", "${HOME}", "(touch PWNED)",
+      "{HOME}", "#x\ntouch PWNED", "'`touch PWNED`'", "\\`touch PWNED\\`",
+  };
+  struct Place {
+    const char* name;
+    std::string command, before, after;  // prints before + the value + after
+  };
+  const std::vector<Place> places = {
+      {"bare", "printf '%s|' &ZDSN", "", "|"},
+      {"glued to words", "printf '%s|' pre&ZDSN.post", "pre", ".post|"},
+      {"in single quotes", "printf '%s|' 'pre &ZDSN post'", "pre ", " post|"},
+      {"in double quotes", "printf '%s|' \"pre &ZDSN post\"", "pre ", " post|"},
+      {"in $(...) in double quotes", "printf '%s|' \"<$(printf '%s' &ZDSN)>\"", "<", ">|"},
+      {"in '...' in $(...) in double quotes", "printf '%s|' \"<$(printf '%s' 'x&ZDSN')>\"", "<x", ">|"},
+      {"in `...` in double quotes", "printf '%s|' \"<`printf '%s' &ZDSN`>\"", "<", ">|"},
+      {"in '...' in `...`", "printf '%s|' \"<`printf '%s' 'x&ZDSN'`>\"", "<x", ">|"},
+      {"in \"...\" in `...`", "printf '%s|' \"<`printf '%s' \"x&ZDSN\"`>\"", "<x", ">|"},
+      {"behind a backslash", "printf '%s|' \\&ZDSN", "", "|"},
+      {"behind a backslash in double quotes", "printf '%s|' \"\\&ZDSN\"", "", "|"},
+      {"behind a dollar in double quotes", "printf '%s|' \"$&ZDSN\"", "$", "|"},
+      {"in a comment", "printf '%s|' x # &ZDSN", "x", "|"},
+  };
+  // One shell for each place runs the command for every name, each output
+  // followed by a mark.
+  const std::string mark = "<<end of run>>";
+  for (const Place& place : places) {
+    std::string script;
+    std::vector<std::string> commands, wanted;
+    for (const std::string& name : names) {
+      VarSetValue(s, "ZDSN", name);
+      commands.push_back(VarExpandDsnForShell(s, place.command));
+      script += commands.back() + "\nprintf '%s' '" + mark + "'\n";
+      std::string value = name;
+      // A comment ends at its line's end, and $(...) and `...` drop the
+      // newlines at the end of what they give.
+      if (place.command.find('#') != std::string::npos) value = "";
+      if (place.command.find("$(") != std::string::npos || place.command.find('`') != std::string::npos)
+        value.erase(value.find_last_not_of('\n') + 1);
+      wanted.push_back(place.before + value + place.after);
+    }
+    const std::string out = RunShell(dir, script);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::size_t end = out.find(mark, from);
+      EXPECT_EQ(out.substr(from, end - from), wanted[i]) << place.name << ": " << names[i] << "\n" << commands[i];
+      from = end == std::string::npos ? out.size() : end + mark.size();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "PWNED")) << place.name << "\n" << script;
+    std::filesystem::remove(dir / "PWNED");
+  }
+  // A '$' just before a value gives no expansion: the shell sees "$" and the value.
+  VarSetValue(s, "ZDSN", "(touch PWNED)");
+  EXPECT_EQ(RunShell(dir, VarExpandDsnForShell(s, "printf '%s|' $&ZDSN")), "$(touch PWNED)|");
+  EXPECT_FALSE(std::filesystem::exists(dir / "PWNED"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "filelist/filelist.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "platform/shelltext.h"
 #include "tests/core/session_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -163,17 +164,29 @@ class XcmdTest : public SessionFixture {
   int savedInput = -1;
 };
 
-// Through the shell, each substituted value arrives as the one argument it is.
+// Through the shell, each substituted value arrives as the one argument it is,
+// bare or written inside the user's own quotes.
 TEST_F(XcmdTest, InterpretedCommandsGetEachNameAsOneWord) {
   for (const std::string& name : kNastyNames) {
     const std::string path = NastyFile(name);
     const fs::path out = dir / "out";
-    XcmdCommand(&s, "nostop printf '%s|' &ZDSN &zdsnname &ZDSNPATH > " + ShellQuote(out.string()));
+    XcmdCommand(&s, "nostop printf '%s|' &ZDSN \"&zdsnname\" '&ZDSNPATH' > " + ShellQuote(out.string()));
     EXPECT_EQ(ReadAll(out), path + "|" + name + "|" + dir.string() + "|") << name;
     fs::remove(path);
     ExpectNothingElseRan();
   }
   EXPECT_TRUE(Shown().empty());
+}
+
+// A command that runs without a shell is only split into words: $, ` and #
+// mean nothing there, and each value stays part of the one word it lands in.
+TEST_F(XcmdTest, ExpandDsnForWordsKeepsEachValueInItsWord) {
+  for (const std::string name : {"a b", "it's", "say \"$x\"", "\\", "`x` $(y) #z", "two\nlines"}) {
+    VarSetValue(&s, "ZDSN", name);
+    const auto words = XcmdSplitWords(VarExpandDsnForShell(&s, "prog &ZDSN 'a&ZDSN' \"b&ZDSN\" $(&ZDSN) #&ZDSN", false));
+    ASSERT_TRUE(words) << name;
+    EXPECT_EQ(*words, (std::vector<std::string>{"prog", name, "a" + name, "b" + name, "$(" + name + ")", "#" + name})) << name;
+  }
 }
 
 // Without Interpret and Batch: no shell at all, the program from the words.

@@ -3,6 +3,10 @@
 // open as a task. Messages go nowhere; a broken task invariant aborts.
 #pragma once
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include <string_view>
 
 #include "core/charset.h"
+#include "core/cmdtable.h"
 #include "core/frames.h"
 #include "core/mempool.h"
 #include "core/message.h"
@@ -20,21 +25,27 @@
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
+#include "editor/editcmd.h"
+#include "editor/edittable.h"
 #include "editor/task.h"
 #include "editor/taskcheck.h"
 #include "tests/support/tempdir.h"
 
 // The directory every input of this process writes its files in; removed
-// when the process ends, or by the next fuzz target to start when the
-// fuzzer's exit skipped that.
+// when the process ends normally, or by the next fuzz target to start when
+// libFuzzer ended a run that found something without that.
 inline const std::filesystem::path& FuzzDir() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d = MakeProcessTempDir("kov-fuzz-");
-    std::filesystem::create_directories(d / "profiles");
-    std::atexit([] { std::filesystem::remove_all(FuzzDir()); });
+  // Made once and never destroyed: the removal at exit still reads it.
+  static const std::filesystem::path* const dir = [] {
+    const auto* d = new std::filesystem::path(MakeProcessTempDir("kov-fuzz-"));
+    std::filesystem::create_directories(*d / "profiles");
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzDir(), ignored);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 inline std::string FuzzWriteFile(const std::string& name, std::string_view bytes) {
@@ -46,6 +57,11 @@ inline std::string FuzzWriteFile(const std::string& name, std::string_view bytes
 inline std::string_view FuzzText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// A small numbered task the command targets work on, and its profile.
+inline constexpr std::string_view kFuzzTaskProfile = "Recfm=Variable\nMaxRecLen=40\nTabsIn=0\nNumberType=STD\n";
+inline constexpr std::string_view kFuzzTaskText =
+    "alpha beta 00000100\nBETA gamma 00000200\n\n  delta   00000300\nepsilon\nzeta eta\n";
 
 // A session as the editor's tests make it; everything it holds goes with it.
 struct FuzzSession {
@@ -86,4 +102,27 @@ inline void FuzzCheckTask(Task* task) {
   if (broken.empty()) return;
   std::fprintf(stderr, "task invariant broken: %s\n", broken.c_str());
   std::abort();
+}
+
+// Whether a primary command works on the task alone: commands that write
+// files, open others or leave the task are not, nor verbs of the global
+// interpreter.
+inline bool FuzzRunsOnTheTaskAlone(Session* s, const std::string& command) {
+  if (command.front() == ':' || command.front() == '.') return true;
+  const int row = LookupCommand(s, EditCommandTable, EditParseCommand(command).verb);
+  if (row < 0) return false;
+  switch (static_cast<EditCmd>(EditCommandTable[row].id)) {
+    case EditCmd::Cancel:
+    case EditCmd::Charset:
+    case EditCmd::Colormap:
+    case EditCmd::CopyL:
+    case EditCmd::Create:
+    case EditCmd::Import:
+    case EditCmd::Profile:
+    case EditCmd::Replace:
+    case EditCmd::Save:
+    case EditCmd::SaveAs:
+    case EditCmd::XKeyboard: return false;
+    default: return true;
+  }
 }

@@ -13,6 +13,7 @@
 #include "core/pobj.h"
 #include "core/varstore.h"
 #include "filelist/xcmd.h"
+#include "platform/shelltext.h"
 
 namespace {
 

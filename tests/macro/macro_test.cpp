@@ -104,4 +104,16 @@ TEST_F(MacroTest, ANameWithADirectoryIsTakenFromThere) {
   EXPECT_EQ(MacroSourcePath(s, dir + "/", MacroStart::User), "");
 }
 
+// A kept macro is taken again only for the file it came from: NAME in
+// another directory is another macro.
+TEST_F(MacroTest, AKeptMacroIsTheOneOfItsOwnFile) {
+  const std::string named = Make("named", "TOOL.C"), onPath = Make("macros", "TOOL.C");
+  std::ofstream(named) << "void main(void) { MSG('named'); }\n";
+  std::ofstream(onPath) << "void main(void) { MSG('on path'); }\n";
+  EXPECT_EQ(MacroRun(s, (root / "named").string() + "/tool"), 0);
+  EXPECT_EQ(MacroRun(s, "tool"), 0);
+  EXPECT_EQ(MacroRun(s, (root / "named").string() + "/TOOL"), 0);
+  EXPECT_EQ(g_shown, (std::vector<std::string>{"named", "on path", "named"}));
+}
+
 }  // namespace

@@ -2,11 +2,18 @@
 // server: which pane is whose, in which order the panes join, which break out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/termwindows.h"
+#include "tests/support/scopedenv.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -73,6 +80,31 @@ TEST(TmuxPlans, SeparatingBreaksOutEveryPaneThatSharesItsWindow) {
   std::vector<TmuxPane> pair = {{"%1", 1, "@1"}, {"%2", 2, "@1"}};
   EXPECT_EQ(Joined(TmuxSeparatePlan({"%1", "%2"}, pair, "%1")),
             (std::vector<std::string>{"break-pane -d -s %1", "select-window -t %1", "select-pane -t %1"}));
+}
+
+// A program started alone in a new tmux window goes to tmux's shell quoted:
+// a path with blanks, quotes or '$(...)' runs that program and nothing else.
+TEST(TmuxStart, AProgramAloneRunsByItsPathWhateverItHolds) {
+  const std::filesystem::path dir = MakeTempDir("kov-tmux-");
+  const std::string socket = (dir / "tmux").string();
+  ASSERT_EQ(ProcessRun({"tmux", "-S", socket, "new-session", "-d", "-x", "80", "-y", "24", "sleep 60"}, 5000).status, 0);
+  const ProcessOutcome pid = ProcessRun({"tmux", "-S", socket, "display-message", "-p", "#{pid}"}, 5000);
+  ScopedEnv tmux("TMUX", socket + "," + pid.output.substr(0, pid.output.find('\n')) + ",0");
+  ScopedEnv pane("TMUX_PANE", "%0");
+  for (const char* name : {"a $(touch PWNED) `touch PWNED`;touch PWNED", "it's \"here\""}) {
+    const std::filesystem::path program = dir / name / "prog", ran = dir / "ran";
+    std::filesystem::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\necho ran > '" << ran.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(SessionWindowStart({program.string()}, NewSessionPlace::OwnWindow));
+    for (int i = 0; i < 500 && !std::filesystem::exists(ran); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(ran)) << name;
+    EXPECT_FALSE(std::filesystem::exists("PWNED")) << name;
+    std::filesystem::remove(ran);
+    std::filesystem::remove("PWNED");
+  }
+  ProcessRun({"tmux", "-S", socket, "kill-server"}, 5000);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

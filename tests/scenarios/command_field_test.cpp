@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/session.h"
 #include "editor/line.h"
@@ -284,6 +285,42 @@ TEST_F(CommandField, TheButtons) {
   EXPECT_EQ(SessionGetTaskCount(S()), 1);
   ASSERT_TRUE(CurrentTask());
   EXPECT_NE(CurrentTask(), t);
+}
+
+// A command that begins with "./" or "../" names a macro by its path, taken
+// from the file's directory, as an absolute path does (also one longer than a
+// verb may be); it is no label for the top line.
+TEST_F(CommandField, APathRunsTheMacroThere) {
+  const fs::path sub = kov.HomeDir() / "work" / "a_directory_of_a_rather_long_name";
+  fs::create_directories(sub);
+  const std::pair<fs::path, const char*> macros[] = {
+      {sub, "ran here"}, {sub.parent_path(), "ran from work"}, {kov.HomeDir(), "ran from home"}};
+  for (const auto& [dir, text] : macros)
+    std::ofstream(dir / "SHOWIT.C") << "void main(void) { MSG(STRCOMPOSE('" << text << " ', argv[1])); }\n";
+  file = sub / "notes.txt";
+  std::ofstream(file, std::ios::binary) << Lines(1, 3);
+  kov.Start({file.string()});
+  const struct {
+    std::string keys, shown;
+  } cases[] = {
+      {"./showit one", "ran here one"},
+      {"../showit two", "ran from work two"},
+      {"../../showit three", "ran from home three"},
+      {(sub / "showit").string() + " four", "ran here four"},
+  };
+  for (const auto& c : cases) {
+    kov.Keys("<Home>" + c.keys + "<Enter>");
+    EXPECT_TRUE(Contains(kov.ScreenText(), c.shown)) << c.keys << "\n" << kov.ScreenText();
+    EXPECT_FALSE(Contains(kov.ScreenText(), "not allowed on TOF Line")) << c.keys;
+    kov.Keys("<Enter>");
+  }
+  // Nothing was left in the top line's prefix to fail again at the next Enter.
+  Task* t = CurrentTask();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(std::string(LineGetCommand(TaskGetFirstLine(t))).find_first_not_of(' '), std::string::npos);
+  // A label still is one.
+  kov.Keys("<Home>.a<Enter>");
+  EXPECT_TRUE(Contains(kov.ScreenText(), "'.A' not allowed on TOF Line.")) << kov.ScreenText();
 }
 
 }  // namespace

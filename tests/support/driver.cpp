@@ -7,29 +7,12 @@
 #include <map>
 
 #include "app/startup.h"
+#include "tests/support/sharedbackend.h"
 #include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The layer owns its backend; the test keeps the screen after the program ended.
-class SharedBackend : public Backend {
- public:
-  explicit SharedBackend(std::shared_ptr<HeadlessBackend> b) : b_(std::move(b)) {}
-  int Rows() const override { return b_->Rows(); }
-  int Cols() const override { return b_->Cols(); }
-  void Present(const CellGrid& g, const std::array<Rgb, 16>& p, bool changed, const CaretState& c) override {
-    b_->Present(g, p, changed, c);
-  }
-  bool WaitEvent(InputEvent& ev, int timeoutMs) override { return b_->WaitEvent(ev, timeoutMs); }
-  void Beep() override { b_->Beep(); }
-  void SetTitle(std::string_view t) override { b_->SetTitle(t); }
-  void SetWatchFds(const std::vector<int>& fds) override { b_->SetWatchFds(fds); }
-
- private:
-  std::shared_ptr<HeadlessBackend> b_;
-};
 
 InputEvent KeyEvent(Key k, unsigned mods) {
   InputEvent ev;
