@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -74,30 +75,49 @@ class Sorter {
     texts_ = &texts;
     from_ = from;
     length_ = length;
-    std::vector<std::size_t> scratch(order.size());
+    // The sort moves the first eight bytes of each key (in collating order)
+    // with its index, so that most comparisons read no text at all.
+    std::vector<SortKey> keys(order.size()), scratch(order.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Head(texts[order[i]]), order[i]};
     // Bottom-up merge sort: stable, without recursion, and it can stop
     // between any two steps with every index still there once.
-    for (std::size_t width = 1; width < order.size(); width *= 2) {
-      for (std::size_t lo = 0; lo < order.size(); lo += 2 * width) {
-        const std::size_t mid = std::min(lo + width, order.size());
-        const std::size_t hi = std::min(lo + 2 * width, order.size());
+    for (std::size_t width = 1; width < keys.size(); width *= 2) {
+      for (std::size_t lo = 0; lo < keys.size(); lo += 2 * width) {
+        const std::size_t mid = std::min(lo + width, keys.size());
+        const std::size_t hi = std::min(lo + 2 * width, keys.size());
         std::size_t a = lo, b = mid, out = lo;
-        while (a < mid && b < hi) scratch[out++] = Less(order[b], order[a]) ? order[b++] : order[a++];
-        while (a < mid) scratch[out++] = order[a++];
-        while (b < hi) scratch[out++] = order[b++];
+        while (a < mid && b < hi) scratch[out++] = Less(keys[b], keys[a]) ? keys[b++] : keys[a++];
+        while (a < mid) scratch[out++] = keys[a++];
+        while (b < hi) scratch[out++] = keys[b++];
         if (Step(hi - lo)) return false;
       }
-      order.swap(scratch);
+      keys.swap(scratch);
     }
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     return true;
   }
 
  private:
-  bool Less(std::size_t x, std::size_t y) const {
-    const auto* a = reinterpret_cast<const unsigned char*>((*texts_)[x] + from_);
-    const auto* b = reinterpret_cast<const unsigned char*>((*texts_)[y] + from_);
-    if (collation_.identity) return std::memcmp(a, b, length_) < 0;
-    for (std::size_t i = 0; i < length_; ++i) {
+  struct SortKey {
+    std::uint64_t head;  // the key's first bytes by rank, the first one highest
+    std::size_t index;
+  };
+  static constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+
+  std::uint64_t Head(const char* text) const {
+    const auto* k = reinterpret_cast<const unsigned char*>(text + from_);
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kHeadBytes; ++i) head = head << 8 | (i < length_ ? collation_.rank[k[i]] : 0);
+    return head;
+  }
+
+  bool Less(const SortKey& x, const SortKey& y) const {
+    if (x.head != y.head) return x.head < y.head;
+    if (length_ <= kHeadBytes) return false;
+    const auto* a = reinterpret_cast<const unsigned char*>((*texts_)[x.index] + from_);
+    const auto* b = reinterpret_cast<const unsigned char*>((*texts_)[y.index] + from_);
+    if (collation_.identity) return std::memcmp(a + kHeadBytes, b + kHeadBytes, length_ - kHeadBytes) < 0;
+    for (std::size_t i = kHeadBytes; i < length_; ++i) {
       if (a[i] != b[i]) return collation_.rank[a[i]] < collation_.rank[b[i]];
     }
     return false;
@@ -157,9 +177,9 @@ void WriteBack(const std::vector<Line*>& lines, const std::vector<std::size_t>& 
   }
   const auto from = static_cast<std::size_t>(left - 1);
   const auto count = static_cast<std::size_t>(std::min(right, widest)) - from;
-  std::vector<std::string> columns(n);
-  for (std::size_t i = 0; i < n; ++i) columns[i].assign(lines[first + order[i]]->text + from, count);
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(lines[first + i]->text + from, columns[i].data(), count);
+  std::string columns(n * count, ' ');
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(&columns[i * count], lines[first + order[i]]->text + from, count);
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(lines[first + i]->text + from, &columns[i * count], count);
 }
 
 // Sorts the lines by the fields: false when ESC stopped it. *written tells
@@ -299,9 +319,9 @@ void SortCommand(Task* task, std::string_view operand) {
       if (!LineIsData(l)) continue;
       // Moved texts lose their trailing blanks; unmoved ones only the padding.
       if (TaskGetRecfm(task) == 'V') written ? LineTrimTrailing(task, l) : LineTrimForVariable(task, l);
-      if (written) ColorizeLine(task, l);
     }
     if (written) {
+      ColorizeAllLines(task);
       TaskRenumberOrdinals(task);
       task->modified = true;
     }
