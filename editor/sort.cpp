@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -77,14 +78,16 @@ class Sorter {
     length_ = length;
     // The sort moves the first eight bytes of each key (in collating order)
     // with its index, so that most comparisons read no text at all.
-    std::vector<SortKey> keys(order.size()), scratch(order.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Head(texts[order[i]]), order[i]};
+    const std::size_t n = order.size();
+    // Every element is written before it is read: no time goes on zeroing them.
+    std::unique_ptr<SortKey[]> keys(new SortKey[n]), scratch(new SortKey[n]);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = {Head(texts[order[i]]), order[i]};
     // Bottom-up merge sort: stable, without recursion, and it can stop
     // between any two steps with every index still there once.
-    for (std::size_t width = 1; width < keys.size(); width *= 2) {
-      for (std::size_t lo = 0; lo < keys.size(); lo += 2 * width) {
-        const std::size_t mid = std::min(lo + width, keys.size());
-        const std::size_t hi = std::min(lo + 2 * width, keys.size());
+    for (std::size_t width = 1; width < n; width *= 2) {
+      for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+        const std::size_t mid = std::min(lo + width, n);
+        const std::size_t hi = std::min(lo + 2 * width, n);
         std::size_t a = lo, b = mid, out = lo;
         while (a < mid && b < hi) scratch[out++] = Less(keys[b], keys[a]) ? keys[b++] : keys[a++];
         while (a < mid) scratch[out++] = keys[a++];
@@ -93,7 +96,7 @@ class Sorter {
       }
       keys.swap(scratch);
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+    for (std::size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return true;
   }
 
@@ -164,22 +167,51 @@ bool InScope(const Line* line, Scope scope) {
   return true;
 }
 
+// Applies the order to the lines from `first` on: line first + i gets what
+// line first + order[i] held. Each cycle of the order is followed once,
+// holding one line's part aside, so that no copy of the whole run is made.
+template <typename Part>
+void Permute(const std::vector<std::size_t>& order, std::size_t first, Part part) {
+  const std::size_t n = order.size();
+  std::vector<bool> placed(n);
+  for (std::size_t start = 0; start < n; ++start) {
+    if (placed[start] || order[start] == start) continue;
+    part.Hold(first + start);
+    std::size_t i = start;
+    for (std::size_t j = order[i]; j != start; i = j, j = order[i]) {
+      part.Move(first + j, first + i);
+      placed[i] = true;
+    }
+    part.PutHeld(first + i);
+    placed[i] = true;
+  }
+}
+
 // The texts of the lines in their new order: whole texts change lines when
 // the bounds cover them, else only the columns within the bounds.
 void WriteBack(const std::vector<Line*>& lines, const std::vector<std::size_t>& order,
                std::size_t first, int left, int right, int widest) {
-  const std::size_t n = order.size();
   if (left == 1 && widest <= right) {
-    std::vector<LineTextParts> saved(n);
-    for (std::size_t i = 0; i < n; ++i) saved[i] = LineTakeTextParts(lines[first + order[i]]);
-    for (std::size_t i = 0; i < n; ++i) LinePutTextParts(lines[first + i], saved[i]);
+    struct Texts {
+      const std::vector<Line*>& lines;
+      LineTextParts held;
+      void Hold(std::size_t at) { held = LineTakeTextParts(lines[at]); }
+      void Move(std::size_t from, std::size_t to) { LinePutTextParts(lines[to], LineTakeTextParts(lines[from])); }
+      void PutHeld(std::size_t at) { LinePutTextParts(lines[at], held); }
+    };
+    Permute(order, first, Texts{lines, {}});
     return;
   }
+  struct Columns {
+    const std::vector<Line*>& lines;
+    std::size_t from, count;
+    std::string held;
+    void Hold(std::size_t at) { held.assign(lines[at]->text + from, count); }
+    void Move(std::size_t src, std::size_t to) { std::memcpy(lines[to]->text + from, lines[src]->text + from, count); }
+    void PutHeld(std::size_t at) { std::memcpy(lines[at]->text + from, held.data(), count); }
+  };
   const auto from = static_cast<std::size_t>(left - 1);
-  const auto count = static_cast<std::size_t>(std::min(right, widest)) - from;
-  std::string columns(n * count, ' ');
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(&columns[i * count], lines[first + order[i]]->text + from, count);
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(lines[first + i]->text + from, &columns[i * count], count);
+  Permute(order, first, Columns{lines, from, static_cast<std::size_t>(std::min(right, widest)) - from, {}});
 }
 
 // Sorts the lines by the fields: false when ESC stopped it. *written tells
