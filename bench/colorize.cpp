@@ -3,7 +3,8 @@
 // 1.5 times the plain one), a screenful of C lines that all lie inside an
 // open comment (the painter's worst case: every character is tested for the
 // end marker), and a keystroke on a coloured line of the loaded program,
-// which should cost microseconds: the line is coloured again, not the file.
+// which should cost microseconds: the state after the line is worked out
+// again, not the file.
 //
 // Every load runs in a fresh child process, as in fileload.cpp.
 #include <benchmark/benchmark.h>
@@ -82,9 +83,7 @@ void Load(benchmark::State& state, const char* profile) {
           Task* task = CreateTask(&b.s, TheFiles().cobol, 0);
           child.seconds = SecondsSince(start);
           if (!task) return;
-          Line* line = TaskGetDataLine(task, 3);
-          // A coloured load leaves attribute bytes on the lines; the plain one none.
-          child.count = line && LineGetAttrs(line) ? 1 : 0;
+          child.count = TaskGetColorization(task) ? 1 : 0;
         },
         r);
     if (!ok || r.count < 0) {
@@ -134,7 +133,7 @@ void BM_KeystrokeOnAColouredLine(benchmark::State& state) {
   ColourSession b("COB");
   Task* task = CreateTask(&b.s, TheFiles().cobol, 0);
   Line* line = task ? TaskGetDataLine(task, kRecords / 2) : nullptr;
-  if (!line || !LineGetAttrs(line)) {
+  if (!line || !TaskGetColorization(task)) {
     state.SkipWithError("the program did not load coloured");
     return;
   }

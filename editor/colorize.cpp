@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/text.h"
 #include "editor/clr.h"
@@ -151,6 +152,20 @@ void FieldPass(const ClrDef& d, std::span<std::uint8_t> attrs) {
   }
 }
 
+
+// Whether the marker stands anywhere in the text, compared as the pass
+// compares it (upper-cased when the type ignores case).
+bool HoldsMarker(const ClrDef& d, std::string_view text, std::string_view marker) {
+  if (marker.empty() || marker.size() > text.size()) return false;
+  if (d.caseSense) return memmem(text.data(), text.size(), marker.data(), marker.size()) != nullptr;
+  for (std::size_t p = 0; p + marker.size() <= text.size(); ++p) {
+    std::size_t i = 0;
+    while (i < marker.size() && TextUpperChar(text[p + i]) == marker[i]) ++i;
+    if (i == marker.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ColorizeOutcome ColorizeText(const ClrDef& def, std::string_view text, std::span<std::uint8_t> attrs,
@@ -181,4 +196,18 @@ ColorizeOutcome ColorizeText(const ClrDef& def, std::string_view text, std::span
   }
   out.commentOpen = WordPass(def, e, n, attrs.data(), defaultAttr).Run(commentOpen);
   return out;
+}
+
+bool ColorizeCarriesState(const ClrDef& def) {
+  return def.fieldCount == 0 && !def.beginMarker.empty() && On(def.begEndFg, def.begEndBg);
+}
+
+bool ColorizeState(const ClrDef& def, std::string_view text, bool commentOpen) {
+  if (!ColorizeCarriesState(def)) return false;
+  // Most lines hold no marker that could open a comment (or close the open
+  // one): their state after them is the state before, with no pass over them.
+  const std::string_view examined = def.caseSense ? text : text.substr(0, kColorizeCaseFoldMax);
+  if (!HoldsMarker(def, examined, commentOpen ? def.endMarker : def.beginMarker)) return commentOpen;
+  std::vector<std::uint8_t> scratch(text.size());
+  return ColorizeText(def, text, scratch, 0, commentOpen).commentOpen;
 }

@@ -1,18 +1,24 @@
 // Colouring data lines from their task's colorization type.
 //
-// Each data line keeps one attribute byte per text position (fg * 16 + bg,
-// Line::attrs, as long as its text capacity) and one byte of state,
-// Line::clrOpen: whether a begin/end comment is still open after it. A line is
-// coloured from the state after the data line before it, so colouring one
-// line after an edit gives what colouring the whole file would; when its own
-// state after it changes (a comment marker typed or deleted), the lines after
-// it are coloured again until their state agrees with what it was. A
-// keystroke that opens or closes no comment colours its own line only.
+// A line's colours are worked out when it is painted or printed, never kept:
+// one attribute byte per text position (fg * 16 + bg) from its text and the
+// state it starts in. The state is the one bit each data line keeps,
+// Line::clrOpen: whether a begin/end comment is still open after it, so the
+// colours of any line shown come from its own text and the line before it,
+// as colouring the whole file from its top would give them. Only a type with
+// a begin/end comment carries state. When an edit changes the state after a
+// line (a comment marker typed or deleted), the states of the lines after it
+// are worked out again until one agrees with what it was; a keystroke that
+// opens or closes no comment looks at its own line only.
+//
+// ColorizeText and ColorizeState are pure: the type, a line's text and the
+// state before it are all they read.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct ClrDef;
 struct Line;
@@ -33,16 +39,28 @@ struct ColorizeOutcome {
 ColorizeOutcome ColorizeText(const ClrDef& def, std::string_view text, std::span<std::uint8_t> attrs,
                              std::uint8_t defaultAttr, bool commentOpen);
 
-// Colours the line (a data line of a task whose profile has a type; any other
-// line loses its attribute bytes) and, when the comment state after it
-// changed, the lines after it that depend on it.
+// Whether the type carries a state from line to line (a begin/end comment
+// whose colours are on).
+bool ColorizeCarriesState(const ClrDef& def);
+// The state after the text (what ColorizeText's commentOpen would be),
+// without colouring it when no marker in it can change the state.
+bool ColorizeState(const ClrDef& def, std::string_view text, bool commentOpen);
+
+// After the line's text changed (or it came into the task): its hits go, and
+// for a data line the state after it, and after the lines that depend on it,
+// is brought up to date. Names the file once when the line holds X'00'.
 void ColorizeLine(Task* task, Line* line);
-// Colours the line's data neighbour after it and on: for after lines were
-// taken out before it.
+// The same for the line's data neighbour after it and on: for after lines
+// were taken out before it.
 void ColorizeAfterRemoval(Task* task, Line* next);
-// Colours every line of the task in order, or frees every line's attribute
-// bytes when the task has no colorization.
+// Every line's hits go and every data line's state is worked out again from
+// the top: for after the task's colorization or the whole file changed.
 void ColorizeAllLines(Task* task);
+// The attribute bytes of the line as it is shown (as many as its length or
+// capacity, whichever is more): its type's colours in a task that has one,
+// with its FIND hits in the find colours. False, attrs untouched, for a line
+// with neither: it shows in the colours of its kind.
+bool ColorizeLineAttrs(Task* task, const Line* line, std::vector<std::uint8_t>& attrs);
 // RECOLOR: the whole file (the rest of it loaded first) coloured again from
 // its first line with the type already loaded, and repainted.
 void RecolorCommand(Task* task);

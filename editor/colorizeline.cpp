@@ -1,6 +1,10 @@
-// Colouring the lines of a task: the default colours of the task, the
-// comment state each line starts in, and the lines after an edit.
+// Colouring the lines of a task: the state each data line starts in, kept
+// up to date through edits, and the colours of a line worked out when it is
+// shown or printed.
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/colors.h"
 #include "core/message.h"
@@ -15,18 +19,28 @@
 
 namespace {
 
-std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>((fg & 15) * 16 + (bg & 15)); }
-
-std::uint8_t DefaultAttr(Task* task) {
+std::uint8_t PairAttr(Task* task, int kind) {
   int fg = 0, bg = 0;
-  SessionGetColorPair(TaskGetSession(task), task->browse ? kColorBrowse : kColorEdit, &fg, &bg);
-  return Attr(fg, bg);
+  SessionGetColorPair(TaskGetSession(task), kind, &fg, &bg);
+  return static_cast<std::uint8_t>((fg & 15) * 16 + (bg & 15));
 }
 
 Line* NextData(Line* line) {
   Line* l = LineNext(line);
   while (l && l->type != LineType::Data) l = LineNext(l);
   return l;
+}
+
+// The type the task's lines are coloured by; none in a quiet session.
+const ClrDef* ShownType(Task* task) {
+  Session* s = TaskGetSession(task);
+  return s && !s->quiet ? TaskGetColorization(task) : nullptr;
+}
+
+// The type, when a line's colours can depend on the lines before it.
+const ClrDef* StatefulType(Task* task) {
+  const ClrDef* def = ShownType(task);
+  return def && ColorizeCarriesState(*def) ? def : nullptr;
 }
 
 // The comment state a line starts in: the state after the data line before it.
@@ -37,41 +51,41 @@ bool OpenBefore(const Line* line) {
   return false;
 }
 
-bool Colourable(Task* task) {
-  Session* s = TaskGetSession(task);
-  return s && !s->quiet && TaskGetColorization(task);
+bool StateAfter(const ClrDef& def, const Line* line, bool open) {
+  return line->length > 0 ? ColorizeState(def, LineView(line), open) : open;
 }
 
-// Colours one line from the state before it; true when the state after it changed.
-bool ColourOne(Task* task, Line* line, bool open) {
-  const ClrDef* def = TaskGetColorization(task);
-  const bool was = line->clrOpen != 0;
-  if (!def || line->type != LineType::Data || line->length <= 0 || !Colourable(task)) {
-    LineFreeAttrs(task, line);
-    if (line->type == LineType::Data) line->clrOpen = open;
-    return line->type == LineType::Data && open != was;
-  }
-  if (!LineGetAttrs(line)) LineAllocAttrs(task, line);
-  std::uint8_t* attrs = LineGetAttrs(line);
-  if (!attrs) return false;
-  const ColorizeOutcome out =
-      ColorizeText(*def, LineView(line), {attrs, static_cast<std::size_t>(line->capacity)}, DefaultAttr(task), open);
-  if (out.hadNul && !task->ClrNulWarned) {
-    task->ClrNulWarned = 1;
-    TaskMessage(task, "File '" + std::string(TaskGetPath(task)) + "', lines with X'00' character will not be colorized.",
-                MessageIn::Line, 0);
-  }
-  line->clrOpen = out.commentOpen;
-  return out.commentOpen != was;
+// The first line with X'00' in what the type examines is named once per task.
+void NoteNul(Task* task, const ClrDef& def, const Line* line) {
+  if (task->ClrNulWarned || line->type != LineType::Data || line->length <= 0) return;
+  const std::size_t examined = def.caseSense ? line->length : std::min(int{line->length}, kColorizeCaseFoldMax);
+  if (!std::memchr(line->text, 0, examined)) return;
+  task->ClrNulWarned = 1;
+  TaskMessage(task, "File '" + std::string(TaskGetPath(task)) + "', lines with X'00' character will not be colorized.",
+              MessageIn::Line, 0);
 }
 
 }  // namespace
 
 void ColorizeLine(Task* task, Line* line) {
   if (!task || !line) return;
-  if (!ColourOne(task, line, OpenBefore(line))) return;
-  for (Line* l = NextData(line), *prev = line; l; prev = l, l = NextData(l)) {
-    if (!ColourOne(task, l, prev->clrOpen != 0)) break;
+  LineFreeHits(task, line);
+  if (line->type != LineType::Data) return;
+  const ClrDef* def = ShownType(task);
+  if (!def) return;
+  NoteNul(task, *def, line);
+  if (!ColorizeCarriesState(*def)) return;
+  bool open = OpenBefore(line);
+  for (Line* l = line;;) {
+    const bool was = l->clrOpen != 0;
+    open = StateAfter(*def, l, open);
+    l->clrOpen = open;
+    if (open == was) break;
+    // The line after starts in another state: its colours change, and with
+    // them go the hits marked on it.
+    l = NextData(l);
+    if (!l) break;
+    LineFreeHits(task, l);
   }
 }
 
@@ -82,11 +96,37 @@ void ColorizeAfterRemoval(Task* task, Line* next) {
 
 void ColorizeAllLines(Task* task) {
   if (!task) return;
+  const ClrDef* def = ShownType(task);
+  const ClrDef* stateful = StatefulType(task);
   bool open = false;
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-    ColourOne(task, l, open);
-    if (l->type == LineType::Data) open = l->clrOpen != 0;
+    if (l->hitLen || l->hasExtra) LineFreeHits(task, l);
+    if (l->type != LineType::Data) continue;
+    if (def) NoteNul(task, *def, l);
+    open = stateful && StateAfter(*stateful, l, open);
+    l->clrOpen = open;
   }
+}
+
+bool ColorizeLineAttrs(Task* task, const Line* line, std::vector<std::uint8_t>& attrs) {
+  if (!task || !line) return false;
+  const ClrDef* def = ShownType(task);
+  const std::uint8_t* hits = LineGetHits(line);
+  const bool coloured = def && line->type == LineType::Data && line->length > 0;
+  if (!coloured && !hits) return false;
+  const std::uint8_t dflt = PairAttr(task, task->browse ? kColorBrowse : kColorEdit);
+  // As wide as the buffer: a field type colours the fields that lie within it.
+  attrs.assign(std::max(line->length, line->capacity), dflt);
+  if (coloured)
+    ColorizeText(*def, LineView(line), attrs, dflt, ColorizeCarriesState(*def) && OpenBefore(line));
+  const std::uint8_t find = PairAttr(task, kColorFind);
+  if (hits) {
+    for (int i = 0; i < line->capacity; ++i)
+      if (hits[i]) attrs[static_cast<std::size_t>(i)] = find;
+  }
+  const int hitTo = std::min(line->hitCol - 1 + line->hitLen, static_cast<int>(attrs.size()));
+  for (int i = line->hitCol - 1; i >= 0 && i < hitTo; ++i) attrs[static_cast<std::size_t>(i)] = find;
+  return true;
 }
 
 void RecolorCommand(Task* task) {

@@ -717,17 +717,6 @@ void FindShowHit(Task* task, Line* line, int col, int len) {
   task->repaintPending = true;
 }
 
-namespace {
-
-std::uint8_t PairByte(Session* s, int kind) {
-  int fg = 0;
-  int bg = 0;
-  if (s) SessionGetColorPair(s, kind, &fg, &bg);
-  return static_cast<std::uint8_t>(fg * 16 + bg);
-}
-
-}  // namespace
-
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
   line->findMark = 1;
@@ -735,12 +724,10 @@ void LineHighlightRange(Task* task, Line* line, int col, int len) {
   const int start = col - 1;
   const int end = std::min(start + len, int{line->capacity});
   if (end <= start) return;
-  Session* s = SessionOf(task);
-  std::uint8_t* attrs = LineGetAttrs(line);
-  // A data line without colours of its own shows a hit, or hits that touch,
-  // through its hit range: a CHANGE ALL of a large file then costs no colour
-  // buffer per line.
-  if (!attrs && line->type == LineType::Data && !line->insertPending && end <= UINT16_MAX) {
+  std::uint8_t* hits = LineGetHits(line);
+  // A data line shows a hit, or hits that touch, through its hit range: a
+  // CHANGE ALL of a large file then costs no hit bytes per line.
+  if (!hits && line->type == LineType::Data && !line->insertPending && end <= UINT16_MAX) {
     int from = start, to = end;
     if (line->hitLen) {
       from = std::min(from, int{line->hitCol} - 1);
@@ -752,22 +739,19 @@ void LineHighlightRange(Task* task, Line* line, int col, int len) {
       return;
     }
   }
-  if (!attrs) {
+  if (!hits) {
     const int hitFrom = line->hitCol - 1, hitLen = line->hitLen;
-    LineAllocAttrs(task, line);
-    attrs = LineGetAttrs(line);
-    if (!attrs) return;
-    std::memset(attrs, PairByte(s, task->browse ? kColorBrowse : kColorEdit), static_cast<std::size_t>(line->capacity));
+    LineAllocHits(task, line);
+    hits = LineGetHits(line);
+    if (!hits) return;
     if (hitLen > 0)
-      std::memset(attrs + hitFrom, PairByte(s, kColorFind),
-                  static_cast<std::size_t>(std::min(hitFrom + hitLen, int{line->capacity}) - hitFrom));
+      std::memset(hits + hitFrom, 1, static_cast<std::size_t>(std::min(hitFrom + hitLen, int{line->capacity}) - hitFrom));
   }
-  std::memset(attrs + start, PairByte(s, kColorFind), static_cast<std::size_t>(end - start));
+  std::memset(hits + start, 1, static_cast<std::size_t>(end - start));
 }
 
 // Lines are coloured by the profile's colorization type; without one they
-// keep the plain colours of the edit area, which a line without attribute
-// bytes is painted with.
+// keep the plain colours of the edit area. Either way the hits go.
 void FindRecolourLine(Task* task, Line* line) { ColorizeLine(task, line); }
 
 void FindClearHits(Task* task) {

@@ -299,7 +299,7 @@ void LineFree(Task* task, Line* line) {
 void LineFreeHeld(Task* task, Line* line) {
   if (!line) return;
   if (line->text && !line->arenaText) TextBufFree(SessionOf(task), line->text, line->capacity);
-  if (std::uint8_t* attrs = LineGetAttrs(line)) TextBufFree(SessionOf(task), attrs, line->capacity);
+  if (std::uint8_t* hits = LineGetHits(line)) TextBufFree(SessionOf(task), hits, line->capacity);
 }
 
 Line* LineCopy(Task* task, const Line* line) {
@@ -310,10 +310,10 @@ Line* LineCopy(Task* task, const Line* line) {
   LineSetExcludedCount(copy, LineGetExcludedCount(line));
   copy->findMark = line->findMark;
   if (copy->findMark) task->findMarks = true;
-  if (const std::uint8_t* attrs = LineGetAttrs(line); attrs && copy->capacity > 0) {
-    LineAllocAttrs(task, copy);
-    if (std::uint8_t* to = LineGetAttrs(copy))
-      std::memcpy(to, attrs, static_cast<std::size_t>(std::min(int{line->capacity}, int{copy->capacity})));
+  if (const std::uint8_t* hits = LineGetHits(line); hits && copy->capacity > 0) {
+    LineAllocHits(task, copy);
+    if (std::uint8_t* to = LineGetHits(copy))
+      std::memcpy(to, hits, static_cast<std::size_t>(std::min(int{line->capacity}, int{copy->capacity})));
   }
   copy->hitCol = line->hitCol;
   copy->hitLen = line->hitLen;
@@ -323,7 +323,7 @@ Line* LineCopy(Task* task, const Line* line) {
 void LineSetText(Task* task, Line* line, const char* text, int length) {
   if (!line) return;
   // A line that still has a buffer gives it back first rather than leak it.
-  if (line->text || LineGetAttrs(line)) LineFreeText(task, line);
+  if (line->text || LineGetHits(line)) LineFreeText(task, line);
   if (length < 1) return;
   int granted = 0;
   char* buffer = TextBufAlloc(SessionOf(task), &granted, length);
@@ -353,31 +353,31 @@ void LineFreeText(Task* task, Line* line) {
   if (line->text) FreeTextBuffer(task, line, line->text, line->capacity);
   line->text = nullptr;
   line->arenaText = 0;
-  LineFreeAttrs(task, line);
+  LineFreeHits(task, line);
   line->capacity = 0;
   line->length = 0;
 }
 
-void LineAllocAttrs(Task* task, Line* line) {
+void LineAllocHits(Task* task, Line* line) {
   if (!line) return;
   line->hitLen = 0;
   if (line->capacity == 0) return;
-  if (std::uint8_t* attrs = LineGetAttrs(line)) {
-    std::memset(attrs, 0, static_cast<std::size_t>(line->capacity));
+  if (std::uint8_t* hits = LineGetHits(line)) {
+    std::memset(hits, 0, static_cast<std::size_t>(line->capacity));
     return;
   }
   LineExtra* extra = Extra(line);
   if (!extra) return;
   int granted = 0;
-  extra->attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(task), &granted, line->capacity));
+  extra->hits = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(task), &granted, line->capacity));
 }
 
-void LineFreeAttrs(Task* task, Line* line) {
+void LineFreeHits(Task* task, Line* line) {
   if (line) line->hitLen = 0;
-  std::uint8_t* attrs = LineGetAttrs(line);
-  if (!attrs) return;
-  TextBufFree(SessionOf(task), attrs, line->capacity);
-  ExtraOf(line)->attrs = nullptr;
+  std::uint8_t* hits = LineGetHits(line);
+  if (!hits) return;
+  TextBufFree(SessionOf(task), hits, line->capacity);
+  ExtraOf(line)->hits = nullptr;
 }
 
 int LineGrow(Task* task, Line* line, int capacity) {
@@ -387,17 +387,17 @@ int LineGrow(Task* task, Line* line, int capacity) {
   int granted = 0;
   char* text = TextBufAlloc(s, &granted, capacity);
   if (!text) return -1;
-  std::uint8_t* attrs = nullptr;
-  if (std::uint8_t* old = LineGetAttrs(line)) {
-    int attrGranted = 0;
-    attrs = reinterpret_cast<std::uint8_t*>(TextBufAlloc(s, &attrGranted, granted));
-    if (!attrs) {
+  std::uint8_t* hits = nullptr;
+  if (std::uint8_t* old = LineGetHits(line)) {
+    int hitGranted = 0;
+    hits = reinterpret_cast<std::uint8_t*>(TextBufAlloc(s, &hitGranted, granted));
+    if (!hits) {
       TextBufFree(s, text, granted);
       return -1;
     }
-    std::memcpy(attrs, old, static_cast<std::size_t>(line->capacity));
+    std::memcpy(hits, old, static_cast<std::size_t>(line->capacity));
     TextBufFree(s, old, line->capacity);
-    ExtraOf(line)->attrs = attrs;
+    ExtraOf(line)->hits = hits;
   }
   if (line->text) {
     std::memcpy(text, line->text, static_cast<std::size_t>(line->length));
@@ -439,13 +439,13 @@ void LineTrimTrailing(Task* task, Line* line) {
 
 void LineFitBuffer(Task* task, Line* line) {
   if (!line) return;
-  if (const LineExtra* extra = ExtraOf(line); extra && !extra->attrs && !extra->excludedCount && !extra->selStart &&
+  if (const LineExtra* extra = ExtraOf(line); extra && !extra->hits && !extra->excludedCount && !extra->selStart &&
                                       !extra->selEnd && !extra->unpaddedLength &&
                                       std::memcmp(extra->command, kBlankArea, kLineCmdWidth) == 0 &&
                                       std::memcmp(extra->label, kBlankArea, kLineCmdWidth) == 0) {
     DropExtra(line);
   }
-  if (!line->text || line->arenaText || line->length < 1 || LineGetAttrs(line)) return;
+  if (!line->text || line->arenaText || line->length < 1 || LineGetHits(line)) return;
   Session* s = SessionOf(task);
   int granted = 0;
   char* fit = TextBufAlloc(s, &granted, line->length);
@@ -470,7 +470,7 @@ int LineReplaceText(Task* task, Line* line, std::string_view text) {
 int LineReplaceTextExact(Task* task, Line* line, std::string_view text) {
   if (!line) return -1;
   const int length = static_cast<int>(text.size());
-  if (length == 0 || LineGetAttrs(line)) return LineReplaceText(task, line, text);
+  if (length == 0 || LineGetHits(line)) return LineReplaceText(task, line, text);
   if (!line->arenaText || line->capacity != length) {
     char* exact = LineStoreCarveText(task ? TaskGetLineStore(task) : nullptr, length);
     if (!exact) return LineReplaceText(task, line, text);
@@ -757,11 +757,11 @@ void LineSetLength(Line* line, int length) {
 int LineGetCapacity(const Line* line) { return line ? line->capacity : 0; }
 LineTextParts LineTakeTextParts(const Line* line) {
   return {line->text,         line->length,       line->capacity, LineGetUnpaddedLength(line),
-          line->arenaText != 0, LineGetAttrs(line), line->hitCol,   line->hitLen};
+          line->arenaText != 0, LineGetHits(line), line->hitCol,   line->hitLen};
 }
 
 char* LineTakeLoadedText(Task* task, Line* line) {
-  if (!line || !line->arenaText || !line->text || line->length != line->capacity || LineGetAttrs(line)) return nullptr;
+  if (!line || !line->arenaText || !line->text || line->length != line->capacity || LineGetHits(line)) return nullptr;
   int granted = 0;
   char* copy = TextBufAlloc(SessionOf(task), &granted, line->length);
   if (!copy) return nullptr;
@@ -781,11 +781,11 @@ void LinePutTextParts(Line* line, const LineTextParts& parts) {
   LineSetUnpaddedLength(line, parts.unpaddedLength);
   line->hitCol = parts.hitCol;
   line->hitLen = parts.hitLen;
-  if (parts.attrs || line->hasExtra)
-    if (LineExtra* extra = Extra(line)) extra->attrs = parts.attrs;
+  if (parts.hits || line->hasExtra)
+    if (LineExtra* extra = Extra(line)) extra->hits = parts.hits;
 }
 
-std::uint8_t* LineGetAttrs(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->attrs : nullptr; }
+std::uint8_t* LineGetHits(const Line* line) { return line && line->hasExtra ? ExtraOf(line)->hits : nullptr; }
 int LineGetNumber(const Line* line) {
   return line && line->type == LineType::Data ? static_cast<int>(LineIndexDataOrdinal(line)) : 0;
 }

@@ -35,7 +35,7 @@ inline constexpr int kLineCmdWidth = 9;  // characters of the line-command area 
 // What few lines carry: made on demand by the first setter that stores
 // something other than the default, and freed with the line.
 struct LineExtra {
-  std::uint8_t* attrs = nullptr;  // colour of each text position (fg * 16 + bg), capacity bytes
+  std::uint8_t* hits = nullptr;  // FIND hits: a byte per text position, not 0 on a hit; capacity bytes
   int excludedCount = 0;          // placeholder: how many lines it stands for
   int selStart = 0, selEnd = 0;   // selection columns on this line, 0 when none
   int unpaddedLength = 0;         // while padded: the length before the first LinePad
@@ -54,10 +54,9 @@ struct Line {
   std::uint32_t block = 0;    // the id of its block of the task's line index, 0 while off the list
   std::uint16_t length = 0;   // characters in use
   std::uint16_t capacity = 0;  // usable bytes of the text buffer
-  // A hit of FIND or CHANGE on a line without colour attributes: hitLen
-  // characters from column hitCol show in the find colour. Attributes, once
-  // a line has them, hold the hits instead; whatever makes or frees them
-  // clears this range.
+  // A hit of FIND or CHANGE: hitLen characters from column hitCol show in
+  // the find colour. Hits that do not touch go to the line's hit bytes
+  // instead; whatever makes or frees them clears this range.
   std::uint16_t hitCol = 0, hitLen = 0;
   LineType type = LineType::None;
   std::uint8_t error : 1 = 0;          // shown as ==ERR>
@@ -115,42 +114,42 @@ Line* LineNew(Task* task, const char* text, int length);
 // The same for a line read from the file: its text is carved from the store's
 // arena with room for `capacity` bytes (at least the length).
 Line* LineNewLoaded(Task* task, const char* text, int length, int capacity);
-// Frees the text, the attributes and the record; null is ignored.
+// Frees the text, the hit bytes and the record; null is ignored.
 void LineFree(Task* task, Line* line);
 // At the end of its task: gives back what the line holds outside its store (a
-// text buffer of the session's, colour attributes). The record, a loaded text
+// text buffer of the session's, hit bytes). The record, a loaded text
 // and the side record go with the store.
 void LineFreeHeld(Task* task, Line* line);
-// A new line with the text, length, type, attributes, excluded count and find
-// mark of the line; everything else as in a new line.
+// A new line with the text, length, type, hits, excluded count and find mark
+// of the line; everything else as in a new line.
 Line* LineCopy(Task* task, const Line* line);
 // Gives the line a buffer of at least length bytes holding the text (length 0
 // when text is null). A length below 1 leaves the line without text.
 void LineSetText(Task* task, Line* line, const char* text, int length);
 void LineFreeText(Task* task, Line* line);
-// A zeroed attribute buffer as large as the capacity (none when it is 0).
-// Both clear the hit range.
-void LineAllocAttrs(Task* task, Line* line);
-void LineFreeAttrs(Task* task, Line* line);
+// Zeroed hit bytes as many as the capacity (none when it is 0). Both clear
+// the hit range.
+void LineAllocHits(Task* task, Line* line);
+void LineFreeHits(Task* task, Line* line);
 
-// What a line's text is made of (its buffer, colours and unpadded length), so
+// What a line's text is made of (its buffer, hits and unpadded length), so
 // that texts can trade lines within one task without being copied.
 struct LineTextParts {
   char* text = nullptr;
   int length = 0, capacity = 0, unpaddedLength = 0;
   bool arenaText = false;
-  std::uint8_t* attrs = nullptr;
+  std::uint8_t* hits = nullptr;
   std::uint16_t hitCol = 0, hitLen = 0;
 };
 LineTextParts LineTakeTextParts(const Line* line);
 void LinePutTextParts(Line* line, const LineTextParts& parts);
 // For the journal: when the line's text is a loaded one (in the store's arena,
-// exactly as long as its buffer) and it has no attributes, the line gets a
+// exactly as long as its buffer) and it has no hit bytes, the line gets a
 // buffer of its own with a copy, and the arena text is handed over (its new
 // owner gives it back to the line with LinePutTextParts or drops it with
 // LineStoreDropText). Null, the line unchanged, otherwise.
 char* LineTakeLoadedText(Task* task, Line* line);
-// Makes the capacity at least `capacity`, keeping text and attributes.
+// Makes the capacity at least `capacity`, keeping text and hits.
 // 0, or -1 when the buffer could not be had (the text-buffer manager said why).
 int LineGrow(Task* task, Line* line, int capacity);
 // Appends blanks up to length, marking the line (and its task) padded.
@@ -165,13 +164,13 @@ void LineTrimTrailing(Task* task, Line* line);
 // than its text now needs moves to a buffer that fits, and a side record that
 // holds nothing goes, so that a CHANGE of many lines keeps no padding room.
 void LineFitBuffer(Task* task, Line* line);
-// Makes the text the line's, growing its buffer when needed (the attributes
+// Makes the text the line's, growing its buffer when needed (the hit bytes
 // stay). 0, or -1 when the buffer could not be had (the line is unchanged).
 int LineReplaceText(Task* task, Line* line, std::string_view text);
 // The same for a command that rewrites many lines at once: the text is carved
 // at its exact length from the store's arena (the buffer the line had goes),
 // so that a line keeps neither a buffer header nor room it does not use. A
-// line with attributes keeps LineReplaceText's way.
+// line with hit bytes keeps LineReplaceText's way.
 int LineReplaceTextExact(Task* task, Line* line, std::string_view text);
 
 // Before the first change of a data line since its touched mark was cleared:
@@ -226,7 +225,7 @@ int LineGetLength(const Line* line);
 // Kept within 0 and the capacity.
 void LineSetLength(Line* line, int length);
 int LineGetCapacity(const Line* line);
-std::uint8_t* LineGetAttrs(const Line* line);
+std::uint8_t* LineGetHits(const Line* line);
 // The ordinal shown in messages and the status line: the data line's place
 // among the data lines of its task (0 for other lines and lines off the list).
 int LineGetNumber(const Line* line);

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "core/charset.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/colorize.h"
 #include "editor/editwnd.h"
 #include "editor/fileprofile.h"
 #include "editor/task.h"
@@ -181,11 +183,11 @@ bool Selected(const Line* line, int column) {
 }
 
 // The k characters of the text from position `from` (0-based), each in the
-// colours the selection, its attribute byte or its kind give it.
-void ComposeShifted(const PaintSettings& ps, const Line* line, int from, int k, ColorPair kindColors,
-                    PaintRow& out) {
+// colours the selection, its hit range, its attribute bytes (none: the line
+// shows no colours of its own) or its kind give it.
+void ComposeShifted(const PaintSettings& ps, const Line* line, const std::uint8_t* attrs, int from, int k,
+                    ColorPair kindColors, PaintRow& out) {
   const bool selection = LineGetSelStart(line) > 0;
-  const std::uint8_t* attrs = LineGetAttrs(line);
   const int hitFrom = line->hitCol - 1, hitTo = line->hitCol - 1 + line->hitLen;
   if (!selection && !attrs && !line->hitLen) {
     EmitText(ps, out, line->text + from, k, kindColors.fg, kindColors.bg);
@@ -327,7 +329,9 @@ void EditComposeRow(const PaintSettings& ps, Task* task, int row, PaintRow& out)
     n -= k;
   } else if (len > 0 && ps.leftOffset < len) {
     int k = std::min(len - ps.leftOffset, n);
-    ComposeShifted(ps, line, ps.leftOffset, k, kind, out);
+    std::vector<std::uint8_t> attrs;
+    const bool own = ColorizeLineAttrs(task, line, attrs);
+    ComposeShifted(ps, line, own ? attrs.data() : nullptr, ps.leftOffset, k, kind, out);
     n -= k;
   }
   ColorPair fill = ps.showEol ? Pair(ps, kColorNumbers) : kind;

@@ -25,7 +25,7 @@ struct Task;
 void EditPaintRows(Session* s, Task* task, Canvas& canvas);
 
 // The colours of a row's text by the type of its line (None for a row without
-// a line): the kind colours, unless attribute bytes or a selection say otherwise.
+// a line): the kind colours, unless its type's colours, hits or a selection say otherwise.
 void LineKindColors(Task* task, LineType type, int insertPending, int* fg, int* bg);
 
 // The prefix texts of a data line for a prefix of `width` columns (0 to 9):

@@ -11,6 +11,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "editor/colorize.h"
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
@@ -25,15 +26,16 @@ namespace {
 
 enum class Which { All, OnlyExcluded, OnlyShown };
 
-std::vector<PrintLine> LinesToPrint(Line* first, Line* last, Which which) {
+std::vector<PrintLine> LinesToPrint(Task* task, Line* first, Line* last, Which which) {
   std::vector<PrintLine> out;
+  std::vector<std::uint8_t> attrs;
   for (Line* line = first; line; line = LineNext(line)) {
     const bool wanted = which == Which::All || (which == Which::OnlyShown) == static_cast<bool>(line->visible);
     if (LineIsData(line) && wanted) {
       PrintLine& p = out.emplace_back();
       p.text.assign(line->text ? line->text : "", static_cast<std::size_t>(line->length));
-      if (const std::uint8_t* attrs = LineGetAttrs(line))
-        p.attrs.assign(reinterpret_cast<const char*>(attrs), static_cast<std::size_t>(line->length));
+      if (ColorizeLineAttrs(task, line, attrs))
+        p.attrs.assign(reinterpret_cast<const char*>(attrs.data()), static_cast<std::size_t>(line->length));
     }
     if (line == last) break;
   }
@@ -137,7 +139,7 @@ void PrintPartCommand(Task* task, std::string_view operand) {
     first = TaskGetFirstLine(task);
     last = TaskGetLastLine(task);
   }
-  PrintLines(s, LinesToPrint(first, last, which), task->path, PrintRuler(s),
+  PrintLines(s, LinesToPrint(task, first, last, which), task->path, PrintRuler(s),
              DisplayCodePage(TaskGetCharsetDisplay(task)));
   SessionRefreshTitle(s);
   SelClear(task);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -74,30 +76,51 @@ class Sorter {
     texts_ = &texts;
     from_ = from;
     length_ = length;
-    std::vector<std::size_t> scratch(order.size());
+    // The sort moves the first eight bytes of each key (in collating order)
+    // with its index, so that most comparisons read no text at all.
+    const std::size_t n = order.size();
+    // Every element is written before it is read: no time goes on zeroing them.
+    std::unique_ptr<SortKey[]> keys(new SortKey[n]), scratch(new SortKey[n]);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = {Head(texts[order[i]]), order[i]};
     // Bottom-up merge sort: stable, without recursion, and it can stop
     // between any two steps with every index still there once.
-    for (std::size_t width = 1; width < order.size(); width *= 2) {
-      for (std::size_t lo = 0; lo < order.size(); lo += 2 * width) {
-        const std::size_t mid = std::min(lo + width, order.size());
-        const std::size_t hi = std::min(lo + 2 * width, order.size());
+    for (std::size_t width = 1; width < n; width *= 2) {
+      for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+        const std::size_t mid = std::min(lo + width, n);
+        const std::size_t hi = std::min(lo + 2 * width, n);
         std::size_t a = lo, b = mid, out = lo;
-        while (a < mid && b < hi) scratch[out++] = Less(order[b], order[a]) ? order[b++] : order[a++];
-        while (a < mid) scratch[out++] = order[a++];
-        while (b < hi) scratch[out++] = order[b++];
+        while (a < mid && b < hi) scratch[out++] = Less(keys[b], keys[a]) ? keys[b++] : keys[a++];
+        while (a < mid) scratch[out++] = keys[a++];
+        while (b < hi) scratch[out++] = keys[b++];
         if (Step(hi - lo)) return false;
       }
-      order.swap(scratch);
+      keys.swap(scratch);
     }
+    for (std::size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return true;
   }
 
  private:
-  bool Less(std::size_t x, std::size_t y) const {
-    const auto* a = reinterpret_cast<const unsigned char*>((*texts_)[x] + from_);
-    const auto* b = reinterpret_cast<const unsigned char*>((*texts_)[y] + from_);
-    if (collation_.identity) return std::memcmp(a, b, length_) < 0;
-    for (std::size_t i = 0; i < length_; ++i) {
+  struct SortKey {
+    std::uint64_t head;  // the key's first bytes by rank, the first one highest
+    std::size_t index;
+  };
+  static constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+
+  std::uint64_t Head(const char* text) const {
+    const auto* k = reinterpret_cast<const unsigned char*>(text + from_);
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kHeadBytes; ++i) head = head << 8 | (i < length_ ? collation_.rank[k[i]] : 0);
+    return head;
+  }
+
+  bool Less(const SortKey& x, const SortKey& y) const {
+    if (x.head != y.head) return x.head < y.head;
+    if (length_ <= kHeadBytes) return false;
+    const auto* a = reinterpret_cast<const unsigned char*>((*texts_)[x.index] + from_);
+    const auto* b = reinterpret_cast<const unsigned char*>((*texts_)[y.index] + from_);
+    if (collation_.identity) return std::memcmp(a + kHeadBytes, b + kHeadBytes, length_ - kHeadBytes) < 0;
+    for (std::size_t i = kHeadBytes; i < length_; ++i) {
       if (a[i] != b[i]) return collation_.rank[a[i]] < collation_.rank[b[i]];
     }
     return false;
@@ -144,22 +167,51 @@ bool InScope(const Line* line, Scope scope) {
   return true;
 }
 
+// Applies the order to the lines from `first` on: line first + i gets what
+// line first + order[i] held. Each cycle of the order is followed once,
+// holding one line's part aside, so that no copy of the whole run is made.
+template <typename Part>
+void Permute(const std::vector<std::size_t>& order, std::size_t first, Part part) {
+  const std::size_t n = order.size();
+  std::vector<bool> placed(n);
+  for (std::size_t start = 0; start < n; ++start) {
+    if (placed[start] || order[start] == start) continue;
+    part.Hold(first + start);
+    std::size_t i = start;
+    for (std::size_t j = order[i]; j != start; i = j, j = order[i]) {
+      part.Move(first + j, first + i);
+      placed[i] = true;
+    }
+    part.PutHeld(first + i);
+    placed[i] = true;
+  }
+}
+
 // The texts of the lines in their new order: whole texts change lines when
 // the bounds cover them, else only the columns within the bounds.
 void WriteBack(const std::vector<Line*>& lines, const std::vector<std::size_t>& order,
                std::size_t first, int left, int right, int widest) {
-  const std::size_t n = order.size();
   if (left == 1 && widest <= right) {
-    std::vector<LineTextParts> saved(n);
-    for (std::size_t i = 0; i < n; ++i) saved[i] = LineTakeTextParts(lines[first + order[i]]);
-    for (std::size_t i = 0; i < n; ++i) LinePutTextParts(lines[first + i], saved[i]);
+    struct Texts {
+      const std::vector<Line*>& lines;
+      LineTextParts held;
+      void Hold(std::size_t at) { held = LineTakeTextParts(lines[at]); }
+      void Move(std::size_t from, std::size_t to) { LinePutTextParts(lines[to], LineTakeTextParts(lines[from])); }
+      void PutHeld(std::size_t at) { LinePutTextParts(lines[at], held); }
+    };
+    Permute(order, first, Texts{lines, {}});
     return;
   }
+  struct Columns {
+    const std::vector<Line*>& lines;
+    std::size_t from, count;
+    std::string held;
+    void Hold(std::size_t at) { held.assign(lines[at]->text + from, count); }
+    void Move(std::size_t src, std::size_t to) { std::memcpy(lines[to]->text + from, lines[src]->text + from, count); }
+    void PutHeld(std::size_t at) { std::memcpy(lines[at]->text + from, held.data(), count); }
+  };
   const auto from = static_cast<std::size_t>(left - 1);
-  const auto count = static_cast<std::size_t>(std::min(right, widest)) - from;
-  std::vector<std::string> columns(n);
-  for (std::size_t i = 0; i < n; ++i) columns[i].assign(lines[first + order[i]]->text + from, count);
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(lines[first + i]->text + from, columns[i].data(), count);
+  Permute(order, first, Columns{lines, from, static_cast<std::size_t>(std::min(right, widest)) - from, {}});
 }
 
 // Sorts the lines by the fields: false when ESC stopped it. *written tells
@@ -299,9 +351,9 @@ void SortCommand(Task* task, std::string_view operand) {
       if (!LineIsData(l)) continue;
       // Moved texts lose their trailing blanks; unmoved ones only the padding.
       if (TaskGetRecfm(task) == 'V') written ? LineTrimTrailing(task, l) : LineTrimForVariable(task, l);
-      if (written) ColorizeLine(task, l);
     }
     if (written) {
+      ColorizeAllLines(task);
       TaskRenumberOrdinals(task);
       task->modified = true;
     }

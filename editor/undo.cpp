@@ -98,9 +98,8 @@ class JournalPaused {
 
 void UndoChange(Task* task, UndoEntry* entry) {
   Line* line = LineOf(task, entry);
-  // The line's colours were those of the changed text; ColorizeLine below
-  // gives it the old text's.
-  LineFreeAttrs(task, line);
+  // The hits were found in the changed text.
+  LineFreeHits(task, line);
   // Without a buffer for the old text (the text-buffer manager said why) the
   // line keeps the changed one.
   if (entry->oldLoaded) {
@@ -155,7 +154,7 @@ bool UndoInsert(Task* task, UndoEntry* entry) {
   if (line->wasCols) {
     LineSetType(line, LineType::Cols);
     line->wasCols = 0;
-    LineFreeAttrs(task, line);
+    LineFreeHits(task, line);
   } else if (line->wasNote) {
     LineSetType(line, LineType::Note);
     line->wasNote = 0;

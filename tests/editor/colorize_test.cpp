@@ -143,6 +143,42 @@ TEST(ColorizeText, FieldsInOrderUntilOneLiesBeyondTheLine) {
   EXPECT_EQ(Paint(*type.def, "abc", false, 11).letters, "11222122222");
 }
 
+// The state alone, as lines are loaded and edited, is the state colouring
+// the text would end in: markers in literals and to-end comments, markers
+// cut by the fold limit, X'00', and types whose comment is off or absent.
+TEST(ColorizeState, AgreesWithColouringTheText) {
+  const std::string longLine = std::string(1021, ' ') + "IF /*" + std::string(974, ' ');
+  const std::string texts[] = {"",
+                               "IF a",
+                               "x /* b",
+                               "c */ IF",
+                               "'/*' x",
+                               "// /* x",
+                               "a */ b /* c",
+                               "/* a */",
+                               "      * /*",
+                               "rem x",
+                               "REM x MER y",
+                               std::string("IF\0/*", 5),
+                               longLine,
+                               std::string(1022, ' ') + "*/"};
+  const std::string types[] = {std::string(kWordType), "COLOR_CASE_SENSE YES\n" + std::string(kWordType),
+                               "COLOR_BEGEND 2,0,REM,MER\n", "COLOR_BEGEND 2,0,rem,mer\n",
+                               "COLOR_BEGEND 2,2,/*,*/\n", "COLOR_FIELD 1,2,1,3,a\n", "COLOR_TO_END 3,0,//\n"};
+  for (const std::string& typeText : types) {
+    ClrParseResult type = Type(typeText);
+    ASSERT_TRUE(type.def) << typeText;
+    for (const std::string& text : texts) {
+      for (bool open : {false, true}) {
+        // A type that carries no state never starts a line inside a comment.
+        if (open && !ColorizeCarriesState(*type.def)) continue;
+        EXPECT_EQ(ColorizeState(*type.def, text, open), Paint(*type.def, text, open).open)
+            << typeText << " | " << text.substr(0, 40) << " | " << open;
+      }
+    }
+  }
+}
+
 TEST(ColorizeText, ALineWithNulKeepsTheDefault) {
   for (std::string_view text : {kWordType, std::string_view("COLOR_FIELD 1,2,1,3,a\n")}) {
     ClrParseResult type = Type(text);
@@ -164,16 +200,18 @@ class ColorizeTaskTest : public TaskFixture {
     s->colorPairs[kColorBrowse] = {1, 3};
   }
 
-  static std::string Letters(Line* line) {
-    if (!line || !LineGetAttrs(line)) return "none";
+  // The colours the line is shown in; "none" when it shows those of its kind.
+  static std::string Letters(Task* t, Line* line) {
+    std::vector<std::uint8_t> attrs;
+    if (!line || !ColorizeLineAttrs(t, line, attrs)) return "none";
     std::string out;
-    for (int i = 0; i < line->length; ++i) out += Letter(LineGetAttrs(line)[i]);
+    for (int i = 0; i < line->length; ++i) out += Letter(attrs[static_cast<std::size_t>(i)]);
     return out;
   }
   static Strings AllLetters(Task* t) {
     Strings out;
     for (Line* l = TaskGetFirstLine(t); l; l = LineNext(l))
-      if (LineIsData(l)) out.push_back(Letters(l));
+      if (LineIsData(l)) out.push_back(Letters(t, l));
     return out;
   }
 };
@@ -235,10 +273,10 @@ TEST_F(ColorizeTaskTest, RecolorColoursTheFileAgainWithTheTypeItHas) {
   Task* t = OpenLines({"IF /*", "x */ IF", "IF"}, "Color=TST\n");
   ASSERT_TRUE(t);
   const Strings coloured = AllLetters(t);
-  // Lines changed behind the painter's back, and the type's file changed on disk.
+  // A state changed behind the painter's back, and the type's file changed on disk.
   Line* second = TaskGetDataLine(t, 2);
-  LineGetAttrs(second)[0] = 0x12;
   second->clrOpen = 1;
+  EXPECT_NE(AllLetters(t), coloured);
   std::ofstream(dir / "profiles" / "TST.clr") << "COLOR_WORD_SET 12,0\nCOLOR_WORD IF\n";
   ExecuteEditCommand(s, "RECOLOR");
   // Coloured from the top with the type loaded: the file is not read again.

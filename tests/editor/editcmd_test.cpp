@@ -328,12 +328,12 @@ TEST_F(EditCmdTest, ColormapLeavesTheTaskUncoloured) {
   Task* t = Edit("a.t", "x\n");
   ASSERT_TRUE(t);
   Line* line = TaskGetDataLine(t, 1);
-  LineAllocAttrs(t, line);
-  ASSERT_NE(LineGetAttrs(line), nullptr);
+  LineAllocHits(t, line);
+  ASSERT_NE(LineGetHits(line), nullptr);
   EXPECT_EQ(Exec("COLORMAP"), Strings{"COLORMAP requires one parameter:  P1 = colorization-type"});
-  EXPECT_NE(LineGetAttrs(line), nullptr);
+  EXPECT_NE(LineGetHits(line), nullptr);
   EXPECT_EQ(Exec("COLORMAP ABCDEFGH"), Strings{"COLORMAP name too long."});
-  EXPECT_EQ(LineGetAttrs(line), nullptr);
+  EXPECT_EQ(LineGetHits(line), nullptr);
   EXPECT_EQ(Exec("COLORMAP none"), Strings{});
   // A type without a file along the path gives no colours and no message.
   EXPECT_EQ(Exec("COLORMAP abcdefg"), Strings{});

@@ -152,8 +152,8 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   EXPECT_TRUE(LineIsVisible(line));
   EXPECT_GE(LineGetCapacity(line), 5);
 
-  LineAllocAttrs(task, line);
-  LineGetAttrs(line)[1] = 0x1E;
+  LineAllocHits(task, line);
+  LineGetHits(line)[1] = 0x1E;
   LineSetExcludedCount(line, 3);
   LineSetFindMark(line, 1);
   LineSetError(line, 1);
@@ -163,8 +163,8 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   TaskLinkLine(task, nullptr, copy);
   EXPECT_EQ(Text(copy), "hello");
   EXPECT_EQ(LineGetType(copy), LineType::Data);
-  ASSERT_NE(LineGetAttrs(copy), nullptr);
-  EXPECT_EQ(LineGetAttrs(copy)[1], 0x1E);
+  ASSERT_NE(LineGetHits(copy), nullptr);
+  EXPECT_EQ(LineGetHits(copy)[1], 0x1E);
   EXPECT_EQ(LineGetExcludedCount(copy), 3);
   EXPECT_TRUE(LineHasFindMark(copy));
   EXPECT_FALSE(LineIsError(copy));
@@ -174,13 +174,13 @@ TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
 
 TEST_F(LineTest, GrowingPastThePoolSizesKeepsTextAndAttributes) {
   Line* line = Add("abc");
-  LineAllocAttrs(task, line);
-  LineGetAttrs(line)[2] = 7;
+  LineAllocHits(task, line);
+  LineGetHits(line)[2] = 7;
   ASSERT_EQ(LineGrow(task, line, 1000), 0);
   EXPECT_GE(LineGetCapacity(line), 1000);
   EXPECT_EQ(Text(line), "abc");
-  EXPECT_EQ(LineGetAttrs(line)[2], 7);
-  EXPECT_EQ(LineGetAttrs(line)[999], 0);
+  EXPECT_EQ(LineGetHits(line)[2], 7);
+  EXPECT_EQ(LineGetHits(line)[999], 0);
   // The text-buffer limit is the line's limit.
   EXPECT_EQ(LineGrow(task, line, 64001), -1);
   EXPECT_EQ(Text(line), "abc");
@@ -217,14 +217,14 @@ TEST_F(LineTest, PaddingAndTrimming) {
   }
 
   // After a command the padded lines are trimmed into buffers that fit them,
-  // without the side record their padding made; coloured lines keep theirs.
+  // without the side record their padding made; lines with hit bytes keep theirs.
   ClearLines();
   Line* wide = Add("wide");
   Line* coloured = Add("coloured");
   Line* labelled = Add("labelled");
   LineSetLabel(labelled, ".here");
   for (Line* line : {wide, coloured, labelled}) LinePad(task, line, 300);
-  LineAllocAttrs(task, coloured);
+  LineAllocHits(task, coloured);
   EXPECT_TRUE(wide->hasExtra);
   TaskUnpadLines(task);
   EXPECT_EQ(Text(wide), "wide");
@@ -232,7 +232,7 @@ TEST_F(LineTest, PaddingAndTrimming) {
   EXPECT_FALSE(wide->hasExtra);
   EXPECT_EQ(Text(coloured), "coloured");
   EXPECT_EQ(LineGetCapacity(coloured), 300);
-  EXPECT_NE(LineGetAttrs(coloured), nullptr);
+  EXPECT_NE(LineGetHits(coloured), nullptr);
   EXPECT_EQ(Text(labelled), "labelled");
   EXPECT_EQ(LineGetCapacity(labelled), 16);
   EXPECT_TRUE(LineLabelIs(labelled, ".here"));

@@ -34,14 +34,13 @@ class LocateTest : public TaskFixture {
   }
   static void Label(Task* task, int n, const std::string& label) { LineSetLabel(TaskGetDataLine(task, n), label); }
   // The first and last columns (1-based) of a line shown in the find colour
-  // (its hit range, or its attribute bytes), 0 0 for none.
+  // (its hit range, or its hit bytes), 0 0 for none.
   static std::pair<int, int> Lit(Line* line) {
-    constexpr std::uint8_t find = 14 * 16 + 1;
-    const std::uint8_t* a = LineGetAttrs(line);
+    const std::uint8_t* a = LineGetHits(line);
     int first = 0, last = 0;
     for (int i = 0; i < LineGetLength(line); ++i) {
       const bool inRange = i >= line->hitCol - 1 && i < line->hitCol - 1 + line->hitLen;
-      if (inRange || (a && a[i] == find)) {
+      if (inRange || (a && a[i])) {
         if (!first) first = i + 1;
         last = i + 1;
       }

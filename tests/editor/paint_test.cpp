@@ -273,13 +273,14 @@ TEST_F(PaintTest, AnExcludedBlockShowsOnePlaceholderRow) {
   EXPECT_EQ(Trimmed(3), "00004 r");
 }
 
-TEST_F(PaintTest, SelectionAndAttributeBytesColourTheirColumns) {
-  Task* t = OpenText("abcdefgh\nplain text\n");
+TEST_F(PaintTest, SelectionAndTheTypesColoursColourTheirColumns) {
+  VarSetValue(s, "ZPATH.COLORIZATION", (dir / "profiles").string());
+  std::ofstream(dir / "profiles" / "PNT.clr")
+      << "COLOR_DELIMITERS .\nCOLOR_WORD_SET 9,12\nCOLOR_WORD ABCD\nCOLOR_WORD_SET 10,3\nCOLOR_WORD EFG\n";
+  Profile("Color=PNT\n");
+  Task* t = OpenText("abcd.efg\nplain text\n");
   ASSERT_NE(t, nullptr);
   Line* coloured = DataLine(t, 1);
-  LineAllocAttrs(t, coloured);
-  ASSERT_NE(LineGetAttrs(coloured), nullptr);
-  for (int i = 0; i < 8; ++i) LineGetAttrs(coloured)[i] = static_cast<std::uint8_t>(i < 4 ? 0x9C : 0xA3);
   LineSetSelStart(coloured, 3);
   LineSetSelEnd(coloured, 5);
   Line* plain = DataLine(t, 2);
@@ -297,8 +298,8 @@ TEST_F(PaintTest, SelectionAndAttributeBytesColourTheirColumns) {
 }
 
 // Hits show in the find colour: a hit, or hits that touch, through the line's
-// hit range without a colour buffer; a hit apart from the others through
-// attribute bytes. Recolouring the line takes them away.
+// hit range; a hit apart from the others through hit bytes. Recolouring the
+// line takes them away.
 TEST_F(PaintTest, FindHitsShowInTheFindColour) {
   Task* t = OpenText("abcdefgh\nabcdefgh\n");
   ASSERT_NE(t, nullptr);
@@ -308,8 +309,8 @@ TEST_F(PaintTest, FindHitsShowInTheFindColour) {
   LineHighlightRange(t, one, 4, 1);  // touches the first hit
   LineHighlightRange(t, two, 2, 1);
   LineHighlightRange(t, two, 6, 2);  // apart from it
-  EXPECT_EQ(LineGetAttrs(one), nullptr);
-  EXPECT_NE(LineGetAttrs(two), nullptr);
+  EXPECT_EQ(LineGetHits(one), nullptr);
+  EXPECT_NE(LineGetHits(two), nullptr);
   EXPECT_TRUE(LineHasFindMark(one) && LineHasFindMark(two));
   Paint();
   const Colors e = Kind(kColorEdit), f = Kind(kColorFind);

@@ -42,6 +42,8 @@ TEST_F(SortTest, SortsByFieldsAndDirections) {
       {{"xb 1", "xa 2", "xb 3", "xa 4"}, "2 2", {"xa 2", "xa 4", "xb 1", "xb 3"}},  // equal keys keep their order
       {{"xb 1", "xa 2", "xb 3", "xa 4"}, "2 2 d", {"xb 3", "xb 1", "xa 4", "xa 2"}},  // and turn round descending
       {{"ab", "a", "", "b"}, "2", {"a", "", "b", "ab"}},  // short lines sort as blanks
+      // Keys longer than eight characters that differ only after them.
+      {{"aaaaaaaaac", "aaaaaaaaab", "aaaaaaaaba"}, "1 10", {"aaaaaaaaab", "aaaaaaaaac", "aaaaaaaaba"}},
       {{"c", "b", "a"}, "1 x", {"c", "b", "a"}},  // no excluded lines: fewer than two in scope
   };
   for (const Case& c : cases) {
@@ -91,6 +93,11 @@ TEST_F(SortTest, EbcdicOrder) {
   Task* task = Open(File("e.txt", "\xF1\n\xC1\n\x81\n"));
   SortCommand(task, "");
   EXPECT_EQ(Texts(task), (Strings{"a", "A", "1"}));
+  // Also where the keys differ only after their eighth character.
+  const std::string head(8, '\xC1');
+  Task* longer = Open(File("l.txt", head + "\xF1\n" + head + "\xC1\n" + head + "\x81\n"));
+  SortCommand(longer, "1 9");
+  EXPECT_EQ(Texts(longer), (Strings{"AAAAAAAAa", "AAAAAAAAA", "AAAAAAAA1"}));
 }
 
 TEST_F(SortTest, Refusals) {

@@ -1,6 +1,7 @@
 // Colorization files: any text is read into a type or refused with
 // messages; a type read stays within its limits, is written and read back
-// to the same text, and colours any lines without writing past them.
+// to the same text, and colours any lines without writing past them, ending
+// each in the state its state alone would give.
 //
 // The input is the file's text, then optionally a line "%%" and lines to
 // colour with the type read.
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ColorizeOutcome out = ColorizeText(*r.def, line, {attrs.data(), capacity}, 0x07, open);
     for (std::size_t i = capacity; i < attrs.size(); ++i) Check(attrs[i] == 0xEE);
     Check(!out.hadNul || std::memchr(line.data(), 0, line.size()));
+    Check(ColorizeState(*r.def, line, open) == out.commentOpen);
     open = out.commentOpen;
   }
   return 0;
