@@ -589,7 +589,7 @@ TEST_F(FileListCmdTest, ParentShowsTheParentsList) {
   Run("PARENT");
   FileListView* parent = SessionGetFileList(s);
   ASSERT_NE(parent, nullptr);
-  EXPECT_NE(parent, v);
+  // The new view may take the old one's freed memory: its directory tells them apart.
   EXPECT_EQ(parent->dirList->baseDirectory, top.string() + "/");
   EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), top.string() + "/");
   EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));

@@ -426,7 +426,7 @@ TEST_F(ProjectTest, AddAndAddBulk) {
   EXPECT_EQ(Posted(), Strings{"DIALOG PROJECT"});
 
   // In bulk: the files of the directory that match the mask, a duplicate refused.
-  DlgScriptInstall(&s, {{.dialog = "PROJECT", .button = "AddB&ulk"},
+  DlgScriptInstall(&s, {{.dialog = "PROJECT", .button = "AddBulk"},
                         {.dialog = "PROJADD",
                          .values = {{"PROJADD.PATH", (root / "src").string()}, {"PROJADD.FILEMASK", "*.cbl"}}}});
   Answer("<Esc>");
