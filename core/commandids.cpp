@@ -17,7 +17,7 @@ constexpr Enabled WithOnePartner = Enabled::WithOnePartner;
 // global interpreter or run as macros.
 constexpr std::array kCommands = std::to_array<CommandRow>({
     {.id = AliasCommands, .global = "ALIASCMD", .label = "Alias &Commands"},
-    {.id = AliasProfiles, .global = "ALIASPRF", .label = "Alias P&rofiles"},
+    {.id = AliasProfiles, .global = "ALIASPRF", .label = "&Alias Profiles"},
     {.id = BackupPaths, .global = "DIALOG BACKUP", .label = "&Backup Paths"},
     {.id = Bottom, .edit = "BOTTOM", .label = "&Bottom", .enabled = WithTask},
     {.id = Cancel, .edit = "CANCEL", .label = "Cance&l", .enabled = WithTask},
@@ -51,7 +51,7 @@ constexpr std::array kCommands = std::to_array<CommandRow>({
     {.id = ScanFile, .global = "FILESCAN", .label = "&Scan File"},
     {.id = Filters, .global = "FILTERS", .label = "&Filters"},
     {.id = Find, .edit = "FIND", .label = "&Find...", .enabled = WithTask, .glyph = "?", .tooltip = "Find"},
-    {.id = FileList, .global = "FLISTOPEN", .label = "File &List"},
+    {.id = FileList, .global = "FLISTOPEN", .label = "&File List"},
     {.id = FileListOptions, .global = "FLISTOPTIONS", .label = "File &List"},
     {.id = DialogFont, .global = "DIALOG FONT", .fontContext = "DIALOG", .label = "&Dialog"},
     {.id = EditFont, .global = "DIALOG FONT", .fontContext = "EDIT", .label = "&Edit"},

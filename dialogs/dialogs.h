@@ -34,10 +34,9 @@ enum : int {
 // ended. On every outcome the dialog's frame is on top of the frame stack when
 // it returns: pushed unless it was on top already, so that the caller pops
 // exactly one frame after kDlgClosed and kDlgFailed.
-// The field it starts in has its caret before its text, or (TextSelected) its
-// text selected as a field reached by Tab has it, so that typing replaces it.
-enum class DlgStartField { CaretFirst, TextSelected };
-int DlgShow(Session* s, std::string_view name, DlgStartField start = DlgStartField::CaretFirst);
+// The field it starts in has its text selected, as a field reached by Tab has
+// it, so that what is typed first replaces it.
+int DlgShow(Session* s, std::string_view name);
 
 // The next dialog shown starts in the object bound to this variable (as its
 // VAR is stored: "COMPDIR.PATHB"), its text selected as a field reached by

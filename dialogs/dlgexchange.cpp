@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/editfield.h"
 #include "platform/listbox.h"
+#include "platform/menu.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ std::string Utf8(std::string_view latin1) {
 }
 
 // The cells a label takes on the screen: '&' marks the mnemonic, "&&" is one '&'.
-int LabelWidth(std::string_view text) {
-  int width = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    ++width;
-  }
-  return width;
-}
+int LabelWidth(std::string_view text) { return static_cast<int>(MenuPlainText(text).size()); }
 
 // "&ZNAME": a text that stands for the value of a system variable.
 bool NamesZVariable(std::string_view text) { return text.size() > 1 && text[0] == '&' && (text[1] == 'Z' || text[1] == 'z'); }
@@ -64,6 +58,16 @@ std::string DoubledAmpersands(std::string_view text) {
     if (c == '&') out += '&';
   }
   return out;
+}
+
+// The cells of a push button: its label between brackets, centred (as many
+// blanks left of it as right of it), with a blank either side where the
+// definition gives it no more room than its text.
+int ButtonCols(const DLGOBJ& o, int cols, int label) {
+  const bool roomGiven = o.width > static_cast<int>(o.text.size());
+  cols = std::max(cols, label + (roomGiven ? 2 : 4));
+  if ((cols - label) % 2 != 0) ++cols;
+  return cols;
 }
 
 bool IsField(const DLGOBJ& o) {
@@ -102,6 +106,7 @@ DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def) {
       case T::Static:
         item.cls = kStaticClass;
         item.text = Utf8(o.text);
+        item.rect.cols = LabelWidth(o.text);  // its '&' takes no cell
         break;
       case T::Output:
       case T::Separator:
@@ -143,8 +148,7 @@ DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def) {
         item.style |= WsTabStop;
         if (o.isDefault) item.style |= WsDefault;
         if (o.cancel) item.style |= BsCancel;
-        // The label is set when the dialog starts; the brackets need room beside it.
-        item.rect.cols = std::max(item.rect.cols, LabelWidth(DlgButtonLabel(s, o)) + 3);
+        item.rect.cols = ButtonCols(o, item.rect.cols, LabelWidth(DlgButtonLabel(s, o)));
         break;
       case T::Checkbox:
         item.cls = kCheckBoxClass;
@@ -156,6 +160,14 @@ DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def) {
     }
     t.items.push_back(std::move(item));
   }
+  // Controls widened for their texts widen the dialog, which keeps its blank
+  // column on the right; separators span it.
+  for (std::size_t i = 0; i < t.items.size(); ++i) {
+    const Rect& r = t.items[i].rect;
+    if (def.objects[i].type != T::Separator) t.cols = std::max(t.cols, r.col + r.cols + 1);
+  }
+  for (std::size_t i = 0; i < t.items.size(); ++i)
+    if (def.objects[i].type == T::Separator) t.items[i].rect.cols = t.cols;
   return t;
 }
 
@@ -233,8 +245,8 @@ void DlgReadBackValues(Session* s, DLGDEF& def, const std::vector<DlgObjValue>& 
   const std::string pushedVar = def.name + ".BTNPUSHED";
   bool recorded = false;
   auto record = [&](const DLGOBJ& button) {
-    std::string label = DlgButtonLabel(s, button);
-    if (label.starts_with('&')) label.erase(0, 1);
+    // A label that names its own access key ("Cl&ose") reports the words it shows.
+    std::string label = MenuPlainText(DlgButtonLabel(s, button));
     VarSetValue(s, pushedVar, label);
     if (label == "Help") def.help = true;
     recorded = true;

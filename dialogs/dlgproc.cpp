@@ -327,12 +327,9 @@ void Start(WinId dlg, DlgRun& run) {
   DLGOBJ* asked = DlgTakeStartAt(run.s, def);
   if (asked) def.current = asked;
   if (def.current) {
+    // As a field reached by Tab: what is typed first replaces its text.
     DLGOBJ* focus = def.current;
-    if ((asked || run.start == DlgStartField::TextSelected) && focus->control) {
-      DialogFocus(focus->control);
-    } else {
-      Focus(*focus);
-    }
+    if (focus->control) DialogFocus(focus->control);
     def.current = focus;  // the focus may have passed through another object on its way
   }
 }
@@ -422,9 +419,12 @@ bool DlgKeyDown(WinId control, const Msg& m) {
   const WinId dlg = run->def->window;
   const int f = KeyFunctionNumber(m.key);
   if (m.key == Key::Home) {
+    // To the first field, with the caret before its text: Home keeps what a field holds.
     if (DLGOBJ* first = FirstField(*run->def)) {
       run->def->current = first;
       Focus(*first);
+      WinId field = first->type == T::Combo ? ComboGetEdit(first->control) : first->type == T::Input ? first->control : 0;
+      if (field) EditSetSel(field, 0, 0);
     }
     return false;
   }

@@ -27,7 +27,6 @@ struct DlgRun {
   Session* s = nullptr;
   DLGDEF* def = nullptr;
   std::vector<DlgObjValue> values;  // one per object, in file order
-  DlgStartField start = DlgStartField::CaretFirst;
 };
 
 // ---- the template ----

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dlgrun.h"
+#include "platform/menu.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ DLGOBJ* PopupList(DLGDEF& def, const std::string& var) {
 DLGOBJ* Button(Session* s, DLGDEF& def, const std::string& label) {
   for (DLGOBJ& o : def.objects) {
     if (o.type != T::Button) continue;
-    std::string own = DlgButtonLabel(s, o);
-    if (own.starts_with('&')) own.erase(0, 1);
-    if (own == label) return &o;
+    if (MenuPlainText(DlgButtonLabel(s, o)) == label) return &o;
   }
   return nullptr;
 }

@@ -61,7 +61,7 @@ bool KeepsReturn(std::string_view name) {
 
 }  // namespace
 
-int DlgShow(Session* s, std::string_view rawName, DlgStartField start) {
+int DlgShow(Session* s, std::string_view rawName) {
   const std::string name = TextUpper(rawName.substr(0, kDlgNameMax));
   const bool legacy = VarGetValue(s, "ZMENUSTYLE") == "Legacy KOV";
   DLGCACHE* cache = CacheGet(s);
@@ -104,7 +104,7 @@ int DlgShow(Session* s, std::string_view rawName, DlgStartField start) {
   if (cache->scripted) {
     result = DlgScriptRun(s, *def);
   } else {
-    DlgRun run{s, def, {}, start};
+    DlgRun run{s, def, {}};
     result = DialogRun(s->mainWindow, DlgBuildTemplate(s, *def), DlgRunProc, &run);
   }
   def->window = 0;

@@ -180,8 +180,7 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
   FileChooserResult result{.files = {}, .filterIndex = c.filterIndex, .readOnly = c.readOnly};
   for (;;) {
     Fill(s, c, r);
-    // What is typed first replaces the name or pattern the field shows.
-    const int outcome = DlgShow(s, c.dialog, DlgStartField::TextSelected);
+    const int outcome = DlgShow(s, c.dialog);
     if (outcome != kDlgEnded) {
       // RETURN, posted, ends what was below: nothing is shown again for it.
       if (outcome == kDlgReturn) {

@@ -72,6 +72,13 @@ void PaintCheck(WinId win, Canvas& c, const ButtonModel& b, Kind kind) {
   LayerDrawMnemonicText(c, row, textCol, text, focused ? ClrWhite : fg, focused ? ClrBlue : kFaceBg, width);
 }
 
+// The column of the caret while the button has the focus.
+int CaretCol(WinId win, Kind kind) {
+  if (kind == Kind::Push) return 1;
+  bool left = kind == Kind::Check && (WinStyle(win) & BsLeftText);
+  return left ? std::max(0, WinClientRect(win).cols - 3) + 1 : 1;
+}
+
 long ButtonProc(WinId win, Msg& m) {
   auto* b = static_cast<ButtonModel*>(WinGetModel(win));
   switch (m.kind) {
@@ -90,10 +97,17 @@ long ButtonProc(WinId win, Msg& m) {
       }
       return 0;
     case MsgKind::SetFocus:
+      // The caret stands where the keyboard is: in a push button's bracket,
+      // in a box's mark. A terminal always shows it somewhere.
+      CaretSet(win, (WinClientRect(win).rows - 1) / 2, CaretCol(win, kind), CaretShape::Block);
+      CaretShow(win, true);
       WinInvalidate(win);
       ControlNotify(win, NotifySetFocus);
       return 0;
-    case MsgKind::KillFocus: WinInvalidate(win); return 0;
+    case MsgKind::KillFocus:
+      CaretShow(win, false);
+      WinInvalidate(win);
+      return 0;
     case MsgKind::KeyDown:
       // Enter presses the push button that has the focus; on a check box it
       // belongs to the dialog (its default button).

@@ -230,12 +230,15 @@ long ComboProc(WinId win, Msg& m) {
       if (cb->edit && WinIsEnabled(win)) {
         WinSetFocus(cb->edit);  // the field tells when it has it
       } else {
+        CaretSet(win, 0, 0, CaretShape::Block);  // on the entry shown
+        CaretShow(win, true);
         WinInvalidate(win);
         ControlNotify(win, NotifySetFocus);
       }
       return 0;
     case MsgKind::KillFocus:
       if (WinGetFocus() != cb->edit) CloseDrop(win, *cb, false);
+      CaretShow(win, false);
       WinInvalidate(win);
       return 0;
     case MsgKind::Command:

@@ -208,37 +208,47 @@ bool PressButtonWith(WinId dlg, unsigned style) {
   return false;
 }
 
-// Acts on the control whose text has the mnemonic, searching on from the
-// focused one so that several controls may share a letter; false when none has it.
+// The control a mnemonic reaches: a label names the control that follows it.
+WinId MnemonicTarget(const std::vector<WinId>& controls, std::size_t k) {
+  WinId c = controls[k];
+  if (!IsClass(c, kStaticClass) && !IsClass(c, kGroupBoxClass)) return c;
+  for (std::size_t j = k + 1; j < controls.size(); ++j)
+    if (CanFocus(controls[j])) return controls[j];
+  return 0;
+}
+
+// Acts on the control whose text has the mnemonic: a button is pressed, a
+// check box or radio button clicked, a label sends the focus to its control.
+// Where several controls share the letter it only moves the focus to the
+// next of them, so that a shared letter never pushes a button the user did
+// not mean. False when no control has it.
 bool Mnemonic(WinId dlg, unsigned char letter) {
   std::vector<WinId> controls = WinChildren(dlg);
   int n = static_cast<int>(controls.size());
   auto it = std::find(controls.begin(), controls.end(), DialogFocusControl(dlg));
   int at = it == controls.end() ? -1 : static_cast<int>(it - controls.begin());
   int want = std::toupper(letter);
+  std::vector<WinId> targets;  // from the focused control on
   for (int i = 1; i <= n; ++i) {
-    int k = ((at + i) % n + n) % n;
+    std::size_t k = static_cast<std::size_t>(((at + i) % n + n) % n);
     WinId c = controls[k];
     bool label = IsClass(c, kStaticClass) || IsClass(c, kGroupBoxClass);
     if (!(label || IsButtonLike(c)) || !WinIsVisible(c) || !WinIsEnabled(c)) continue;
     if (std::toupper(static_cast<unsigned char>(MenuMnemonic(WinGetText(c)))) != want) continue;
-    if (label) {
-      // A label names the control that follows it.
-      for (int j = k + 1; j < n; ++j) {
-        if (CanFocus(controls[j])) {
-          FocusControl(controls[j]);
-          break;
-        }
-      }
-    } else if (IsClass(c, kButtonClass)) {
-      ButtonClick(c);
-    } else {
-      FocusControl(c);
-      ButtonClick(c);
-    }
-    return true;
+    WinId target = MnemonicTarget(controls, k);
+    if (target && std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
   }
-  return false;
+  if (targets.empty()) return false;
+  WinId c = targets.front();
+  if (targets.size() > 1 || !IsButtonLike(c)) {
+    FocusControl(c);
+  } else if (IsClass(c, kButtonClass)) {
+    ButtonClick(c);
+  } else {
+    FocusControl(c);
+    ButtonClick(c);
+  }
+  return true;
 }
 
 long Keys(WinId dlg, DialogModel& d, Msg& m) {

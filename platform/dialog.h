@@ -11,7 +11,8 @@
 // dialog, and Alt+letter (a plain letter while a control that takes no text
 // has the focus) acts on the control whose text has that '&' mnemonic: a
 // button is pressed, a check box or radio button clicked, a label or group box
-// sends the focus to the next tab stop.
+// sends the focus to the next tab stop; a letter that several controls share
+// only moves the focus to the next of them.
 //
 // A dialog is centred over its owner's window and never leaves the screen. One
 // larger than the screen shows what fits, with scroll bars; it scrolls to keep

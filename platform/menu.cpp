@@ -150,18 +150,22 @@ void Escape() {
   g_track->done = true;
 }
 
+// A letter chooses the item that has it; a letter that several items share
+// only moves the highlight to the next of them.
 bool HandleMnemonic(char letter) {
   OpenPopup& p = g_track->popups.back();
-  for (int i = 0; i < Count(p.menu); ++i) {
+  const int n = Count(p.menu);
+  std::vector<int> matches;
+  for (int k = 1; k <= n; ++k) {
+    int i = ((p.sel + k) % n + n) % n;
     const MenuItem& it = p.menu->items[i];
-    if (!it.separator && std::toupper(static_cast<unsigned char>(MenuMnemonic(it.text))) == letter) {
-      p.sel = i;
-      WinInvalidate(p.win);
-      Activate();
-      return true;
-    }
+    if (!it.separator && std::toupper(static_cast<unsigned char>(MenuMnemonic(it.text))) == letter) matches.push_back(i);
   }
-  return false;
+  if (matches.empty()) return false;
+  p.sel = matches.front();
+  WinInvalidate(p.win);
+  if (matches.size() == 1) Activate();
+  return true;
 }
 
 // A mouse event of the captured popup, in screen coordinates.
@@ -382,6 +386,15 @@ bool MenuGetText(const Menu* menu, int id, std::string& text) {
 Menu* MenuGetSubmenu(Menu* menu, int position) {
   if (!menu || position < 0 || position >= Count(menu)) return nullptr;
   return menu->items[position].submenu.get();
+}
+
+std::string MenuPlainText(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
 }
 
 char MenuMnemonic(std::string_view text) {

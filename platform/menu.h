@@ -51,3 +51,5 @@ int MenuPopupTrack(Menu* menu, WinId owner, int row, int col, bool post);
 bool MenuBarClick(WinId win, int col);
 // The mnemonic letter of a text ("&File" gives 'F'), 0 when none.
 char MenuMnemonic(std::string_view text);
+// The text as it reads, without its '&' marks ("&&" reads as '&').
+std::string MenuPlainText(std::string_view text);

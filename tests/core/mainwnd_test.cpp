@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "app/mainwnd.h"
 #include "core/commandids.h"
@@ -57,6 +59,28 @@ TEST(MenuIds, EveryMenuItemHasAHandler) {
   MenuFree(bar);
 }
 
+// A letter two items of one menu share would only move the highlight. The
+// File menu's "&Import" and "Pr&int" are the labels the task items are set
+// with, kept as they are.
+TEST(MenuIds, EachMenusLettersAreItsOwn) {
+  const std::set<std::pair<std::string, char>> kept = {{"&File", 'I'}};
+  std::function<void(const Menu*, const std::string&)> walk = [&](const Menu* m, const std::string& name) {
+    std::map<char, std::vector<std::string>> byLetter;
+    for (const MenuItem& it : m->items) {
+      if (it.separator) continue;
+      byLetter[static_cast<char>(std::toupper(static_cast<unsigned char>(MenuMnemonic(it.text))))].push_back(it.text);
+      if (it.submenu) walk(it.submenu.get(), it.text);
+    }
+    for (const auto& [letter, items] : byLetter) {
+      if (items.size() > 1 && !kept.contains({name, letter}))
+        ADD_FAILURE() << name << ": " << letter << " is shared by " << items.front() << " and " << items[1];
+    }
+  };
+  Menu* bar = MainMenuCreate();
+  walk(bar, "menu bar");
+  MenuFree(bar);
+}
+
 TEST(MenuIds, TheMenuBarItemByItem) {
   // Submenus end in " >", separators are "-"; each item shows its label and id.
   std::string shown;
@@ -79,7 +103,7 @@ TEST(MenuIds, TheMenuBarItemByItem) {
   EXPECT_EQ(shown, R"(&File >
   &New 155
   &Open File... 133
-  File &List 137
+  &File List 137
   &Multi List 154
   &Recent List 165
   &Drive List 122
@@ -138,7 +162,7 @@ TEST(MenuIds, TheMenuBarItemByItem) {
   File &List 138
   &Backup Paths 103
   Alias &Commands 101
-  Alias P&rofiles 102
+  &Alias Profiles 102
   Colo&r >
     Color &Palette 108
     &Edit Colors 109

@@ -352,10 +352,10 @@ TEST_F(DlgShowTest, ADialogCommandPostedWhileADialogRunsLeavesThatDialogWhole) {
   }
 }
 
-// A dialog that asks for it starts with its field's text selected, as Tab
-// leaves it: what is typed first replaces it, and End keeps it. Otherwise the
-// caret is before the text.
-TEST_F(DlgShowTest, TheStartFieldsTextIsSelectedOnRequest) {
+// A dialog starts with its field's text selected, as Tab leaves it: what is
+// typed first replaces it; an arrow key, End or Home (the first field, caret
+// before the text) keeps it.
+TEST_F(DlgShowTest, TheStartFieldsTextIsSelected) {
   WinSetProc(s.mainWindow, RunPostedCommands);
   auto push = [&](InputEvent::Kind kind, Key k, char c) {
     InputEvent ev;
@@ -365,22 +365,23 @@ TEST_F(DlgShowTest, TheStartFieldsTextIsSelectedOnRequest) {
     backend->Push(ev);
   };
   struct Case {
-    DlgStartField start;
     std::vector<std::pair<Key, char>> typed;  // a key, or a character when the key is None
     const char* name;
   };
   const Case cases[] = {
-      {DlgStartField::TextSelected, {{Key::None, 'z'}, {Key::None, 'e'}, {Key::None, 'd'}}, "zed"},
-      {DlgStartField::TextSelected, {{Key::End, 0}, {Key::None, 's'}}, "*.txts"},
-      {DlgStartField::CaretFirst, {{Key::None, 'z'}}, "z*.txt"},
+      {{{Key::None, 'z'}, {Key::None, 'e'}, {Key::None, 'd'}}, "zed"},
+      {{{Key::End, 0}, {Key::None, 's'}}, "*.txts"},
+      {{{Key::Left, 0}, {Key::None, 's'}}, "*.txst"},
+      {{{Key::Home, 0}, {Key::None, 'z'}}, "z*.txt"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FrameClearAll(&s);
     FramePush(&s, "task", "PROG.CBL");
     Set("EXCH.NAME", "*.txt");
     for (auto [key, ch] : c.typed) push(key == Key::None ? InputEvent::Kind::Char : InputEvent::Kind::Key, key, ch);
     push(InputEvent::Kind::Key, Key::Enter, 0);
-    EXPECT_EQ(DlgShow(&s, "exch", c.start), kDlgEnded);
+    EXPECT_EQ(DlgShow(&s, "exch"), kDlgEnded);
     EXPECT_EQ(Get("EXCH.NAME"), c.name);
     EXPECT_FALSE(AnswerUnread()) << "keys were left over";
   }

@@ -589,8 +589,7 @@ TEST_F(FileListCmdTest, ParentShowsTheParentsList) {
   Run("PARENT");
   FileListView* parent = SessionGetFileList(s);
   ASSERT_NE(parent, nullptr);
-  // The old view is freed: the new one may take its memory, so it is told
-  // apart by its directory.
+  // The new view may take the old one's freed memory: its directory tells them apart.
   EXPECT_EQ(parent->dirList->baseDirectory, top.string() + "/");
   EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), top.string() + "/");
   EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));

@@ -434,7 +434,7 @@ TEST_F(ProjectTest, AddAndAddBulk) {
   EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
 
   // In bulk: the files of the directory that match the mask, a duplicate refused.
-  DlgScriptInstall(&s, {{.dialog = "PROJECT", .button = "AddB&ulk"},
+  DlgScriptInstall(&s, {{.dialog = "PROJECT", .button = "AddBulk"},
                         {.dialog = "PROJADD",
                          .values = {{"PROJADD.PATH", (root / "src").string()}, {"PROJADD.FILEMASK", "*.cbl"}}}});
   Answer("<Esc>");

@@ -130,6 +130,18 @@ TEST_F(Dialog, MnemonicsActOnTheirControls) {
   EXPECT_EQ(g_seen.focusAtEnd, DialogOk);  // pressed by its letter, Cancel did not take the focus
 }
 
+TEST_F(Dialog, ALetterSharedBySeveralControlsOnlyMovesTheFocusAmongThem) {
+  DialogTemplate t = FindTemplate();
+  t.items[2].text = "&Cooperation";  // shares C with Cancel
+  Press(Key('C'), ModAlt);           // to the check box, which stays unchecked
+  Press(Key('C'), ModAlt);           // to Cancel, not pressed
+  Press(Key('C'), ModAlt);           // round again to the check box
+  Press(Key::Enter);                 // OK: the dialog was still there
+  EXPECT_EQ(DialogRun(host, t, FindProc), DialogOk);
+  EXPECT_FALSE(g_seen.checked);
+  EXPECT_EQ(g_seen.focusAtEnd, kWrap);
+}
+
 long RadioProc(WinId dlg, Msg& m) {
   if (m.kind == MsgKind::Create) {
     ButtonSetCheck(WinChildById(dlg, kRadioB), true);
@@ -193,7 +205,10 @@ TEST_F(Dialog, ASmallDialogIsCentredWithItsControlsInPlaceAndShowsTheFocus) {
   Settle();
   EXPECT_EQ(screen->CellAt(14, 31).bg, ClrBlue);  // OK has the focus
   EXPECT_EQ(screen->CellAt(9, 28).bg, ClrWhite);
-  EXPECT_FALSE(screen->Caret().visible);
+  caret = screen->Caret();  // in the focused button, not left in the field
+  EXPECT_TRUE(caret.visible);
+  EXPECT_EQ(caret.row, 14);
+  EXPECT_EQ(caret.col, 31);
   Press(Key::Escape);
   EXPECT_EQ(Finish(), DialogCancel);
 }

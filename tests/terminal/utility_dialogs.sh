@@ -60,8 +60,8 @@ screen | grep -qF "BROWSE" || fail "a.txt was not opened for browse"
 keys -l "dialog vars"
 keys Enter
 wait_for "Persist" 5
-brow=$(row_of "[Find ]")
-click "$(( $(column_of "[Find ]" "$brow") + 1 ))" "$brow"
+brow=$(row_of "[ Find ]")
+click "$(( $(column_of "[ Find ]" "$brow") + 1 ))" "$brow"
 wait_for "Find Variable" 5
 keys -l "zmsgs"
 keys Enter
@@ -70,8 +70,8 @@ row=$(row_of "ZMSGSOUND ")
 [ -n "$row" ] || fail "VARFIND did not bring ZMSGSOUND into the list"
 click "$(column_of "ZMSGSOUND " "$row")" "$row"
 sleep 0.3
-brow=$(row_of "[Edit ]")
-click "$(( $(column_of "[Edit ]" "$brow") + 1 ))" "$brow"
+brow=$(row_of "[ Edit ]")
+click "$(( $(column_of "[ Edit ]" "$brow") + 1 ))" "$brow"
 wait_for "Value:" 5
 keys Tab End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
 keys -l "None"
