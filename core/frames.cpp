@@ -117,6 +117,9 @@ void FrameClearAll(Session* s) {
 
 int FramePop(Session* s) {
   if (s->started) MenuSeparatorDraw(s);
+  // Its dialog is done: what was said about it stays on the message line.
+  s->dialogMessageFor.clear();
+  s->dialogMessage.clear();
   FrameDrop(s);
   ShowTop(s);
   return 0;

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "core/text.h"
+#include "platform/dialog.h"
 #include "platform/filereplace.h"
 #include "platform/msgbox.h"
 
@@ -30,8 +31,9 @@ int ShowMessage(Session* s, std::string_view text, MessageIn in) {
   if (g_observer) g_observer(text, static_cast<int>(in));
   if (!s) return 0;
   MessageSound(s);
+  // A running dialog covers the message line.
   bool box = in == MessageIn::Box || !SessionGetCurrentTask(s) || VarGetValue(s, "ZALLMSGPOPUP") == "TRUE" ||
-             static_cast<int>(text.size()) + 1 > s->messageWidth || !WinExists(s->messageWindow);
+             static_cast<int>(text.size()) + 1 > s->messageWidth || !WinExists(s->messageWindow) || DialogRunning();
   if (box) {
     MessageBoxRun(s->mainWindow, text, "KOV", MsgBoxButtons::Ok);
     FrameRestoreFocus(s);
@@ -45,6 +47,11 @@ int ShowMessage(Session* s, std::string_view text, MessageIn in) {
   }
   s->messageShowing = true;
   WinSetText(s->messageWindow, line);
+  // Said about a dialog that comes back over the line (a value it refused): it shows it.
+  const DLGSTACKFRAME* top = SessionGetTopFrame(s);
+  const bool forDialog = FrameKindIs(top, "dialog");
+  s->dialogMessageFor = forDialog ? top->argument : "";
+  s->dialogMessage = forDialog ? std::string(text) : "";
   return 0;
 }
 

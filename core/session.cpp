@@ -69,6 +69,8 @@ void SessionSetNewlineKeyName(Session* s, std::string_view name) {
 }
 
 void SessionClearMessage(Session* s) {
+  s->dialogMessageFor.clear();
+  s->dialogMessage.clear();
   if (!s->messageShowing) return;
   s->messageShowing = false;
   WinSetText(s->messageWindow, "");

@@ -167,6 +167,9 @@ struct Session {
   bool editFontDrawn = false;
   bool driveListStale = false;
   bool messageShowing = false;
+  // A message given while a dialog's frame was on top, whose line that dialog
+  // hides when it comes back: the dialog's name, and the text it shows.
+  std::string dialogMessageFor, dialogMessage;
   bool startedWithArgs = false;
   bool keepWindow = false;
   bool started = false;

@@ -1,6 +1,7 @@
 // The controls a definition becomes, and the exchange of values between them
 // and the dialog's variables.
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "core/text.h"
@@ -89,13 +90,14 @@ void DlgSizeToCells(int width, int height, int& rows, int& cols) {
   cols = width / 4;
 }
 
-DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def) {
+DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def, std::string_view message) {
   DialogTemplate t;
-  t.caption = Utf8(def.title);
+  std::string title = def.title;
   if (NamesZVariable(def.title)) {
-    std::string title = Value(s, std::string_view(def.title).substr(1));
-    if (!title.empty()) t.caption = Utf8(title);
+    std::string value = Value(s, std::string_view(def.title).substr(1));
+    if (!value.empty()) title = std::move(value);
   }
+  t.caption = Utf8(title);
   DlgSizeToCells(def.width, def.height, t.rows, t.cols);
   for (const DLGOBJ& o : def.objects) {
     DialogItem item;
@@ -160,13 +162,37 @@ DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def) {
     }
     t.items.push_back(std::move(item));
   }
+  // A button widened for its label moves the buttons after it on its row
+  // along, so that a blank stays between them.
+  std::map<int, const Rect*> lastOnRow;
+  for (std::size_t i = 0; i < t.items.size(); ++i) {
+    if (def.objects[i].type != T::Button) continue;
+    Rect& r = t.items[i].rect;
+    auto at = lastOnRow.find(r.row);
+    if (at != lastOnRow.end() && r.col >= at->second->col) r.col = std::max(r.col, at->second->col + at->second->cols + 1);
+    lastOnRow[r.row] = &r;
+  }
   // Controls widened for their texts widen the dialog, which keeps its blank
   // column on the right; separators span it.
   for (std::size_t i = 0; i < t.items.size(); ++i) {
     const Rect& r = t.items[i].rect;
     if (def.objects[i].type != T::Separator) t.cols = std::max(t.cols, r.col + r.cols + 1);
   }
-  for (std::size_t i = 0; i < t.items.size(); ++i)
+  // The title stands on the top border between a corner and a line on either side.
+  t.cols = std::max(t.cols, static_cast<int>(title.size()) + 2);
+  if (!message.empty()) {
+    // Below the controls, where the message line it covers would have shown it.
+    DialogItem row;
+    row.cls = kStaticClass;
+    const std::string text = DoubledAmpersands(message);
+    row.text = Utf8(text);
+    row.style = WsVisible;
+    row.rect = {t.rows, 1, 1, LabelWidth(text)};
+    t.items.push_back(std::move(row));
+    t.rows += 2;
+    t.cols = std::max(t.cols, LabelWidth(message) + 2);
+  }
+  for (std::size_t i = 0; i < def.objects.size(); ++i)
     if (def.objects[i].type == T::Separator) t.items[i].rect.cols = t.cols;
   return t;
 }

@@ -42,8 +42,9 @@ Rect DlgUnitsToCells(int x, int y, int cx, int cy);
 // the right, and the rows its objects reach into.
 void DlgSizeToCells(int width, int height, int& rows, int& cols);
 
-// The controls of a laid-out definition, in object order, with their ids.
-DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def);
+// The controls of a laid-out definition, in object order, with their ids;
+// a message for the user (when not empty) on a row of its own below them.
+DialogTemplate DlgBuildTemplate(Session* s, const DLGDEF& def, std::string_view message = {});
 
 // ---- the exchange ----
 

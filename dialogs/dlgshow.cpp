@@ -98,6 +98,15 @@ int DlgShow(Session* s, std::string_view rawName) {
   def->current = nullptr;
   def->closed = def->help = def->returned = false;
 
+  // A message given about this dialog as it ended (a value refused) would be
+  // hidden under it: it shows it, once.
+  std::string message;
+  if (!s->dialogMessage.empty() && s->dialogMessageFor == std::string_view(name).substr(0, kFrameTextMax)) {
+    message = std::move(s->dialogMessage);
+    s->dialogMessage.clear();
+    s->dialogMessageFor.clear();
+  }
+
   cache->current = def;
   cache->running.push_back(def);
   int result;
@@ -105,7 +114,7 @@ int DlgShow(Session* s, std::string_view rawName) {
     result = DlgScriptRun(s, *def);
   } else {
     DlgRun run{s, def, {}};
-    result = DialogRun(s->mainWindow, DlgBuildTemplate(s, *def), DlgRunProc, &run);
+    result = DialogRun(s->mainWindow, DlgBuildTemplate(s, *def, message), DlgRunProc, &run);
   }
   def->window = 0;
   cache->running.erase(std::find(cache->running.begin(), cache->running.end(), def));

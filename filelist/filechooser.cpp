@@ -175,7 +175,21 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
             .readOnly = r.readOnly};
   c.pattern = FilterPattern(r.filters, c.filterIndex);
   if (HasWildcard(c.name) && c.name.find('/') == std::string::npos) {
-    c.pattern = c.name;
+    // A pattern to list by, which the Type shows too where a filter holds it.
+    // One without '*' ("?file-name?") stands for a name to be typed: the field
+    // starts empty and the list keeps to the Type.
+    if (c.name.find('*') == std::string::npos) {
+      c.name.clear();
+    } else {
+      c.pattern = c.name;
+      for (std::size_t i = 0; i < r.filters.size(); ++i) {
+        const std::vector<std::string> masks = FileMaskWords(FilterPattern(r.filters, static_cast<int>(i) + 1));
+        if (std::find(masks.begin(), masks.end(), c.name) != masks.end()) {
+          c.filterIndex = static_cast<int>(i) + 1;
+          break;
+        }
+      }
+    }
   }
   FileChooserResult result{.files = {}, .filterIndex = c.filterIndex, .readOnly = c.readOnly};
   for (;;) {

@@ -334,6 +334,11 @@ bool IsInside(WinId win, WinId ancestor) {
 
 void DialogFocus(WinId control) { FocusControl(control); }
 
+bool DialogRunning() {
+  std::vector<WinId> modal = LayerModalWindows();
+  return std::any_of(modal.begin(), modal.end(), [](WinId w) { return WinExists(w) && IsClass(w, kDialogClass); });
+}
+
 WinId DialogFocusControl(WinId dlg) {
   WinId f = WinGetFocus();
   while (f && WinParent(f) != dlg) f = WinParent(f);

@@ -69,6 +69,8 @@ void* DialogData(WinId dlg);  // the data given to DialogRun
 // Closes every running dialog, innermost first, as its close box does (a box
 // that has no answer for a close stays).
 void DialogCloseAll();
+// Whether a dialog is running (its loop is on the stack).
+bool DialogRunning();
 // The control of the dialog that holds the focus (or whose child does), 0 when none.
 WinId DialogFocusControl(WinId dlg);
 // Gives a control the focus as the keyboard does: a field reached so has its text selected.

@@ -33,11 +33,8 @@ struct Size {
   int rows, cols;
 };
 
-// The dialogs whose layout cannot be judged from their definition alone, and why.
-const std::map<std::string, std::string> kKnownExceptions = {
-    // Shown only with its Z variables filled by the Dialog Test's caller; an
-    // empty name makes no dialog.
-};
+// The dialogs left out of these checks, each with the reason; none at present.
+const std::map<std::string, std::string> kKnownExceptions = {};
 
 bool IsFocusable(const DLGOBJ& o) {
   return o.type == T::Input || o.type == T::List || o.type == T::Combo || o.type == T::Button ||
@@ -106,6 +103,7 @@ class DeliveredDialogs : public ::testing::TestWithParam<Size> {
     EXPECT_TRUE(onScreen.row >= 0 && onScreen.col >= 0 && onScreen.row + onScreen.rows <= GetParam().rows &&
                 onScreen.col + onScreen.cols <= GetParam().cols)
         << "the dialog leaves the screen";
+    EXPECT_GE(onScreen.cols, Shown(WinGetText(dlg)) + 4) << "the title is cut";
     for (WinId c : WinChildren(dlg)) EXPECT_FALSE(WinGetId(c) < 0 && WinIsVisible(c)) << "a scroll bar shows";
     std::vector<std::pair<const DLGOBJ*, Rect>> placed;
     for (const DLGOBJ& o : def.objects) {
@@ -132,6 +130,10 @@ class DeliveredDialogs : public ::testing::TestWithParam<Size> {
           continue;
         }
         if (!RectIntersect(r, q).Empty()) ADD_FAILURE() << name << " overlaps " << NameOf(def, other);
+        // Buttons side by side keep a blank between them: "[ Cancel ][ Help ]" reads as one.
+        const bool buttons = o.type == T::Button && other->type == T::Button;
+        if (buttons && r.row == q.row && (r.col == q.col + q.cols || q.col == r.col + r.cols))
+          ADD_FAILURE() << name << " touches " << NameOf(def, other);
       }
       placed.emplace_back(&o, r);
     }

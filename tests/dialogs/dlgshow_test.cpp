@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/interp.h"
+#include "core/message.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/dlgrun.h"
@@ -385,6 +387,47 @@ TEST_F(DlgShowTest, TheStartFieldsTextIsSelected) {
     EXPECT_EQ(Get("EXCH.NAME"), c.name);
     EXPECT_FALSE(AnswerUnread()) << "keys were left over";
   }
+}
+
+// A message given as a dialog ended, with its frame still on top (a value
+// refused, the dialog asked for again), shows in the dialog when it comes
+// back over the message line; once.
+TEST_F(DlgShowTest, AMessageGivenAsTheDialogEndedShowsWhenItComesBack) {
+  FakeTask task;
+  AddTask(task);
+  s.messageWindow = WinCreate(kStaticClass, "", WsChild | WsVisible, {23, 0, 1, 80}, s.mainWindow);
+  s.messageWidth = 80;
+  auto shows = [&](std::string_view text) {
+    std::thread program([&] { DlgShow(&s, "plain"); });
+    EXPECT_TRUE(backend->WaitIdle());
+    bool found = false, dialog = false;
+    for (const std::string& line : backend->ScreenLines()) {
+      // Inside the dialog's frame, not on the message line below it.
+      found = found || (line.find(text) != std::string::npos && line.find("│") != std::string::npos);
+      dialog = dialog || line.find("Plain") != std::string::npos;
+    }
+    EXPECT_TRUE(dialog) << "the dialog did not show";
+    InputEvent esc;
+    esc.kind = InputEvent::Kind::Key;
+    esc.key = Key::Escape;
+    backend->Push(esc);
+    program.join();
+    return found;
+  };
+  FramePush(&s, "dialog", "PLAIN");
+  ShowMessage(&s, "'/nowhere' is not a directory", MessageIn::Line);
+  EXPECT_TRUE(shows("'/nowhere' is not a directory"));
+  EXPECT_FALSE(shows("'/nowhere' is not a directory"));
+  // Said with no dialog's frame on top, or before the dialog was done with, it is not for it.
+  FrameClearAll(&s);
+  ShowMessage(&s, "Nothing to say here", MessageIn::Line);
+  EXPECT_FALSE(shows("Nothing to say here"));
+  FrameClearAll(&s);
+  FramePush(&s, "dialog", "PLAIN");
+  ShowMessage(&s, "Said as it closed", MessageIn::Line);
+  FramePop(&s);
+  EXPECT_FALSE(shows("Said as it closed"));
+  SessionPopTask(&s);
 }
 
 TEST(DlgCells, ARowIsOneScreenRowAndAColumnOneColumn) {

@@ -155,6 +155,34 @@ TEST_F(FileChooserTest, CommonOpenDialogOpensSeveralFilesForBrowse) {
 
 // The filter offered first, and the one cancel changes only the start path
 // (when there was none) and the request.
+// A pattern to start with lists by it, and the Type shows the filter that
+// holds it; a name of '?' placeholders starts the field empty and lists by
+// the Type.
+TEST_F(FileChooserTest, AStartPatternAndTheTypeAgree) {
+  struct Case {
+    std::string start;
+    int filter;
+    std::string select, field;
+    Strings rows;
+  };
+  const Case cases[] = {
+      {"*.h", 2, "1", "*.h", {"../", "profiles/", "sub/", "a.h"}},
+      {"*.txt", 2, "2", "*.txt", {"../", "profiles/", "sub/", "z.txt"}},  // no filter holds it
+      {"?file-name?", 1, "1", "", {"../", "profiles/", "sub/", "a.h", "b.c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    DlgCacheDestroy(s);
+    DlgScriptInstall(s, {{.dialog = "OPENFILE", .outcome = kDlgClosed}});
+    int filter = c.filter;
+    std::string name;
+    OpenFileDialog(s, "Pick", top, c.start, name, &filter, nullptr, false);
+    EXPECT_EQ(VarGetValue(s, "OpenFile.Filter.SELECT"), c.select);
+    EXPECT_EQ(VarGetValue(s, "OpenFile.Name"), c.field);
+    EXPECT_EQ(ListsShown().at(0), c.rows);
+  }
+}
+
 TEST_F(FileChooserTest, CommonOpenDialogStartingFilter) {
   struct Case {
     std::string type, lastIndex;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built program in a real terminal (tmux) on a file list of a
 # fixture tree: C on a directory copies the whole tree to a new name, byte for
-# byte; M on a file moves it; D on a directory asks and then deletes it.
+# byte; M on a file moves it to exactly the name typed over the last target;
+# D on a directory asks and then deletes it.
 source "$(dirname "$0")/terminal.bash" "$1"
 
 fixture="$work/fixture"
@@ -44,11 +45,11 @@ focus_row note
 tmux -S "$sock" send-keys -l "m"
 tmux -S "$sock" send-keys Enter
 wait_for "Move File or Directory" 10
-# The field offers the last target; it goes before the new one is typed.
-tmux -S "$sock" send-keys End BSpace BSpace BSpace BSpace
+# The field offers the last target, selected: what is typed replaces it.
 tmux -S "$sock" send-keys -l "moved.txt"
 tmux -S "$sock" send-keys Enter
-wait_until '[ -f "$fixture/moved.txt" ] && [ ! -e "$fixture/note.txt" ]' 10 "note.txt moved" || fail "not moved"
+wait_until '[ -f "$fixture/moved.txt" ] && [ ! -e "$fixture/note.txt" ]' 10 "note.txt moved" ||
+  fail "not moved to exactly the name typed: $(ls "$fixture")"
 [ "$(cat "$fixture/moved.txt")" = note ] || fail "moved.txt lost its bytes"
 wait_until 'screen | grep -qE "^ +moved +txt "' 10 "the row of moved.txt"
 
