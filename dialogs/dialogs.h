@@ -113,6 +113,7 @@ struct DLGCACHE {
   bool scripted = false;
   std::vector<DlgReply> replies;   // the next first
   std::vector<std::vector<DlgObjValue>> scriptShown;  // per scripted dialog shown: what each object showed
+  std::vector<std::string> scriptStart;  // per scripted dialog shown: the VAR of the object it started in
 };
 
 inline DLGCACHE* DlgCacheOf(const Session* s) { return s ? static_cast<DLGCACHE*>(s->dialog) : nullptr; }

@@ -225,7 +225,7 @@ DLGOBJ* DlgTakeStartAt(Session* s, DLGDEF& def) {
   if (!cache || cache->startAt.empty()) return nullptr;
   const std::string var = TextUpper(std::exchange(cache->startAt, {}));
   for (DLGOBJ& o : def.objects)
-    if (IsField(o) && o.var == var) return &o;
+    if (o.var == var && o.type != T::Static && o.type != T::Output) return &o;
   return nullptr;
 }
 

@@ -82,6 +82,7 @@ int DlgScriptRun(Session* s, DLGDEF& def) {
   cache->scriptShown.push_back(values);
   def.current = DlgStartObject(def);
   if (DLGOBJ* asked = DlgTakeStartAt(s, def)) def.current = asked;
+  cache->scriptStart.push_back(def.current ? def.current->var : "");
   for (const auto& [var, value] : reply.values) {
     const std::string name = TextUpper(var);
     if (!SetControl(def, values, name, value)) {

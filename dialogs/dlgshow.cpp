@@ -192,6 +192,7 @@ void DlgScriptInstall(Session* s, std::vector<DlgReply> replies) {
   cache->scripted = true;
   cache->replies = std::move(replies);
   cache->scriptShown.clear();
+  cache->scriptStart.clear();
 }
 
 void DlgScriptRemove(Session* s) {

@@ -156,12 +156,32 @@ std::string SignalChosen(Session* s, std::string_view stem, std::string_view cur
   return kSignalKeys[n - 1];
 }
 
+// Whether the terminal reports the key a signal names.
+bool SignalReported(std::string_view signal) {
+  if (signal == "Ctrl+Enter") return KeyReported(Key::Enter, ModCtrl);
+  if (signal == "NumKeypadEnter") return KeyReported(Key::KeypadEnter, 0);
+  if (signal == "RightCtrl") return KeyReported(Key::Control, ModCtrl | ModRightCtrl);
+  return KeyReported(Key::Enter, 0);
+}
+
 void DlgKeysEnterReply(Session* s) {
   const std::string oldEnter = Get(s, "Z3270ENTERSIGNAL");
   const int mode = TextLeadingNumber(VarGetValue(s, "KeysEnter.EnterMode.Select"));
-  s->winStyleEnter = mode == 0 || mode == 1;
-  VarSetValue(s, "ZWINSTYLEENTER", s->winStyleEnter ? "TRUE" : "FALSE");
+  const bool winStyle = mode == 0 || mode == 1;
   const std::string enter = SignalChosen(s, "KeysEnter.Signal3270Enter", oldEnter);
+  // In the 3270 mode only the 3270-ENTER key runs the command field: one the
+  // terminal never reports would leave none, so nothing of the page is kept.
+  if (!winStyle && !SignalReported(enter)) {
+    Box(s, "This terminal does not report the " + enter +
+               " key: as the 3270-ENTER signal it would leave no key to run the command field. Choose another "
+               "key, or the Windows Enter mode.");
+    FrameDrop(s);
+    DlgStartAt(s, "KeysEnter.Signal3270Enter");
+    Post(s, "DIALOG KEYSENTER");
+    return;
+  }
+  s->winStyleEnter = winStyle;
+  VarSetValue(s, "ZWINSTYLEENTER", s->winStyleEnter ? "TRUE" : "FALSE");
   const std::string cr = SignalChosen(s, "KeysEnter.SignalCarriageReturn", Get(s, "ZCARRIAGERETURNSIGNAL"));
   if (enter == cr) {
     Box(s, "3270-ENTER signal must be different than CARRIAGE-RETURN signal");

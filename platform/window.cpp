@@ -606,6 +606,11 @@ void LayerTerm() {
 
 Backend* LayerBackend() { return g ? g->backend.get() : nullptr; }
 
+bool KeyReported(Key key, unsigned mods) {
+  const Backend* b = LayerBackend();
+  return !b || b->ReportsKey(key, mods);
+}
+
 int Backend::RunInTerminal(const std::vector<std::string>& argv) { return ProcessRunForeground(argv); }
 
 int LayerRunInTerminal(const std::vector<std::string>& argv) {

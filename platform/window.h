@@ -204,6 +204,10 @@ void CaretShow(WinId win, bool show);
 enum class BeepKind { Default, Asterisk, Exclamation, Hand, Question };
 void Beep(BeepKind kind);
 
+// Whether the terminal reports the key (with these modifiers) as itself; a
+// key it cannot tell from another never arrives.
+bool KeyReported(Key key, unsigned mods);
+
 // Screen size in cells.
 int ScreenRows();
 int ScreenCols();

@@ -78,6 +78,13 @@ class Backend {
   // when it could not be started or did not end by itself. A backend without
   // a terminal runs it with this process's standard streams.
   virtual int RunInTerminal(const std::vector<std::string>& argv);
+  // Whether the key (with these modifiers) ever arrives as itself: a plain
+  // terminal sends Ctrl+Enter as Enter, and nothing for a Ctrl key alone.
+  virtual bool ReportsKey(Key key, unsigned mods) const {
+    (void)key;
+    (void)mods;
+    return true;
+  }
 };
 
 // Installs the backend the layer uses; the layer owns it. Passing null removes

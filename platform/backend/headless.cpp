@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/backend/terminalinput.h"
+
 HeadlessBackend::HeadlessBackend(int rows, int cols) : rows_(rows), cols_(cols) { screen_.Resize(rows, cols); }
 
 int HeadlessBackend::Rows() const {
@@ -104,6 +106,16 @@ std::optional<std::string> HeadlessBackend::ClipboardLoad() {
 void HeadlessBackend::SetClipboardRefuses(bool refuses) {
   std::lock_guard lk(mu_);
   clipboardRefuses_ = refuses;
+}
+
+void HeadlessBackend::SetPlainKeyboard(bool plain) {
+  std::lock_guard lk(mu_);
+  plainKeyboard_ = plain;
+}
+
+bool HeadlessBackend::ReportsKey(Key key, unsigned mods) const {
+  std::lock_guard lk(mu_);
+  return !plainKeyboard_ || KeyReportNeeded(key, mods) == KeyReport::Plain;
 }
 
 void HeadlessBackend::Push(const InputEvent& ev) {

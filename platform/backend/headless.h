@@ -44,6 +44,9 @@ class HeadlessBackend : public Backend {
   std::string Title() const;
   int BeepCount() const;
   void SetClipboardRefuses(bool refuses);
+  // A keyboard as a plain terminal reports it: no Ctrl+Enter, no right-hand Ctrl.
+  void SetPlainKeyboard(bool plain);
+  bool ReportsKey(Key key, unsigned mods) const override;
   Rgb PaletteColor(int index) const;
 
  private:
@@ -58,6 +61,7 @@ class HeadlessBackend : public Backend {
   CaretState caret_;
   std::string title_;
   int beeps_ = 0;
+  bool plainKeyboard_ = false;
   std::optional<std::string> clipboard_;
   bool clipboardRefuses_ = false;
 };

@@ -234,6 +234,14 @@ class TerminalBackend final : public Backend {
 
   void SetRestore();
   void KeyboardReply(TerminalReply reply);
+  bool ReportsKey(Key key, unsigned mods) const override {
+    switch (KeyReportNeeded(key, mods)) {
+      case KeyReport::Plain: return true;
+      case KeyReport::OtherKeys: return kittyKeyboard_ || modifyOtherKeys_;
+      case KeyReport::Kitty: return kittyKeyboard_;
+    }
+    return true;
+  }
 
   SCREEN* screen_ = nullptr;
   bool handlersInstalled_ = false;

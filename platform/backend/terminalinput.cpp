@@ -416,6 +416,12 @@ bool TerminalTranslateKey(int code, bool isKeyCode, std::string_view name, bool 
   return Character(static_cast<char32_t>(code), alt, ev);
 }
 
+KeyReport KeyReportNeeded(Key key, unsigned mods) {
+  if (key == Key::Control) return KeyReport::Kitty;
+  if ((key == Key::Enter || key == Key::KeypadEnter) && (mods & ModCtrl)) return KeyReport::OtherKeys;
+  return KeyReport::Plain;
+}
+
 std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq) {
   std::vector<InputEvent> out;
   Sequence q;

@@ -48,6 +48,13 @@ std::vector<InputEvent> TerminalSequenceEvents(std::string_view seq);
 // is complete: its last byte has come.
 bool TerminalSequenceComplete(std::string_view seq);
 
+// What a terminal must speak to report a key as itself: Ctrl+Enter comes with
+// the kitty keyboard protocol or xterm's modifyOtherKeys, a Ctrl key alone
+// (the right-hand one) only with the kitty protocol; any terminal reports the
+// rest.
+enum class KeyReport { Plain, OtherKeys, Kitty };
+KeyReport KeyReportNeeded(Key key, unsigned mods);
+
 // What the terminal answered to the questions it is asked at start (without
 // the ESC): its kitty keyboard flags ("[?0u"), which only a terminal that has
 // the protocol sends, and its device attributes ("[?62;22c"), which every

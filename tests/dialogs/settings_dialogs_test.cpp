@@ -238,4 +238,41 @@ TEST_F(SettingsDialogTest, TheEnterPageStoresTheModeAndTwoDifferentSignals) {
   EXPECT_EQ(SessionGetTopFrame(&s), nullptr);
 }
 
+// A terminal that cannot report the 3270-ENTER key chosen for the 3270 mode
+// would leave no key to run the command field: the page says so and keeps
+// nothing; Enter, or the Windows mode, is taken.
+TEST_F(SettingsDialogTest, TheEnterPageRefusesA3270EnterTheTerminalCannotReport) {
+  backend->SetPlainKeyboard(true);
+  VarSetValue(&s, "ZWINSTYLEENTER", "TRUE");
+  VarSetValue(&s, "Z3270ENTERSIGNAL", "Enter");
+  VarSetValue(&s, "ZCARRIAGERETURNSIGNAL", "NumKeypadEnter");
+  for (const char* key : {"RightCtrl", "Ctrl+Enter"}) {
+    Run(DlgKeysEnterShow, {.dialog = "KEYSENTER",
+                           .values = {{"KEYSENTER.ENTERMODE", "3270"}, {"KEYSENTER.SIGNAL3270ENTER", key}},
+                           .button = "OK"},
+        1);
+    ASSERT_EQ(Shown().size(), 1u) << key;
+    EXPECT_TRUE(Shown()[0].starts_with(std::string("This terminal does not report the ") + key + " key")) << key;
+    EXPECT_EQ(Get("ZWINSTYLEENTER"), "TRUE") << key;
+    EXPECT_TRUE(s.winStyleEnter) << key;
+    EXPECT_EQ(Get("Z3270ENTERSIGNAL"), "Enter") << key;
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"DIALOG KEYSENTER"})) << key;
+  }
+  // Shown again, it starts on the 3270 ENTER key.
+  Run(DlgKeysEnterShow, {.dialog = "KEYSENTER", .outcome = kDlgClosed});
+  EXPECT_EQ(DlgCacheOf(&s)->scriptStart, std::vector<std::string>{"KEYSENTER.SIGNAL3270ENTER"});
+  // The Windows mode runs the command field with Enter whatever the signal says.
+  Run(DlgKeysEnterShow, {.values = {{"KEYSENTER.ENTERMODE", "Windows"}, {"KEYSENTER.SIGNAL3270ENTER", "RightCtrl"}},
+                         .button = "OK"},
+      1);
+  EXPECT_EQ(Get("Z3270ENTERSIGNAL"), "RightCtrl");
+  // With a full keyboard the same choice in the 3270 mode is taken.
+  backend->SetPlainKeyboard(false);
+  Run(DlgKeysEnterShow, {.values = {{"KEYSENTER.ENTERMODE", "3270"}, {"KEYSENTER.SIGNAL3270ENTER", "Ctrl+Enter"}},
+                         .button = "OK"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_EQ(Get("ZWINSTYLEENTER"), "FALSE");
+  EXPECT_EQ(Get("Z3270ENTERSIGNAL"), "Ctrl+Enter");
+}
+
 }  // namespace

@@ -161,15 +161,18 @@ TEST_F(CompareDialogTest, DirectoryCompareRefusals) {
   struct Case {
     std::string pathA, pathB, type;
     Strings messages;
+    const char* refused;  // the field the dialog comes back in: the first refused
   };
   const Case cases[] = {
       {"a", "", "*.*",
-       {"COMPDIR: Directory A is required and must be a path", "COMPDIR: Directory B is required and must be a path"}},
-      {a, a, "*", {"COMPDIR: File type must contain dot character"}},
-      {a, a, "x.c", {"COMPDIR: File type must contain wild card character"}},
-      {(dir / "none").string(), file, "*.*", {"COMPDIR unable to access PathA", "COMPDIR PathB is not a directory"}},
-      {file, a, "*.*", {"COMPDIR PathA is not a directory"}},
-      {a, (dir / "none").string(), "*.*", {"COMPDIR unable to access PathB"}},
+       {"COMPDIR: Directory A is required and must be a path", "COMPDIR: Directory B is required and must be a path"},
+       "COMPDIR.PATHA"},
+      {a, a, "*", {"COMPDIR: File type must contain dot character"}, "COMPDIR.FILETYPE"},
+      {a, a, "x.c", {"COMPDIR: File type must contain wild card character"}, "COMPDIR.FILETYPE"},
+      {(dir / "none").string(), file, "*.*", {"COMPDIR unable to access PathA", "COMPDIR PathB is not a directory"},
+       "COMPDIR.PATHA"},
+      {file, a, "*.*", {"COMPDIR PathA is not a directory"}, "COMPDIR.PATHA"},
+      {a, (dir / "none").string(), "*.*", {"COMPDIR unable to access PathB"}, "COMPDIR.PATHB"},
   };
   // Each refusal brings the dialog back at once with what was typed.
   for (const Case& c : cases) {
@@ -183,6 +186,7 @@ TEST_F(CompareDialogTest, DirectoryCompareRefusals) {
     EXPECT_EQ(Messages(), c.messages) << c.pathA;
     const std::vector<DlgObjValue>& again = DlgCacheOf(s)->scriptShown.at(1);
     EXPECT_EQ((Strings{again.at(1).text, again.at(3).text, again.at(8).text}), (Strings{c.pathA, c.pathB, c.type}));
+    EXPECT_EQ(DlgCacheOf(s)->scriptStart.at(1), c.refused) << c.pathA;
     EXPECT_EQ(Posted(), "") << c.pathA;
     EXPECT_EQ(SessionGetTopFrame(s), nullptr) << c.pathA;
   }

@@ -185,4 +185,21 @@ TEST(TerminalReplies, WhichKeyboardTheTerminalHas) {
   for (const Case& c : cases) EXPECT_EQ(TerminalParseReply(c.seq), c.reply) << c.seq;
 }
 
+// Which keyboard report a key needs before it can be a setting's key.
+TEST(TerminalReplies, WhatAKeyNeedsToBeReported) {
+  struct Case {
+    Key key;
+    unsigned mods;
+    KeyReport needed;
+  } cases[] = {
+      {Key::Enter, 0, KeyReport::Plain},
+      {Key::KeypadEnter, 0, KeyReport::Plain},
+      {Key::Enter, ModCtrl, KeyReport::OtherKeys},
+      {Key::KeypadEnter, ModCtrl, KeyReport::OtherKeys},
+      {Key::Control, ModCtrl | ModRightCtrl, KeyReport::Kitty},
+      {Key::F1, ModCtrl, KeyReport::Plain},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyReportNeeded(c.key, c.mods), c.needed) << static_cast<int>(c.key);
+}
+
 }  // namespace
