@@ -38,6 +38,15 @@ std::string DirectoryOf(std::string_view path) {
   return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
+// Whether the kept context was compiled from the files the command would
+// read now, each as it was then.
+bool MacroSourceUnchanged(const MacroContext& ctx, const MacroCommand& command) {
+  MacroHost& host = *ctx.host;
+  if (host.FindMacroSource(command.directory + command.name) != ctx.sourcePath) return false;
+  return std::all_of(ctx.sourceStamps.begin(), ctx.sourceStamps.end(),
+                     [&host](const auto& file) { return host.Stamp(file.first) == file.second; });
+}
+
 MacroList& SessionMacroList(Session* s) {
   if (!s->macroContext) {
     s->macroContext = MacroListCreate(SessionMacroHostCreate(s)).release();
@@ -152,15 +161,25 @@ int MacroRunIn(MacroList& list, const MacroCommand& command) {
   // A context whose run is in progress (the macro runs itself again, through
   // a command or a task's initial macro) is never reused: the nested run
   // compiles a context of its own, which is not kept.
+  // A kept context whose source was edited, removed or is now found elsewhere
+  // is dropped: the macro is compiled again from what the user sees.
   MacroContext* ctx = nullptr;
   bool busyNamesake = false;
-  for (const auto& cached : list.contexts) {
+  for (auto it = list.contexts.begin(); it != list.contexts.end(); ++it) {
+    MacroContext* cached = it->get();
     if (cached->name != command.name) continue;
-    if (!cached->busy) {
-      ctx = cached.get();
-      break;
+    if (cached->busy) {
+      busyNamesake = true;
+      continue;
     }
-    busyNamesake = true;
+    if (MacroSourceUnchanged(*cached, command)) {
+      ctx = cached;
+    } else {
+      std::unique_ptr<MacroContext> stale = std::move(*it);
+      list.contexts.erase(it);
+      MacroContextDestroy(std::move(stale));
+    }
+    break;
   }
   std::unique_ptr<MacroContext> own;
   if (!ctx) {

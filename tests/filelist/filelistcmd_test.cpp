@@ -315,6 +315,17 @@ TEST_F(FileListCmdTest, ARecursiveListingHasNoHeaderAndEndsLinesWithTheirDirecto
     ++entries;
   }
   EXPECT_EQ(entries, 2 + 10);  // tmp, then the ten f1?.txt and sub/f1z.txt less the one line read
+
+  // A relative name is taken in the directory the list was opened on, never
+  // in the last one the walk went through; a locked list says it will not show it.
+  SessionGetFileList(s)->locked = true;
+  SessionGetFileList(s)->dirList->pattern = "*.*";
+  Answer("<Enter>");
+  Run("LISTTOFILE mine.txt");
+  EXPECT_EQ(g_boxes, Strings{top.string() + "/mine.txt created.\n\nCurrent File List locked, will not display this file."});
+  EXPECT_TRUE(fs::exists(top / "mine.txt"));
+  EXPECT_FALSE(fs::exists(top / "tmp" / "mine.txt"));
+  EXPECT_FALSE(fs::exists(top / "sub" / "mine.txt"));
 }
 
 TEST_F(FileListCmdTest, RenameToUpperAndLowerCase) {
@@ -589,7 +600,7 @@ TEST_F(FileListCmdTest, ParentShowsTheParentsList) {
   Run("PARENT");
   FileListView* parent = SessionGetFileList(s);
   ASSERT_NE(parent, nullptr);
-  EXPECT_NE(parent, v);
+  // A new view (the old one's memory may be given to it: its directory tells).
   EXPECT_EQ(parent->dirList->baseDirectory, top.string() + "/");
   EXPECT_EQ(VarGetValue(s, "ZFLIST.PATH"), top.string() + "/");
   EXPECT_TRUE(FrameKindIs(SessionGetTopFrame(s), "filelist"));
