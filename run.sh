@@ -10,5 +10,6 @@ if ! log=$(cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO
   printf '%s\n' "$log" >&2
   exit 1
 fi
-ninja --quiet -C "$build" kov45l install_tree >&2
+# A long first build shows its progress; a failed one its errors.
+NINJA_STATUS='[%f/%t] ' ninja -C "$build" kov45l install_tree 2>&1 | "$here/scripts/build_progress.sh"
 exec "$build/kov/bin/kov45l" "$@"

@@ -34,7 +34,7 @@ namespace {
 
 void RegisterClasses() {
   WinRegisterClass({"KOVMain", MainWndProc, ClrLightGrey, false});
-  WinRegisterClass({"KOVFileList", FileListWndProc, ClrLightGrey, false});
+  FileListRegisterClass();
   WinRegisterClass({"KOVProgress", ProgressWndProc, ClrLightGrey, false});
   WinRegisterClass({"KOVClient", ClientWndProc, ClrLightGrey, true});
   WinRegisterClass({"KOVPFShow", PfShowWndProc, ClrDarkGrey, false});

@@ -90,7 +90,7 @@ struct ListSession {
     g_backend = b.get();
     LayerInit(std::move(b));
     WinRegisterClass({"BenchMain", MainProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
+    FileListRegisterClass();
     WinRegisterClass({"KOVProgress", ProgressWndProc, 7, false});
     s.varStore = VarStoreCreate();
     s.mainWindow = WinCreate("BenchMain", "", WsScreen | WsVisible, {0, 0, 25, 80});

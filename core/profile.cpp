@@ -223,11 +223,11 @@ int ProfileLoad(Session* s) {
 }
 
 int ProfileWrite(Session* s) {
+  // After DEFAULTS (which removed the file) nothing is written: the next
+  // start finds no profile and takes every built-in default.
+  if (!s->profileSave) return 0;
   std::string path = ProfilePath(s);
-  // After DEFAULTS the file is emptied, so that the next start takes every
-  // built-in default.
-  std::string text = s->profileSave ? ProfileText(s) : std::string();
-  if (!ReplaceFileContents(path, text, FileAccess::Private)) {
+  if (!ReplaceFileContents(path, ProfileText(s), FileAccess::Private)) {
     ShowMessage(s, "Unable to open file profile '" + path + "' for WRITE.", MessageIn::Box);
     return -1;
   }

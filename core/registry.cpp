@@ -713,11 +713,15 @@ int RegistrySessionCount(const SessionRegistry* r) {
   return CountOf(r->block);
 }
 
-void SlotSetTitle(SessionRegistry* r, WinId window, std::string_view title) {
-  if (!r) return;
+bool SlotSetTitle(SessionRegistry* r, WinId window, std::string_view title) {
+  if (!r) return false;
   Locked lock(r);
   int i = SlotIndexOfWindow(r, window);
-  if (i >= 0) CopyToField(r->block->slots[i].title, title);
+  if (i < 0) return false;
+  auto& field = r->block->slots[i].title;
+  const std::string before(field);
+  CopyToField(field, title);
+  return before != field;
 }
 
 int SlotSetMinimized(SessionRegistry* r, WinId window, bool flag) {

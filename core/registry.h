@@ -184,7 +184,8 @@ Session* SlotSessionOfWindow(const SessionRegistry* r, WinId window);
 // The window field of a slot (the process id of that session), 0 when index is not below the count.
 int SlotWindow(const SessionRegistry* r, int index);
 int RegistrySessionCount(const SessionRegistry* r);
-void SlotSetTitle(SessionRegistry* r, WinId window, std::string_view title);
+// Sets the title of the window's slot; true when that changed it.
+bool SlotSetTitle(SessionRegistry* r, WinId window, std::string_view title);
 int SlotSetMinimized(SessionRegistry* r, WinId window, bool flag);
 int SlotSetMaximized(SessionRegistry* r, WinId window, bool flag);
 

@@ -39,7 +39,11 @@ void SetTitle(Session* s, std::string_view text, bool namesTask) {
     namesSession = false;
   }
   if (title.size() > kMaxTitle) title.resize(kMaxTitle);
-  if (namesSession && s->registry) SlotSetTitle(s->registry, s->mainWindow, title);
+  // Every session's Window menu names this one by its title: a new one is
+  // shown there at once (a task ended, another came on top, a sort ended).
+  if (namesSession && s->registry && SlotSetTitle(s->registry, s->mainWindow, title) && s->started) {
+    RegistryBroadcastWindowMenu(s->registry);
+  }
   WinSetText(s->mainWindow, title);
 }
 

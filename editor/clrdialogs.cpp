@@ -420,7 +420,7 @@ void DlgClrTypeShow(Session* s) {
   int rows = 0;
   for (const std::string& dir : dirs) {
     const std::vector<std::string> types = TypesIn(dir);
-    if (dirs.size() > 1) SetVar(s, Numbered("ClrType.Type.", ++rows), "<In: " + TextUpper(dir) + ">");
+    if (dirs.size() > 1) SetVar(s, Numbered("ClrType.Type.", ++rows), "<In: " + dir + ">");
     for (const std::string& type : types) {
       if (listed.insert(type).second) SetVar(s, Numbered("ClrType.Type.", ++rows), type);
     }

@@ -20,6 +20,7 @@
 #include "editor/lineops.h"
 #include "editor/locate.h"
 #include "editor/task.h"
+#include "editor/taskframe.h"
 #include "editor/undo.h"
 #include "platform/window.h"
 
@@ -363,6 +364,6 @@ void SortCommand(Task* task, std::string_view operand) {
   if (undo) UndoPoolCreate(task);
   TaskFrameRebuild(task);
   TaskSetRepaintPending(task, true);
-  if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, {});
+  if (s && !s->quiet && s->mainWindow) SessionRefreshTitle(s);
   if (complete) ShowMessage(s, "Sort complete.", MessageIn::Line);
 }

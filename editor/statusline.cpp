@@ -52,7 +52,15 @@ void StatusLineUpdate(Session* s) {
   in.saveDisabled = marks.saveDisabled;
   in.showTerminator = !marks.terminator.empty();
   in.terminator = marks.terminator;
-  if (s->statusWindow) WinSetText(s->statusWindow, StatusLineFormat(in));
+  if (!s->statusWindow) return;
+  const std::string text = StatusLineFormat(in);
+  // The layout counted the lines loaded so far: a file read further since
+  // (numbers of more digits) widens the status line, taking from the message
+  // line while that has room.
+  if (static_cast<int>(text.size()) > WinClientRect(s->statusWindow).cols && s->messageWidth > 0) {
+    LayoutMainWindowResized(s);
+  }
+  WinSetText(s->statusWindow, text);
 }
 
 // The kind callers pass (1 or 2) makes no difference.

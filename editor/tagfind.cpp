@@ -8,6 +8,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "editor/clr.h"
 #include "editor/edittable.h"
 #include "editor/editcmd.h"
 #include "editor/line.h"
@@ -21,7 +22,10 @@ namespace {
 
 constexpr std::string_view kDelimiters = "~`!@#$%^&*()-+={}[]|:;<>,.?/\\ ";
 
-bool IsDelimiter(char c) { return static_cast<unsigned char>(c) < ' ' || kDelimiters.find(c) != std::string_view::npos; }
+bool IsDelimiter(char c, bool hyphenInNames) {
+  if (c == '-' && hyphenInNames) return false;
+  return static_cast<unsigned char>(c) < ' ' || kDelimiters.find(c) != std::string_view::npos;
+}
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
@@ -54,12 +58,12 @@ bool SameFile(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string TagFindKey(std::string_view text, std::size_t index) {
+std::string TagFindKey(std::string_view text, std::size_t index, bool hyphenInNames) {
   if (index >= text.size()) return {};
   std::size_t start = index + 1;
-  while (start > 0 && !IsDelimiter(text[start - 1])) --start;
+  while (start > 0 && !IsDelimiter(text[start - 1], hyphenInNames)) --start;
   std::size_t end = start;
-  while (end < text.size() && !IsDelimiter(text[end]) && end - start < kTagKeyMax) ++end;
+  while (end < text.size() && !IsDelimiter(text[end], hyphenInNames) && end - start < kTagKeyMax) ++end;
   return std::string(text.substr(start, end - start));
 }
 
@@ -194,7 +198,11 @@ void TagFindCommand(Task* task, std::string_view operand, const TagFindStarter& 
     Box(task, "TAGFIND: cursor beyond end of line.");
     return;
   }
-  const std::string key = TagFindKey(text, static_cast<std::size_t>(column - 1));
+  // COBOL's names (and those of any language whose colorization does not
+  // break words at '-') hold hyphens: WRITE-RECORD is one name, not WRITE.
+  const ClrDef* clr = TaskGetColorization(task);
+  const bool hyphenInNames = clr && !clr->isDelimiter[static_cast<unsigned char>('-')];
+  const std::string key = TagFindKey(text, static_cast<std::size_t>(column - 1), hyphenInNames);
 
   std::ifstream index(indexPath, std::ios::binary);
   if (!index) {

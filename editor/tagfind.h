@@ -23,7 +23,8 @@ inline constexpr std::size_t kTagKeyMax = 64;
 
 // The word of the text around the 0-based index: from after the nearest
 // delimiter before it to the next delimiter, at most kTagKeyMax characters.
-std::string TagFindKey(std::string_view text, std::size_t index);
+// hyphenInNames: '-' is part of a word, not a delimiter.
+std::string TagFindKey(std::string_view text, std::size_t index, bool hyphenInNames = false);
 
 // What a line that starts with the key holds.
 struct TagLine {

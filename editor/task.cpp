@@ -111,7 +111,9 @@ namespace {
 void UnlinkTask(Task* task) {
   Session* s = task->session;
   if (!s) return;
-  if (!s->quiet) TaskNoteRecentFile(task, false);
+  // Its open mark goes whatever the session is doing (RETURN ends every task
+  // quietly); a hidden task never set one.
+  if (task->recentOpen) TaskNoteRecentFile(task, false);
   // The task need not be the current one (a hidden task may end while another is shown).
   SListRemove(&s->taskList, task);
   SessionSetTitle(s, {});
@@ -181,6 +183,7 @@ void TaskNoteRecentFile(Task* task, bool open) {
   if (!s) return;
   if (open) RecentFileAdd(s->registry, task->path);
   RecentFileSetOpen(s->registry, task->path, open);
+  task->recentOpen = open;
   if (s->started) {
     RecentFileMenuBuild(s);
     RegistryBroadcastWindowMenu(s->registry);

@@ -113,6 +113,7 @@ struct Task {
   bool paddedLines = false;  // some line was padded by LinePad
   bool findMarks = false;    // some line may carry a find mark (none while false)
   bool modified = false;
+  bool recentOpen = false;   // it marked its file open in the recent list
   bool newFile = false;
   bool newFileSaved = false;
   bool renumberPending = false;

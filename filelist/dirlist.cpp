@@ -361,7 +361,8 @@ void DirEntrySetTime(DIRLISTENTRY* entry, std::int64_t time) {
   if (!entry) return;
   std::tm tm{};
   std::time_t t = static_cast<std::time_t>(time);
-  if (!localtime_r(&t, &tm)) {
+  // A year the date columns cannot show (tmpfs and NFS allow them) is unknown.
+  if (!localtime_r(&t, &tm) || tm.tm_year < 1 - 1900 || tm.tm_year > 9999 - 1900) {
     entry->year = entry->month = entry->day = entry->hour = entry->minute = entry->second = 0;
     return;
   }

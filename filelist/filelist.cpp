@@ -185,13 +185,20 @@ void FileListSubCommand(Session* s, const PrimaryCommand& c) {
   } else if (c.word2 == "OPEN") {
     FileListRunLineCommands(s);
   } else if (c.word2 == "RESIZE") {
+    // The cursor stays on its row (the last one, when fewer rows are left).
+    const FileListView* v = SessionGetFileList(s);
+    const int focusRow = v ? v->focusRow : -1;
     FileListLayout(s);
     FileListLayoutColumns(s);
     FileListSetTitle(s);
     if (TopFrameIs(s, "filelist")) {
       FileListPlaceControls(s);
       FileListPlaceHeaders(s);
-      FileListFocusCommand(s);
+      if (focusRow >= 0 && v && v->rows > 0) {
+        FileListFocusRow(s, std::min(focusRow, v->rows - 1));
+      } else {
+        FileListFocusCommand(s);
+      }
       FileListInvalidate(s);
     }
   } else if (c.word2 == "SHOW") {

@@ -45,6 +45,9 @@ int FileListCreate(Session* s, int pathCount);
 
 // The window procedure of the class KOVFileList.
 long FileListWndProc(WinId win, Msg& msg);
+// Registers the file list's window class, which takes double clicks (a double
+// click on a row opens it); false when the name is taken.
+bool FileListRegisterClass();
 
 // ---------------------------------------------------------------------------
 // The file-list view

@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr const char* kFileListClass = "KOVFileList";
+
 enum : int { kIdCommandField = 3, kIdButton = 4, kIdVScroll = 5, kIdHScroll = 6, kIdLabel = 8, kIdCorner = 9, kIdClose = 10 };
 enum : int { kWordView = 2 };
 
@@ -188,7 +190,7 @@ long CommandFieldProc(WinId win, Msg& m) {
 
 // The window and its controls; false after the message when one could not be made.
 bool CreateWindows(Session* s, FileListView* v) {
-  v->window = WinCreate("KOVFileList", "", WsChild | WsVisible, WinClientRect(s->mainWindow), s->mainWindow);
+  v->window = WinCreate(kFileListClass, "", WsChild | WsVisible, WinClientRect(s->mainWindow), s->mainWindow);
   if (!v->window) {
     ShowMessage(s, "Unable to create window for file list.", MessageIn::Box);
     return false;
@@ -337,6 +339,13 @@ int FileListBuild(Session* s) {
     v->dirList = DirListBuild(s, nullptr, v->paths.empty() ? "" : v->paths.front(), v->mask, 0, keepPath, false);
     if (!v->dirList) return -1;
   }
+  // Each directory the files were read from became the list's directory in
+  // turn: a recursive list is the list of the directory it was opened on.
+  if (v->recursive && !v->paths.empty()) {
+    std::string& base = v->dirList->baseDirectory;
+    base = v->paths.front();
+    if (!base.ends_with('/')) base += '/';
+  }
   return 0;
 }
 
@@ -470,6 +479,8 @@ void FileListUpdateHScroll(Session* s) {
 void FileListUpdateActionTexts(Session* s) {
   OnView(s, [s](FileListView* v) { FileListWriteActionWords(s, v); });
 }
+
+bool FileListRegisterClass() { return WinRegisterClass({kFileListClass, FileListWndProc, ClrLightGrey, true}); }
 
 long FileListWndProc(WinId win, Msg& msg) {
   Session* s = SessionFromWindow(win);

@@ -208,7 +208,9 @@ PrintGeometry PrintGeometryFor(std::string_view paper, int pointSize) {
   PrintGeometry g;
   if (TextUpper(paper) == "LETTER") g.pageWidth = 6120, g.pageHeight = 7920;
   pointSize = std::clamp(pointSize, 4, 72);
-  g.lineHeight = pointSize * 10;
+  // Courier's line: an ascent of 1705 and a descent of 615 in 2048 units of its size.
+  g.lineHeight = (pointSize * 10 * (1705 + 615) + 1024) / 2048;
+  g.ascent = (pointSize * 10 * 1705 + 1024) / 2048;
   g.charWidth = pointSize * 6;  // Courier's advance is 600/1000 of its size
   return g;
 }
@@ -431,7 +433,6 @@ std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g
   objects.push_back("");  // the page tree, once the pages are known
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
   std::string kids;
-  const int ascent = pointSize * 10 * 8 / 10;  // the baseline sits 80 % down the cell
   for (const PrintPage& page : pages) {
     std::string content;
     for (const PrintRun& run : page.runs) {
@@ -443,7 +444,7 @@ std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g
       }
       content += PdfColor(run.fg == black ? black : run.fg, "rg");
       content += "BT /F1 " + std::to_string(pointSize) + " Tf " + Points(run.x) + " " +
-                 Points(g.pageHeight - run.y - ascent) + " Td " + PdfString(run, codePage) + " Tj ET\n";
+                 Points(g.pageHeight - run.y - g.ascent) + " Td " + PdfString(run, codePage) + " Tj ET\n";
     }
     const int pageObject = static_cast<int>(objects.size()) + 1;
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(g.pageWidth) + " " +

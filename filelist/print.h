@@ -95,9 +95,13 @@ struct PrintLine {
   std::string attrs;  // empty, or one colour byte (foreground << 4 | background) per text byte
 };
 
+// In tenths of a point. A row is the font's own line: its ascent and descent
+// (Courier's are 0.833 and 0.300 of its size), so that nothing drawn on one row
+// (an underscore) reaches into the next.
 struct PrintGeometry {
   int pageWidth = 5953, pageHeight = 8419;  // A4
-  int lineHeight = 100, charWidth = 60;     // Courier 10 point
+  int lineHeight = 113, charWidth = 60;     // Courier 10 point
+  int ascent = 83;                          // the baseline below a row's top
 };
 // The page for the paper size name ("a4", "letter"; A4 for anything else).
 PrintGeometry PrintGeometryFor(std::string_view paper, int pointSize);

@@ -149,6 +149,9 @@ struct MacroContext {
   // Source.
   std::vector<SRCREC> sources;
   std::map<std::string, std::string> sourceFiles;  // file name -> full path it was read from
+  // Each file read (the source and its includes) as it was when read: the
+  // compiled macro is used again only while every one is unchanged.
+  std::vector<std::pair<std::string, MacroHost::FileStamp>> sourceStamps;
   // Lexer cursor: record and offset; at the end record == sources.size().
   std::size_t record = 0;
   std::size_t offset = 0;

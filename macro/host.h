@@ -57,6 +57,16 @@ class MacroHost {
   virtual std::string FindOnMacroPath(std::string_view fileName) = 0;
   virtual std::string DefaultDirectory() = 0;
   virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
+  // What tells one version of a source file from another: an edit changes
+  // its size or its modification time.
+  struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::int64_t mtime = 0;  // seconds since 1970
+    long mtimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  virtual FileStamp Stamp(std::string_view path) = 0;
   // Replaces the file's contents whole; false when it cannot be written.
   virtual bool WriteFile(std::string_view path, std::string_view contents) = 0;
   // The files a macro works on itself, by path.

@@ -38,6 +38,15 @@ std::string DirectoryOf(std::string_view path) {
   return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
+// Whether the kept context was compiled from the files the command would
+// read now, each as it was then.
+bool MacroSourceUnchanged(const MacroContext& ctx, const MacroCommand& command) {
+  MacroHost& host = *ctx.host;
+  if (host.FindMacroSource(command.directory + command.name) != ctx.sourcePath) return false;
+  return std::all_of(ctx.sourceStamps.begin(), ctx.sourceStamps.end(),
+                     [&host](const auto& file) { return host.Stamp(file.first) == file.second; });
+}
+
 MacroList& SessionMacroList(Session* s) {
   if (!s->macroContext) {
     s->macroContext = MacroListCreate(SessionMacroHostCreate(s)).release();
@@ -149,21 +158,29 @@ int MacroRunIn(MacroList& list, const MacroCommand& command) {
     return -1;
   }
 
-  // A kept macro is the one the command names when it came from the same
-  // source file: "./NAME" in one directory is not NAME of another.
-  const std::string sourcePath = host.FindMacroSource(command.directory + command.name);
   // A context whose run is in progress (the macro runs itself again, through
   // a command or a task's initial macro) is never reused: the nested run
   // compiles a context of its own, which is not kept.
+  // A kept context whose source was edited, removed or is now found elsewhere
+  // ("./NAME" of another directory) is dropped: the macro is compiled again
+  // from what the user sees.
   MacroContext* ctx = nullptr;
   bool busyNamesake = false;
-  for (const auto& cached : list.contexts) {
-    if (cached->name != command.name || cached->sourcePath != sourcePath) continue;
-    if (!cached->busy) {
-      ctx = cached.get();
-      break;
+  for (auto it = list.contexts.begin(); it != list.contexts.end(); ++it) {
+    MacroContext* cached = it->get();
+    if (cached->name != command.name) continue;
+    if (cached->busy) {
+      busyNamesake = true;
+      continue;
     }
-    busyNamesake = true;
+    if (MacroSourceUnchanged(*cached, command)) {
+      ctx = cached;
+    } else {
+      std::unique_ptr<MacroContext> stale = std::move(*it);
+      list.contexts.erase(it);
+      MacroContextDestroy(std::move(stale));
+    }
+    break;
   }
   std::unique_ptr<MacroContext> own;
   if (!ctx) {

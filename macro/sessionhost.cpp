@@ -100,6 +100,10 @@ class SessionMacroHost final : public MacroHost {
     if (in.bad()) return std::nullopt;
     return std::move(text).str();
   }
+  FileStamp Stamp(std::string_view path) override {
+    const OsFileStatus st = OsStat(path);
+    return {st.exists, st.size, st.mtime, st.mtimeNsec};
+  }
   bool WriteFile(std::string_view path, std::string_view contents) override {
     return ReplaceFileContents(path, contents);
   }

@@ -40,16 +40,25 @@ class Loader {
     }
     std::string path = host.FindInDirectory(ctx_.directory, fileName);
     std::optional<std::string> text;
-    if (!path.empty()) text = host.ReadFile(path);
+    // Stamped before the read: an edit while it is read shows as a change.
+    MacroHost::FileStamp stamp;
+    if (!path.empty()) {
+      stamp = host.Stamp(path);
+      text = host.ReadFile(path);
+    }
     if (!text) {
       path = host.FindOnMacroPath(fileName);
-      if (!path.empty()) text = host.ReadFile(path);
+      if (!path.empty()) {
+        stamp = host.Stamp(path);
+        text = host.ReadFile(path);
+      }
     }
     if (!text) {
       host.ShowMessage("Unable to read macro " + fileName);
       return -1;
     }
     ctx_.sourceFiles.emplace(fileName, path);
+    ctx_.sourceStamps.emplace_back(path, stamp);
     loading_.insert(fileName);
     int rc = Read(fileName, *text);
     loading_.erase(fileName);

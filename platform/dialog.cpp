@@ -413,7 +413,7 @@ int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data)
   r.row = std::clamp(r.row, 0, std::max(0, ScreenRows() - rows));
   r.col = std::clamp(r.col, 0, std::max(0, ScreenCols() - cols));
   WinId focusBefore = WinGetFocus();
-  WinId dlg = WinCreate(kDialogClass, t.caption, WsBorder | WsCaption | WsVisible, r);
+  WinId dlg = WinCreate(kDialogClass, t.caption, WsBorder | WsCaption | WsCentred | WsVisible, r);
   if (!dlg) return DialogFailed;
   WinSetModel(dlg, &model);
   for (const DialogItem& item : t.items) {

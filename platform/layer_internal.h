@@ -21,7 +21,9 @@ void LayerRegisterMenuClass();
 // Frame with the caption on its top border, drawn on a canvas at the window's origin.
 void LayerDrawFrame(Canvas& c, int rows, int cols, std::string_view title, bool caption, bool active);
 // The menu bar on one row; highlight is the index of the open menu, -1 for none.
-void LayerDrawMenuBar(Canvas& c, int row, int col, int cols, const Menu* menu, int highlight);
+// A title (UTF-8) stands at its right end, cut from the left to what fits.
+void LayerDrawMenuBar(Canvas& c, int row, int col, int cols, const Menu* menu, int highlight,
+                      std::string_view title);
 // Where each menu-bar title starts and how wide it is.
 int LayerMenuBarIndexAt(const Menu* menu, int col);
 int LayerMenuBarTitleCol(const Menu* menu, int index);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/codepage.h"
 #include "platform/layer_internal.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct OpenPopup {
   Menu* menu;
   WinId win;
   int sel;
+  int top = 0;  // the first item shown: a menu taller than the screen scrolls
 };
 
 struct Tracking {
@@ -91,9 +93,23 @@ void ClosePopupsFrom(size_t level) {
   }
 }
 
+// The items a popup shows at once.
+int ShownItems(const OpenPopup& p) { return std::max(1, WinClientRect(p.win).rows); }
+
+// Scrolls the popup so that its selected item is shown.
+void ShowSelection(OpenPopup& p) {
+  if (p.sel < 0) return;
+  const int shown = ShownItems(p);
+  if (p.sel < p.top) p.top = p.sel;
+  if (p.sel >= p.top + shown) p.top = p.sel - shown + 1;
+}
+
+// A popup never covers the menu bar it opens from: one taller than the rows
+// below the bar is cut to them and scrolls.
 void OpenPopupAt(Menu* m, int row, int col) {
-  int rows = Count(m) + 2, cols = PopupWidth(m) + 2;
-  row = std::clamp(row, 0, std::max(0, ScreenRows() - rows));
+  const int floor = g_track->bar ? WinScreenClientRect(g_track->owner).row : 0;
+  const int rows = std::min(Count(m) + 2, std::max(3, ScreenRows() - floor)), cols = PopupWidth(m) + 2;
+  row = std::clamp(row, floor, std::max(floor, ScreenRows() - rows));
   col = std::clamp(col, 0, std::max(0, ScreenCols() - cols));
   WinId w = WinCreate(kPopupClass, "", WsBorder | WsVisible, {row, col, rows, cols});
   if (!w) return;
@@ -128,7 +144,7 @@ void Activate() {
   if (!it.enabled || it.separator) return;
   if (it.submenu) {
     Rect r = WinRect(p.win);
-    OpenPopupAt(it.submenu.get(), r.row + 1 + p.sel, r.col + r.cols - 1);
+    OpenPopupAt(it.submenu.get(), r.row + 1 + p.sel - p.top, r.col + r.cols - 1);
     return;
   }
   Choose(it.id);
@@ -163,6 +179,7 @@ bool HandleMnemonic(char letter) {
   }
   if (matches.empty()) return false;
   p.sel = matches.front();
+  ShowSelection(p);
   WinInvalidate(p.win);
   if (matches.size() == 1) Activate();
   return true;
@@ -174,7 +191,7 @@ void HandleMouse(const Msg& m, int row, int col) {
     OpenPopup& p = g_track->popups[level];
     Rect cr = WinScreenClientRect(p.win);
     if (!cr.Contains(row, col)) continue;
-    int index = row - cr.row;
+    int index = row - cr.row + p.top;
     if (index < 0 || index >= Count(p.menu) || p.menu->items[index].separator) return;
     if (level + 1 < g_track->popups.size()) ClosePopupsFrom(level + 1);
     if (p.sel != index) {
@@ -216,30 +233,39 @@ long PopupProc(WinId win, Msg& m) {
     case MsgKind::Paint: {
       Canvas& c = *m.canvas;
       int cols = WinClientRect(win).cols;
-      for (int i = 0; i < Count(p.menu); ++i) {
+      const int shown = ShownItems(p);
+      for (int i = p.top; i < Count(p.menu) && i < p.top + shown; ++i) {
         const MenuItem& item = p.menu->items[i];
+        const int y = i - p.top;
         if (item.separator) {
-          c.HLine(i, 0, cols, ClrBlack, ClrLightGrey);
+          c.HLine(y, 0, cols, ClrBlack, ClrLightGrey);
           continue;
         }
         bool sel = i == p.sel;
         int fg = !item.enabled ? ClrDarkGrey : sel ? ClrWhite : ClrBlack;
         int bg = sel ? ClrBlue : ClrLightGrey;
-        c.Fill({i, 0, 1, cols}, fg, bg);
-        if (item.checked) c.Put(i, 0, U'√', fg, bg);
-        LayerDrawMnemonicText(c, i, 1, ItemLabel(item), fg, bg, cols - 2);
+        c.Fill({y, 0, 1, cols}, fg, bg);
+        if (item.checked) c.Put(y, 0, U'√', fg, bg);
+        LayerDrawMnemonicText(c, y, 1, ItemLabel(item), fg, bg, cols - 2);
         std::string_view hint = ItemHint(item);
-        if (!hint.empty()) c.TextUtf8(i, cols - 1 - LayerMnemonicTextWidth(hint), hint, fg, bg);
-        if (item.submenu) c.Put(i, cols - 1, U'►', fg, bg);
+        if (!hint.empty()) c.TextUtf8(y, cols - 1 - LayerMnemonicTextWidth(hint), hint, fg, bg);
+        if (item.submenu) c.Put(y, cols - 1, U'►', fg, bg);
       }
+      // Arrows at the right end tell that more items lie above or below.
+      if (p.top > 0) c.Put(0, cols - 1, U'▲', ClrBlack, ClrLightGrey);
+      if (p.top + shown < Count(p.menu)) c.Put(shown - 1, cols - 1, U'▼', ClrBlack, ClrLightGrey);
       return 0;
     }
     case MsgKind::KeyDown:
     case MsgKind::SysKeyDown: {
       if (&p != &g_track->popups.back()) return 0;
       switch (m.key) {
-        case Key::Up: p.sel = NextSelectable(p.menu, p.sel, -1); WinInvalidate(win); break;
-        case Key::Down: p.sel = NextSelectable(p.menu, p.sel, 1); WinInvalidate(win); break;
+        case Key::Up:
+        case Key::Down:
+          p.sel = NextSelectable(p.menu, p.sel, m.key == Key::Up ? -1 : 1);
+          ShowSelection(p);
+          WinInvalidate(win);
+          break;
         case Key::Enter:
         case Key::KeypadEnter: Activate(); break;
         case Key::Escape: Escape(); break;
@@ -464,7 +490,8 @@ int LayerMenuBarIndexAt(const Menu* menu, int col) {
   return -1;
 }
 
-void LayerDrawMenuBar(Canvas& c, int row, int col, int cols, const Menu* menu, int highlight) {
+void LayerDrawMenuBar(Canvas& c, int row, int col, int cols, const Menu* menu, int highlight,
+                      std::string_view title) {
   c.Fill({row, col, 1, cols}, ClrBlack, ClrLightGrey);
   for (int i = 0; i < Count(menu); ++i) {
     const MenuItem& it = menu->items[i];
@@ -476,4 +503,14 @@ void LayerDrawMenuBar(Canvas& c, int row, int col, int cols, const Menu* menu, i
     c.Fill({row, at - 1, 1, width + 2}, fg, bg);
     LayerDrawMnemonicText(c, row, at, it.text, fg, bg, width);
   }
+  // The title after the last menu and a blank, one blank short of the right
+  // edge; a long one keeps its end (a path's last directories).
+  const int start = LayerMenuBarTitleCol(menu, Count(menu)) + 1;
+  const int room = cols - start - 1;
+  const int length = Utf8Length(title);
+  if (room <= 0 || length == 0) return;
+  std::size_t pos = 0;
+  for (int skip = length - room; skip > 0; --skip) Utf8Next(title, pos);
+  const std::string_view shown = title.substr(pos);
+  c.TextUtf8(row, col + cols - 1 - std::min(length, room), shown, ClrBlack, ClrLightGrey);
 }

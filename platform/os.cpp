@@ -59,6 +59,7 @@ OsFileStatus OsStat(std::string_view path) {
   st.regular = S_ISREG(sb.st_mode);
   st.size = static_cast<std::uint64_t>(sb.st_size);
   st.mtime = sb.st_mtime;
+  st.mtimeNsec = sb.st_mtim.tv_nsec;
   st.mode = sb.st_mode & 07777;
   return st;
 }

@@ -28,6 +28,7 @@ struct OsFileStatus {
   bool regular = false;
   std::uint64_t size = 0;
   std::int64_t mtime = 0;  // seconds since 1970
+  long mtimeNsec = 0;      // and nanoseconds within that second
   unsigned mode = 0;       // permission bits
 };
 OsFileStatus OsStat(std::string_view path);

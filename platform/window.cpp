@@ -26,6 +26,9 @@ struct Window {
   std::string title;
   unsigned style = 0;
   Rect rect;  // relative to the parent's client area (screen for top-level windows)
+  // A top-level window's own rectangle, as last given to it: a smaller screen
+  // cuts it, a larger one gives it back.
+  Rect wanted;
   WinId parent = 0;
   int ctrlId = 0;
   std::vector<WinId> children;  // bottom to top
@@ -226,7 +229,10 @@ Rect PaintWindow(Window* w) {
     nc.Fill({0, 0, outer.rows, outer.cols}, ClrBlack, bg);
     LayerDrawFrame(nc, outer.rows, outer.cols, w->title, (w->style & WsCaption) != 0, w->id == g->active);
   }
-  if (w->menu && w->parent == 0) LayerDrawMenuBar(nc, inset.row - 1, inset.col, inset.cols, w->menu.get(), LayerMenuBarHighlight(w->id));
+  // A window without a frame has no caption of its own: its menu bar shows the title.
+  if (w->menu && w->parent == 0)
+    LayerDrawMenuBar(nc, inset.row - 1, inset.col, inset.cols, w->menu.get(), LayerMenuBarHighlight(w->id),
+                     (w->style & WsBorder) ? std::string_view() : std::string_view(w->title));
   Canvas c;
   c.originRow = outer.row + inset.row;
   c.originCol = outer.col + inset.col;
@@ -285,15 +291,22 @@ void ResizeScreen(int rows, int cols) {
     if (!w) continue;
     if (w->style & WsScreen) {
       WinMove(t, {0, 0, rows, cols});
-    } else {
-      // Keep other windows on the screen.
-      Rect r = w->rect;
-      r.rows = std::min(r.rows, rows);
-      r.cols = std::min(r.cols, cols);
-      r.row = std::clamp(r.row, 0, std::max(0, rows - r.rows));
-      r.col = std::clamp(r.col, 0, std::max(0, cols - r.cols));
-      WinMove(t, r);
+      continue;
     }
+    // Other windows at their own size where it fits, on the screen; centred
+    // ones (dialogs, message boxes) centred again.
+    const Rect wanted = w->wanted;
+    Rect r = wanted;
+    r.rows = std::min(r.rows, rows);
+    r.cols = std::min(r.cols, cols);
+    if (w->style & WsCentred) {
+      r.row = (rows - r.rows) / 2;
+      r.col = (cols - r.cols) / 2;
+    }
+    r.row = std::clamp(r.row, 0, std::max(0, rows - r.rows));
+    r.col = std::clamp(r.col, 0, std::max(0, cols - r.cols));
+    WinMove(t, r);
+    if ((w = Get(t))) w->wanted = wanted;
   }
   InvalidateScreen({0, 0, rows, cols});
 }
@@ -679,6 +692,7 @@ WinId WinCreate(std::string_view className, std::string_view title, unsigned sty
   w->title = std::string(title);
   w->style = style;
   w->rect = rect;
+  w->wanted = rect;
   w->parent = parent;
   w->ctrlId = id;
   WinId wid = w->id;
@@ -887,6 +901,7 @@ void WinMove(WinId win, Rect rect) {
   Rect oldClient = ClientInset(w);
   bool moved = rect.row != w->rect.row || rect.col != w->rect.col;
   w->rect = rect;
+  w->wanted = rect;
   if (!before.Empty()) InvalidateScreen(before);
   WinInvalidate(win);
   for (WinId c : w->children) WinInvalidate(c);

@@ -82,6 +82,7 @@ enum : unsigned {
   WsDefault = 1u << 6,    // default push button
   WsScreen = 1u << 7,     // a top-level window that always covers the whole screen
   WsGroup = 1u << 8,      // the first control of a group: radio buttons and arrow keys stay inside it
+  WsCentred = 1u << 9,    // a top-level window centred on the screen again after every resize
   // Bits from 16 up are the controls' own styles, each class giving them its meaning.
 };
 

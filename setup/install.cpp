@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "platform/filereplace.h"
@@ -71,29 +72,30 @@ struct Installation {
   std::string inst;
   std::vector<std::string> shortcuts;
   std::vector<std::string> created;
+  // Directories made outside the installation (above it, and for the
+  // shortcuts): listed with a closing '/', removed again when empty.
+  std::vector<std::string> madeOutside;
 
   std::string ListText() const {
     std::string out = inst + "\n";
     for (const std::string& s : shortcuts) out += s + "\n";
     for (const std::string& c : created) out += c + "\n";
+    for (const std::string& d : madeOutside) out += d + "/\n";
     return out;
   }
 };
 
-// Makes the missing elements of an absolute path, one by one.
-bool MakePath(Console& con, const std::string& inst, std::vector<std::string>& made) {
-  std::string path;
-  for (size_t pos = 1; pos <= inst.size(); ++pos) {
-    if (pos != inst.size() && inst[pos] != '/') continue;
-    path = inst.substr(0, pos);
+// Makes the missing elements of an absolute path, one by one, naming each it
+// made in `made`; on failure the element that could not be made.
+std::optional<std::string> MakePath(const std::string& dir, std::vector<std::string>& made) {
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != '/') continue;
+    const std::string path = dir.substr(0, pos);
     bool now = false;
-    if (!MakeDirectory(path, now)) {
-      con.out << "\nUnable to create install path element " << path << "\n";
-      return false;
-    }
+    if (!MakeDirectory(path, now)) return path;
     if (now) made.push_back(path);
   }
-  return true;
+  return std::nullopt;
 }
 
 int InstallComponent(Console& con, bool debug, const std::string& from, Installation& in, std::string_view sub,
@@ -124,10 +126,8 @@ bool PlaceNew(const std::string& path, std::string_view text) {
   return r.Begin(path, options) && r.Write(text.data(), text.size()) && r.Commit();
 }
 
-bool MakeQuietly(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return std::filesystem::is_directory(dir, ec);
+bool MakeQuietly(const std::string& dir, Installation& in) {
+  return !MakePath(dir, in.madeOutside);
 }
 
 // The desktop entries (the program's and the uninstaller's) and the program's
@@ -137,7 +137,7 @@ bool PlaceShortcuts(const InstallPlace& place, Installation& in) {
   const Edition& e = *in.edition;
   const std::string program = JoinPath(JoinPath(in.inst, "bin"), kProgram);
   bool placed = false;
-  if (MakeQuietly(place.applications)) {
+  if (MakeQuietly(place.applications, in)) {
     const std::string entry = JoinPath(place.applications, std::string(e.directory) + ".desktop");
     if (PlaceNew(entry, DesktopEntry(ShortcutName(e), program))) {
       in.shortcuts.push_back(entry);
@@ -148,7 +148,7 @@ bool PlaceShortcuts(const InstallPlace& place, Installation& in) {
       in.shortcuts.push_back(remover);
     }
   }
-  if (MakeQuietly(place.binDir)) {
+  if (MakeQuietly(place.binDir, in)) {
     const std::string link = JoinPath(place.binDir, e.directory);
     if (symlink(program.c_str(), link.c_str()) == 0) in.shortcuts.push_back(link);
   }
@@ -179,8 +179,12 @@ int Install(const InstallPlace& place, bool debug, Console& con, const InstallCh
     con.out << "\nInstall directory does not exist, create it? (Y or N) ";
     auto answer = ReadAnswer(con);
     if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) return -1;
-    std::vector<std::string> made;
-    if (!MakePath(con, in.inst, made)) return -1;
+    if (std::optional<std::string> failed = MakePath(in.inst, in.madeOutside)) {
+      con.out << "\nUnable to create install path element " << *failed << "\n";
+      return -1;
+    }
+    // The installation directory itself is the list's first line.
+    if (!in.madeOutside.empty() && in.madeOutside.back() == in.inst) in.madeOutside.pop_back();
   } else {
     if (stat(in.inst.c_str(), &st) != 0) {
       con.out << "\nUnable to get status for '" << in.inst << "'\n";

@@ -96,12 +96,21 @@ UninstallPlan UninstallPlanFromList(std::string_view list) {
     }
     if (line.empty() || line.front() != '/') continue;
     std::string path = NormalPath(line);
+    if (line.size() > 1 && line.ends_with('/') && !PathInside(path, plan.inst) && path != plan.inst) {
+      if (path != "/") plan.madeOutside.push_back(std::move(path));
+      continue;
+    }
     if (PathInside(path, plan.inst)) {
       plan.inside.push_back(std::move(path));
     } else if (path != plan.inst && !PathInside(plan.inst, path)) {
       plan.outside.push_back(std::move(path));
     }
   }
+  // A directory made outside is one that leads to what was installed, never any other.
+  std::erase_if(plan.madeOutside, [&plan](const std::string& dir) {
+    return !PathInside(plan.inst, dir) && std::none_of(plan.outside.begin(), plan.outside.end(),
+                                                       [&dir](const std::string& p) { return PathInside(p, dir); });
+  });
   return plan;
 }
 
@@ -146,15 +155,22 @@ int UninstallMain(const std::string& programPath, Console& con) {
     }
   }
   dirs.push_back(plan.inst);
-  std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) {
+  // The directories made above the installation and for its shortcuts go
+  // last, each only when empty: what the user keeps in them stays unnamed.
+  dirs.insert(dirs.end(), plan.madeOutside.begin(), plan.madeOutside.end());
+  std::stable_sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) {
     return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
   });
   std::set<std::string> listed(plan.inside.begin(), plan.inside.end());
+  const std::set<std::string> outside(plan.madeOutside.begin(), plan.madeOutside.end());
   for (const std::string& dir : dirs) {
     con.out << "\nUninstalling directory '" << dir << "'\n";
-    if (rmdir(dir.c_str()) == 0) continue;
+    if (rmdir(dir.c_str()) == 0 || outside.contains(dir)) continue;
     for (const std::string& left : EntriesOf(dir)) {
-      if (!listed.contains(left)) con.out << "\nPreserving file '" << left << "'\n";
+      if (listed.contains(left)) continue;
+      struct stat st;
+      const bool directory = lstat(left.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      con.out << (directory ? "\nPreserving directory '" : "\nPreserving file '") << left << "'\n";
     }
   }
   con.out << "\nKOV/Tarnwick uninstall complete\n"

@@ -15,6 +15,9 @@ struct UninstallPlan {
   std::string inst;                  // the installation directory
   std::vector<std::string> inside;   // paths inside it, in list order
   std::vector<std::string> outside;  // paths outside it (shortcuts), in list order
+  // Directories the installer made outside the installation (a line ending in
+  // '/'): each above the installation or above a shortcut of the list.
+  std::vector<std::string> madeOutside;
 };
 // Nothing in the plan when the first line is no absolute directory other than
 // the root. Lines that are empty, not absolute or that name the installation

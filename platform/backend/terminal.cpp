@@ -317,8 +317,10 @@ bool TerminalBackend::Start() {
   if (mouse_) mouseinterval(0);
   wrefresh(stdscr);  // takes over the screen and sends what ncurses has queued
   if (mouse_) {
-    // Button-event tracking, so that a drag reports where the mouse goes.
-    WriteAll("\033[?1002h");
+    // Button-event tracking, so that a drag reports where the mouse goes, in
+    // the SGR form, which has no column limit and which every terminal of
+    // today sends, whatever its description says.
+    WriteAll("\033[?1002h\033[?1006h");
     // Every tracking mode ncurses or we may have asked for.
     restore_ += "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
   }
@@ -585,6 +587,9 @@ TerminalBackend::Read TerminalBackend::EscapeSequence(wchar_t intro, InputEvent&
     if (TerminalReply reply = TerminalParseReply(seq); reply != TerminalReply::None) {
       KeyboardReply(reply);
       return Read::Ignored;
+    }
+    if (unsigned long bstate = 0; TerminalSgrMouse(seq, bstate, ev.row, ev.col)) {
+      return Translated(TerminalTranslateMouse(bstate, ev.row, ev.col, buttonsDown_, ev));
     }
     std::vector<InputEvent> events = TerminalSequenceEvents(seq);
     if (events.empty()) return Read::Ignored;

@@ -491,6 +491,34 @@ TerminalReply TerminalParseReply(std::string_view seq) {
   return TerminalReply::None;
 }
 
+bool TerminalSgrMouse(std::string_view seq, unsigned long& bstate, int& row, int& col) {
+  Sequence q;
+  if (!ParseSequence(seq, q) || q.intro != '[' || q.marker != '<' || (q.last != 'M' && q.last != 'm')) return false;
+  if (q.count != 3 || q.subfields[0] != 1 || q.subfields[1] != 1 || q.subfields[2] != 1) return false;
+  const int code = q.At(0);
+  if (q.At(1) < 1 || q.At(2) < 1) return false;
+  col = q.At(1) - 1;
+  row = q.At(2) - 1;
+  bstate = 0;
+  if (code & 4) bstate |= BUTTON_SHIFT;
+  if (code & 8) bstate |= BUTTON_ALT;
+  if (code & 16) bstate |= BUTTON_CTRL;
+  const int button = code & 3;
+  if (code & 64) {  // the wheel: a press of button 4 (up) or 5 (down); no release
+    if (q.last == 'm' || button > 1) return false;
+    bstate |= button == 0 ? BUTTON4_PRESSED : BUTTON5_PRESSED;
+  } else if (code & 32) {
+    bstate |= REPORT_MOUSE_POSITION;
+  } else if (button == 3) {
+    return false;
+  } else {
+    static constexpr unsigned long kPressed[] = {BUTTON1_PRESSED, BUTTON2_PRESSED, BUTTON3_PRESSED};
+    static constexpr unsigned long kReleased[] = {BUTTON1_RELEASED, BUTTON2_RELEASED, BUTTON3_RELEASED};
+    bstate |= q.last == 'M' ? kPressed[button] : kReleased[button];
+  }
+  return true;
+}
+
 bool TerminalTranslateMouse(unsigned long bstate, int row, int col, unsigned& buttonsDown,
                             InputEvent& ev) {
   ev = InputEvent{};

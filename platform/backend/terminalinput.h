@@ -72,6 +72,13 @@ inline constexpr std::string_view kTerminalKittyOff = "\033[<u";
 inline constexpr std::string_view kTerminalModifyOtherKeysOn = "\033[>4;1m";
 inline constexpr std::string_view kTerminalModifyOtherKeysOff = "\033[>4m";
 
+// A mouse report in xterm's SGR form, as it comes after ESC: "[<b;col;rowM" for
+// a press or a move, "[<b;col;rowm" for a release (col and row from 1). Gives
+// the ncurses button state it stands for and the 0-based cell; false for
+// anything else. ncurses reads these itself only where the terminal's
+// description says the terminal sends them; the program asks every terminal.
+bool TerminalSgrMouse(std::string_view seq, unsigned long& bstate, int& row, int& col);
+
 // One ncurses mouse report. buttonsDown holds a bit per button held (bit 0 for
 // button 1) and is updated; movement is reported only while a button is held.
 bool TerminalTranslateMouse(unsigned long bstate, int row, int col, unsigned& buttonsDown,

@@ -292,12 +292,13 @@ TEST_F(ProfileTest, TextsWithLineBreaksCannotAddLinesOfTheirOwn) {
   EXPECT_NE(text.find("\nZFILEMRU.0,/good\n"), std::string::npos);
 }
 
-TEST_F(ProfileTest, ClearedSaveFlagWritesAnEmptyFile) {
+TEST_F(ProfileTest, ClearedSaveFlagWritesNoFile) {
   WriteProfile("ZBROWSE,TRUE\n");
   ASSERT_EQ(ProfileLoad(&s), 0);
+  fs::remove(ProfilePath(&s));  // as DEFAULTS does
   s.profileSave = false;
   ASSERT_EQ(ProfileWrite(&s), 0);
-  EXPECT_EQ(Written(), "");
+  EXPECT_FALSE(fs::exists(ProfilePath(&s)));
 }
 
 TEST_F(ProfileTest, UnwritableProfileIsReportedAndFails) {
@@ -314,6 +315,7 @@ TEST_F(ProfileTest, UnwritableProfileIsReportedAndFails) {
 // readable file made so too.
 TEST_F(ProfileTest, TheProfileIsPrivate) {
   const fs::path path = home / "profiles" / "kovle.prf";
+  s.profileSave = true;  // as after the profile was read
   for (bool existed : {false, true}) {
     SCOPED_TRACE(existed);
     if (existed) fs::permissions(path, fs::perms(0644));

@@ -50,7 +50,7 @@ constexpr const char* kWordType =
     "COLOR_LITERALS 3,0\nCOLOR_WORD_SET 1,0\nCOLOR_WORD IF THEN\nCOLOR_WORD_SET 2,0\nCOLOR_WORD +\n";
 
 TEST_F(ClrDialogTest, TheListShowsEachTypeFromTheFirstDirectoryThatHoldsIt) {
-  const fs::path second = dir / "more";
+  const fs::path second = dir / "More";  // its real case is shown
   fs::create_directories(second);
   Type("JCL", "COLOR_LITERALS 1,0\n");
   Type("cobol", "");
@@ -59,11 +59,11 @@ TEST_F(ClrDialogTest, TheListShowsEachTypeFromTheFirstDirectoryThatHoldsIt) {
   std::ofstream(second / "notes.txt") << "not a type";
   VarSetValue(s, "ZPATH.FILEPROFILES", (dir / "profiles").string() + ";" + second.string());
   Run(DlgClrTypeShow, {{.outcome = kDlgClosed}});
-  const std::string first = TextUpper((dir / "profiles").string()) + "/";
+  const std::string first = (dir / "profiles").string() + "/";
   EXPECT_EQ(Get("CLRTYPE.TYPE.0"), "5");
   const Strings rows = {Get("CLRTYPE.TYPE.1"), Get("CLRTYPE.TYPE.2"), Get("CLRTYPE.TYPE.3"), Get("CLRTYPE.TYPE.4"),
                         Get("CLRTYPE.TYPE.5")};
-  EXPECT_EQ(rows, (Strings{"<In: " + first + ">", "COBOL", "JCL", "<In: " + TextUpper(second.string()) + "/>", "REXX"}));
+  EXPECT_EQ(rows, (Strings{"<In: " + first + ">", "COBOL", "JCL", "<In: " + second.string() + "/>", "REXX"}));
   EXPECT_EQ(Get("CLRTYPE.POPUP.0"), "4");
   EXPECT_EQ((Strings{Get("CLRTYPE.POPUP.1"), Get("CLRTYPE.POPUP.2"), Get("CLRTYPE.POPUP.3"), Get("CLRTYPE.POPUP.4")}),
             (Strings{"Edit", "Copy", "Delete", "Rename"}));
@@ -96,7 +96,7 @@ TEST_F(ClrDialogTest, TheListsChoices) {
   VarSetValue(s, "ZPATH.FILEPROFILES", (dir / "profiles").string() + ";" + second.string());
   EXPECT_EQ(Run(DlgClrTypeShow, {{.button = "Edit"}}), (Strings{"Must select color type before requesting operation."}));
   EXPECT_EQ(Posted(), (Strings{"DIALOG CLRTYPE"}));
-  const std::string marker = "<In: " + TextUpper((dir / "profiles").string()) + "/>";
+  const std::string marker = "<In: " + (dir / "profiles").string() + "/>";
   EXPECT_EQ(Run(DlgClrTypeShow, {{.values = {{"CLRTYPE.TYPE", marker}}, .button = "Delete"}}),
             (Strings{"Not allowed to select PATH marker."}));
   EXPECT_EQ(Posted(), (Strings{"DIALOG CLRTYPE"}));

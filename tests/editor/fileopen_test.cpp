@@ -34,8 +34,10 @@ class NewSessionOpenTest : public TaskFixture {
     TaskFixture::SetUp();
     Started().clear();
     FileOpenSetSessionStarter(RecordStart);
-    // The main profile is written into the installation tree of the test.
+    // The main profile is written into the installation tree of the test,
+    // as a session writes it once it has read it at start-up.
     setenv("KOVLE45", dir.string().c_str(), 1);
+    s->profileSave = true;
     VarSetValue(s, "ZNEWEDITS", "StartNewSession");
   }
   void TearDown() override {

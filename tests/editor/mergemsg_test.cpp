@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editcmd.h"
 #include "editor/locate.h"
 #include "editor/undo.h"
 #include "task_fixture.h"
@@ -176,6 +177,24 @@ TEST_F(MergeMsgTest, TheMacroErrorListAndLinesBeyondTheEnd) {
   EXPECT_EQ(LineGetType(late), LineType::Note);
   EXPECT_EQ(LineView(late), "late");
   EXPECT_EQ(LineGetType(LineNext(late)), LineType::BottomOfFile);
+}
+
+// Typed commands walk the notes: each LOCATE SPECIAL goes to the next one
+// below the top of the screen, and from the top of the file to the first.
+TEST_F(MergeMsgTest, LocateSpecialWalksTheNotesOneByOne) {
+  Task* task = Source(40, "prog.cbl");
+  MergeMsgCommand(task, File("prog.err", "prog.cbl:5: error: a\nprog.cbl:20: error: b\nprog.cbl:30: warning: c\n"));
+  Session* s = TaskGetSession(task);
+  auto top = [task] { return std::string(LineView(TaskGetTopLine(task))); };
+  ASSERT_EQ(top(), "error: a");
+  ExecuteEditCommand(s, "locate special next");
+  EXPECT_EQ(top(), "error: b");
+  ExecuteEditCommand(s, "locate special");
+  EXPECT_EQ(top(), "warning: c");
+  ExecuteEditCommand(s, "locate special");
+  EXPECT_EQ(LineGetType(TaskGetTopLine(task)), LineType::BottomOfFile);
+  ExecuteEditCommand(s, "top;locate special");
+  EXPECT_EQ(top(), "error: a");
 }
 
 TEST_F(MergeMsgTest, RefusalsAndMessages) {

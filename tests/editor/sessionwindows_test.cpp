@@ -172,6 +172,7 @@ TEST_F(SessionWindows, ArrangingTellsWhatCannotBeDoneOutsideTmux) {
 
 TEST_F(SessionWindows, WithoutTmuxOrADesktopNoSessionCanStart) {
   Register(0);
+  s.profileSave = true;  // the profile was read at start-up
   AnswerNextBox();
   EXPECT_EQ(SplitFCommand(&s), -1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Unable to start new KOV session.\n\n"

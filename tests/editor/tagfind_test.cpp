@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/clr.h"
 #include "editor/editcmd.h"
+#include "editor/fileprofile.h"
 #include "task_fixture.h"
 
 namespace {
@@ -32,8 +34,18 @@ TEST(TagFindKeyTest, TheWordAroundTheCursor) {
       {"\tadd(1)", 2, "add"},                 // control characters delimit too
       {"  " + long_word + " x", 40, std::string(64, 'w')},
       {"abc", 3, ""},                         // beyond the end
+      {"PERFORM WRITE-RECORD", 9, "WRITE"},  // '-' delimits unless names hold it
   };
   for (const Case& c : cases) EXPECT_EQ(TagFindKey(c.text, c.index), c.key) << c.text << " @" << c.index;
+  // Where names hold hyphens, the cursor anywhere on one takes all of it.
+  const Case hyphenated[] = {
+      {"PERFORM WRITE-RECORD", 9, "WRITE-RECORD"},
+      {"PERFORM WRITE-RECORD", 14, "WRITE-RECORD"},  // on the '-'
+      {"PERFORM WRITE-RECORD.", 18, "WRITE-RECORD"},
+      {"MOVE A-B TO C(1)", 12, "C"},
+  };
+  for (const Case& c : hyphenated)
+    EXPECT_EQ(TagFindKey(c.text, c.index, true), c.key) << c.text << " @" << c.index;
 }
 
 TEST(TagLineParseTest, LinesOfTheIndex) {
@@ -181,11 +193,26 @@ TEST_F(TagFindTest, ADefinitionInTheEditedFileIsBroughtIntoView) {
   task = OpenSource("prog.cbl");
   s->visibleRows = 3;
   CursorOnWord(task, 8, "BUMPCOUNT", 7);
-  ASSERT_EQ(TaskLineInFrame(task, TaskGetDataLine(task, 10)), 0);
+  ASSERT_EQ(TaskLineInFrame(task, TaskGetDataLine(task, 11)), 0);
   TagFindCommand(task, " p ", Recorder());
   EXPECT_EQ(Messages(), Strings{"Target key in current file."});
-  EXPECT_NE(TaskLineInFrame(task, TaskGetDataLine(task, 10)), 0);
+  EXPECT_NE(TaskLineInFrame(task, TaskGetDataLine(task, 11)), 0);
   EXPECT_TRUE(started.empty());
+
+  // A COBOL name holds hyphens: with the delivered COBOL colorization (which
+  // does not break words at '-'), the cursor on RECORD of WRITE-RECORD looks up the whole name.
+  std::ifstream clr(std::filesystem::path(KOV_SOURCE_DIR) / "share/profiles/COBOL.clr", std::ios::binary);
+  const std::string clrText((std::istreambuf_iterator<char>(clr)), std::istreambuf_iterator<char>());
+  bool shown = false;
+  ClrParseResult cobol = ClrParse("COBOL", "COBOL.clr", clrText, &shown);
+  ASSERT_TRUE(cobol.def);
+  TaskGetFileProfile(task)->colorization = cobol.def.release();
+  ShownMessages().clear();
+  CursorOnWord(task, 9, "RECORD", 8);
+  ASSERT_EQ(TaskLineInFrame(task, TaskGetDataLine(task, 13)), 0);
+  TagFindCommand(task, "P", Recorder());
+  EXPECT_EQ(Messages(), Strings{"Target key in current file."});
+  EXPECT_NE(TaskLineInFrame(task, TaskGetDataLine(task, 13)), 0);
 }
 
 TEST_F(TagFindTest, ADefinitionInAnotherFileStartsASessionOnIt) {

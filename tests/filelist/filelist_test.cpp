@@ -119,6 +119,11 @@ TEST(DirEntry, TimeInLocalTime) {
       {"UTC", -1, 1969, 12, 31, 23, 59, 59},
       {"EST5", 0, 1969, 12, 31, 19, 0, 0},
       {"UTC", std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0, 0, 0},  // cannot be converted
+      // The years a date column shows are 1 to 9999; any other is the unknown date.
+      {"UTC", 253402300799, 9999, 12, 31, 23, 59, 59},
+      {"UTC", 253402300800, 0, 0, 0, 0, 0, 0},
+      {"UTC", -62135596800, 1, 1, 1, 0, 0, 0},
+      {"UTC", -62135596801, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     setenv("TZ", c.tz, 1);

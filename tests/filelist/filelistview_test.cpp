@@ -481,6 +481,67 @@ Msg RightCtrl(MsgKind kind) {
   return m;
 }
 
+// A resize keeps the cursor on its row of line-command fields, or on the last
+// row when fewer are left.
+TEST_F(FileListViewTest, AResizeKeepsTheCursorRow) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  MsgLoopDrain();
+  FileListFocusRow(s, 2);
+  auto resize = [this](int rows, int cols) {
+    backend->Resize(rows, cols);
+    MsgLoopDrain();
+    ExecPrimaryCommand(s->mainWindow, "FILELIST RESIZE");
+    MsgLoopDrain();
+  };
+  resize(30, 100);
+  EXPECT_EQ(v->focusRow, 2);
+  EXPECT_EQ(WinGetFocus(), v->window);
+  resize(5, 100);
+  ASSERT_GT(v->rows, 0);
+  ASSERT_LT(v->rows, 3);
+  EXPECT_EQ(v->focusRow, v->rows - 1);
+  EXPECT_EQ(WinGetFocus(), v->window);
+}
+
+// A double click on a name opens that entry: the first click selects the row,
+// the second runs ENTER on it.
+TEST_F(FileListViewTest, ADoubleClickOnANameOpensIt) {
+  ASSERT_EQ(FileListCreate(s, 1), 0);
+  FileListView* v = SessionGetFileList(s);
+  v->clickReady = true;
+  Screen();
+  PostedCommands(s);
+  const Rect at = WinScreenClientRect(v->window);
+  InputEvent click;
+  click.button = 1;
+  click.row = at.row + v->rowsTop + 1;  // main.c
+  click.col = at.col + 6;
+  for (int i = 0; i < 2; ++i) {
+    click.kind = InputEvent::Kind::MouseDown;
+    backend->Push(click);
+    click.kind = InputEvent::Kind::MouseUp;
+    backend->Push(click);
+  }
+  // The commands the list posts are kept, not run.
+  static Strings commands;
+  commands.clear();
+  const WindowProc before = WinGetProc(s->mainWindow);
+  WinSetProc(s->mainWindow, [](WinId win, Msg& m) -> long {
+    if (m.kind == MsgKind::Command) {
+      commands.push_back(m.text);
+      return 0;
+    }
+    return WinDefaultProc(win, m);
+  });
+  MsgLoopDrain();
+  WinSetProc(s->mainWindow, before);
+  EXPECT_EQ(commands, (Strings{"FILELIST OPEN"}));
+  ASSERT_NE(v->rowEntries[1], nullptr);
+  EXPECT_EQ(v->rowEntries[1]->name, "main.c");
+  EXPECT_TRUE(v->rowEntries[1]->selected);
+}
+
 // A right click on a row opens the row menu; its verb applies to the
 // selected rows by ENTER, as the line commands run.
 TEST_F(FileListViewTest, ThePopupMenuVerbAppliesToTheSelection) {

@@ -280,11 +280,23 @@ TEST(PrintLayout, ColourRunsFollowTheAttributes) {
 // ---------------------------------------------------------------------------
 // The document
 
+// Every glyph of Courier (its box runs from 0.250 of its size below the
+// baseline to 0.805 above) stays in its own row: an underscore never touches
+// the capitals of the row below.
+TEST(PrintPdf, EachRowHoldsTheFontsWholeLine) {
+  for (int size : {4, 9, 10, 12, 72}) {
+    const PrintGeometry g = PrintGeometryFor("a4", size);
+    EXPECT_GE(g.ascent * 1000, size * 10 * 805) << size;
+    EXPECT_GE((g.lineHeight - g.ascent) * 1000, size * 10 * 250) << size;
+    EXPECT_LE(g.lineHeight, size * 12) << size;  // and no more than a line's gap
+  }
+}
+
 TEST(PrintPdf, OnePageDocumentBytes) {
   PrintPage page;
   page.runs.push_back({60, 100, "a(b)\\", {0, 0, 0}, {255, 255, 255}});
   const std::string pdf = PrintPdf({page}, {1200, 1000, 100, 60}, 10);
-  const std::string content = "0.000 0.000 0.000 rg\nBT /F1 10 Tf 6 82 Td (a\\(b\\)\\\\) Tj ET\n";
+  const std::string content = "0.000 0.000 0.000 rg\nBT /F1 10 Tf 6 81.7 Td (a\\(b\\)\\\\) Tj ET\n";
   const std::string want =
       "%PDF-1.4\n"
       "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
@@ -310,7 +322,7 @@ TEST(PrintPdf, OnePageDocumentBytes) {
   PrintPage colored;
   colored.runs.push_back({0, 0, "\xE9", {255, 0, 0}, {0, 0, 255}});
   const std::string c = PrintPdf({colored}, {1200, 1000, 100, 60}, 10);
-  EXPECT_NE(c.find("0.000 0.000 1.000 rg\n0 90 6 10 re f\n1.000 0.000 0.000 rg\nBT /F1 10 Tf 0 92 Td (\\351) Tj ET\n"),
+  EXPECT_NE(c.find("0.000 0.000 1.000 rg\n0 90 6 10 re f\n1.000 0.000 0.000 rg\nBT /F1 10 Tf 0 91.7 Td (\\351) Tj ET\n"),
             std::string::npos);
 }
 

@@ -35,6 +35,10 @@ class FuzzMacroHost final : public MacroHost {
     if (path != "/m/MYMAC.C") return std::nullopt;
     return source_;
   }
+  FileStamp Stamp(std::string_view path) override {
+    if (path != "/m/MYMAC.C") return {};
+    return {true, source_.size(), 0, 0};
+  }
   bool WriteFile(std::string_view, std::string_view) override { return true; }  // the list is kept in memory
   std::string UserStateDirectory() override { return {}; }
   // A fuzzed macro touches no file and loads no library.

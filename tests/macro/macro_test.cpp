@@ -51,9 +51,8 @@ TEST_F(MacroTest, ASessionCompilesItsMacroAndKeepsIt) {
   std::ofstream(source) << "void main(void) { MSG(argv[1]); }\n";
   EXPECT_EQ(MacroRun(s, "  menu PAN3 x"), 0);
   EXPECT_EQ(g_shown, std::vector<std::string>{"PAN3"});
-  // Compiled once: the changed file is not read again while the macro is kept
-  // (and argv keeps the elements this run gives no argument for).
-  std::ofstream(source) << "void main(void) { x }\n";
+  // Compiled once: kept while its file is the same (and argv keeps the
+  // elements this run gives no argument for).
   EXPECT_EQ(MacroRun(s, "menu"), 0);
   EXPECT_EQ(g_shown, (std::vector<std::string>{"PAN3", "PAN3"}));
   EXPECT_FALSE(std::filesystem::exists(root / "macros" / "errmsg.txt"));
@@ -61,6 +60,7 @@ TEST_F(MacroTest, ASessionCompilesItsMacroAndKeepsIt) {
   EXPECT_EQ(s->macroContext, nullptr);
 
   // Compiled afresh: the error list lies beside the source.
+  std::ofstream(source) << "void main(void) { x }\n";
   g_shown.clear();
   EXPECT_EQ(MacroRun(s, "menu"), -1);
   // ZNEWEDITS is not KeepInCurrentSession: the list is not merged, and the user is told so.

@@ -80,6 +80,12 @@ class FakeMacroHost : public MacroHost {
     if (it == files.end()) return std::nullopt;
     return it->second;
   }
+  std::map<std::string, std::int64_t> mtimes;  // path -> modification time (0 unless set)
+  FileStamp Stamp(std::string_view path) override {
+    auto it = files.find(std::string(path));
+    if (it == files.end()) return {};
+    return {true, it->second.size(), mtimes[std::string(path)], 0};
+  }
   bool WriteFile(std::string_view path, std::string_view contents) override;
   std::string UserStateDirectory() override { return stateDirectory; }
   // The files a macro opens itself are real files (a test's own directory).

@@ -49,18 +49,61 @@ class MacroRunTest : public ::testing::Test {
 TEST_F(MacroRunTest, AMacroIsCompiledOnceAndKeptUnderItsExactName) {
   host->files["/macros/MYMAC.C"] = "void main(void) { MSG(argv[1]); }\n";
   EXPECT_EQ(MacroRunIn(*list, "mymac a"), 0);
-  host->files["/macros/MYMAC.C"] = "void main(void) { x }\n";
-  EXPECT_EQ(MacroRunIn(*list, "mymac b"), 0);  // the kept one; the changed file is not read
   ASSERT_EQ(list->contexts.size(), 1u);
+  const MacroContext* kept = list->contexts[0].get();
+  host->files["/macros/OTHER.C"] = "void main(void) { x }\n";  // a file it does not read
+  EXPECT_EQ(MacroRunIn(*list, "mymac b"), 0);
+  ASSERT_EQ(list->contexts.size(), 1u);
+  EXPECT_EQ(list->contexts[0].get(), kept);
   EXPECT_EQ(list->contexts[0]->arguments, "b");
   EXPECT_EQ(host->messages, (std::vector<std::string>{"a", "b"}));
+  host->files.erase("/macros/OTHER.C");
 
   // Another spelling is another macro: compiled again, now with its error.
+  host->files["/macros/MYMAC.C"] = "void main(void) { x }\n";
   host->messages.clear();
   MacroRunIn(*list, "MYMAC");
   EXPECT_EQ(list->contexts.size(), 1u);
   EXPECT_EQ(host->files["/macros/errmsg.txt"],
             "/macros/MYMAC.C\n/macros/MYMAC.C(1,21) expected assign or arithmetic operator after variable name\n");
+}
+
+TEST_F(MacroRunTest, AKeptMacroIsCompiledAgainWhenItsSourceChanges) {
+  auto source = [](const char* text) {
+    // The first function defined runs: the include comes after it.
+    return "void main(void) { MSG(\"" + std::string(text) + "\"); who(); }\n#include \"lib.h\"\n";
+  };
+  auto library = [](const char* text) { return "void who(void) { MSG(\"" + std::string(text) + "\"); }\n"; };
+  host->files["/macros/MYMAC.C"] = source("one");
+  host->files["/macros/LIB.H"] = library("a");
+  auto run = [this] {
+    host->messages.clear();
+    MacroRunIn(*list, "mymac");
+    return host->messages;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(run(), (Texts{"one", "a"}));
+  // Another size.
+  host->files["/macros/MYMAC.C"] = source("three");
+  EXPECT_EQ(run(), (Texts{"three", "a"}));
+  // The same size: only another modification time tells it apart.
+  host->files["/macros/MYMAC.C"] = source("seven");
+  EXPECT_EQ(run(), (Texts{"three", "a"}));
+  host->mtimes["/macros/MYMAC.C"] = 1;
+  EXPECT_EQ(run(), (Texts{"seven", "a"}));
+  // An include edited.
+  host->files["/macros/LIB.H"] = library("bb");
+  EXPECT_EQ(run(), (Texts{"seven", "bb"}));
+  EXPECT_EQ(list->contexts.size(), 1u);
+  // Found elsewhere now: in a directory earlier on the path.
+  host->macroPath.insert(host->macroPath.begin(), "/early");
+  host->files["/early/MYMAC.C"] = "void main(void) { MSG(\"early\"); }\n";
+  EXPECT_EQ(run(), Texts{"early"});
+  // Gone: nothing runs and nothing is kept.
+  host->files.erase("/early/MYMAC.C");
+  host->files.erase("/macros/MYMAC.C");
+  EXPECT_EQ(run(), Texts{"Unable to read macro MYMAC.C"});
+  EXPECT_TRUE(list->contexts.empty());
 }
 
 TEST_F(MacroRunTest, WithCachingOffEveryRunCompilesAgain) {

@@ -244,6 +244,66 @@ TEST_F(Layer, MenuBarOpensWithAltLetterAndPostsTheChosenId) {
   EXPECT_EQ(g_screen->ScreenLines()[0].substr(0, 12), " File  Help ");
 }
 
+TEST_F(Layer, TheMenuBarShowsTheTitleCutFromTheLeft) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 40});
+  Menu* bar = MenuCreate();
+  MenuAppend(MenuAppendSubmenu(bar, "&File"), 155, "&New");
+  MenuAppend(MenuAppendSubmenu(bar, "&Help"), 209, "&About");
+  WinSetMenu(w, bar);
+  g_screen->Resize(24, 40);
+  auto row0 = [] {
+    MsgLoopDrain();
+    return g_screen->ScreenLines()[0];
+  };
+  EXPECT_EQ(row0(), " File  Help" + std::string(29, ' '));
+  WinSetText(w, "PROG.CBL (/src)");
+  EXPECT_EQ(row0(), " File  Help             PROG.CBL (/src) ");
+  // 25 columns are left after the menus and a blank on each side.
+  WinSetText(w, "PROG.CBL (/home/user/cobol/course/é)");
+  EXPECT_EQ(row0(), " File  Help   home/user/cobol/course/é) ");
+  WinSetText(w, "");
+  EXPECT_EQ(row0(), " File  Help" + std::string(29, ' '));
+  // Too narrow for anything after the menus.
+  WinSetText(w, "LE");
+  g_screen->Resize(24, 12);
+  EXPECT_EQ(row0(), " File  Help ");
+}
+
+// A menu taller than the rows below the bar keeps the bar in view, shows what
+// fits and scrolls to the selected item.
+TEST_F(Layer, AMenuTallerThanTheScreenScrollsBelowTheBar) {
+  WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  Menu* bar = MenuCreate();
+  Menu* file = MenuAppendSubmenu(bar, "&File");
+  for (int i = 1; i <= 30; ++i) MenuAppend(file, 100 + i, "Item " + std::to_string(i));
+  WinSetMenu(w, bar);
+  WinSetFocus(w);
+  struct Peek {
+    static long Proc(WinId win, Msg& m) {
+      if (m.kind == MsgKind::Timer) {
+        WinKillTimer(win, 1);
+        std::string all;
+        for (auto& l : g_screen->ScreenLines()) all += l + "\n";
+        g_log.push_back(all);
+        g_screen->Push(KeyEv(Key::Enter));
+        return 0;
+      }
+      return LogProc(win, m);
+    }
+  };
+  WinSetProc(w, Peek::Proc);
+  Type({KeyEv(Key('F'), ModAlt)});
+  for (int i = 0; i < 25; ++i) Type({KeyEv(Key::Down)});
+  WinSetTimer(w, 1, 1);
+  MsgLoopDrain();
+  ASSERT_GE(g_log.size(), 2u);
+  const std::string screen = g_log[0];
+  EXPECT_TRUE(screen.starts_with(" File ")) << screen;  // the bar is not covered
+  EXPECT_NE(screen.find("Item 26"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Item 1 "), std::string::npos) << screen;  // scrolled off the top
+  EXPECT_EQ(g_log.back(), "cmd 126 ");
+}
+
 TEST_F(Layer, MenuMnemonicsAndDisabledItems) {
   WinId w = WinCreate("Log", "", WsScreen | WsVisible, {0, 0, 24, 80});
   Menu* bar = MenuCreate();
@@ -342,6 +402,27 @@ TEST_F(Layer, ResizeMovesScreenWindowsAndSendsSize) {
   EXPECT_EQ(WinRect(w), (Rect{0, 0, 30, 100}));
   EXPECT_EQ(g_log.back(), "30x100");
   EXPECT_EQ(g_screen->ScreenLines().size(), 30u);
+}
+
+// A screen made small and large again gives windows back their own size: a
+// centred one (a dialog, a message box) is centred again, another stays put.
+TEST_F(Layer, WindowsGetTheirSizeBackWhenTheScreenGrows) {
+  WinId centred = WinCreate("Log", "", WsBorder | WsCentred | WsVisible, {7, 20, 10, 40});
+  WinId placed = WinCreate("Log", "", WsBorder | WsVisible, {2, 3, 6, 30});
+  g_screen->Resize(12, 4);
+  MsgLoopDrain();
+  EXPECT_EQ(WinRect(centred), (Rect{1, 0, 10, 4}));
+  EXPECT_EQ(WinRect(placed), (Rect{2, 0, 6, 4}));
+  g_screen->Resize(30, 100);
+  MsgLoopDrain();
+  EXPECT_EQ(WinRect(centred), (Rect{10, 30, 10, 40}));
+  EXPECT_EQ(WinRect(placed), (Rect{2, 3, 6, 30}));
+  // A move by the program is the window's own place from then on.
+  WinMove(placed, {1, 1, 5, 5});
+  g_screen->Resize(24, 80);
+  MsgLoopDrain();
+  EXPECT_EQ(WinRect(placed), (Rect{1, 1, 5, 5}));
+  EXPECT_EQ(WinRect(centred), (Rect{7, 20, 10, 40}));
 }
 
 TEST_F(Layer, TypedCharactersOutsideTheCodePageBeep) {

@@ -299,6 +299,38 @@ TEST(TerminalKeys, WhereASequenceEnds) {
   for (const Case& c : cases) EXPECT_EQ(TerminalSequenceComplete(c.seq), c.complete) << c.seq;
 }
 
+TEST(TerminalMouse, SgrReports) {
+  struct Case {
+    const char* seq;
+    unsigned long bstate;
+    int row, col;
+  } cases[] = {
+      {"[<0;10;5M", BUTTON1_PRESSED, 4, 9},
+      {"[<0;300;5m", BUTTON1_RELEASED, 4, 299},  // past the 223 columns of the classic form
+      {"[<2;1;1M", BUTTON3_PRESSED, 0, 0},
+      {"[<1;1;1m", BUTTON2_RELEASED, 0, 0},
+      {"[<32;4;7M", REPORT_MOUSE_POSITION, 6, 3},
+      {"[<35;4;7M", REPORT_MOUSE_POSITION, 6, 3},  // moved with no button
+      {"[<64;2;3M", BUTTON4_PRESSED, 2, 1},
+      {"[<65;2;3M", BUTTON5_PRESSED, 2, 1},
+      {"[<28;2;3M", BUTTON1_PRESSED | BUTTON_SHIFT | BUTTON_ALT | BUTTON_CTRL, 2, 1},
+  };
+  for (const Case& c : cases) {
+    unsigned long bstate = 0;
+    int row = -1, col = -1;
+    ASSERT_TRUE(TerminalSgrMouse(c.seq, bstate, row, col)) << c.seq;
+    EXPECT_EQ(bstate, c.bstate) << c.seq;
+    EXPECT_EQ(row, c.row) << c.seq;
+    EXPECT_EQ(col, c.col) << c.seq;
+  }
+  for (const char* seq : {"[<3;1;1M", "[<0;0;5M", "[<0;1M", "[<0;1;1;1M", "[0;1;1M", "[<0;1;1~", "[<64;1;1m",
+                          "[<66;1;1M", "[<0:1;1;1M"}) {
+    unsigned long bstate = 0;
+    int row = 0, col = 0;
+    EXPECT_FALSE(TerminalSgrMouse(seq, bstate, row, col)) << seq;
+  }
+}
+
 TEST(TerminalMouse, PressDragReleaseAndWheel) {
   unsigned down = 0;
   InputEvent ev;

@@ -92,6 +92,20 @@ TEST(OpenFile, ADirectoryOnTheCommandLineIsListed) {
   EXPECT_EQ(kov.WaitExit(), 0);
 }
 
+// A double click on a file's name in the list opens it.
+TEST(OpenFile, ADoubleClickInTheListOpensTheFile) {
+  KovDriver kov;
+  const fs::path dir = kov.HomeDir() / "src";
+  fs::create_directories(dir);
+  std::ofstream(dir / "main.c") << "int main(void) { return 0; }\n";
+  kov.Start({dir.string()});
+  ASSERT_TRUE(Contains(kov.Row(3), "main")) << kov.ScreenText();
+  const int col = static_cast<int>(kov.Row(3).find("main"));
+  kov.Click(3, col);
+  kov.Click(3, col);
+  EXPECT_TRUE(Contains(kov.ScreenText(), "int main(void)")) << kov.ScreenText();
+}
+
 TEST(OpenFile, EditOfADirectoryListsItOverTheTask) {
   KovDriver task;
   const fs::path file = task.HomeDir() / "notes.txt";

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/registry.h"
 #include "core/session.h"
 #include "core/varstore.h"
+#include "platform/window.h"
 #include "tests/support/driver.h"
 #include "tests/support/text.h"
 
@@ -31,12 +33,41 @@ TEST(SessionCommands, ReturnEndsEveryTaskAndSavesTheModifiedOnesWithoutAsking) {
   kov.Keys("change b2 z2<Enter>");
   ASSERT_TRUE(SessionGetCurrentTask(S()));
   kov.Click(2, 12);
+  ASSERT_EQ(RecentFileGet(S()->registry, 1), one.string());
+  EXPECT_TRUE(RecentFileIsOpen(S()->registry, 0) && RecentFileIsOpen(S()->registry, 1));
   kov.Keys("return<Enter>");
   EXPECT_EQ(SessionGetCurrentTask(S()), nullptr) << kov.ScreenText();
+  // Neither stays marked open in the recent list: each can be opened from it again.
+  EXPECT_FALSE(RecentFileIsOpen(S()->registry, 0));
+  EXPECT_FALSE(RecentFileIsOpen(S()->registry, 1));
   EXPECT_FALSE(Contains(kov.ScreenText(), "modified")) << kov.ScreenText();
   EXPECT_FALSE(kov.Finished());  // the session goes on with nothing shown
   EXPECT_EQ(ReadAll(one), "z1\na2\n");
   EXPECT_EQ(ReadAll(two), "b1\nz2\n");
+}
+
+// Every session's Window menu names this one by its registered title: the
+// file on top, after a SORT and after END brought the other file back.
+TEST(SessionCommands, TheRegisteredTitleNamesTheFileOnTop) {
+  KovDriver kov;
+  const fs::path one = kov.HomeDir() / "one.txt", two = kov.HomeDir() / "two.txt";
+  std::ofstream(one, std::ios::binary) << "b\na\n";
+  std::ofstream(two, std::ios::binary) << "d\nc\n";
+  kov.Start({one.string()});
+  kov.Keys("edit " + two.string() + "<Enter>");
+  auto named = [] {
+    const int slot = SlotIndexOfWindow(S()->registry, S()->mainWindow);
+    return slot < 0 ? std::string("no slot") : std::string(S()->registry->block->slots[slot].title);
+  };
+  const std::string dir = kov.HomeDir().string();
+  ASSERT_EQ(named(), "two.txt (" + dir + ")");
+  kov.Keys("sort<Enter>");
+  EXPECT_EQ(WinGetText(S()->mainWindow), "two.txt (" + dir + ")");
+  EXPECT_EQ(named(), "two.txt (" + dir + ")");
+  kov.Keys("save<Enter>");
+  kov.Keys("end<Enter>");
+  ASSERT_EQ(SessionGetTaskCount(S()), 1) << kov.ScreenText();
+  EXPECT_EQ(named(), "one.txt (" + dir + ")");
 }
 
 TEST(SessionCommands, DefaultsAsksThenShutsDownWithoutAProfile) {
@@ -55,7 +86,7 @@ TEST(SessionCommands, DefaultsAsksThenShutsDownWithoutAProfile) {
 
   kov.Keys("defaults<Enter><Enter>");  // OK
   EXPECT_EQ(kov.WaitExit(), 0);
-  EXPECT_FALSE(fs::exists(profile) && Contains(ReadAll(profile), "ZPFSHOW")) << ReadAll(profile);
+  EXPECT_FALSE(fs::exists(profile)) << ReadAll(profile);  // not even an empty one
 }
 
 TEST(SessionCommands, DefaultsOnAThinClientDeletesNothing) {

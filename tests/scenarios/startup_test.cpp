@@ -13,7 +13,8 @@ namespace {
 TEST(Startup, MainWindowShowsTheMenuBarAndTheKeyLegendTitle) {
   KovDriver kov;
   kov.Start({}, 25, 80);
-  EXPECT_EQ(kov.Row(0).substr(0, 60), " File  Edit  Search  Utility  Options  Window  Help" + std::string(9, ' '));
+  // The title stands at the right of the menu bar too, cut from the left to what fits.
+  EXPECT_EQ(kov.Row(0), " File  Edit  Search  Utility  Options  Window  Help   TER = Enter,  CR = Enter) ");
   EXPECT_EQ(kov.Backend().Title(), "LE  (3270-ENTER = Enter,  CR = Enter)");
   // The client area below the menu bar is the window's light grey.
   EXPECT_EQ(kov.Backend().CellAt(10, 10).bg, ClrLightGrey);

@@ -117,4 +117,16 @@ TEST_F(TaskPane, TheStatusLineIsUpToDateWithoutAKey) {
   EXPECT_TRUE(Contains(kov.Row(24), "COLS 001 092  Line 60  Col 9")) << kov.Row(24);
 }
 
+// The status line is as wide as its text also when the file was read further
+// after it was laid out (a file is read as far as the screen needs).
+TEST_F(TaskPane, TheStatusLineGrowsWithTheLinesRead) {
+  std::string text;
+  for (int i = 1; i <= 2000; ++i) text += "line " + std::to_string(i) + "\n";
+  Open(25, 80, text);
+  kov.Keys("locate 1500,10<Enter>");
+  EXPECT_TRUE(Contains(kov.Row(24), "COLS 001 072  Line 1500  Col 10")) << kov.Row(24);
+  kov.Resize(25, 120);
+  EXPECT_TRUE(Contains(kov.Row(24), "COLS 001 112  Line 1500  Col 10")) << kov.Row(24);
+}
+
 }  // namespace

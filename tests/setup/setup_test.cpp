@@ -206,8 +206,9 @@ TEST_F(SetupTest, UninstallingAnInstallationRemovesItsShortcutsAndEverythingItMa
   EXPECT_EQ(uninstall.Text().find("Preserving"), std::string::npos) << uninstall.Text();
   EXPECT_EQ(uninstall.Text().find("Leaving"), std::string::npos) << uninstall.Text();
   EXPECT_FALSE(fs::exists(inst));
-  EXPECT_TRUE(fs::is_empty(place.applications));
-  EXPECT_TRUE(fs::is_empty(place.binDir));
+  // The directories made for the shortcuts went with them.
+  EXPECT_FALSE(fs::exists(place.applications));
+  EXPECT_FALSE(fs::exists(place.binDir));
 }
 
 TEST_F(SetupTest, EachEditionMakesItsOwnDirectoriesAndUnpacksItsOwnArchives) {
@@ -373,12 +374,47 @@ TEST_F(SetupTest, ClientFindsTheServerFromItsBinDirectoryAndWritesTheProfile) {
 // ---------------------------------------------------------------------------
 // The uninstaller.
 
+// Every directory the installer made in a home that had none of them goes
+// again, however deep; one that holds something of the user's stays.
+TEST_F(SetupTest, FromAnEmptyHomeInstallAndUninstallLeaveTheHomeAsItWas) {
+  auto tree = [this] {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(place.home)) paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  };
+  ASSERT_TRUE(tree().empty());
+  MakeMaster(kEditions[0]);
+  Typed install("\ny\n\n");
+  ASSERT_EQ(InstallMain(place, false, install.con), 0) << install.Text();
+  const std::string inst = place.optDir + "/kov45l";
+  Typed uninstall("\n");
+  EXPECT_EQ(UninstallMain(inst + "/uninstall", uninstall.con), 0);
+  EXPECT_EQ(uninstall.Text().find("Preserving"), std::string::npos) << uninstall.Text();
+  EXPECT_EQ(tree(), std::vector<std::string>{}) << uninstall.Text();
+
+  // Again, with a file of the user's in ~/.local/bin by the time it is uninstalled.
+  Typed again("\ny\n\n");
+  ASSERT_EQ(InstallMain(place, false, again.con), 0) << again.Text();
+  std::ofstream(place.binDir + "/mine") << "x";
+  Typed second("\n");
+  EXPECT_EQ(UninstallMain(inst + "/uninstall", second.con), 0);
+  EXPECT_EQ(second.Text().find("Preserving"), std::string::npos) << second.Text();
+  EXPECT_EQ(tree(), (std::vector<std::string>{place.home + "/.local", place.binDir, place.binDir + "/mine"}));
+}
+
 TEST_F(SetupTest, UninstallListIsReadAsTheInstallationAndWhatLiesInsideOrOutsideIt) {
   const UninstallPlan plan = UninstallPlanFromList("/opt/kov/\r\n/opt/kov/bin\n\nrelative\n/opt/kov/../x\n"
                                                    "/opt/kov\n/opt\n/opt/kovx/y\n/opt/kov/a/./b");
   EXPECT_EQ(plan.inst, "/opt/kov");
   EXPECT_EQ(plan.inside, (std::vector<std::string>{"/opt/kov/bin", "/opt/kov/a/b"}));
   EXPECT_EQ(plan.outside, (std::vector<std::string>{"/opt/x", "/opt/kovx/y"}));
+  // Directories made outside: only those above the installation or a shortcut.
+  const UninstallPlan made = UninstallPlanFromList("/h/.local/opt/kov\n/h/.local/bin/kov\n/h/.local/bin/\n/h/.local/\n"
+                                                   "/h/.local/opt/\n/h/other/\n/h/.local/opt/kov/bin/\n/\n");
+  EXPECT_EQ(made.outside, (std::vector<std::string>{"/h/.local/bin/kov"}));
+  EXPECT_EQ(made.madeOutside, (std::vector<std::string>{"/h/.local/bin", "/h/.local", "/h/.local/opt"}));
+  EXPECT_EQ(made.inside, (std::vector<std::string>{"/h/.local/opt/kov/bin"}));
   for (const char* bad : {"", "/\n/etc", "/usr/..\n/usr", "relative\n/x"}) {
     const UninstallPlan none = UninstallPlanFromList(bad);
     EXPECT_TRUE(none.inst.empty() && none.inside.empty() && none.outside.empty()) << bad;
@@ -388,7 +424,7 @@ TEST_F(SetupTest, UninstallListIsReadAsTheInstallationAndWhatLiesInsideOrOutside
 TEST_F(SetupTest, UninstallRemovesOnlyWhatTheListNamesAndReportsTheRest) {
   const fs::path inst = root / "inst", elsewhere = root / "elsewhere";
   fs::create_directories(inst / "profiles");
-  fs::create_directories(inst / "user");
+  fs::create_directories(inst / "user/mydir");
   fs::create_directories(inst / "bin");
   fs::create_directories(elsewhere / "keep");
   for (const char* f : {"profiles/kovgui.prf", "profiles/MYKOVGUI.PRF", "profiles/KOVLE.PRF", "user/mine.txt",
@@ -418,6 +454,7 @@ TEST_F(SetupTest, UninstallRemovesOnlyWhatTheListNamesAndReportsTheRest) {
   EXPECT_TRUE(out.starts_with("\n*** Uninstalling KOV/Tarnwick ***\n"));
   EXPECT_TRUE(out.ends_with("\nKOV/Tarnwick uninstall complete\n\nPress ENTER to exit\n"));
   EXPECT_NE(out.find("\nPreserving file '" + (inst / "user/mine.txt").string() + "'\n"), std::string::npos);
+  EXPECT_NE(out.find("\nPreserving directory '" + (inst / "user/mydir").string() + "'\n"), std::string::npos);
   EXPECT_NE(out.find("\nPreserving file '" + (inst / "profiles/kovgui.prf").string() + "'\n"), std::string::npos);
   EXPECT_NE(out.find("\nUninstalling directory '" + (inst / "bin").string() + "'\n"), std::string::npos);
   EXPECT_NE(out.find("\nUninstalling file '" + (inst / "gone").string() + "'\n"), std::string::npos);

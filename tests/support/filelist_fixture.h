@@ -40,7 +40,7 @@ class FileListFixture : public ::testing::Test {
     backend = b.get();
     LayerInit(std::move(b));
     WinRegisterClass({"FileListTestMain", mainProc, 7, false});
-    WinRegisterClass({"KOVFileList", FileListWndProc, 7, false});
+    FileListRegisterClass();
     s->mainWindow = WinCreate("FileListTestMain", "", WsScreen | WsVisible, {0, 0, 24, 80});
     SessionMarkWindow(s->mainWindow, s);
     for (auto [name, value] : {std::pair{"ZFLIST.SHOW.DIRS", "TRUE"}, {"ZFLIST.SHOW.FILES", "TRUE"},

@@ -10,8 +10,8 @@ out="$work/output"
 : > "$out"
 
 # The program waits for the go file, so that the pane's output is taken from its first byte.
-tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
-  "sh -c 'while [ ! -f \"$work/go\" ]; do sleep 0.05; done; \"$prog\" \"$work/f.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" \
+  "TERM=$term; export TERM; sh -c 'while [ ! -f \"$work/go\" ]; do sleep 0.05; done; \"$prog\" \"$work/f.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 tmux -S "$sock" pipe-pane -o "cat >> '$out'"
 touch "$work/go"
 

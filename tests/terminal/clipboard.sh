@@ -107,8 +107,8 @@ command "select wholeline 6 1 6 1;copy"
 wait_until '[ "$(cat "$XDG_RUNTIME_DIR/kov45l/clipboard")" = "$(printf "line 6\r")" ]' 5 "line 6 on the clipboard"
 printf 'first\nlast\n' > "$work/two.txt"
 tmux -S "$sock" new-session -d -s second -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" \
-  -e XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" -e TERM=xterm-256color \
-  "sh -c '\"$prog\" \"$work/two.txt\"; echo EXIT=\$? > \"$work/status2\"; sleep 30'"
+  -e XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+  "TERM=$term; export TERM; sh -c '\"$prog\" \"$work/two.txt\"; echo EXIT=\$? > \"$work/status2\"; sleep 30'"
 target="=second:"
 wait_for "*** Top of File ***" 10
 command_field=$(cursor)

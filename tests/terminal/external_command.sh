@@ -21,8 +21,8 @@ Batch=FALSE
 UCMD
 # Started in that directory, on the file by its short name.
 tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -c "$dir" -e KOVLE45="$KOVLE45" \
-  -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
-  "sh -c '\"$prog\" notes.txt; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
+  -e XDG_STATE_HOME="$XDG_STATE_HOME" \
+  "TERM=$term; export TERM; sh -c '\"$prog\" notes.txt; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
 keys() { tmux -S "$sock" send-keys "$@"; }
 wait_for "*** Top of File ***" 10
 wait_for "alpha" 5

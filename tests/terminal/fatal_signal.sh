@@ -12,8 +12,8 @@ modes() { tr ' ;' '\n\n' < "$work/stty"; }
 for sig in SEGV BUS ABRT FPE; do
   stop_server
   rm -f "$work/stty" "$work/status"
-  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
-    "sh -c 'ulimit -c 0; \"$prog\" \"$work/f.txt\"; echo \$? > \"$work/status\"; stty -a > \"$work/stty.part\"; mv \"$work/stty.part\" \"$work/stty\"; sleep 30'"
+  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" \
+    "TERM=$term; export TERM; sh -c 'ulimit -c 0; \"$prog\" \"$work/f.txt\"; echo \$? > \"$work/status\"; stty -a > \"$work/stty.part\"; mv \"$work/stty.part\" \"$work/stty\"; sleep 30'"
   wait_for "*** Top of File ***" 10
   pid=$(pgrep -P "$(tmux -S "$sock" display -p '#{pane_pid}')")
   [ -n "$pid" ] || fail "SIG$sig: the program's process was not found"

@@ -34,8 +34,8 @@ UCMD
 # Started in that directory, on the directory itself (its name cannot be put
 # into the session's command line as it stands).
 tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -c "$dir" -e KOVLE45="$KOVLE45" \
-  -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
-  "sh -c '\"$prog\" \"\$PWD\"; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
+  -e XDG_STATE_HOME="$XDG_STATE_HOME" \
+  "TERM=$term; export TERM; sh -c '\"$prog\" \"\$PWD\"; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
 keys() { tmux -S "$sock" send-keys "$@"; }
 wait_for "2 files" 10
 

@@ -9,8 +9,8 @@ recover="$state/kov45l/recover"
 printf 'one\ntwo\n' > "$work/f.txt"
 
 start() {
-  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e TERM=xterm-256color \
-    -e XDG_STATE_HOME="$state" "sh -c '\"$prog\" \"$work/f.txt\"; sleep 30'"
+  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" \
+    -e XDG_STATE_HOME="$state" "TERM=$term; export TERM; sh -c '\"$prog\" \"$work/f.txt\"; sleep 30'"
 }
 # Puts an X at the end of line 1 and waits until the line holds it.
 edit() {

@@ -121,8 +121,10 @@ echo "my own" >"$inst/user/mine.txt"; own "$inst/user/mine.txt"
 out=$(printf '\n' | "${as_user[@]}" "$inst/uninstall")
 grep -qF "KOV/Tarnwick uninstall complete" <<<"$out" || { echo "$out"; fail "uninstall did not complete"; }
 grep -qF "Preserving file '$inst/user/mine.txt'" <<<"$out" || { echo "$out"; fail "the user's file was not reported"; }
-left=$(cd "$home" && find .local/opt/kov45l .local/bin .local/share/applications -mindepth 0 | sort | tr '\n' ' ')
-[ "$left" = ".local/bin .local/opt/kov45l .local/opt/kov45l/user .local/opt/kov45l/user/mine.txt .local/share/applications " ] ||
+# The directories the installer made for the link and the desktop entries
+# went too; those above the user's file stay.
+left=$(cd "$home" && { find .local/opt .local/bin .local/share/applications -mindepth 0 2>/dev/null || true; } | sort | tr '\n' ' ')
+[ "$left" = ".local/opt .local/opt/kov45l .local/opt/kov45l/user .local/opt/kov45l/user/mine.txt " ] ||
   fail "left behind: $left"
 [ -f "$home/doc.txt" ] && [ -f "$client/profiles/kovle.prf" ] || fail "the uninstaller removed what it did not install"
 echo "ok"

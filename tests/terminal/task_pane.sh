@@ -11,25 +11,12 @@ printf 'ZWINSTYLEENTER FALSE\n' > "$work/kov/profiles/kovle.prf"
 printf 'first\nsecond\n' > "$work/notes.txt"
 
 # The terminal passes on the keys it can tell apart once the program asks.
-tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color "sleep 60"
+tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" "sleep 60"
 tmux -S "$sock" set -g extended-keys on
-tmux -S "$sock" respawn-pane -k -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
-  "sh -c '\"$prog\" \"$work/notes.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
+tmux -S "$sock" respawn-pane -k -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" \
+  "TERM=$term; export TERM; sh -c '\"$prog\" \"$work/notes.txt\"; echo EXIT=\$? > \"$work/status\"; sleep 30'"
 
 line() { screen | sed -n "$1p"; }
-# A left click at a 1-based column and row, in the encoding the program asked for.
-click() {
-  if [ "$(tmux -S "$sock" display -p '#{mouse_sgr_flag}')" = 1 ]; then
-    tmux -S "$sock" send-keys -l $'\e'"[<0;$1;$2M"
-    tmux -S "$sock" send-keys -l $'\e'"[<0;$1;$2m"
-  else
-    local x y
-    x=$(printf "\\$(printf '%03o' $(( 32 + $1 )))")
-    y=$(printf "\\$(printf '%03o' $(( 32 + $2 )))")
-    tmux -S "$sock" send-keys -l $'\e'"[M $x$y"
-    tmux -S "$sock" send-keys -l $'\e'"[M#$x$y"
-  fi
-}
 # The layout of a width x height terminal: the toolbar, the command bar with
 # its buttons at the right end, the vertical bar down the text rows (they end
 # two rows above the bottom) and the horizontal bar below them, as wide as
@@ -63,7 +50,7 @@ check_layout 90 25
 msg="Expected 1 string parameters, got 0 string parameters."
 tmux -S "$sock" send-keys -l 'find x'
 wait_for "Command find x" 5
-click 21 5
+click 20 4
 wait_cursor 20,4 5
 # Enter, the carriage return, takes the cursor to the line-command area of the
 # next line.

@@ -30,14 +30,20 @@ export KOVLE45="$work/kov"
 # never in the user's own state directory where every later start would name them.
 export XDG_STATE_HOME="$work/state"
 
+# The terminal the program is told it runs in: xterm-256color unless the test
+# is run with KOV_TEST_TERM naming another (the mouse tests run under
+# tmux-256color too). tmux gives a pane the TERM of its own default-terminal
+# whatever new-session's environment says, so the pane's command sets it.
+term="${KOV_TEST_TERM:-xterm-256color}"
+
 # Starts the program in a 100x30 terminal, on the file when one is given; the
 # session's command line writes its exit status to $work/status and then
 # shows "PROGRAM ENDED" on the shell's screen.
 start_program() {
   local file=""
   [ $# -gt 0 ] && file=" \"$1\""
-  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" -e TERM=xterm-256color \
-    "sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
+  tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 30 -e KOVLE45="$KOVLE45" -e XDG_STATE_HOME="$XDG_STATE_HOME" \
+    "TERM=$term; export TERM; sh -c '\"$prog\"$file; echo EXIT=\$? > \"$work/status\"; echo PROGRAM ENDED; sleep 30'"
 }
 screen() { tmux -S "$sock" capture-pane -p; }
 # Ends the tmux server and waits until its process is gone, so that the next
@@ -71,17 +77,14 @@ wait_cursor() {  # column,row (0-based), seconds
 fail() { echo "$1"; screen; exit 1; }
 # A click at a cell (column, row; 0-based) with the left button, or with the
 # right one when the third argument is "right". The program asks for mouse
-# reports in the terminal's classic form (ESC [ M and three bytes: the button,
-# the column and the row, each plus 32, counted from 1), so the press and the
-# release are sent as those bytes: tmux passes them on as if the terminal had
-# sent them.
+# reports in the SGR form (ESC [ < button ; column ; row, counted from 1, and
+# M for the press, m for the release), so the press and the release are sent
+# as those bytes: tmux passes them on as if the terminal had sent them.
 click() {
-  local col row press=20
-  col=$(printf %x $(( $1 + 33 )))
-  row=$(printf %x $(( $2 + 33 )))
-  [ "${3:-left}" = right ] && press=22
-  tmux -S "$sock" send-keys -H 1b 5b 4d $press "$col" "$row"
-  tmux -S "$sock" send-keys -H 1b 5b 4d 23 "$col" "$row"
+  local button=0
+  [ "${3:-left}" = right ] && button=2
+  tmux -S "$sock" send-keys -l $'\e'"[<$button;$(( $1 + 1 ));$(( $2 + 1 ))M"
+  tmux -S "$sock" send-keys -l $'\e'"[<$button;$(( $1 + 1 ));$(( $2 + 1 ))m"
 }
 # The first row (0-based) of the screen that holds a text; empty when none does.
 row_of() {
