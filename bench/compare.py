@@ -302,9 +302,9 @@ def editors(program, tree, home):
                       bottom=["G"], top=[("text", "gg")], find=command("/needle"),
                       change=command(":%s/target/replaced/g"),
                       change_done=r"\d+ substitutions on \d+ lines", save=command(":w"),
-                      # The record numbers lead every line from column 8, with
-                      # no two alike: the whole line orders as the key does.
-                      sort=command(":sort!") + [("text", "gg")], keys=vim_keys),
+                      # Sorted on what follows the first 7 columns: the record
+                      # numbers, no two alike, lead it.
+                      sort=command(r":sort! /^.\{7}/") + [("text", "gg")], keys=vim_keys),
         # THE changes from the current line on: TOP first, then every line to the end.
         "THE": Editor("THE", ["the"], {"HOME": home},
                       bottom=command("bottom"), top=command("top"), find=command("/needle/"),
