@@ -1,8 +1,10 @@
-// The file compare on two files of 100,000 lines that differ in 1% of their
-// lines (scattered) and in one moved block of 500 lines, beside GNU diff on the
-// same files in the same run; Quick beside cmp, on identical files (both
-// read everything) and on the differing ones. The targets: Full within twice
-// diff's time, Quick within twice cmp's.
+// The file compare on two files of 100,000 lines (KOV_BENCH_COMPARE_LINES
+// sets another count) that differ in 1% of their lines (scattered) and in one
+// moved block of 500 lines, beside GNU diff on the same files in the same run;
+// Quick beside cmp, on identical files (both read everything) and on the
+// differing ones. Each compare runs in a child process of its own, which
+// reports the memory it took at its peak (peak_MB). The targets: Full within
+// diff's time and twice the two files' size, Quick within twice cmp's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchfiles.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
@@ -30,9 +33,11 @@ struct Fixture {
     fs::create_directories(dir);
     std::mt19937 rng(1);
     std::vector<std::string> lines;
+    const char* count = std::getenv("KOV_BENCH_COMPARE_LINES");
+    const int total = count && std::atoi(count) > 1000 ? std::atoi(count) : 100000;
     // Program-like text: many distinct lines, some repeated ones.
     const char* common[] = {"", "}", "  return 0;", "    break;", "  {"};
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < total; ++i) {
       if (rng() % 8 == 0) {
         lines.push_back(common[rng() % 5]);
       } else {
@@ -40,11 +45,12 @@ struct Fixture {
       }
     }
     std::vector<std::string> changed = lines;
-    for (int k = 0; k < 1000; ++k) changed[rng() % changed.size()] = "  changed_" + std::to_string(k) + "();";
+    for (int k = 0; k < total / 100; ++k) changed[rng() % changed.size()] = "  changed_" + std::to_string(k) + "();";
     // One block of 500 lines moves from near the start to near the end.
-    std::vector<std::string> block(changed.begin() + 10000, changed.begin() + 10500);
-    changed.erase(changed.begin() + 10000, changed.begin() + 10500);
-    changed.insert(changed.begin() + 90000, block.begin(), block.end());
+    const int from = total / 10, to = total * 9 / 10;
+    std::vector<std::string> block(changed.begin() + from, changed.begin() + from + 500);
+    changed.erase(changed.begin() + from, changed.begin() + from + 500);
+    changed.insert(changed.begin() + to, block.begin(), block.end());
     oldPath = Write("old.txt", lines);
     newPath = Write("new.txt", changed);
     copyPath = Write("copy.txt", lines);
@@ -68,11 +74,36 @@ Fixture& Files() {
   return f;
 }
 
+// The peak resident memory of this process (VmHWM), in kB; -1 when unknown.
+long PeakKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
 void RunCompare(benchmark::State& state, const char* mode, bool identical) {
   Fixture& f = Files();
   VarSetValue(&f.s, "ZCOMP.MODE", mode);
   for (auto _ : state) {
-    if (CompareFiles(&f.s, f.oldPath, identical ? f.copyPath : f.newPath, 1, 255) != 0) state.SkipWithError("failed");
+    ChildResult r;
+    const bool ran = RunInChild(
+        [&](ChildResult& c) {
+          const long before = ResidentKb();
+          auto start = std::chrono::steady_clock::now();
+          if (CompareFiles(&f.s, f.oldPath, identical ? f.copyPath : f.newPath, 1, 255) != 0) return;
+          c.seconds = SecondsSince(start);
+          c.residentKb = PeakKb() - before;
+        },
+        r);
+    if (!ran || r.seconds < 0) {
+      state.SkipWithError("failed");
+      return;
+    }
+    state.SetIterationTime(r.seconds);
+    state.counters["peak_MB"] = static_cast<double>(r.residentKb) / 1024;
   }
 }
 
@@ -94,9 +125,9 @@ void BM_CmpDiffering(benchmark::State& state) { RunTool(state, "cmp", false); }
 
 }  // namespace
 
-BENCHMARK(BM_CompareFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareFull)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_GnuDiff)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CompareQuickIdentical)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareQuickIdentical)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CmpIdentical)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CompareQuickDiffering)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareQuickDiffering)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CmpDiffering)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -100,12 +100,14 @@ void BM_FirstScreen(benchmark::State& state, const char* sub, bool recursive) {
     state.counters["entries"] = static_cast<double>(v->dirList->totalCount);
   }
 }
-BENCHMARK_CAPTURE(BM_FirstScreen, flat, "flat", false)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(BM_FirstScreen, recursive, "deep", true)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_FirstScreen, flat, "flat", false)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstScreen, recursive, "deep", true)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
-// The same tree through the shell tools, as a user would count it.
-void BM_Shell(benchmark::State& state, const char* command, const char* sub) {
-  const std::string line = std::string(command) + " '" + (TheTree().root / sub).string() + "' | wc -l >/dev/null";
+// The same tree through the shell tools, as a user would count it; find with
+// -printf of each file's size and time reads every file's status, as the list does.
+void BM_Shell(benchmark::State& state, const char* command, const char* sub, const char* options = "") {
+  const std::string line =
+      std::string(command) + " '" + (TheTree().root / sub).string() + "' " + options + " | wc -l >/dev/null";
   for (auto _ : state) {
     if (std::system(line.c_str()) != 0) state.SkipWithError("the command failed");
   }
@@ -113,6 +115,10 @@ void BM_Shell(benchmark::State& state, const char* command, const char* sub) {
 BENCHMARK_CAPTURE(BM_Shell, ls_f_flat, "ls -f", "flat")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_Shell, find_flat, "find", "flat")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_Shell, find_recursive, "find", "deep")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_Shell, find_stat_recursive, "find", "deep", "-printf '%s %T@\\n'")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 
 // Sorting the flat list of 100,000 files by one field; each round starts
 // from the walk's order.

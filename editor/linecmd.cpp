@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/mempool.h"
@@ -18,6 +17,7 @@
 #include "editor/fileprofile.h"
 #include "editor/find.h"
 #include "editor/line.h"
+#include "editor/lineindex.h"
 #include "editor/linenumbers.h"
 #include "editor/lineops.h"
 #include "editor/selection.h"
@@ -201,34 +201,6 @@ int RunCopyOrMove(Task* task, BlockKind kind, void (*exec)(Task*, Line*, Line*, 
   if (Complete(task, BlockKind::Overlay)) return LineCmdOverlayBlock(task);
   return 1;
 }
-
-// ---------------------------------------------------------------------------
-// Positions of lines, for the checks over ranges
-
-// The place of each of a few lines in the task's list, found in one walk.
-class LinePlaces {
- public:
-  LinePlaces(Task* task, const std::vector<const Line*>& lines) {
-    for (const Line* l : lines)
-      if (l) places_[l] = -1;
-    std::size_t left = places_.size();
-    long index = 0;
-    for (Line* l = TaskGetFirstLine(task); l && left > 0; l = LineNext(l), ++index) {
-      auto it = places_.find(l);
-      if (it != places_.end() && it->second < 0) {
-        it->second = index;
-        --left;
-      }
-    }
-  }
-  long Of(const Line* line) const {
-    auto it = places_.find(line);
-    return it == places_.end() ? -1 : it->second;
-  }
-
- private:
-  std::unordered_map<const Line*, long> places_;
-};
 
 // ---------------------------------------------------------------------------
 // The window after F, L, S, X and XX
@@ -984,22 +956,16 @@ int LineCmdCheckOverlap(Task* task, Line* first, Line* last, std::string_view na
 
   // The first line of the new range that any of them covers is reported,
   // with the first of them that covers it.
-  std::vector<const Line*> wanted{first, last};
-  for (const Pending& p : pending) {
-    wanted.push_back(p.first);
-    wanted.push_back(p.last);
-  }
-  const LinePlaces places(task, wanted);
-  const long from = places.Of(first);
-  const long to = std::max(places.Of(last), from);
+  const long long from = LineIndexPlace(first);
+  const long long to = std::max(LineIndexPlace(last), from);
   if (from < 0) return 0;
-  long bestLine = -1;
+  long long bestLine = -1;
   const Pending* best = nullptr;
   for (const Pending& p : pending) {
-    long a = places.Of(p.first), b = places.Of(p.last);
+    long long a = LineIndexPlace(p.first), b = LineIndexPlace(p.last);
     if (a < 0 || b < 0) continue;
     if (b < a) std::swap(a, b);
-    const long hit = std::max(a, from);
+    const long long hit = std::max(a, from);
     if (hit > std::min(b, to)) continue;
     if (!best || hit < bestLine) {
       best = &p;
@@ -1008,7 +974,7 @@ int LineCmdCheckOverlap(Task* task, Line* first, Line* last, std::string_view na
   }
   if (!best) return 0;
   Line* hitLine = first;
-  for (long i = from; i < bestLine && hitLine; ++i) hitLine = LineNext(hitLine);
+  for (long long i = from; i < bestLine && hitLine; ++i) hitLine = LineNext(hitLine);
   LineCmdConflictMessage(task, name, best->name, Ordinal(task, hitLine ? hitLine : first), Ordinal(task, best->first));
   return 1;
 }

@@ -1,6 +1,5 @@
 #include "editor/lineindex.h"
 
-#include <algorithm>
 #include <new>
 
 #include "editor/line.h"
@@ -9,43 +8,73 @@
 
 namespace {
 
-struct Counts {
-  int all, data, visible, pending;
-};
-
-Counts Of(const Line* line) {
+LineCounts Of(const Line* line) {
   return {1, line->type == LineType::Data ? 1 : 0, line->visible ? 1 : 0, line->insertPending ? 1 : 0};
 }
 
+void AddTo(LineCounts& to, const LineCounts& c, long long sign = 1) {
+  to.all += sign * c.all;
+  to.data += sign * c.data;
+  to.visible += sign * c.visible;
+  to.pending += sign * c.pending;
+}
+
+bool operator==(const LineCounts& a, const LineCounts& b) {
+  return a.all == b.all && a.data == b.data && a.visible == b.visible && a.pending == b.pending;
+}
+
+LineCounts SubtreeOf(const LineBlock* block) { return block ? block->subtree : LineCounts{}; }
+
 void Add(LineBlock* block, const Line* line, int sign) {
-  const Counts c = Of(line);
-  block->all += sign * c.all;
-  block->data += sign * c.data;
-  block->visible += sign * c.visible;
-  block->pending += sign * c.pending;
-  LineIndex* index = block->index;
-  index->validUpTo = std::min(index->validUpTo, block->position + 1);
-}
-
-void Renumber(LineIndex* index, int from) {
-  for (int i = from; i < static_cast<int>(index->blocks.size()); ++i) index->blocks[static_cast<std::size_t>(i)]->position = i;
-  index->validUpTo = std::min(index->validUpTo, from);
-}
-
-// Brings the counts before each block up to date up to the block at `position`.
-void Settle(LineIndex* index, int position) {
-  for (int i = std::max(index->validUpTo, 0); i <= position; ++i) {
-    LineBlock* b = index->blocks[static_cast<std::size_t>(i)];
-    if (i == 0) {
-      b->allBefore = b->dataBefore = b->visibleBefore = 0;
-    } else {
-      const LineBlock* p = index->blocks[static_cast<std::size_t>(i - 1)];
-      b->allBefore = p->allBefore + p->all;
-      b->dataBefore = p->dataBefore + p->data;
-      b->visibleBefore = p->visibleBefore + p->visible;
-    }
+  AddTo(block->own, Of(line), sign);
+  if (!block->unsettled) {
+    block->unsettled = true;
+    block->index->unsettled.push_back(block);  // reserved when the block was made
   }
-  index->validUpTo = std::max(index->validUpTo, position + 1);
+}
+
+// Carries the changes of the blocks' own counts up to the root.
+void Settle(LineIndex* index) {
+  for (LineBlock* block : index->unsettled) {
+    LineCounts change = block->own;
+    AddTo(change, block->settled, -1);
+    for (LineBlock* b = block; b; b = b->parent) AddTo(b->subtree, change);
+    block->settled = block->own;
+    block->unsettled = false;
+  }
+  index->unsettled.clear();
+}
+
+void Pull(LineBlock* block) {
+  block->subtree = block->own;
+  AddTo(block->subtree, SubtreeOf(block->left));
+  AddTo(block->subtree, SubtreeOf(block->right));
+}
+
+// The block takes its parent's place in the tree, the order of the blocks
+// staying as it is. The index is settled.
+void RotateUp(LineIndex* index, LineBlock* block) {
+  LineBlock* parent = block->parent;
+  LineBlock* grand = parent->parent;
+  if (parent->left == block) {
+    parent->left = block->right;
+    if (block->right) block->right->parent = parent;
+    block->right = parent;
+  } else {
+    parent->right = block->left;
+    if (block->left) block->left->parent = parent;
+    block->left = parent;
+  }
+  parent->parent = block;
+  block->parent = grand;
+  if (!grand)
+    index->root = block;
+  else if (grand->left == parent)
+    grand->left = block;
+  else
+    grand->right = block;
+  Pull(parent);
+  Pull(block);
 }
 
 LineIndex* IndexOf(Task* task) {
@@ -53,16 +82,25 @@ LineIndex* IndexOf(Task* task) {
   return store ? &store->index : nullptr;
 }
 
-// A new empty block at the position; null when the heap is exhausted.
-LineBlock* NewBlock(LineIndex* index, int position) {
+std::uint32_t NextPriority(LineIndex* index) {
+  // xorshift64*: any spread of priorities keeps the tree shallow.
+  index->seed ^= index->seed >> 12;
+  index->seed ^= index->seed << 25;
+  index->seed ^= index->seed >> 27;
+  return static_cast<std::uint32_t>((index->seed * 0x2545F4914F6CDD1Dull) >> 32);
+}
+
+// A new empty block right after `after` (the first block of an empty index
+// when null); null when the heap is exhausted.
+LineBlock* NewBlock(LineIndex* index, LineBlock* after) {
   auto* block = new (std::nothrow) LineBlock{};
   if (!block) return nullptr;
   block->index = index;
   try {
     if (index->byId.empty()) index->byId.push_back(nullptr);  // id 0 names no block
     index->byId.reserve(index->byId.size() + 1);
-    index->freeIds.reserve(index->freeIds.size() + 1);  // DeleteBlock cannot fail
-    index->blocks.insert(index->blocks.begin() + position, block);
+    index->freeIds.reserve(index->byId.size() + 1);    // DeleteBlock cannot fail
+    index->unsettled.reserve(index->byId.size() + 1);  // nor can Add
   } catch (const std::bad_alloc&) {
     delete block;
     return nullptr;
@@ -75,29 +113,81 @@ LineBlock* NewBlock(LineIndex* index, int position) {
     index->freeIds.pop_back();
     index->byId[block->id] = block;
   }
-  Renumber(index, position);
+  block->priority = NextPriority(index);
+  Settle(index);
+  if (!after) {
+    index->root = block;
+  } else if (!after->right) {
+    after->right = block;
+    block->parent = after;
+  } else {
+    LineBlock* b = after->right;
+    while (b->left) b = b->left;
+    b->left = block;
+    block->parent = b;
+  }
+  // Empty, it adds nothing to the totals of the blocks above it.
+  while (block->parent && block->parent->priority < block->priority) RotateUp(index, block);
   return block;
 }
 
+// Takes out a block that has no lines left.
 void DeleteBlock(LineBlock* block) {
   LineIndex* index = block->index;
-  const int position = block->position;
-  index->blocks.erase(index->blocks.begin() + position);
+  Settle(index);
+  while (block->left && block->right)
+    RotateUp(index, block->left->priority > block->right->priority ? block->left : block->right);
+  LineBlock* child = block->left ? block->left : block->right;
+  LineBlock* parent = block->parent;
+  if (child) child->parent = parent;
+  if (!parent)
+    index->root = child;
+  else if (parent->left == block)
+    parent->left = child;
+  else
+    parent->right = child;
   index->byId[block->id] = nullptr;
   index->freeIds.push_back(block->id);
-  Renumber(index, position);
   delete block;
 }
 
 LineBlock* BlockOf(const Line* line) { return LineIndexBlockOf(line); }
 
+// The block after this one in the order of the lines; null after the last.
+const LineBlock* NextBlock(const LineBlock* block) {
+  if (block->right) {
+    block = block->right;
+    while (block->left) block = block->left;
+    return block;
+  }
+  while (block->parent && block->parent->right == block) block = block->parent;
+  return block->parent;
+}
+
+// The counts of the blocks before this one. The index is settled.
+LineCounts BlocksBefore(const LineBlock* block) {
+  LineCounts n = SubtreeOf(block->left);
+  for (; block->parent; block = block->parent) {
+    if (block->parent->right != block) continue;
+    AddTo(n, block->parent->own);
+    AddTo(n, SubtreeOf(block->parent->left));
+  }
+  return n;
+}
+
+// The totals of the task's list.
+LineCounts Totals(LineIndex* index) {
+  Settle(index);
+  return SubtreeOf(index->root);
+}
+
 // A full block gives its second half to a new block after it.
 void Split(LineBlock* block) {
   LineIndex* index = block->index;
-  LineBlock* second = NewBlock(index, block->position + 1);
+  LineBlock* second = NewBlock(index, block);
   if (!second) return;  // the block stays large; the counts are still right
   Line* l = block->first;
-  for (int i = 0; i < block->all / 2; ++i) l = LineNext(l);
+  for (long long i = 0; i < block->own.all / 2; ++i) l = LineNext(l);
   second->first = l;
   for (; l && l->block == block->id; l = LineNext(l)) {
     Add(block, l, -1);
@@ -106,10 +196,13 @@ void Split(LineBlock* block) {
   }
 }
 
-// The lines of the block before the line.
-template <class Visit>
-void ForBlockLinesBefore(const Line* line, Visit visit) {
-  for (const Line* l = BlockOf(line)->first; l && l != line; l = LineNext(l)) visit(l);
+// The counts of the lines before the line, which is on the list.
+LineCounts LinesBefore(const Line* line) {
+  const LineBlock* block = BlockOf(line);
+  Settle(block->index);
+  LineCounts n = BlocksBefore(block);
+  for (const Line* l = block->first; l && l != line; l = LineNext(l)) AddTo(n, Of(l));
+  return n;
 }
 
 }  // namespace
@@ -128,13 +221,13 @@ bool LineIndexInsert(Task* task, Line* line) {
     if (block) block->first = line;
   }
   if (!block) {
-    block = NewBlock(index, 0);
+    block = NewBlock(index, nullptr);
     if (!block) return false;
     block->first = line;
   }
   line->block = block->id;
   Add(block, line, 1);
-  if (block->all > kLineBlockMax) Split(block);
+  if (block->own.all > kLineBlockMax) Split(block);
   return true;
 }
 
@@ -147,12 +240,12 @@ void LineIndexRemove(Line* line) {
     Line* next = LineNext(line);
     block->first = next && next->block == block->id ? next : nullptr;
   }
-  if (block->all == 0) DeleteBlock(block);
+  if (block->own.all == 0) DeleteBlock(block);
 }
 
 void LineIndexClear(LineIndex* index) {
   if (!index) return;
-  for (LineBlock* block : index->blocks) delete block;
+  for (LineBlock* block : index->byId) delete block;
   *index = LineIndex{};
 }
 
@@ -165,63 +258,56 @@ void LineIndexEnter(Line* line) {
 }
 
 long long LineIndexDataOrdinal(const Line* line) {
-  LineBlock* block = BlockOf(line);
-  if (!block) return 0;
-  Settle(block->index, block->position);
-  long long n = block->dataBefore + (line->type == LineType::Data ? 1 : 0);
-  ForBlockLinesBefore(line, [&](const Line* l) { n += l->type == LineType::Data ? 1 : 0; });
-  return n;
+  if (!BlockOf(line)) return 0;
+  return LinesBefore(line).data + (line->type == LineType::Data ? 1 : 0);
 }
 
-long long LineIndexVisibleBefore(const Line* line) {
-  LineBlock* block = BlockOf(line);
-  if (!block) return 0;
-  Settle(block->index, block->position);
-  long long n = block->visibleBefore;
-  ForBlockLinesBefore(line, [&](const Line* l) { n += l->visible ? 1 : 0; });
-  return n;
-}
+long long LineIndexVisibleBefore(const Line* line) { return BlockOf(line) ? LinesBefore(line).visible : 0; }
+
+long long LineIndexPlace(const Line* line) { return BlockOf(line) ? LinesBefore(line).all : -1; }
 
 long long LineIndexVisibleCount(Task* task) {
   LineIndex* index = IndexOf(task);
-  if (!index || index->blocks.empty()) return 0;
-  Settle(index, static_cast<int>(index->blocks.size()) - 1);
-  const LineBlock* last = index->blocks.back();
-  return last->visibleBefore + last->visible;
-}
-
-long long LineIndexPendingCount(Task* task) {
-  LineIndex* index = IndexOf(task);
-  long long n = 0;
-  if (index)
-    for (const LineBlock* block : index->blocks) n += block->pending;
-  return n;
+  return index ? Totals(index).visible : 0;
 }
 
 Line* LineIndexDataLine(Task* task, long long n) {
   LineIndex* index = IndexOf(task);
-  if (!index || index->blocks.empty() || n < 1) return nullptr;
-  Settle(index, static_cast<int>(index->blocks.size()) - 1);
-  // The last block whose data lines before it are fewer than n.
-  auto it = std::partition_point(index->blocks.begin(), index->blocks.end(),
-                                 [n](const LineBlock* b) { return b->dataBefore < n; });
-  if (it == index->blocks.begin()) return nullptr;
-  const LineBlock* block = *(it - 1);
-  long long left = n - block->dataBefore;
-  if (left > block->data) return nullptr;
+  if (!index || n < 1 || n > Totals(index).data) return nullptr;
+  const LineBlock* block = index->root;
+  while (block) {
+    const long long before = SubtreeOf(block->left).data;
+    if (n <= before) {
+      block = block->left;
+      continue;
+    }
+    n -= before;
+    if (n <= block->own.data) break;
+    n -= block->own.data;
+    block = block->right;
+  }
+  if (!block) return nullptr;
   for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
-    if (l->type == LineType::Data && --left == 0) return l;
+    if (l->type == LineType::Data && --n == 0) return l;
   return nullptr;
 }
 
 std::vector<Line*> LineIndexPendingLines(Task* task) {
   std::vector<Line*> lines;
   LineIndex* index = IndexOf(task);
-  if (!index) return lines;
-  for (const LineBlock* block : index->blocks) {
-    if (block->pending == 0) continue;
-    for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
-      if (l->insertPending) lines.push_back(l);
+  if (!index || Totals(index).pending == 0) return lines;
+  // In order through the subtrees that hold any.
+  std::vector<const LineBlock*> path;
+  const LineBlock* block = index->root;
+  for (;;) {
+    for (; block && block->subtree.pending > 0; block = block->left) path.push_back(block);
+    if (path.empty()) break;
+    block = path.back();
+    path.pop_back();
+    if (block->own.pending > 0)
+      for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
+        if (l->insertPending) lines.push_back(l);
+    block = block->right;
   }
   return lines;
 }
@@ -229,19 +315,43 @@ std::vector<Line*> LineIndexPendingLines(Task* task) {
 std::string LineIndexCheck(Task* task) {
   LineIndex* index = IndexOf(task);
   if (!index) return "";
-  Settle(index, static_cast<int>(index->blocks.size()) - 1);
-  std::size_t position = 0;
-  LineBlock* block = nullptr;
-  Counts seen{};
-  long long all = 0, data = 0, visible = 0;
+  Settle(index);
+  // The tree: links both ways, priorities, and each subtree's totals.
+  std::size_t blocks = 0;
+  std::vector<const LineBlock*> todo;
+  if (index->root) {
+    if (index->root->parent) return "the root of the blocks has a parent";
+    todo.push_back(index->root);
+  }
+  while (!todo.empty()) {
+    const LineBlock* b = todo.back();
+    todo.pop_back();
+    ++blocks;
+    if (b->id >= index->byId.size() || index->byId[b->id] != b) return "a block is not found by its id";
+    LineCounts sum = b->own;
+    for (const LineBlock* child : {b->left, b->right}) {
+      if (!child) continue;
+      if (child->parent != b) return "a block's parent does not hold it";
+      if (child->priority > b->priority) return "a block outranks its parent";
+      AddTo(sum, child->subtree);
+      todo.push_back(child);
+    }
+    if (!(sum == b->subtree)) return "a block's totals differ from its subtree";
+  }
+  std::size_t ids = 0;
+  for (const LineBlock* b : index->byId) ids += b ? 1 : 0;
+  if (ids != blocks) return "the index holds blocks outside its tree";
+  // The lines, against the blocks in order.
+  const LineBlock* block = nullptr;
+  const LineBlock* expected = index->root;
+  while (expected && expected->left) expected = expected->left;
+  LineCounts seen{}, all{};
   auto closeBlock = [&]() -> std::string {
     if (!block) return "";
-    if (seen.all != block->all || seen.data != block->data || seen.visible != block->visible ||
-        seen.pending != block->pending)
-      return "a block's counts differ from its lines";
-    if (block->allBefore != all - seen.all || block->dataBefore != data - seen.data ||
-        block->visibleBefore != visible - seen.visible)
-      return "a block's counts of the lines before it are wrong";
+    if (!(seen == block->own)) return "a block's counts differ from its lines";
+    LineCounts before = all;
+    AddTo(before, seen, -1);
+    if (!(BlocksBefore(block) == before)) return "a block's counts of the lines before it are wrong";
     return "";
   };
   for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
@@ -249,25 +359,17 @@ std::string LineIndexCheck(Task* task) {
     if (!of) return "a line of the list belongs to no block";
     if (of != block) {
       if (std::string e = closeBlock(); !e.empty()) return e;
-      if (position >= index->blocks.size() || index->blocks[position] != of)
-        return "the blocks are not in the order of their lines";
-      if (of->position != static_cast<int>(position)) return "a block's position is wrong";
+      if (of != expected) return "the blocks are not in the order of their lines";
       if (of->first != l) return "a block's first line is not the first of its lines";
       block = of;
-      ++position;
-      seen = Counts{};
+      expected = NextBlock(of);
+      seen = LineCounts{};
     }
-    const Counts c = Of(l);
-    seen.all += c.all;
-    seen.data += c.data;
-    seen.visible += c.visible;
-    seen.pending += c.pending;
-    all += c.all;
-    data += c.data;
-    visible += c.visible;
-    if (LineIndexDataOrdinal(l) != data) return "a line's ordinal from the index is not its place";
+    AddTo(seen, Of(l));
+    AddTo(all, Of(l));
+    if (LineIndexDataOrdinal(l) != all.data) return "a line's ordinal from the index is not its place";
   }
   if (std::string e = closeBlock(); !e.empty()) return e;
-  if (position != index->blocks.size()) return "the index holds blocks without lines";
+  if (expected) return "the index holds blocks without lines";
   return "";
 }

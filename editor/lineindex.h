@@ -4,6 +4,12 @@
 // the n-th data line or a line's place among the visible lines is found by
 // adding up block counts instead of walking the file.
 //
+// The blocks are the nodes of a balanced search tree in the order of their
+// lines (a treap: a random priority per block keeps it shallow), each node
+// holding the totals of its subtree, so that every query and every update is
+// a walk between one block and the root: a few dozen steps on the largest
+// files, whatever the number of blocks.
+//
 // Every line on the list belongs to exactly one block (Line::block, the
 // block's id); lines off the list belong to none. The list edits of the task (TaskInsertLineBefore,
 // TaskDeleteLine, the HEX rows, the load) keep the index, and the setters of
@@ -18,22 +24,33 @@ struct Line;
 struct Task;
 struct LineIndex;
 
+struct LineCounts {
+  long long all = 0, data = 0, visible = 0, pending = 0;
+};
+
 struct LineBlock {
   LineIndex* index = nullptr;
   Line* first = nullptr;
-  std::uint32_t id = 0;  // its place in LineIndex::byId
-  int position = 0;      // in LineIndex::blocks
-  int all = 0, data = 0, visible = 0, pending = 0;
-  // The same counts over the blocks before this one; current for the blocks
-  // before LineIndex::validUpTo.
-  long long allBefore = 0, dataBefore = 0, visibleBefore = 0;
+  std::uint32_t id = 0;        // its place in LineIndex::byId
+  std::uint32_t priority = 0;  // no child has a higher one
+  LineBlock* parent = nullptr;
+  LineBlock* left = nullptr;   // the blocks before it in its subtree
+  LineBlock* right = nullptr;  // the blocks after it
+  LineCounts own;              // its lines
+  // Its subtree's lines, short of what changed in `own` since the block went
+  // onto LineIndex::unsettled: a line's change costs one count, and a block's
+  // changes reach the root once, when the index is next asked.
+  LineCounts subtree;
+  LineCounts settled;  // `own` as far as `subtree` and the ancestors hold it
+  bool unsettled = false;
 };
 
 struct LineIndex {
-  std::vector<LineBlock*> blocks;  // in the order of their lines
-  std::vector<LineBlock*> byId;    // by id (from 1); null where an id is free
+  LineBlock* root = nullptr;
+  std::vector<LineBlock*> byId;  // by id (from 1); null where an id is free
   std::vector<std::uint32_t> freeIds;
-  int validUpTo = 0;
+  std::vector<LineBlock*> unsettled;  // blocks whose changes have not reached the root
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;  // for the priorities
 };
 
 // The block a line belongs to; null for a line off the list.
@@ -57,9 +74,11 @@ void LineIndexEnter(Line* line);
 long long LineIndexDataOrdinal(const Line* line);
 // The visible lines before the line.
 long long LineIndexVisibleBefore(const Line* line);
-// Totals over the task's list.
+// The lines before the line on the list, whatever their kind; -1 for a line
+// off the list.
+long long LineIndexPlace(const Line* line);
+// The visible lines of the task's list.
 long long LineIndexVisibleCount(Task* task);
-long long LineIndexPendingCount(Task* task);
 // The n-th data line (from 1); null when there is none.
 Line* LineIndexDataLine(Task* task, long long n);
 // The lines of an unconfirmed insertion, in list order.

@@ -1,9 +1,16 @@
 #include "filelist/compare.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "core/charset.h"
@@ -14,6 +21,7 @@
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoSlot = kCompareNone;
 // The widest compared columns that trimming and case folding take.
 constexpr int kIgnoreWidthMax = 1023;
 // Record lines of the Full report show at most this many bytes.
@@ -21,15 +29,42 @@ constexpr std::size_t kReportTextMax = 256;
 
 void Box(Session* s, std::string_view text) { ShowMessage(s, text, MessageIn::Box); }
 
-bool ReadWhole(std::string_view path, std::string& out) {
-  std::FILE* f = std::fopen(std::string(path).c_str(), "rb");
-  if (!f) return false;
-  out.clear();
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
+// A file's bytes, read straight into a buffer of the file's size (grown
+// should the file grow meanwhile): the records and keys point into it.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
+
+bool ReadWhole(std::string_view path, FileBytes& out) {
+  const int fd = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat sb {};
+  std::size_t capacity = fstat(fd, &sb) == 0 && sb.st_size > 0 ? static_cast<std::size_t>(sb.st_size) + 1 : 65536;
+  out.data.reset(new (std::nothrow) char[capacity]);
+  out.size = 0;
+  bool ok = out.data != nullptr;
+  while (ok) {
+    if (out.size == capacity) {
+      std::unique_ptr<char[]> more(new (std::nothrow) char[capacity * 2]);
+      if (!more) {
+        ok = false;
+        break;
+      }
+      std::memcpy(more.get(), out.data.get(), out.size);
+      out.data = std::move(more);
+      capacity *= 2;
+    }
+    const ssize_t n = read(fd, out.data.get() + out.size, capacity - out.size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    out.size += static_cast<std::size_t>(n);
+  }
+  close(fd);
   return ok;
 }
 
@@ -39,33 +74,42 @@ bool IsBlankRecord(const CompareList& list, const COMPREC& r, int toColumn, char
   return std::all_of(p, p + r.textLength, [blank](char c) { return c == blank; });
 }
 
+// The record of the data, which lies in list.text.
 void AddRecord(const CompareState& st, CompareList& list, std::string_view data) {
   COMPREC r;
-  r.textAt = list.text.size();
-  r.textLength = std::min(data.size(), static_cast<std::size_t>(std::max(st.toColumn, 0)));
-  list.text.append(data.substr(0, r.textLength));
+  r.textAt = static_cast<std::size_t>(data.data() - list.text.data());
+  r.textLength = static_cast<std::uint32_t>(std::min(data.size(), static_cast<std::size_t>(std::max(st.toColumn, 0))));
   r.blank = IsBlankRecord(list, r, st.toColumn, st.blank);
   list.records.push_back(r);
 }
 
 std::string_view KeyOf(const CompareList& list, std::size_t i) {
   const COMPREC& r = list.records[i];
-  return std::string_view(list.keys).substr(r.keyAt, r.keyLength);
+  return (list.keysInText ? list.text : std::string_view(list.keys)).substr(r.keyAt, r.keyLength);
 }
 
 // The compared columns of a record under the options, as its key.
 void BuildKey(const CompareState& st, CompareList& list, std::size_t i, std::string& scratch) {
   COMPREC& r = list.records[i];
-  r.keyAt = list.keys.size();
   if (st.fromColumn > st.toColumn) {
+    r.keyAt = 0;
     r.keyLength = 0;  // no compared columns: every record equals every other
     return;
   }
   const auto width = static_cast<std::size_t>(st.toColumn - st.fromColumn + 1);
   const auto from = static_cast<std::size_t>(st.fromColumn - 1);
+  std::string_view columns = list.text.substr(r.textAt, r.textLength);
+  columns = columns.substr(std::min(from, columns.size()), width);
+  if (list.keysInText) {
+    // Compared as read: the columns without their trailing pad bytes.
+    while (!columns.empty() && columns.back() == list.pad) columns.remove_suffix(1);
+    r.keyAt = static_cast<std::size_t>(columns.data() - list.text.data());
+    r.keyLength = static_cast<std::uint32_t>(columns.size());
+    return;
+  }
+  r.keyAt = list.keys.size();
   std::string& key = scratch;
-  key.assign(std::string_view(list.text).substr(r.textAt, r.textLength).substr(std::min(from, r.textLength)), 0,
-             width);
+  key.assign(columns);
   // Keys of equal length are equal exactly when they are equal without their
   // trailing pad bytes; trimmed keys differ in length, so they keep theirs.
   if (st.ignoreWhitespace) {
@@ -81,7 +125,37 @@ void BuildKey(const CompareState& st, CompareList& list, std::size_t i, std::str
     while (!key.empty() && key.back() == list.pad) key.pop_back();
   }
   list.keys += key;
-  r.keyLength = key.size();
+  r.keyLength = static_cast<std::uint32_t>(key.size());
+}
+
+// The place of the slot of the new records' index that holds the key, or of
+// the free slot where it goes.
+std::size_t SlotOf(const CompareState& st, std::string_view key) {
+  const std::size_t mask = st.newIndex.size() - 1;
+  for (std::size_t at = std::hash<std::string_view>{}(key) & mask;; at = (at + 1) & mask) {
+    const CompareKeySlot& slot = st.newIndex[at];
+    if (slot.key == kCompareNone || KeyOf(st.newList, slot.key) == key) return at;
+  }
+}
+
+// The same in the index of pairs, for a record of the key `first` followed
+// by one of the key `second` (keys as their slots in the index of keys).
+std::size_t PairSlotOf(const CompareState& st, std::uint32_t first, std::uint32_t second) {
+  const std::size_t mask = st.pairIndex.size() - 1;
+  const auto& news = st.newList.records;
+  const std::uint64_t both = (std::uint64_t{first} << 32 | second) * 0x9E3779B97F4A7C15ull;
+  for (std::size_t at = static_cast<std::size_t>(both >> 20) & mask;; at = (at + 1) & mask) {
+    const CompareKeySlot& slot = st.pairIndex[at];
+    if (slot.key == kCompareNone || (news[slot.key].keySlot == first && news[slot.key + 1].keySlot == second))
+      return at;
+  }
+}
+
+// A table of a power of two free slots, at least twice the count.
+void MakeTable(std::vector<CompareKeySlot>& table, std::size_t count) {
+  std::size_t slots = 2;
+  while (slots < 2 * count) slots *= 2;
+  table.assign(slots, CompareKeySlot{});
 }
 
 std::size_t NextPresent(const CompareList& list, std::size_t i) {
@@ -119,7 +193,7 @@ int MeasureBlock(const CompareState& st, std::size_t o, std::size_t n) {
   const auto& news = st.newList.records;
   int count = 1;
   while (o + 1 < olds.size() && n + 1 < news.size() && olds[o + 1].present && news[n + 1].present &&
-         KeyOf(st.oldList, o + 1) == KeyOf(st.newList, n + 1)) {
+         olds[o + 1].keySlot == news[n + 1].keySlot) {
     ++o;
     ++n;
     ++count;
@@ -143,7 +217,7 @@ int CompareNumber(std::string_view text) {
 
 std::string CompareRecordText(const CompareList& list, std::size_t i, std::size_t width) {
   const COMPREC& r = list.records[i];
-  std::string text = list.text.substr(r.textAt, std::min(r.textLength, width));
+  std::string text(list.text.substr(r.textAt, std::min<std::size_t>(r.textLength, width)));
   text.resize(width, list.pad);
   return text;
 }
@@ -160,7 +234,7 @@ int CompareTrimBlanks(char* text, int length, char blank) {
 
 void CompareReadRecords(const CompareState& st, std::string_view bytes, int max, CompareList& list) {
   list = CompareList{};
-  list.text.reserve(bytes.size());
+  list.text = bytes;
   const auto size = static_cast<std::size_t>(std::max(max, 0));
   if (st.terminators) {
     list.pad = st.blank;
@@ -202,16 +276,33 @@ void ComparePrepare(CompareState& st) {
   std::string scratch;
   for (CompareList* list : {&st.oldList, &st.newList}) {
     list->keys.clear();
-    list->keys.reserve(list->text.size());
+    list->keysInText = !st.ignoreWhitespace && !st.ignoreCase;
+    if (!list->keysInText) list->keys.reserve(list->text.size());
     for (std::size_t i = 0; i < list->records.size(); ++i) BuildKey(st, *list, i, scratch);
   }
-  const std::size_t count = st.newList.records.size();
-  st.newIndex.reserve(count);
-  st.nextSameKey.assign(count, kNone);
+  auto& news = st.newList.records;
+  const std::size_t count = news.size();
+  MakeTable(st.newIndex, count);
+  st.nextSameKey.assign(count, kCompareNone);
   for (std::size_t i = count; i-- > 0;) {
-    if (!st.newList.records[i].present) continue;
-    auto [it, added] = st.newIndex.try_emplace(KeyOf(st.newList, i), i);
-    if (!added) st.nextSameKey[i] = std::exchange(it->second, i);
+    COMPREC& r = news[i];
+    if (!r.present) continue;
+    r.keySlot = static_cast<std::uint32_t>(SlotOf(st, KeyOf(st.newList, i)));
+    CompareKeySlot& slot = st.newIndex[r.keySlot];
+    if (slot.key == kCompareNone) slot.key = static_cast<std::uint32_t>(i);
+    st.nextSameKey[i] = std::exchange(slot.head, static_cast<std::uint32_t>(i));
+  }
+  MakeTable(st.pairIndex, count);
+  st.nextSamePair.assign(count, kCompareNone);
+  for (std::size_t i = count > 0 ? count - 1 : 0; i-- > 0;) {
+    if (!news[i].present || !news[i + 1].present) continue;
+    CompareKeySlot& slot = st.pairIndex[PairSlotOf(st, news[i].keySlot, news[i + 1].keySlot)];
+    if (slot.key == kCompareNone) slot.key = static_cast<std::uint32_t>(i);
+    st.nextSamePair[i] = std::exchange(slot.head, static_cast<std::uint32_t>(i));
+  }
+  for (std::size_t i = 0; i < st.oldList.records.size(); ++i) {
+    const std::size_t at = SlotOf(st, KeyOf(st.oldList, i));
+    st.oldList.records[i].keySlot = st.newIndex[at].key == kCompareNone ? kNoSlot : static_cast<std::uint32_t>(at);
   }
 }
 
@@ -236,36 +327,50 @@ int MatchLongestBlock(Session* s, CompareState& st) {
     for (; o != kNone; o = NextPresent(olds, o)) olds.records[o].exhausted = true;
     return 1;
   }
+  // What measuring every block the old record begins against every new
+  // record of its key, in file order, would find: the first of the longest.
+  // A block of two or more begins with a pair of new records equal to the old
+  // record and the one after it, so only those are measured; every other one
+  // is a block of one, of which the first counts, and only when nothing
+  // longer is found (and never for a blank record). The last new record
+  // begins a block of one only: an old record of its key ends the search (a
+  // blank one is done with instead).
   int best = 0;
   std::size_t bestOld = kNone, bestNew = kNone;
   while (o != kNone) {
+    const COMPREC& old = olds.records[o];
     bool finished = false, exhausted = false;
-    if (auto it = st.newIndex.find(KeyOf(olds, o)); it != st.newIndex.end()) {
-      for (std::size_t* link = &it->second; *link != kNone;) {
-        const std::size_t n = *link;
-        if (!news.records[n].present) {
-          *link = st.nextSameKey[n];
-          continue;
-        }
-        link = &st.nextSameKey[n];
-        const int count = MeasureBlock(st, o, n);
-        if (count == 1 && olds.records[o].blank) {
-          // A lone blank record begins no block; when it was the last new
-          // record, this old record is done with, candidates or not.
-          if (n == lastNew) {
-            exhausted = true;
-            break;
+    if (old.keySlot != kNoSlot) {
+      if (o + 1 < olds.records.size() && olds.records[o + 1].present && olds.records[o + 1].keySlot != kNoSlot) {
+        CompareKeySlot& pair = st.pairIndex[PairSlotOf(st, old.keySlot, olds.records[o + 1].keySlot)];
+        for (std::uint32_t* link = &pair.head; *link != kCompareNone;) {
+          const std::size_t n = *link;
+          if (!news.records[n].present || !news.records[n + 1].present) {
+            *link = st.nextSamePair[n];  // for good: neither comes back
+            continue;
           }
-          continue;
+          link = &st.nextSamePair[n];
+          const int count = MeasureBlock(st, o, n);
+          if (count > best) {
+            best = count;
+            bestOld = o;
+            bestNew = n;
+          }
         }
-        if (count > best) {
-          best = count;
-          bestOld = o;
-          bestNew = n;
-        }
-        if (n == lastNew) {
-          finished = true;
-          break;
+      }
+      std::uint32_t* first = &st.newIndex[old.keySlot].head;
+      while (*first != kCompareNone && !news.records[*first].present) *first = st.nextSameKey[*first];
+      if (*first != kCompareNone) {
+        const bool lastIsOfKey = news.records[lastNew].keySlot == old.keySlot;
+        if (old.blank) {
+          exhausted = lastIsOfKey;
+        } else {
+          if (best == 0) {
+            best = 1;
+            bestOld = o;
+            bestNew = *first;
+          }
+          finished = lastIsOfKey;
         }
       }
     }
@@ -357,15 +462,16 @@ int CompareFiles(Session* s, std::string_view oldPath, std::string_view newPath,
     return -1;
   }
   st.terminators = VarIsTrue(s, "ZCOMP.TERMINATORS");
-  std::string oldBytes, newBytes;
-  if (!ReadWhole(oldPath, oldBytes)) {
+  FileBytes oldFile, newFile;
+  if (!ReadWhole(oldPath, oldFile)) {
     Box(s, "Unable to open '" + std::string(oldPath) + "' for read.");
     return -1;
   }
-  if (!ReadWhole(newPath, newBytes)) {
+  if (!ReadWhole(newPath, newFile)) {
     Box(s, "Unable to open '" + std::string(newPath) + "' for read.");
     return -1;
   }
+  const std::string_view oldBytes = oldFile.View(), newBytes = newFile.View();
   st.mode = VarGetValue(s, "ZCOMP.MODE");
   const bool quick = st.mode == "Quick";
   if (!quick) {

@@ -362,16 +362,24 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   backupCopy_ = std::move(other.backupCopy_);
   buffer_ = std::exchange(other.buffer_, {});
   identity_ = other.identity_;
+  batch_ = std::exchange(other.batch_, nullptr);
   return *this;
 }
 
 bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options) {
-  return Begin(path, options, true, nullptr);
+  return Begin(path, options, nullptr);
 }
 
-bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options, bool removeStale,
-                            const std::function<int(const std::string& directory)>& made) {
+void FileReplacement::RemoveStale(const std::string& directory, const std::string& name) {
+  if (batch_)
+    batch_->RemoveStaleOnce(directory);
+  else
+    RemoveStaleIn(directory, &name);
+}
+
+bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options, ReplacementBatch* batch) {
   Abandon();
+  batch_ = batch;
   error_ = 0;
   identity_ = {};
   options_ = options;
@@ -387,8 +395,8 @@ bool FileReplacement::Begin(std::string_view path, const ReplaceOptions& options
 
   std::string directory, name;
   SplitPath(target_, directory, name);
-  if (removeStale) RemoveStaleIn(directory, &name);
-  int fd = made ? made(directory) : -1;
+  RemoveStale(directory, name);
+  int fd = batch ? batch->TakeSpare(directory) : -1;
   if (fd < 0) fd = OpenTemp(directory, name, temp_);
   if (fd < 0) {
     temp_.clear();
@@ -496,7 +504,7 @@ bool FileReplacement::KeepBackup(std::string_view backupPath) {
   }
   std::string directory, name;
   SplitPath(backup, directory, name);
-  RemoveStaleIn(directory, &name);
+  RemoveStale(directory, name);
   // The old file itself, under a second name beside the backup's: it leaves
   // its own name only when the new one is renamed over it.
   if (!inPlace_ && LinkTemp(target_, directory, name, backupLink_)) {
@@ -813,13 +821,16 @@ void ReplacementBatch::RemoveStaleTemporaries(std::string_view path) {
   if (!PathUsable(path)) return;
   std::string directory, name;
   SplitPath(Resolved(path), directory, name);
+  RemoveStaleOnce(directory);
+}
+
+void ReplacementBatch::RemoveStaleOnce(const std::string& directory) {
   if (work_->swept.insert(directory).second) RemoveStaleIn(directory, nullptr);
 }
 
-bool ReplacementBatch::Begin(FileReplacement& file, std::string_view path) {
-  RemoveStaleTemporaries(path);
-  return file.Begin(path, {}, false, [this](const std::string& directory) { return work_->TakeSpare(directory); });
-}
+int ReplacementBatch::TakeSpare(const std::string& directory) { return work_->TakeSpare(directory); }
+
+bool ReplacementBatch::Begin(FileReplacement& file, std::string_view path) { return file.Begin(path, {}, this); }
 
 bool ReplacementBatch::Add(FileReplacement& file, HeldFile&& hold, Done done) {
   if (file.InPlace()) {

@@ -74,6 +74,8 @@ struct ReplaceOptions {
   std::optional<struct stat> like;
 };
 
+class ReplacementBatch;
+
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -117,11 +119,13 @@ class FileReplacement {
 
  private:
   friend class ReplacementBatch;
-  // made, when given, answers a file made without a name in the directory
-  // (-1: none ready), used in place of a new temporary file; it is named
-  // when it is put in place.
-  bool Begin(std::string_view path, const ReplaceOptions& options, bool removeStale,
-             const std::function<int(const std::string& directory)>& made);
+  // Begun for a batch, the replacement takes a file the batch made without a
+  // name in the directory where one is ready (it is named when it is put in
+  // place), and leaves the stale temporaries of its directories to the
+  // batch, which looks for them once a directory.
+  bool Begin(std::string_view path, const ReplaceOptions& options, ReplacementBatch* batch);
+  // Removes the stale temporaries of the name in the directory.
+  void RemoveStale(const std::string& directory, const std::string& name);
   // The steps of Commit for a file replaced by renaming: the buffer written
   // out, the mode and times given and the new file's identity taken; the
   // sync; the rename into place. Each false with the replacement abandoned.
@@ -152,6 +156,7 @@ class FileReplacement {
   std::unique_ptr<FileReplacement> backupCopy_;
   std::vector<char> buffer_;
   FileIdentity identity_;
+  ReplacementBatch* batch_ = nullptr;  // the batch it was begun for
 };
 
 // Replaces the file's contents by the text at once (a file the program keeps
@@ -206,8 +211,14 @@ class ReplacementBatch {
   int ErrorOf(std::size_t n) const { return errors_[n]; }
 
  private:
+  friend class FileReplacement;
   struct Work;  // the pending files and the worker threads
   void FinishOldest();
+  // Removes the stale temporaries of every file of the directory, the first
+  // time it is asked about the directory.
+  void RemoveStaleOnce(const std::string& directory);
+  // A file made ahead without a name in the directory, -1 when none is ready.
+  int TakeSpare(const std::string& directory);
 
   std::unique_ptr<Work> work_;
   std::vector<int> errors_;

@@ -2,15 +2,18 @@
 // the task consistent, HEX rows, record buffers and the saved search strings.
 #include "editor/task.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "core/mainwnd.h"
 #include "core/mempool.h"
 #include "core/registry.h"
+#include "editor/lineindex.h"
 #include "macro/macro.h"
 #include "platform/window.h"
 #include "task_fixture.h"
@@ -373,6 +376,55 @@ TEST_F(FrameTest, InsertAndDeleteKeepTheTaskConsistent) {
   EXPECT_EQ(Texts(task), Strings{});
   EXPECT_EQ(TaskGetLineCount(task), 2);
   EXPECT_EQ(TaskGetTopLine(task), TaskGetLastLine(task));
+}
+
+// The line index over a file of many blocks: runs of lines inserted (which
+// split blocks; some are left pending), runs deleted (which empty whole blocks
+// out of the middle of the tree), lines hidden and shown, in a seeded random
+// order; after each the index agrees with a walk of the list.
+TEST_F(FrameTest, TheLineIndexFollowsEditsOverManyBlocks) {
+  Task* task = OpenLines(20000, 5);
+  ASSERT_NE(task, nullptr);
+  std::mt19937 random(7);
+  auto anyLine = [&](int lines) { return static_cast<int>(random() % static_cast<unsigned>(lines)) + 1; };
+  for (int step = 0; step < 40; ++step) {
+    std::vector<Line*> data;
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l))
+      if (LineGetType(l) == LineType::Data) data.push_back(l);
+    const int lines = static_cast<int>(data.size());
+    ASSERT_GT(lines, 0);
+    Line* at = data[static_cast<std::size_t>(anyLine(lines) - 1)];
+    switch (step % 3) {
+      case 0:
+        for (int n = anyLine(1500); n > 0; --n) {
+          Line* line = LineNew(task, "new", 3);
+          LineSetType(line, LineType::Data);
+          TaskInsertLineBefore(task, at, line);
+          if (n % 400 == 0) LineSetInsertPending(line, 1);
+        }
+        break;
+      case 1:
+        TaskDeleteLine(task, at, std::min(anyLine(3000), lines - 1), DeletedLines::Free, Repaint::Later);
+        break;
+      default:
+        for (int n = anyLine(2000); n > 0 && at; --n, at = LineNext(at))
+          if (LineGetType(at) == LineType::Data) LineSetVisible(at, !LineIsVisible(at));
+    }
+    ExpectSound(task);
+    data.clear();
+    std::vector<Line*> pending;
+    long long visible = 0;
+    for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+      if (LineGetType(l) == LineType::Data) data.push_back(l);
+      if (LineIsInsertPending(l)) pending.push_back(l);
+      visible += LineIsVisible(l);
+    }
+    EXPECT_EQ(LineIndexPendingLines(task), pending) << "step " << step;
+    for (std::size_t n = 0; n < data.size(); n += 97)
+      EXPECT_EQ(TaskGetDataLine(task, static_cast<int>(n) + 1), data[n]) << "step " << step;
+    EXPECT_EQ(TaskGetDataLine(task, static_cast<int>(data.size()) + 1), nullptr) << "step " << step;
+    EXPECT_EQ(TaskVisibleLinesPercent(task, 100), visible) << "step " << step;
+  }
 }
 
 TEST_F(FrameTest, ForgettingALineAndABlockEnd) {

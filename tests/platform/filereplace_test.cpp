@@ -235,4 +235,45 @@ TEST_F(Replace, ABatchNamesTheFilesItMadeAheadOnlyWhenTheyAreWhole) {
   EXPECT_EQ(Entries(), names);
 }
 
+// A batch looks for stale temporaries once in each directory it writes to,
+// the backups' directory too: one left there before the batch goes with the
+// first backup, one that turns up during the batch stays until a replacement
+// outside a batch looks again.
+TEST_F(Replace, ABatchLooksForStaleTemporariesOnceADirectory) {
+  fs::create_directory(dir / "bak");
+  for (int i = 0; i < 2; ++i) File("f" + std::to_string(i), "old");
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  auto stale = [&](const std::string& name) {
+    return File("bak/." + name + ".kovsave-" + std::to_string(gone) + "-abcdef", "left behind");
+  };
+  const std::string before = stale("f0");
+  std::string during;
+  {
+    ReplacementBatch batch;
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "f" + std::to_string(i);
+      FileReplacement file;
+      ASSERT_TRUE(batch.Begin(file, (dir / name).string()));
+      ASSERT_TRUE(file.KeepBackup((dir / "bak" / name).string()));
+      EXPECT_FALSE(fs::exists(before));
+      if (i == 0) during = stale("f1");
+      ASSERT_TRUE(file.Write("new", 3));
+      ASSERT_TRUE(batch.Add(file, HeldFile(), nullptr));
+    }
+  }
+  EXPECT_TRUE(fs::exists(during));
+  EXPECT_EQ(ReadAll(dir / "bak" / "f1"), "old");
+  FileReplacement file;
+  ASSERT_TRUE(file.Begin((dir / "f1").string()));
+  ASSERT_TRUE(file.KeepBackup((dir / "bak" / "f1").string()));
+  ASSERT_TRUE(file.Write("newer", 5));
+  ASSERT_TRUE(file.Commit());
+  EXPECT_FALSE(fs::exists(during));
+  EXPECT_EQ(ReadAll(dir / "bak" / "f1"), "new");
+  EXPECT_EQ(ReadAll(dir / "f1"), "newer");
+}
+
 }  // namespace
