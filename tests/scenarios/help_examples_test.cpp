@@ -232,8 +232,10 @@ class HelpExamples : public ::testing::Test {
 
   // "E on b.txt, X on sub": each command typed in the line-command field of
   // the entry's row (the name, then its extension, in the row's columns),
-  // reached with a click on the field.
+  // reached with the cursor keys from the command field, where the freshly
+  // opened list has the focus.
   void TypeInFrontOfEntries(std::string_view example) {
+    int at = 1;  // the command field's row; the entries start on row 3
     while (!example.empty()) {
       const std::size_t comma = example.find(", ");
       const std::string_view part = example.substr(0, comma);
@@ -250,7 +252,12 @@ class HelpExamples : public ::testing::Test {
         if (cells.starts_with(stem + " ") && Contains(cells, ext)) row = static_cast<int>(r);
       }
       ASSERT_GE(row, 0) << "no entry " << name << " in\n" << kov.ScreenText();
-      kov.Click(row, 1);
+      if (at == 1) {
+        kov.Keys("<Down>");  // to the first entry's field, under the column headings
+        at = 3;
+      }
+      for (; at < row; ++at) kov.Keys("<Down>");
+      for (; at > row; --at) kov.Keys("<Up>");
       kov.Keys(std::string(part.substr(0, on)));
     }
   }
