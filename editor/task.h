@@ -113,6 +113,7 @@ struct Task {
   bool paddedLines = false;  // some line was padded by LinePad
   bool findMarks = false;    // some line may carry a find mark (none while false)
   bool modified = false;
+  std::string recoveryCopy;  // written when the program was being ended; "" when none
   bool newFile = false;
   bool newFileSaved = false;
   bool renumberPending = false;
