@@ -691,9 +691,6 @@ bool TerminalBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
   if (!screen_) return false;
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-  // Even a wait of no time looks at the terminal once: long work asks without
-  // waiting, and must learn that the terminal has gone.
-  bool looked = false;
   for (;;) {
     if (TakeRequest(ev)) return true;
     if (!queued_.empty()) {
@@ -709,10 +706,9 @@ bool TerminalBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
     int wait = -1;
     if (timeoutMs >= 0) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0 && looked) return false;
-      wait = static_cast<int>(std::max<decltype(left)>(left, 0));
+      if (left <= 0) return false;
+      wait = static_cast<int>(left);
     }
-    looked = true;
     bool watched;
     if (hungUp_) {
       // Only signals can still arrive; do not hang on forever for them.
