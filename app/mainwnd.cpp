@@ -19,6 +19,7 @@
 #include "editor/fileload.h"
 #include "editor/fileprofile.h"
 #include "editor/line.h"
+#include "editor/recovery.h"
 #include "editor/task.h"
 #include "editor/taskframe.h"
 #include "filelist/filelist.h"
@@ -126,6 +127,9 @@ long MainWndProc(WinId win, Msg& msg) {
       break;
     case MsgKind::SetFocus: FrameRestoreFocus(s); break;
     case MsgKind::Close: {
+      // A hang-up: whoever sent it may end the program for good at any
+      // moment, so the edits are kept before any question is asked.
+      if (msg.id == kCloseEndRequest) RecoveryWriteModified(s);
       // A macro that waits in a dialog gets its dialog closed; the session
       // ends as below once the macro has returned, which must not find its
       // tasks gone.

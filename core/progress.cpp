@@ -56,5 +56,3 @@ long ProgressWndProc(WinId win, Msg& msg) {
   if (msg.kind == MsgKind::Close) return 0;  // the user cannot close a progress window
   return WinDefaultProc(win, msg);
 }
-
-bool ProgressEscapePressed() { return WinTakeKey(Key::Escape); }

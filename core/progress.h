@@ -1,7 +1,7 @@
 // The progress window: a captioned window across the top of the main window's
 // client area that long operations show, fill with a line of text and hide.
 // The user cannot close it; keys are not its business, so a long operation
-// still finds ESC in the queue (WinPeek) to stop on.
+// still finds ESC in the queue (WinStopRequested) to stop on.
 #pragma once
 
 #include <string_view>
@@ -14,7 +14,3 @@ void ProgressShow(Session* s, std::string_view title);
 void ProgressSetText(Session* s, std::string_view text);
 // Hides the window (it is kept for the next show). Nothing without a window.
 void ProgressHide(Session* s);
-
-// Whether ESC waits among the keys typed meanwhile; ESC is taken from the
-// queue, any other key stays for when the operation is done.
-bool ProgressEscapePressed();

@@ -22,6 +22,7 @@
 #include "editor/linestore.h"
 #include "editor/task.h"
 #include "platform/filereplace.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -473,16 +474,14 @@ bool TaskLoadAll(Task* task, LoadStop stop) {
   const bool interactive = Interactive(s);
   auto nextLook = LoadClock::now() + kLoadEscapeEvery;
   auto nextShow = LoadClock::now() + kLoadProgressEvery;
-  bool shown = false, stopped = false;
+  bool shown = false;
+  StopRequest stopped = StopRequest::None;
   while (LoadNextChunk(task) == 1) {
     if (!interactive) continue;
     const auto now = LoadClock::now();
     if (now < nextLook) continue;
     nextLook = now + kLoadEscapeEvery;
-    if (stop == LoadStop::OnEscape && ProgressEscapePressed()) {
-      stopped = true;
-      break;
-    }
+    if (stop == LoadStop::OnEscape && (stopped = WinStopRequested()) != StopRequest::None) break;
     if (now < nextShow) continue;
     nextShow = now + kLoadProgressEvery;
     if (!shown) ProgressShow(s, "Loading " + task->displayName);
@@ -491,10 +490,13 @@ bool TaskLoadAll(Task* task, LoadStop stop) {
                            (stop == LoadStop::OnEscape ? ", ESC stops." : "."));
   }
   if (shown) ProgressHide(s);
-  if (!stopped) return true;
-  ShowMessage(s, "Load stopped via ESC key after " + std::to_string(task->file->records) +
-                     " records, command not done.",
-              MessageIn::Line);
+  if (stopped == StopRequest::None) return true;
+  // The program being ended says nothing: it keeps the edits and goes.
+  if (stopped == StopRequest::Escape) {
+    ShowMessage(s, "Load stopped via ESC key after " + std::to_string(task->file->records) +
+                       " records, command not done.",
+                MessageIn::Line);
+  }
   return false;
 }
 

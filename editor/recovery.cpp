@@ -94,12 +94,21 @@ std::vector<RecoveryCopy> RecoveryWriteModified(Session* s) {
     if (!made && !(made = MakeDirectory(dir))) return written;
     // The lines not loaded yet are read from the file, which is still as it was.
     if (task->file && !task->file->endReached) TaskLoadAll(task, LoadStop::Never);
-    std::string copy = NewCopyName(dir, task->path);
+    std::string copy = task->recoveryCopy.empty() ? NewCopyName(dir, task->path) : task->recoveryCopy;
     if (!WriteCopy(s, task, copy)) continue;
+    task->recoveryCopy = copy;
     if (!ReplaceFileContents(copy + std::string(kOriginSuffix), task->path + "\n", FileAccess::Private)) continue;
     written.push_back({task->path, copy});
   }
   return written;
+}
+
+void RecoveryForget(Task* task) {
+  if (task->recoveryCopy.empty()) return;
+  std::error_code ec;
+  fs::remove(task->recoveryCopy + std::string(kOriginSuffix), ec);
+  fs::remove(task->recoveryCopy, ec);
+  task->recoveryCopy.clear();
 }
 
 std::vector<RecoveryCopy> RecoveryList() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Session;
+struct Task;
 
 struct RecoveryCopy {
   std::string original;  // the task's file; "" when it is not known any more
@@ -18,8 +19,12 @@ struct RecoveryCopy {
 // "" without either.
 std::string RecoveryDirectory();
 // Writes a copy of every modified task of the session (in the file's own
-// record format and character set) with mode 0600; the copies written.
+// record format and character set) with mode 0600; the copies written. A task
+// copied before (a hang-up, then the program ended) has its copy written
+// again, not a second one.
 std::vector<RecoveryCopy> RecoveryWriteModified(Session* s);
+// Removes the task's copy, once its text is saved (or was never changed).
+void RecoveryForget(Task* task);
 // The copies in the directory, oldest name first.
 std::vector<RecoveryCopy> RecoveryList();
 // What the start-up says of them; "" when there are none.

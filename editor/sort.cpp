@@ -33,7 +33,7 @@ struct SortField {
   bool ascending = true;
 };
 
-bool (*gCancelPoll)() = nullptr;
+StopRequest (*gCancelPoll)() = nullptr;
 
 bool IsNumber(std::string_view w) {
   return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
@@ -127,7 +127,8 @@ class Sorter {
     return false;
   }
 
-  // Counts the steps; now and then shows progress and looks for ESC.
+  // Counts the steps; now and then shows progress and looks for ESC or the
+  // program being ended.
   bool Step(std::size_t n) {
     steps_ += n;
     if (steps_ < kPollSteps) return false;
@@ -135,20 +136,24 @@ class Sorter {
     dots_ = dots_ % 80 + 1;
     Session* s = TaskGetSession(task_);
     if (s && !s->quiet && s->mainWindow) SessionSetTitle(s, "Sorting " + std::string(dots_, '.'));
-    if (EscPressed(s)) {
+    if (const StopRequest stop = StopAsked(s); stop != StopRequest::None) {
       cancelled_ = true;
-      ShowMessage(s, "Sort cancelled via ESC key, cancel out of edit to restore original file order.", MessageIn::Box);
+      if (stop == StopRequest::Escape) {
+        ShowMessage(s, "Sort cancelled via ESC key, cancel out of edit to restore original file order.",
+                    MessageIn::Box);
+      }
     }
     return cancelled_;
   }
 
-  static bool EscPressed(Session* s) {
+  static StopRequest StopAsked(Session* s) {
     if (gCancelPoll) return gCancelPoll();
-    if (!s || s->quiet || !s->mainWindow) return false;
-    bool esc = false;
+    if (!s || s->quiet || !s->mainWindow) return StopRequest::None;
+    const StopRequest stop = WinStopRequested();
     // Keys pressed meanwhile are taken too: they were meant for the sort.
-    for (Msg m; WinPeek(m, 0, MsgKind::KeyDown, true);) esc = esc || m.key == Key::Escape;
-    return esc;
+    for (Msg m; WinPeek(m, 0, MsgKind::KeyDown, true);) {
+    }
+    return stop;
   }
 
   static constexpr std::size_t kPollSteps = 1 << 14;
@@ -313,7 +318,7 @@ bool SortPrepare(Task* task, std::string_view operand, std::vector<SortField>& f
 
 }  // namespace
 
-void SortSetCancelPoll(bool (*poll)()) { gCancelPoll = poll; }
+void SortSetCancelPoll(StopRequest (*poll)()) { gCancelPoll = poll; }
 
 void SortCommand(Task* task, std::string_view operand) {
   if (!task) return;

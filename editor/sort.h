@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/stop.h"
+
 struct Task;
 
 void SortCommand(Task* task, std::string_view operand);
 
-// For tests: asked every so many steps of a sort whether ESC was pressed
-// (null puts back the look at the key queue).
-void SortSetCancelPoll(bool (*poll)());
+// For tests: asked every so many steps of a sort whether to stop (null puts
+// back the look at the key queue).
+void SortSetCancelPoll(StopRequest (*poll)());

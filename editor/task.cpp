@@ -27,6 +27,7 @@
 #include "editor/lineindex.h"
 #include "editor/linestore.h"
 #include "editor/taskframe.h"
+#include "editor/recovery.h"
 #include "editor/undo.h"
 #include "filelist/filelist.h"
 #include "macro/macro.h"
@@ -121,6 +122,8 @@ void UnlinkTask(Task* task) {
 
 // Everything the task owns, and the task.
 void FreeTask(Task* task) {
+  // A copy kept when a hang-up came is not needed once the text is saved.
+  if (!task->modified) RecoveryForget(task);
   FileProfileFree(task->session, task->profile);
   task->profile = nullptr;
   UndoJournalClear(task);  // frees the deleted lines the journal keeps

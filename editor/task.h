@@ -114,6 +114,7 @@ struct Task {
   bool findMarks = false;    // some line may carry a find mark (none while false)
   bool modified = false;
   bool recentOpen = false;   // it marked its file open in the recent list
+  std::string recoveryCopy;  // written when the program was being ended; "" when none
   bool newFile = false;
   bool newFileSaved = false;
   bool renumberPending = false;

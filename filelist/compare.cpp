@@ -17,6 +17,7 @@
 #include "core/message.h"
 #include "core/searchpath.h"
 #include "core/varstore.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -492,7 +493,13 @@ int CompareFiles(Session* s, std::string_view oldPath, std::string_view newPath,
   // record left behind the first open one stays unmatched for good: Quick's
   // answer is known as soon as one is left there.
   std::size_t decided = 0, unmatched = kNone;
+  StopLook look;
   while (MatchLongestBlock(s, st) == 0) {
+    // Stopped, the compare leaves no report rather than half of one.
+    if (const StopRequest stop = look.Ask(); stop != StopRequest::None) {
+      if (stop == StopRequest::Escape) Box(s, "Compare cancelled via ESC key, no report written.");
+      return -1;
+    }
     if (!quick) continue;
     const std::size_t open = FirstOpen(st.oldList);
     const std::size_t end = open == kNone ? st.oldList.records.size() : open;

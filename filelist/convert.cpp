@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "platform/filereplace.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -52,8 +53,13 @@ class Conversion {
   }
 
   // Up to size bytes; fewer only at the end of the file. -1 after a read
-  // error, which has been reported.
+  // error, which has been reported, or when the conversion is to stop (ESC,
+  // the program being ended): the new file is then never made.
   std::ptrdiff_t Read(char* buffer, std::size_t size) {
+    if (const StopRequest stop = look_.Ask(); stop != StopRequest::None) {
+      if (stop == StopRequest::Escape) BoxPath(s_, "Conversion cancelled via ESC key, ", new_, " not written.");
+      return -1;
+    }
     std::size_t got = 0;
     while (got < size) {
       const ssize_t n = read(fd_, buffer + got, size - got);
@@ -89,6 +95,7 @@ class Conversion {
   std::string old_, new_;
   int fd_ = -1;
   FileReplacement out_;
+  StopLook look_;
 };
 
 bool LreclValid(int lrecl) { return lrecl >= 1 && lrecl <= kConvertLreclMax; }

@@ -263,10 +263,11 @@ DirList* DirListBuild(Session* s, DirList* list, std::string_view directory, std
 }
 
 bool DirListEscapeCancels(Session* s, DirList* list) {
-  if (!ProgressEscapePressed()) return false;
+  const StopRequest stop = WinStopRequested();
+  if (stop == StopRequest::None) return false;
   list->cancelled = true;
   Abandon(list);
-  ShowMessage(s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
+  if (stop == StopRequest::Escape) ShowMessage(s, "Recursive File List cancelled via ESC key.", MessageIn::Box);
   return true;
 }
 

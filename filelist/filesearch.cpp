@@ -21,6 +21,7 @@
 #include "filelist/filelistrows.h"
 #include "platform/filereplace.h"
 #include "platform/heldfile.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -276,9 +277,9 @@ int RunOverList(Session* s, ListSearch kind, std::string_view operands) {
     if (operandError) break;
     running.push_back(std::move(f));
     takeFinished();
-    if (ProgressEscapePressed()) {
+    if (const StopRequest stop = WinStopRequested(); stop != StopRequest::None) {
       takeAll();
-      ShowBox(s, "File List " + std::string(Verb(kind)) + " cancelled via ESC key");
+      if (stop == StopRequest::Escape) ShowBox(s, "File List " + std::string(Verb(kind)) + " cancelled via ESC key");
       break;
     }
   }

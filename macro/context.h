@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <list>
@@ -179,6 +180,8 @@ struct MacroContext {
   // Running.
   bool endMacro = false;  // the run ends at the next statement, without error
   long stepsLeft = -1;    // statements a run may still take; -1 for no limit
+  int stepsSinceStopLook = 0;  // the host is asked whether to stop now and then
+  std::chrono::steady_clock::time_point nextStopLook{};
   std::string traceLine;  // the statement being traced, and the variables it uses
   std::string traceVars;
 

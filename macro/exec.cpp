@@ -2,6 +2,7 @@
 #include "macro/exec.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 
@@ -53,6 +54,25 @@ const CTVAR* DeclaredVar(MacroContext& ctx, MacroFunction* fn, const Pcode* node
 
 bool RunStatement(MacroContext& ctx, MacroFunction* fn, Pcode* st);
 
+// Every few statements the clock, and every few milliseconds the host, is
+// asked whether to stop: ESC ends the run as the trace's Cancel does, and
+// says so; the program being ended ends it without a word.
+constexpr int kStopClockEvery = 64;
+constexpr auto kStopLookEvery = std::chrono::milliseconds(20);
+
+bool StopAsked(MacroContext& ctx) {
+  if (++ctx.stepsSinceStopLook < kStopClockEvery || !ctx.host) return false;
+  ctx.stepsSinceStopLook = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < ctx.nextStopLook) return false;
+  ctx.nextStopLook = now + kStopLookEvery;
+  const StopRequest stop = ctx.host->StopRequested();
+  if (stop == StopRequest::None) return false;
+  ctx.endMacro = true;
+  if (stop == StopRequest::Escape) ctx.host->ShowMessage("Macro " + ctx.name + " ended via ESC key.");
+  return true;
+}
+
 // Runs a statement list as one block, a WHILE again for as long as its body runs.
 void RunBlock(MacroContext& ctx, MacroFunction* fn, const std::vector<Pcode*>& list, const Pcode* at) {
   if (list.empty() || ctx.error) return;
@@ -65,7 +85,7 @@ void RunBlock(MacroContext& ctx, MacroFunction* fn, const std::vector<Pcode*>& l
   for (std::size_t i = 0; i < list.size() && !ctx.error;) {
     Pcode* st = list[i];
     if (fn && fn->traceOn) TraceStatement(ctx, fn, st);
-    if (ctx.endMacro) break;
+    if (ctx.endMacro || StopAsked(ctx)) break;
     if (ctx.stepsLeft == 0) {
       RuntimeError(ctx, st, "RUNTIME: step limit reached");
       break;
@@ -447,6 +467,8 @@ MacroValue CallFunction(MacroContext& ctx, MacroFunction* fn, Pcode* call, bool 
   if (pushed) PopLocalFrame(*callee);
   return ctx.result ? ctx.result->value : std::nullopt;
 }
+
+void MacroLookForStopSoon(MacroContext& ctx) { ctx.stepsSinceStopLook = kStopClockEvery - 1; }
 
 int MacroExecMain(MacroContext& ctx) {
   ctx.traceLine.clear();

@@ -35,6 +35,10 @@ CTVAR* ResolveVarRef(MacroContext& ctx, MacroFunction* fn, Pcode* node);
 // Calls a built-in or a user function; its value (also left in RESULT when wanted).
 MacroValue CallFunction(MacroContext& ctx, MacroFunction* fn, Pcode* call, bool wanted);
 
+// The next statement looks at the clock, and every 20 ms at the host, whether
+// to stop (else only every few statements do).
+void MacroLookForStopSoon(MacroContext& ctx);
+
 // Reports a run-time error at the node and stops the run.
 void RuntimeError(MacroContext& ctx, const Pcode* at, std::string_view message);
 

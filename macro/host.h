@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/stop.h"
+
 struct Session;
 
 class MacroHost {
@@ -19,6 +21,9 @@ class MacroHost {
 
   // Messages: a text in a message box.
   virtual void ShowMessage(std::string_view text) = 0;
+  // Whether the run is to stop: ESC typed meanwhile, or the program being
+  // ended. Asked every few milliseconds while a macro runs.
+  virtual StopRequest StopRequested() { return StopRequest::None; }
   // A question with the buttons Yes, No and Cancel: 'Y', 'N' or 'C'.
   virtual char AskYesNoCancel(std::string_view caption, std::string_view text) = 0;
 

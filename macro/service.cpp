@@ -162,5 +162,8 @@ std::string BuiltinService(MacroContext& ctx, MacroFunction* fn, Pcode* call) {
   if (c.Count() > 1) operand = c.Text(1);
   if (c.Count() > 2) value = c.Text(2);
   if (ctx.error || selector.empty()) return "";
+  // A service may take its time (a command, a dialog, SLEEP): the statement
+  // after it looks whether to stop.
+  MacroLookForStopSoon(ctx);
   return MacroService(*ctx.host, TextUpper(selector), operand, value);
 }

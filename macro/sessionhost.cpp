@@ -34,6 +34,7 @@ class SessionMacroHost final : public MacroHost {
   explicit SessionMacroHost(Session* s) : s_(s) {}
 
   void ShowMessage(std::string_view text) override { ::ShowMessage(s_, text, MessageIn::Box); }
+  StopRequest StopRequested() override { return WinStopRequested(); }
   char AskYesNoCancel(std::string_view caption, std::string_view text) override {
     const MsgBoxResult answer = MessageBoxRun(s_->mainWindow, text, caption, MsgBoxButtons::YesNoCancel);
     WinSetFocus(s_->mainWindow);

@@ -38,6 +38,21 @@ void SetCheck(WinId win, ButtonModel* b, bool checked) {
   }
 }
 
+int PushLabelCol(WinId win) {
+  return std::max(1, (WinClientRect(win).cols - LayerMnemonicTextWidth(WinGetText(win))) / 2);
+}
+
+bool LeftText(WinId win, Kind kind) { return kind == Kind::Check && (WinStyle(win) & BsLeftText); }
+int CheckBoxCol(WinId win, Kind kind) { return LeftText(win, kind) ? std::max(0, WinClientRect(win).cols - 3) : 0; }
+
+// The caret of a focused button stands where a terminal user looks: on its
+// label, or in its box.
+void PlaceCaret(WinId win, Kind kind) {
+  const int row = (WinClientRect(win).rows - 1) / 2;
+  CaretSet(win, row, kind == Kind::Push ? PushLabelCol(win) : CheckBoxCol(win, kind) + 1, CaretShape::Block);
+  CaretShow(win, true);
+}
+
 void PaintPush(WinId win, Canvas& c, const ButtonModel& b) {
   Rect r = WinClientRect(win);
   bool focused = WinGetFocus() == win;
@@ -46,7 +61,7 @@ void PaintPush(WinId win, Canvas& c, const ButtonModel& b) {
   int bg = focused ? ClrBlue : kFaceBg;
   int row = (r.rows - 1) / 2;
   const std::string& text = WinGetText(win);
-  int col = std::max(1, (r.cols - LayerMnemonicTextWidth(text)) / 2);
+  int col = PushLabelCol(win);
   std::uint8_t attr = b.pressed ? AttrReverse : 0;
   c.Fill({row, 0, 1, r.cols}, fg, bg);
   c.Put(row, 0, def ? U'<' : U'[', fg, bg, attr);
@@ -60,8 +75,8 @@ void PaintCheck(WinId win, Canvas& c, const ButtonModel& b, Kind kind) {
   int fg = WinIsEnabled(win) ? ClrBlack : kDisabledFg;
   int row = (r.rows - 1) / 2;
   const std::string& text = WinGetText(win);
-  bool left = kind == Kind::Check && (WinStyle(win) & BsLeftText);
-  int boxCol = left ? std::max(0, r.cols - 3) : 0;
+  bool left = LeftText(win, kind);
+  int boxCol = CheckBoxCol(win, kind);
   int textCol = left ? 0 : 4;
   int textCols = left ? std::max(0, r.cols - 4) : r.cols - 4;
   bool radio = kind == Kind::Radio;
@@ -70,13 +85,6 @@ void PaintCheck(WinId win, Canvas& c, const ButtonModel& b, Kind kind) {
   c.Put(row, boxCol + 2, radio ? U')' : U']', fg, kFaceBg);
   int width = std::min(LayerMnemonicTextWidth(text), textCols);
   LayerDrawMnemonicText(c, row, textCol, text, focused ? ClrWhite : fg, focused ? ClrBlue : kFaceBg, width);
-}
-
-// The column of the caret while the button has the focus.
-int CaretCol(WinId win, Kind kind) {
-  if (kind == Kind::Push) return 1;
-  bool left = kind == Kind::Check && (WinStyle(win) & BsLeftText);
-  return left ? std::max(0, WinClientRect(win).cols - 3) + 1 : 1;
 }
 
 long ButtonProc(WinId win, Msg& m) {
@@ -97,10 +105,7 @@ long ButtonProc(WinId win, Msg& m) {
       }
       return 0;
     case MsgKind::SetFocus:
-      // The caret stands where the keyboard is: in a push button's bracket,
-      // in a box's mark. A terminal always shows it somewhere.
-      CaretSet(win, (WinClientRect(win).rows - 1) / 2, CaretCol(win, kind), CaretShape::Block);
-      CaretShow(win, true);
+      PlaceCaret(win, kind);
       WinInvalidate(win);
       ControlNotify(win, NotifySetFocus);
       return 0;

@@ -432,6 +432,7 @@ int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data)
   init.kind = MsgKind::Create;
   WinSend(dlg, init);
   if (!model.done && !IsInside(WinGetFocus(), dlg)) Tab(dlg, false);
+  if (!model.done) WinUpdate(dlg);  // on the screen before it takes a key
   if (!model.done) MsgLoopModal(&model.done);
   LayerPopModal(dlg);
   WinSetModel(dlg, nullptr);

@@ -65,6 +65,9 @@ struct Layer {
   int loopDepth = 0;
   bool quitting = false;
   int quitCode = 0;
+  // Requests from outside to end the program: a Close not taken yet, a
+  // Terminate (for good).
+  bool closeRequested = false, terminateRequested = false;
   CellGrid grid;
   std::array<Rgb, 16> palette{};
   bool paletteChanged = true;
@@ -208,6 +211,9 @@ bool IsInside(WinId win, WinId ancestor) {
 
 void Dispatch(Msg& m) {
   if (m.kind == MsgKind::Quit) return;
+  // The program goes on as the main window decides; work started from here
+  // on is not stopped by the close any more.
+  if (m.kind == MsgKind::Close && m.id == kCloseEndRequest) g->closeRequested = false;
   if (!Get(m.win)) return;
   WinSend(m.win, m);
 }
@@ -440,11 +446,16 @@ void TranslateInput(const InputEvent& ev) {
         Msg m;
         m.kind = MsgKind::Close;
         m.win = g->topLevels.front();
+        m.id = kCloseEndRequest;
         g->queue.push_back(std::move(m));
+        g->closeRequested = true;
       }
       break;
     }
-    case InputEvent::Kind::Terminate: WinPostQuit(0); break;
+    case InputEvent::Kind::Terminate:
+      WinPostQuit(0);
+      g->terminateRequested = true;
+      break;
     case InputEvent::Kind::Wake: break;  // PollInput calls the owners of watched descriptors
   }
 }
@@ -1075,18 +1086,19 @@ void WinPostQuit(int code) {
 
 void WinSetIdleWork(std::function<bool()> work) { L().idleWork = std::move(work); }
 
-bool WinTakeKey(Key key) {
+StopRequest WinStopRequested() {
   Layer& l = L();
   PollInput();
   while (TranslateNextInput()) {
   }
+  if (l.closeRequested || l.terminateRequested) return StopRequest::End;
   for (auto it = l.queue.begin(); it != l.queue.end(); ++it) {
-    if (it->kind == MsgKind::KeyDown && it->key == key) {
+    if (it->kind == MsgKind::KeyDown && it->key == Key::Escape) {
       l.queue.erase(it);
-      return true;
+      return StopRequest::Escape;
     }
   }
-  return false;
+  return StopRequest::None;
 }
 
 bool WinPeek(Msg& out, WinId win, MsgKind kind, bool remove) {

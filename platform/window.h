@@ -6,6 +6,7 @@
 // font is one cell wide and one cell high.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/codepage.h"
 #include "platform/keys.h"
+#include "platform/stop.h"
 
 using WinId = std::uint32_t;  // 0 is "no window"
 struct Canvas;
@@ -158,9 +160,35 @@ void WinPostQuit(int code);
 // Looks at the queue for a message of this kind (for any window when win is 0),
 // taking new input first; removes it when remove is true.
 bool WinPeek(Msg& out, WinId win, MsgKind kind, bool remove);
-// Takes the first key press of this key from the queue (taking new input
-// first); the other keys stay in their order. False when there is none.
-bool WinTakeKey(Key key);
+
+// Whether long work is to stop, asked between its steps (a macro's
+// statements, the lines of CHANGE ALL or SORT, the files of a file list's
+// FIND or copy, the records of a compare, conversion or print). Escape: ESC
+// was typed meanwhile; it is taken from the queue, other keys stay in their
+// order. End: the program is being ended (a SIGTERM or SIGINT, a hang-up, a
+// terminal gone); the request stays queued, so that once the work has stopped
+// the loop takes it and the modified tasks are kept in recovery copies. New
+// input is taken first.
+StopRequest WinStopRequested();
+// WinStopRequested for a loop of many quick steps: the clock is read every 64
+// steps, the input looked at every 20 ms.
+class StopLook {
+ public:
+  StopRequest Ask() {
+    if (++steps_ % 64 != 0) return StopRequest::None;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return StopRequest::None;
+    next_ = now + std::chrono::milliseconds(20);
+    return WinStopRequested();
+  }
+
+ private:
+  unsigned steps_ = 0;
+  std::chrono::steady_clock::time_point next_{};
+};
+// The Close the layer sends the main window when the program is being ended
+// from outside carries this id: the edits are to be kept before anything else.
+inline constexpr int kCloseEndRequest = 1;
 
 // Work done while the outermost loop has nothing to do, in short steps: the
 // loop calls it whenever no message or input waits, until it returns false,

@@ -73,6 +73,18 @@ Rgb Xterm256(int n) {
 // Written by the signal handlers, taken by WaitEvent.
 volatile sig_atomic_t gCloseRequested = 0;
 volatile sig_atomic_t gTerminateRequested = 0;
+volatile sig_atomic_t gTerminateSince = 0;  // seconds of the monotonic clock
+
+// Long work looks for a request to end every few milliseconds and then keeps
+// the edits: only a request left untaken this long means a program that no
+// longer listens.
+constexpr int kUnansweredEndSeconds = 10;
+
+int MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // safe in a signal handler
+  return static_cast<int>(now.tv_sec);
+}
 int gWakeRead = -1, gWakeWrite = -1;
 
 // What puts the terminal back when the program does not answer a signal: the
@@ -133,17 +145,20 @@ void OnEndSignal(int sig) {
     // whoever closed it): one close request stands for both, and the edits
     // are kept when the program then ends.
     gCloseRequested = 1;
-  } else if (gTerminateRequested) {
+  } else if (gTerminateRequested && MonotonicSeconds() - gTerminateSince >= kUnansweredEndSeconds) {
     // The last request to end was never taken: the program is not listening,
     // so the terminal is put back here and the signal does what it does by
-    // default.
+    // default. A second signal soon after the first (a user or a session
+    // manager that does not wait) is the same request: the program ends at
+    // its next look and keeps the edits.
     RestoreTerminalNow();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
     raise(sig);  // delivered when this handler returns
-  } else {
+  } else if (!gTerminateRequested) {
+    gTerminateSince = MonotonicSeconds();
     gTerminateRequested = 1;
   }
   WakeWaiter();

@@ -138,16 +138,25 @@ TEST_F(SortTest, EmptiesTheUndoJournalAndKeepsUndoOn) {
   EXPECT_EQ(Texts(task), (Strings{"a", "b"}));
 }
 
-TEST_F(SortTest, EscLeavesEveryLineOnceAndTheFileAsItWas) {
+TEST_F(SortTest, EscOrAnEndLeavesEveryLineOnceAndTheFileAsItWas) {
   std::vector<std::string> lines;
   for (int i = 0; i < 5000; ++i) lines.push_back(std::to_string((i * 7919) % 5000));
-  Task* task = OpenLines(lines);
-  SortSetCancelPoll([] { return true; });
-  SortCommand(task, "");
-  EXPECT_EQ(Texts(task), lines);
-  EXPECT_EQ(Messages(), Strings{"Sort cancelled via ESC key, cancel out of edit to restore original file order."});
-  EXPECT_FALSE(task->modified);
-  ExpectSound(task);
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "ESC" : "the program is being ended");
+    Task* task = OpenLines(lines);
+    ShownMessages().clear();
+    if (escape) {
+      SortSetCancelPoll([] { return StopRequest::Escape; });
+    } else {
+      SortSetCancelPoll([] { return StopRequest::End; });
+    }
+    SortCommand(task, "");
+    EXPECT_EQ(Texts(task), lines);
+    EXPECT_EQ(Messages(), escape ? Strings{"Sort cancelled via ESC key, cancel out of edit to restore original file order."}
+                                 : Strings{});
+    EXPECT_FALSE(task->modified);
+    ExpectSound(task);
+  }
 }
 
 // What the system's sort makes of the file with the same key (character

@@ -205,10 +205,10 @@ TEST_F(Dialog, ASmallDialogIsCentredWithItsControlsInPlaceAndShowsTheFocus) {
   Settle();
   EXPECT_EQ(screen->CellAt(14, 31).bg, ClrBlue);  // OK has the focus
   EXPECT_EQ(screen->CellAt(9, 28).bg, ClrWhite);
-  caret = screen->Caret();  // in the focused button, not left in the field
+  caret = screen->Caret();  // on the button's label, where a terminal user looks
   EXPECT_TRUE(caret.visible);
   EXPECT_EQ(caret.row, 14);
-  EXPECT_EQ(caret.col, 31);
+  EXPECT_EQ(screen->CellAt(caret.row, caret.col).ch, U'O');
   Press(Key::Escape);
   EXPECT_EQ(Finish(), DialogCancel);
 }

@@ -183,14 +183,35 @@ TEST_F(Layer, PeekFindsAndRemovesOneKindOfMessage) {
   EXPECT_FALSE(WinPeek(m, 0, MsgKind::KeyDown, false));
 }
 
-TEST_F(Layer, TakingOneKeyLeavesTheOthersInOrder) {
+TEST_F(Layer, EscapeStopsWorkAndLeavesTheOtherKeysInOrder) {
   WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
   WinSetFocus(w);
   Type({CharEv('a'), KeyEv(Key::Escape), CharEv('b')});
-  EXPECT_TRUE(WinTakeKey(Key::Escape));
-  EXPECT_FALSE(WinTakeKey(Key::Escape));
+  EXPECT_EQ(WinStopRequested(), StopRequest::Escape);
+  EXPECT_EQ(WinStopRequested(), StopRequest::None);
   MsgLoopDrain();
   EXPECT_EQ(g_log, (std::vector<std::string>{"char a", "char b"}));
+}
+
+TEST_F(Layer, AnEndFromOutsideStopsWorkUntilTheLoopTakesIt) {
+  WinId w = WinCreate("Log", "", 0, {0, 0, 5, 5});
+  WinSetFocus(w);
+  InputEvent close;
+  close.kind = InputEvent::Kind::Close;  // a hang-up
+  Type({close, KeyEv(Key::Escape)});
+  // Asked as often as the work likes, and ESC does not hide it.
+  EXPECT_EQ(WinStopRequested(), StopRequest::End);
+  EXPECT_EQ(WinStopRequested(), StopRequest::End);
+  MsgLoopDrain();  // the main window takes the close and decides; later work runs on
+  EXPECT_EQ(g_log, (std::vector<std::string>{"destroy " + std::to_string(w)}));
+  EXPECT_EQ(WinStopRequested(), StopRequest::None);
+
+  InputEvent terminate;
+  terminate.kind = InputEvent::Kind::Terminate;
+  Type({terminate});
+  EXPECT_EQ(WinStopRequested(), StopRequest::End);
+  EXPECT_EQ(MsgLoopRun(), 0);  // the request was left for the loop
+  EXPECT_EQ(WinStopRequested(), StopRequest::End);
 }
 
 TEST_F(Layer, OnlyInvalidWindowsArePaintedAndHiddenOnesNever) {
@@ -386,6 +407,36 @@ TEST_F(Layer, MessageBoxShowsItsTextOverTheWindow) {
   EXPECT_NE(g_log[0].find("Invalid command option 'Q'."), std::string::npos);
   EXPECT_NE(g_log[0].find("KOV"), std::string::npos);
   EXPECT_NE(g_log[0].find("OK"), std::string::npos);
+}
+
+// Two keys typed while the program was busy: the first opens a box, the
+// second waits for it. The box is on the screen, the caret on its button,
+// before that key answers it.
+TEST_F(Layer, MessageBoxIsOnTheScreenBeforeItTakesAKey) {
+  struct Asker {
+    static long Proc(WinId win, Msg& m) {
+      if (m.kind != MsgKind::KeyDown || m.key != Key::Enter) return WinDefaultProc(win, m);
+      const MsgBoxResult answer = MessageBoxRun(win, "Change ALL in ALL files?", "KOV", MsgBoxButtons::YesNo);
+      g_log.push_back(answer == MsgBoxResult::Yes ? "yes" : "no");
+      // Nothing was presented since the box took the key: the screen is as
+      // the user saw it then.
+      const std::vector<std::string> lines = g_screen->ScreenLines();
+      std::string all;
+      for (const std::string& l : lines) all += l + "\n";
+      g_log.push_back(all.find("Change ALL in ALL files?") != std::string::npos ? "box shown" : "box not shown");
+      const CaretState caret = g_screen->Caret();
+      g_log.push_back(caret.visible && g_screen->CellAt(caret.row, caret.col).ch == U'Y' ? "caret on Yes"
+                                                                                        : "caret elsewhere");
+      return 0;
+    }
+  };
+  WinRegisterClass({"Asker", Asker::Proc, ClrLightGrey, false});
+  WinId w = WinCreate("Asker", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  WinSetFocus(w);
+  MsgLoopDrain();
+  Type({KeyEv(Key::Enter), KeyEv(Key::Enter)});
+  MsgLoopDrain();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"yes", "box shown", "caret on Yes"}));
 }
 
 TEST_F(Layer, ResizeMovesScreenWindowsAndSendsSize) {
