@@ -88,6 +88,10 @@ class TaskHost final : public MacroHost {
     const std::string p = Confined(path);
     return p.empty() ? std::nullopt : real_->ReadFile(p);
   }
+  FileStamp Stamp(std::string_view path) override {
+    const std::string p = Confined(path);
+    return p.empty() ? FileStamp{} : real_->Stamp(p);
+  }
   bool WriteFile(std::string_view path, std::string_view contents) override {
     const std::string p = Confined(path);
     return !p.empty() && real_->WriteFile(p, contents);
