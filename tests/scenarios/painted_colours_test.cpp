@@ -74,11 +74,12 @@ std::string C() {
   return text;
 }
 
-// Each row of the screen: its text, then its cells' colours as fg and bg digits.
+// Each row of the screen under the menu bar (which ends with the file's
+// name, cut to fit): its text, then its cells' colours as fg and bg digits.
 std::string Painted(KovDriver& kov) {
   std::string out;
   const std::vector<std::string> rows = kov.Screen();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+  for (int r = 1; r < static_cast<int>(rows.size()); ++r) {
     out += rows[static_cast<std::size_t>(r)] + "\n";
     std::string colours;
     for (int c = 0; c < 80; ++c) {
