@@ -302,9 +302,13 @@ TEST_F(Layer, AMenuTallerThanTheScreenScrollsBelowTheBar) {
   struct Peek {
     static long Proc(WinId win, Msg& m) {
       if (m.kind == MsgKind::Timer) {
-        WinKillTimer(win, 1);
+        static int waits = 0;
         std::string all;
         for (auto& l : g_screen->ScreenLines()) all += l + "\n";
+        // The screen is painted once the keys before it are taken, which a
+        // slow build may not have done when the timer first fires.
+        if (all.find("Item") == std::string::npos && ++waits < 1000) return 0;
+        WinKillTimer(win, 1);
         g_log.push_back(all);
         g_screen->Push(KeyEv(Key::Enter));
         return 0;
