@@ -21,15 +21,20 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Removed when the process ends, or by the next fuzz target to start.
+// Removed when the process ends, or by the next fuzz target to start. Made
+// once and never destroyed: the removal at exit, which runs after the
+// destructors of objects made before it was registered, still reads it.
 const std::string& WorkDir() {
-  static const std::string dir = [] {
+  static const std::string* const dir = [] {
     const std::filesystem::path made = MakeProcessTempDir("kov-fuzz-");
     Check(!made.empty());
-    std::atexit([] { std::filesystem::remove_all(WorkDir()); });
-    return made.string();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(WorkDir(), ignored);
+    });
+    return new std::string(made.string());
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace
