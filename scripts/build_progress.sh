@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows a build's progress from what ninja prints with NINJA_STATUS='[%f/%t] ':
 # the counter on one line rewritten in place on a terminal (a line for each
-# step elsewhere), and every other line (a failed step's command and its
+# job elsewhere), and every other line (a failed job's command and its
 # errors) as it comes. Writes to its standard error.
 #   NINJA_STATUS='[%f/%t] ' ninja ... 2>&1 | build_progress.sh
 set -uo pipefail
@@ -10,7 +10,7 @@ tty=0
 shown=0
 while IFS= read -r line; do
   if [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
-    text="Building: step ${BASH_REMATCH[1]} of ${BASH_REMATCH[2]}"
+    text="Building: ${BASH_REMATCH[1]} of ${BASH_REMATCH[2]}"
     if [ $tty -eq 1 ]; then
       printf '\r\033[K%s' "$text" >&2
       shown=1

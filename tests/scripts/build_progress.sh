@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./run.sh's build output through scripts/build_progress.sh, on a small ninja
-# build whose last step fails: the counter, then the failure's errors alone;
+# build whose last job fails: the counter, then the failure's errors alone;
 # on a terminal the counter is one line rewritten in place.
 #   build_progress.sh <scripts directory>
 set -euo pipefail
@@ -20,16 +20,16 @@ build c: bad | a b
 NINJA
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Not a terminal: a line per step, then the errors; ninja's failure is the pipeline's.
+# Not a terminal: a line per job, then the errors; ninja's failure is the pipeline's.
 if out=$(cd "$work" && NINJA_STATUS='[%f/%t] ' ninja 2>&1 | "$filter" 2>&1); then fail "the failed build passed"; fi
-grep -qx 'Building: step 2 of 3' <<<"$out" || fail "no counter: $out"
+grep -qx 'Building: 2 of 3' <<<"$out" || fail "no counter: $out"
 grep -qx 'bad.c:1: error: it broke' <<<"$out" || fail "no error: $out"
-grep -q 'MAKE\|Entering directory' <<<"$out" && fail "step texts shown: $out"
+grep -q 'MAKE\|Entering directory' <<<"$out" && fail "job texts shown: $out"
 rm -f "$work"/a "$work"/b
 
 # A terminal: the counter rewrites one line, which is cleared before the error.
 script -qec "cd '$work' && NINJA_STATUS='[%f/%t] ' ninja 2>&1 | '$filter'" "$work/typescript" >/dev/null || true
 tr '\r' '\n' < "$work/typescript" > "$work/lines"
-grep -q $'^\e\\[KBuilding: step 2 of 3' "$work/lines" || fail "no counter in place: $(cat -v "$work/lines")"
+grep -q $'^\e\\[KBuilding: 2 of 3' "$work/lines" || fail "no counter in place: $(cat -v "$work/lines")"
 grep -q $'^\e\\[KFAILED: c' "$work/lines" && grep -qx 'bad.c:1: error: it broke' "$work/lines" || fail "the failure is not on a cleared line: $(cat -v "$work/lines")"
 echo "build progress shown"
