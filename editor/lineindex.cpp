@@ -51,6 +51,16 @@ void Pull(LineBlock* block) {
   AddTo(block->subtree, SubtreeOf(block->right));
 }
 
+// Puts `now` where `old` hung under the parent (at the root without one).
+void ReplaceChild(LineIndex* index, LineBlock* parent, LineBlock* old, LineBlock* now) {
+  if (!parent)
+    index->root = now;
+  else if (parent->left == old)
+    parent->left = now;
+  else
+    parent->right = now;
+}
+
 // The block takes its parent's place in the tree, the order of the blocks
 // staying as it is. The index is settled.
 void RotateUp(LineIndex* index, LineBlock* block) {
@@ -67,12 +77,7 @@ void RotateUp(LineIndex* index, LineBlock* block) {
   }
   parent->parent = block;
   block->parent = grand;
-  if (!grand)
-    index->root = block;
-  else if (grand->left == parent)
-    grand->left = block;
-  else
-    grand->right = block;
+  ReplaceChild(index, grand, parent, block);
   Pull(parent);
   Pull(block);
 }
@@ -140,12 +145,7 @@ void DeleteBlock(LineBlock* block) {
   LineBlock* child = block->left ? block->left : block->right;
   LineBlock* parent = block->parent;
   if (child) child->parent = parent;
-  if (!parent)
-    index->root = child;
-  else if (parent->left == block)
-    parent->left = child;
-  else
-    parent->right = child;
+  ReplaceChild(index, parent, block, child);
   index->byId[block->id] = nullptr;
   index->freeIds.push_back(block->id);
   delete block;
