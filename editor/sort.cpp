@@ -259,6 +259,20 @@ bool SortLines(Task* task, const std::vector<Line*>& lines, const std::vector<So
   return true;
 }
 
+// How far the lines are padded with blanks before they are sorted. Fixed
+// records keep the padding, so they are padded to the widest line. Variable
+// ones lose it again with their trailing blanks, so their padding need only
+// reach the last column the sort reads or moves: the end of the last field
+// when whole texts move, else the right bound within the widest line. A
+// CHANGE that made one line longer then pads no other line.
+int SortPadLength(Task* task, const std::vector<SortField>& fields, int left, int right, int widest) {
+  if (TaskGetRecfm(task) != 'V') return widest;
+  if (left != 1 || widest > right) return std::min(right, widest);
+  int last = 0;
+  for (const SortField& f : fields) last = std::max(last, f.end);
+  return last;
+}
+
 // The operands, the range and the fields checked: false after a message.
 bool SortPrepare(Task* task, std::string_view operand, std::vector<SortField>& fields, Scope& scope, Line*& first,
                  Line*& last, int left, int right) {
@@ -344,10 +358,11 @@ void SortCommand(Task* task, std::string_view operand) {
   bool complete = false;
   if (SortPrepare(task, operand, fields, scope, first, last, left, right)) {
     const int widest = TaskWidestLine(task);
+    const int padTo = SortPadLength(task, fields, left, right, widest);
     std::vector<Line*> lines;
     const Line* stop = LineNext(last);
     for (Line* l = first; l && l != stop; l = LineNext(l)) {
-      if (LineIsData(l)) LinePad(task, l, widest);
+      if (LineIsData(l)) LinePad(task, l, padTo);
       if (InScope(l, scope)) lines.push_back(l);
     }
     bool written = false;

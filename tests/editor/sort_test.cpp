@@ -45,6 +45,8 @@ TEST_F(SortTest, SortsByFieldsAndDirections) {
       // Keys longer than eight characters that differ only after them.
       {{"aaaaaaaaac", "aaaaaaaaab", "aaaaaaaaba"}, "1 10", {"aaaaaaaaab", "aaaaaaaaac", "aaaaaaaaba"}},
       {{"c", "b", "a"}, "1 x", {"c", "b", "a"}},  // no excluded lines: fewer than two in scope
+      // Trailing blanks go, and a long line pads no other.
+      {{"b  ", "c with a much longer text", "a "}, "1 1", {"a", "b", "c with a much longer text"}},
   };
   for (const Case& c : cases) {
     Task* task = OpenLines(c.lines);
@@ -85,6 +87,11 @@ TEST_F(SortTest, OnlyTheColumnsWithinTheBoundsMove) {
   Task* task = OpenLines({"bbbbbbbbbb1 tail1", "aaaaaaaaaa2 tail2"}, "Bounds=1,10\n");
   SortCommand(task, "1 10");
   EXPECT_EQ(Texts(task), (Strings{"aaaaaaaaaa1 tail1", "bbbbbbbbbb2 tail2"}));
+  // A line shorter than the bounds gets blanks for the columns it lacked.
+  Task* shorter = OpenLines({"zz", "aaaaaaaaaa2 tail2"}, "Bounds=1,10\n");
+  SortCommand(shorter, "1 10");
+  EXPECT_EQ(Texts(shorter), (Strings{"aaaaaaaaaa", "zz        2 tail2"}));
+  ExpectSound(shorter);
 }
 
 TEST_F(SortTest, EbcdicOrder) {
