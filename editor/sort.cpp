@@ -77,12 +77,15 @@ class Sorter {
     texts_ = &texts;
     from_ = from;
     length_ = length;
-    // The sort moves the first eight bytes of each key (in collating order)
-    // with its index, so that most comparisons read no text at all.
+    // The sort moves the first sixteen bytes of each key (in collating
+    // order) with its index, so that most comparisons read no text at all.
     const std::size_t n = order.size();
     // Every element is written before it is read: no time goes on zeroing them.
     std::unique_ptr<SortKey[]> keys(new SortKey[n]), scratch(new SortKey[n]);
-    for (std::size_t i = 0; i < n; ++i) keys[i] = {Head(texts[order[i]]), order[i]};
+    for (std::size_t i = 0; i < n; ++i) {
+      const char* text = texts[order[i]];
+      keys[i] = {Head(text, 0), Head(text, kHeadBytes), order[i]};
+    }
     // Bottom-up merge sort: stable, without recursion, and it can stop
     // between any two steps with every index still there once.
     for (std::size_t width = 1; width < n; width *= 2) {
@@ -102,26 +105,30 @@ class Sorter {
   }
 
  private:
+  // The key's first bytes by rank, the first one highest: bytes 0-7 in
+  // head, 8-15 in next.
   struct SortKey {
-    std::uint64_t head;  // the key's first bytes by rank, the first one highest
+    std::uint64_t head, next;
     std::size_t index;
   };
   static constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
 
-  std::uint64_t Head(const char* text) const {
+  // The eight key bytes from `at` on, zeros past the key's end.
+  std::uint64_t Head(const char* text, std::size_t at) const {
     const auto* k = reinterpret_cast<const unsigned char*>(text + from_);
     std::uint64_t head = 0;
-    for (std::size_t i = 0; i < kHeadBytes; ++i) head = head << 8 | (i < length_ ? collation_.rank[k[i]] : 0);
+    for (std::size_t i = at; i < at + kHeadBytes; ++i) head = head << 8 | (i < length_ ? collation_.rank[k[i]] : 0);
     return head;
   }
 
   bool Less(const SortKey& x, const SortKey& y) const {
     if (x.head != y.head) return x.head < y.head;
-    if (length_ <= kHeadBytes) return false;
+    if (x.next != y.next) return x.next < y.next;
+    if (length_ <= 2 * kHeadBytes) return false;
     const auto* a = reinterpret_cast<const unsigned char*>((*texts_)[x.index] + from_);
     const auto* b = reinterpret_cast<const unsigned char*>((*texts_)[y.index] + from_);
-    if (collation_.identity) return std::memcmp(a + kHeadBytes, b + kHeadBytes, length_ - kHeadBytes) < 0;
-    for (std::size_t i = kHeadBytes; i < length_; ++i) {
+    if (collation_.identity) return std::memcmp(a + 2 * kHeadBytes, b + 2 * kHeadBytes, length_ - 2 * kHeadBytes) < 0;
+    for (std::size_t i = 2 * kHeadBytes; i < length_; ++i) {
       if (a[i] != b[i]) return collation_.rank[a[i]] < collation_.rank[b[i]];
     }
     return false;

@@ -44,6 +44,9 @@ TEST_F(SortTest, SortsByFieldsAndDirections) {
       {{"ab", "a", "", "b"}, "2", {"a", "", "b", "ab"}},  // short lines sort as blanks
       // Keys longer than eight characters that differ only after them.
       {{"aaaaaaaaac", "aaaaaaaaab", "aaaaaaaaba"}, "1 10", {"aaaaaaaaab", "aaaaaaaaac", "aaaaaaaaba"}},
+      // And after sixteen.
+      {{"aaaaaaaaaaaaaaaac", "aaaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaaba"}, "1 17",
+       {"aaaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaaac", "aaaaaaaaaaaaaaaba"}},
       {{"c", "b", "a"}, "1 x", {"c", "b", "a"}},  // no excluded lines: fewer than two in scope
       // Trailing blanks go, and a long line pads no other.
       {{"b  ", "c with a much longer text", "a "}, "1 1", {"a", "b", "c with a much longer text"}},
@@ -105,6 +108,10 @@ TEST_F(SortTest, EbcdicOrder) {
   Task* longer = Open(File("l.txt", head + "\xF1\n" + head + "\xC1\n" + head + "\x81\n"));
   SortCommand(longer, "1 9");
   EXPECT_EQ(Texts(longer), (Strings{"AAAAAAAAa", "AAAAAAAAA", "AAAAAAAA1"}));
+  const std::string head16(16, '\xC1');
+  Task* longest = Open(File("m.txt", head16 + "\xF1\n" + head16 + "\xC1\n" + head16 + "\x81\n"));
+  SortCommand(longest, "1 17");
+  EXPECT_EQ(Texts(longest), (Strings{"AAAAAAAAAAAAAAAAa", "AAAAAAAAAAAAAAAAA", "AAAAAAAAAAAAAAAA1"}));
 }
 
 TEST_F(SortTest, Refusals) {
