@@ -291,7 +291,8 @@ void DlgReadBackValues(Session* s, DLGDEF& def, const std::vector<DlgObjValue>& 
         for (std::size_t row = 0; row < v.items.size() && row < v.selected.size(); ++row) {
           if (!v.selected[row]) continue;
           VarSetValue(s, Item(o.var + ".REPLY", ++k), v.items[row]);
-          if (row < v.stemIndex.size()) VarSetValue(s, Item(o.var + ".REPLY.INDEX", k), std::to_string(v.stemIndex[row]));
+          if (row < v.stemIndex.size())
+            VarSetValue(s, Item(o.var + ".REPLY.INDEX", k), std::to_string(v.stemIndex[row]));
         }
         VarSetValue(s, o.var + ".REPLY.0", std::to_string(k));
         break;

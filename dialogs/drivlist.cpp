@@ -61,7 +61,8 @@ DriveRows Rows(const std::vector<DriveEntry>& drives) {
   auto column = [](std::string_view text, std::size_t width) { return Padded(TextCutMiddle(text, width), width); };
   DriveRows out;
   out.header = column(kPathHeader, pathWidth) + "  " + RightAligned("Total", 6) + "  " + RightAligned("Used", 6) +
-               "  " + RightAligned("Free", 6) + "  " + column(kTypeHeader, typeWidth) + "  " + std::string(kDeviceHeader);
+               "  " + RightAligned("Free", 6) + "  " + column(kTypeHeader, typeWidth) + "  " +
+               std::string(kDeviceHeader);
   for (const DriveEntry& d : drives) {
     out.rows.push_back(column(d.mount.mountPoint, pathWidth) + "  " + DriveSizeColumns(d.space) +
                        column(d.mount.type, typeWidth) + "  " + TextCutMiddle(d.mount.device, deviceWidth));

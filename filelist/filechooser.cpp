@@ -84,11 +84,13 @@ void ListByFilter(Chooser& c, const std::vector<std::string>& filters, int index
 }
 
 // The files are listed by a pattern, and the Type shows the filter that is
-// that pattern, or else the pattern itself as its first entry: what the Type
-// shows is always what the list is by.
+// that pattern (masks take names without regard to case), or else the
+// pattern itself as its first entry: what the Type shows is always what the
+// list is by.
 void ListByPattern(Chooser& c, const std::vector<std::string>& filters, const std::string& pattern) {
-  const auto same = std::find_if(filters.begin(), filters.end(),
-                                 [&](const std::string& filter) { return OpenFileFilterPattern(filter) == pattern; });
+  const auto same = std::find_if(filters.begin(), filters.end(), [&](const std::string& filter) {
+    return TextUpper(OpenFileFilterPattern(filter)) == TextUpper(pattern);
+  });
   if (same != filters.end()) return ListByFilter(c, filters, static_cast<int>(same - filters.begin()) + 1);
   c.types = filters;
   c.types.insert(c.types.begin(), pattern);

@@ -175,6 +175,7 @@ TEST_F(FileChooserTest, TheTypeShowsWhatTheListIsBy) {
   };
   const Case cases[] = {
       {"*.cbl", 1, filters, "COBOL Program Source *.cbl", "*.cbl", dirs, 2},
+      {"*.C;*.H", 2, filters, "C Source *.c;*.h", "*.C;*.H", with(dirs, {"a.h", "b.c"}), 1},  // masks take any case
       {"*.*", 1, filters, "All Files *.*", "*.*", with(dirs, {"a.h", "b.c", "z.txt"}), 3},
       {"*.xyz", 1, with({"*.xyz"}, filters), "*.xyz", "*.xyz", dirs, 0},
       {"*.txt", 2, with({"*.txt"}, filters), "*.txt", "*.txt", with(dirs, {"z.txt"}), 0},

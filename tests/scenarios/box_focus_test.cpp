@@ -52,7 +52,8 @@ const Path kPaths[] = {
     // Opened once from the list and ended, then again from the recent files
     // (over a list that has shown a task, the load's message would go to
     // the message line).
-    {"the recent files", "long.cbl", "<Down>e<Enter><Enter>end<Enter>redit<Enter><Down><Up><Enter>", true, true, 24, 80},
+    {"the recent files", "long.cbl", "<Down>e<Enter><Enter>end<Enter>redit<Enter><Down><Up><Enter>", true, true, 24,
+     80},
 };
 
 class BoxFocus : public ::testing::TestWithParam<Path> {
