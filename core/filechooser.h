@@ -23,7 +23,8 @@ struct FileChooserRequest {
 
 struct FileChooserResult {
   std::vector<std::string> files;  // full paths, in the order chosen; empty when cancelled
-  int filterIndex = 0;             // the filter selected at the end, from 1
+  int filterIndex = 0;             // the filter selected at the end, from 1; 0 when the Type
+                                   // was the start pattern, which no filter is
   bool readOnly = false;           // the box at the end
 };
 

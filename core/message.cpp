@@ -36,7 +36,6 @@ int ShowMessage(Session* s, std::string_view text, MessageIn in) {
              static_cast<int>(text.size()) + 1 > s->messageWidth || !WinExists(s->messageWindow) || DialogRunning();
   if (box) {
     MessageBoxRun(s->mainWindow, text, "KOV", MsgBoxButtons::Ok);
-    FrameRestoreFocus(s);
     return 0;
   }
   // The message line is a static control: an '&' would mark a mnemonic.
@@ -58,9 +57,7 @@ int ShowMessage(Session* s, std::string_view text, MessageIn in) {
 MsgBoxResult AskQuestion(Session* s, std::string_view text, MsgBoxButtons buttons) {
   if (s && s->replacements) s->replacements->Complete();
   if (g_observer) g_observer(text, 1);
-  MsgBoxResult answer = MessageBoxRun(s ? s->mainWindow : 0, text, "KOV", buttons, MsgBoxIcon::Question);
-  if (s) FrameRestoreFocus(s);
-  return answer;
+  return MessageBoxRun(s ? s->mainWindow : 0, text, "KOV", buttons, MsgBoxIcon::Question);
 }
 
 void CooperationOffMessage(Session* s, std::string_view command) {

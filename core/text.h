@@ -35,6 +35,16 @@ inline std::string_view StrTrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The text in at most `width` characters: a longer one keeps a third of them
+// from its beginning and the rest from its end around "..." (a path keeps its
+// last directories in sight), or just its beginning where "..." does not fit.
+inline std::string TextCutMiddle(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width <= 3) return std::string(text.substr(0, width));
+  const std::size_t head = (width - 3) / 3;
+  return std::string(text.substr(0, head)) + "..." + std::string(text.substr(text.size() - (width - 3 - head)));
+}
+
 // Records kept in fixed char fields (pool names, frames, aliases, the shared
 // registry block) hold at most N - 1 characters: a longer text is cut, and the
 // rest of the field is zeroed, so that nothing of an earlier text stays behind.

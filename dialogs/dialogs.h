@@ -81,7 +81,8 @@ struct DlgReply {
   // pair per row), the entry of a COMBO to choose (typed into a MODIFIABLE
   // one). A variable no control is bound to is set as it stands.
   std::vector<std::pair<std::string, std::string>> values{};
-  std::string list{};   // the LIST the letter or popup choice is made in (its VAR); "" the first with POPUP
+  std::string list{};   // the LIST the letter, popup choice or row is taken in (its VAR); "" the first with POPUP
+  int row = 0;          // a row (from 1) selected in that list by its place, as among rows that read alike
   char letter = 0;      // a letter typed in that list
   int popupItem = 0;    // an item (1..16) chosen from that list's popup menu
   std::string button{};  // the label of the button pushed, as BtnPushed reports it

@@ -285,9 +285,14 @@ void DlgReadBackValues(Session* s, DLGDEF& def, const std::vector<DlgObjValue>& 
       case T::Input: VarSetValue(s, o.var, v.text); break;
       case T::Checkbox: VarSetValue(s, o.var, v.checked ? "TRUE" : "FALSE"); break;
       case T::List: {
+        // The texts of the rows chosen, and beside them their places in the
+        // stem, for a reply whose rows show less than they stand for.
         int k = 0;
         for (std::size_t row = 0; row < v.items.size() && row < v.selected.size(); ++row) {
-          if (v.selected[row]) VarSetValue(s, Item(o.var + ".REPLY", ++k), v.items[row]);
+          if (!v.selected[row]) continue;
+          VarSetValue(s, Item(o.var + ".REPLY", ++k), v.items[row]);
+          if (row < v.stemIndex.size())
+            VarSetValue(s, Item(o.var + ".REPLY.INDEX", k), std::to_string(v.stemIndex[row]));
         }
         VarSetValue(s, o.var + ".REPLY.0", std::to_string(k));
         break;

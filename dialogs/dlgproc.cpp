@@ -6,6 +6,8 @@
 // lists, paint coloured texts and separator lines, and commit or close.
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <map>
 
 #include "core/charset.h"
 #include "core/session.h"
@@ -92,12 +94,20 @@ void ReadControl(const DLGOBJ& o, DlgObjValue& v) {
     case T::Input: v.text = EditGetText(c); break;
     case T::Checkbox: v.checked = ButtonGetCheck(c); break;
     case T::List: {
-      // A sorted list holds its rows in its own order.
+      // A sorted list holds its rows in its own order; rows of one text keep
+      // theirs, so each row finds its place in the stem by its text.
+      std::map<std::string, std::deque<int>> stemIndexes;
+      for (std::size_t i = 0; i < v.items.size() && i < v.stemIndex.size(); ++i)
+        stemIndexes[v.items[i]].push_back(v.stemIndex[i]);
       const int count = ListBoxCount(c);
       v.items.clear();
+      v.stemIndex.clear();
       v.selected.assign(static_cast<std::size_t>(count), 0);
       for (int i = 0; i < count; ++i) {
         v.items.push_back(ListBoxGetText(c, i));
+        std::deque<int>& places = stemIndexes[v.items.back()];
+        v.stemIndex.push_back(places.empty() ? 0 : places.front());
+        if (!places.empty()) places.pop_front();
         v.selected[static_cast<std::size_t>(i)] = ListBoxIsSelected(c, i) ? 1 : 0;
       }
       break;

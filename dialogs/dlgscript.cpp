@@ -92,6 +92,14 @@ int DlgScriptRun(Session* s, DLGDEF& def) {
     }
   }
 
+  if (reply.row != 0) {
+    DLGOBJ* list = PopupList(def, TextUpper(reply.list));
+    DlgObjValue* v = list ? &values[static_cast<std::size_t>(list - def.objects.data())] : nullptr;
+    if (!v || reply.row < 1 || reply.row > static_cast<int>(v->items.size()))
+      return Refuse(s, "Dialog " + def.name + " has no row " + std::to_string(reply.row));
+    if (!list->multiselect) std::fill(v->selected.begin(), v->selected.end(), 0);
+    v->selected[static_cast<std::size_t>(reply.row) - 1] = 1;
+  }
   switch (reply.outcome) {
     case kDlgHelp: def.help = true; return DialogOk;
     case kDlgReturn: def.returned = def.closed = true; return DialogCancel;

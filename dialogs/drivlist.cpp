@@ -26,6 +26,16 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 
 constexpr std::string_view kPathHeader = "Mounted on";
 constexpr std::string_view kTypeHeader = "Type";
+constexpr std::string_view kDeviceHeader = "Device";
+
+// A row fits the list of drivlist.dlg (76 wide) beside its scroll bar. The
+// size columns and the blanks between the columns take 28; the mount point,
+// the type and the device share the rest.
+constexpr std::size_t kRowWidth = 75;
+constexpr std::size_t kNamesWidth = kRowWidth - 28;
+// Where they do not fit, the type and the device keep at most these, and the
+// mount point the rest.
+constexpr std::size_t kTypeMost = 8, kDeviceMost = 12;
 
 // The rows the dialog shows, one per entry, and the header above them.
 struct DriveRows {
@@ -33,19 +43,29 @@ struct DriveRows {
   std::vector<std::string> rows;
 };
 
+// Each column as wide as its longest text; where the three do not fit, a
+// long text is cut in its middle, so that a mount point shows its beginning
+// and its last directory.
 DriveRows Rows(const std::vector<DriveEntry>& drives) {
-  std::size_t pathWidth = kPathHeader.size(), typeWidth = kTypeHeader.size();
+  std::size_t pathWidth = kPathHeader.size(), typeWidth = kTypeHeader.size(), deviceWidth = kDeviceHeader.size();
   for (const DriveEntry& d : drives) {
     pathWidth = std::max(pathWidth, d.mount.mountPoint.size());
     typeWidth = std::max(typeWidth, d.mount.type.size());
+    deviceWidth = std::max(deviceWidth, d.mount.device.size());
   }
+  if (pathWidth + typeWidth + deviceWidth > kNamesWidth) {
+    typeWidth = std::min(typeWidth, kTypeMost);
+    pathWidth = std::min(pathWidth, kNamesWidth - typeWidth - std::min(deviceWidth, kDeviceMost));
+    deviceWidth = std::min(deviceWidth, kNamesWidth - typeWidth - pathWidth);
+  }
+  auto column = [](std::string_view text, std::size_t width) { return Padded(TextCutMiddle(text, width), width); };
   DriveRows out;
-  out.header = Padded(std::string(kPathHeader), pathWidth) + "  " + RightAligned("Total", 6) + "  " +
-               RightAligned("Used", 6) + "  " + RightAligned("Free", 6) + "  " +
-               Padded(std::string(kTypeHeader), typeWidth) + "  Device";
+  out.header = column(kPathHeader, pathWidth) + "  " + RightAligned("Total", 6) + "  " + RightAligned("Used", 6) +
+               "  " + RightAligned("Free", 6) + "  " + column(kTypeHeader, typeWidth) + "  " +
+               std::string(kDeviceHeader);
   for (const DriveEntry& d : drives) {
-    out.rows.push_back(Padded(d.mount.mountPoint, pathWidth) + "  " + DriveSizeColumns(d.space) +
-                       Padded(d.mount.type, typeWidth) + "  " + d.mount.device);
+    out.rows.push_back(column(d.mount.mountPoint, pathWidth) + "  " + DriveSizeColumns(d.space) +
+                       column(d.mount.type, typeWidth) + "  " + TextCutMiddle(d.mount.device, deviceWidth));
   }
   return out;
 }
@@ -58,11 +78,11 @@ void ShowAgain(Session* s) {
 }
 
 void DlgDrivListReply(Session* s) {
-  // The row chosen names its file system by its place in the list.
-  const std::string chosen(VarGetValue(s, "DrivList.List.Reply.1"));
-  const std::vector<std::string> rows = Rows(s->driveList).rows;
-  const auto row = std::find(rows.begin(), rows.end(), chosen);
-  if (TextLeadingNumber(VarGetValue(s, "DrivList.List.Reply.0")) <= 0 || row == rows.end()) {
+  // The row chosen names its file system by its place in the list: its text
+  // may show the mount point cut short.
+  const int row = TextLeadingNumber(VarGetValue(s, "DrivList.List.Reply.Index.1"));
+  if (TextLeadingNumber(VarGetValue(s, "DrivList.List.Reply.0")) <= 0 || row < 1 ||
+      row > static_cast<int>(s->driveList.size())) {
     Box(s, "You must select a drive before clicking on OPEN or pressing ENTER.");
     return ShowAgain(s);
   }
@@ -70,7 +90,7 @@ void DlgDrivListReply(Session* s) {
   VarSetValue(s, "ZIMACRO", VarGetValue(s, "ZOPEN.IMACRO"));
   VarSetValue(s, "ZXMACRO", VarGetValue(s, "ZOPEN.XMACRO"));
   OpenListOptionsStore(s, "DrivList.Recurs");
-  VarSetValue(s, "ZFLIST.PATH", s->driveList[static_cast<std::size_t>(row - rows.begin())].mount.mountPoint);
+  VarSetValue(s, "ZFLIST.PATH", s->driveList[static_cast<std::size_t>(row - 1)].mount.mountPoint);
   VarSetValue(s, "ZFLIST.TYPE", "*.*");
   // The dialog stays below the list, and the drives stay as gathered.
   WinPostCommand(s->mainWindow, 0, "FILELIST NEW");

@@ -28,7 +28,11 @@ struct Chooser {
   std::string directory;  // ending with '/'
   std::string pattern;    // the masks the files are listed by
   std::string name;       // the name field
-  int filterIndex = 1;
+  // The Type list: the filters, after the pattern the files are listed by
+  // when none of them is that pattern; the entry selected, from 1.
+  std::vector<std::string> types;
+  bool patternEntry = false;
+  int typeIndex = 1;
   bool readOnly = false;
 };
 
@@ -71,6 +75,33 @@ std::string FilterPattern(const std::vector<std::string>& filters, int index) {
   return std::string(OpenFileFilterPattern(filters[index - 1]));
 }
 
+// The files are listed by a filter (from 1), and the Type shows it.
+void ListByFilter(Chooser& c, const std::vector<std::string>& filters, int index) {
+  c.types = filters;
+  c.patternEntry = false;
+  c.typeIndex = index < 1 || index > static_cast<int>(filters.size()) ? 1 : index;
+  c.pattern = FilterPattern(filters, c.typeIndex);
+}
+
+// The files are listed by a pattern, and the Type shows the filter that is
+// that pattern (masks take names without regard to case), or else the
+// pattern itself as its first entry: what the Type shows is always what the
+// list is by.
+void ListByPattern(Chooser& c, const std::vector<std::string>& filters, const std::string& pattern) {
+  const auto same = std::find_if(filters.begin(), filters.end(), [&](const std::string& filter) {
+    return TextUpper(OpenFileFilterPattern(filter)) == TextUpper(pattern);
+  });
+  if (same != filters.end()) return ListByFilter(c, filters, static_cast<int>(same - filters.begin()) + 1);
+  c.types = filters;
+  c.types.insert(c.types.begin(), pattern);
+  c.patternEntry = true;
+  c.typeIndex = 1;
+  c.pattern = pattern;
+}
+
+// The filter selected, as the caller counts them: 0 for the pattern entry.
+int FilterIndex(const Chooser& c) { return c.patternEntry ? c.typeIndex - 1 : c.typeIndex; }
+
 // The rows of the directory: "../" (but at the root), the directories, then
 // the files that match one of the pattern's masks, each group by name.
 std::vector<std::string> ListRows(Session* s, const Chooser& c) {
@@ -103,15 +134,15 @@ void Fill(Session* s, const Chooser& c, const FileChooserRequest& r) {
   SetVar(s, c, "List.0", std::to_string(rows.size()));
   SetVar(s, c, "List.TOP", "0");
   SetVar(s, c, "Name", c.name);
-  for (std::size_t i = 0; i < r.filters.size(); ++i) SetVar(s, c, "Filter." + std::to_string(i + 1), r.filters[i]);
-  SetVar(s, c, "Filter.0", std::to_string(r.filters.size()));
-  SetVar(s, c, "Filter.SELECT", std::to_string(c.filterIndex));
+  for (std::size_t i = 0; i < c.types.size(); ++i) SetVar(s, c, "Filter." + std::to_string(i + 1), c.types[i]);
+  SetVar(s, c, "Filter.0", std::to_string(c.types.size()));
+  SetVar(s, c, "Filter.SELECT", std::to_string(c.typeIndex));
   SetVar(s, c, "ReadOnly", c.readOnly ? "TRUE" : "FALSE");
 }
 
 // A typed name: a directory goes into it, a pattern lists by it, and anything
 // else is the file chosen when its directory exists. True when it is chosen.
-bool TakeName(Session* s, Chooser& c, std::vector<std::string>& files) {
+bool TakeName(Session* s, Chooser& c, const std::vector<std::string>& filters, std::vector<std::string>& files) {
   std::string full = c.name.starts_with('/') ? c.name : c.directory + c.name;
   const std::size_t slash = full.rfind('/');
   const std::string directory = full.substr(0, slash + 1);
@@ -122,7 +153,7 @@ bool TakeName(Session* s, Chooser& c, std::vector<std::string>& files) {
   }
   if (HasWildcard(last)) {
     c.directory = directory;
-    c.pattern = last;
+    ListByPattern(c, filters, last);
     return false;
   }
   c.name.clear();
@@ -167,31 +198,22 @@ void EndChooser(Session* s) {
 
 FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
   const bool several = r.multiple || r.readOnlyBox;
-  Chooser c{.dialog = several ? "OpenFiles" : "OpenFile",
-            .directory = StartDirectory(s, r.directory),
-            .pattern = {},
-            .name = r.initialName,
-            .filterIndex = r.filterIndex < 1 || r.filterIndex > static_cast<int>(r.filters.size()) ? 1 : r.filterIndex,
-            .readOnly = r.readOnly};
-  c.pattern = FilterPattern(r.filters, c.filterIndex);
+  Chooser c;
+  c.dialog = several ? "OpenFiles" : "OpenFile";
+  c.directory = StartDirectory(s, r.directory);
+  c.name = r.initialName;
+  c.readOnly = r.readOnly;
+  ListByFilter(c, r.filters, r.filterIndex);
   if (HasWildcard(c.name) && c.name.find('/') == std::string::npos) {
-    // A pattern to list by, which the Type shows too where a filter holds it.
-    // One without '*' ("?file-name?") stands for a name to be typed: the field
-    // starts empty and the list keeps to the Type.
+    // A pattern to list by. One without '*' ("?file-name?") stands for a name
+    // to be typed: the field starts empty and the list keeps to the Type.
     if (c.name.find('*') == std::string::npos) {
       c.name.clear();
     } else {
-      c.pattern = c.name;
-      for (std::size_t i = 0; i < r.filters.size(); ++i) {
-        const std::vector<std::string> masks = FileMaskWords(FilterPattern(r.filters, static_cast<int>(i) + 1));
-        if (std::find(masks.begin(), masks.end(), c.name) != masks.end()) {
-          c.filterIndex = static_cast<int>(i) + 1;
-          break;
-        }
-      }
+      ListByPattern(c, r.filters, c.name);
     }
   }
-  FileChooserResult result{.files = {}, .filterIndex = c.filterIndex, .readOnly = c.readOnly};
+  FileChooserResult result{.files = {}, .filterIndex = FilterIndex(c), .readOnly = c.readOnly};
   for (;;) {
     Fill(s, c, r);
     const int outcome = DlgShow(s, c.dialog);
@@ -209,9 +231,9 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
     c.readOnly = Var(s, c, "ReadOnly") == "TRUE";
     const int filter = TextLeadingNumber(Var(s, c, "Filter.SELECT"));
     const bool marked = TextLeadingNumber(Var(s, c, "List.Reply.0")) > 0;
-    if (filter >= 1 && filter != c.filterIndex) {
-      c.filterIndex = filter;
-      c.pattern = FilterPattern(r.filters, filter);
+    if (filter >= 1 && filter != c.typeIndex) {
+      // Another filter: the pattern entry, if any, has done its work.
+      ListByFilter(c, r.filters, c.patternEntry ? filter - 1 : filter);
       // Another filter alone lists by its pattern.
       if (!marked && (c.name.empty() || HasWildcard(c.name))) {
         c.name.clear();
@@ -223,14 +245,14 @@ FileChooserResult RunFileChooser(Session* s, const FileChooserRequest& r) {
     if (Var(s, c, "BtnPushed") == "Up") {
       c.directory = Parent(c.directory);
     } else if (!c.name.empty() && !(HasWildcard(c.name) && marked)) {
-      chosen = TakeName(s, c, files);
+      chosen = TakeName(s, c, r.filters, files);
     } else {
       chosen = TakeRows(s, c, files);
     }
     if (chosen) {
       EndChooser(s);
       result.files = std::move(files);
-      result.filterIndex = c.filterIndex;
+      result.filterIndex = FilterIndex(c);
       result.readOnly = c.readOnly;
       return result;
     }

@@ -26,6 +26,7 @@ struct DialogModel {
   int contentRows = 0, contentCols = 0;  // the cells the controls need
   int scrollRow = 0, scrollCol = 0;      // the first row and column of them shown
   WinId vbar = 0, hbar = 0;
+  WinId focus = 0;  // the control that took the focus last: it takes it again when the dialog does
 };
 
 DialogModel* ModelOf(WinId dlg) { return ControlModel<DialogModel>(dlg, kDialogClass); }
@@ -299,7 +300,10 @@ long DialogHostProc(WinId dlg, Msg& m) {
   DialogModel* d = ModelOf(dlg);
   if (!d) return m.kind == MsgKind::Close ? 0 : WinDefaultProc(dlg, m);
   if (m.kind == MsgKind::Destroy) d->done = true;  // destroyed from outside: the loop must end
-  if (m.kind == MsgKind::Command && m.param == NotifySetFocus) KeepInView(dlg, *d, DialogFocusControl(dlg));
+  if (m.kind == MsgKind::Command && m.param == NotifySetFocus) {
+    d->focus = DialogFocusControl(dlg);
+    KeepInView(dlg, *d, d->focus);
+  }
   if (d->proc && d->proc(dlg, m)) return 0;
   d = ModelOf(dlg);  // the procedure may have ended or destroyed the dialog
   if (!d) return 0;
@@ -319,6 +323,15 @@ long DialogHostProc(WinId dlg, Msg& m) {
       LayoutBars(dlg, *d);
       KeepInView(dlg, *d, DialogFocusControl(dlg));
       return 0;
+    case MsgKind::SetFocus:
+      // The dialog itself given the focus (one over it has ended): its
+      // control that had the focus last takes it again, else its first.
+      if (WinExists(d->focus) && WinParent(d->focus) == dlg && CanFocus(d->focus)) {
+        WinSetFocus(d->focus);
+      } else {
+        Tab(dlg, false);
+      }
+      return 0;
     default: return WinDefaultProc(dlg, m);
   }
 }
@@ -328,6 +341,20 @@ bool IsInside(WinId win, WinId ancestor) {
     if (win == ancestor) return true;
   }
   return false;
+}
+
+// The keyboard goes back to the window the dialog was over: the innermost
+// dialog still running, else the owner's top-level window. Given the focus,
+// that window puts it where its own state says (a dialog on the control that
+// had it last, the program's main window where its task or list wants it),
+// never on a window remembered from before the dialog, which may no longer
+// be where the user is (a file opened while the dialog showed).
+void FocusWindowBelow(WinId owner) {
+  const std::vector<WinId> modal = LayerModalWindows();
+  const WinId below = !modal.empty() ? modal.back() : WinTopLevel(owner);
+  // Left by the dialog, the focus fell to that window, which has placed it.
+  if (!WinExists(below) || IsInside(WinGetFocus(), below)) return;
+  WinSetFocus(below);
 }
 
 }  // namespace
@@ -412,7 +439,6 @@ int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data)
   Rect r{area.row + (area.rows - rows) / 2, area.col + (area.cols - cols) / 2, rows, cols};
   r.row = std::clamp(r.row, 0, std::max(0, ScreenRows() - rows));
   r.col = std::clamp(r.col, 0, std::max(0, ScreenCols() - cols));
-  WinId focusBefore = WinGetFocus();
   WinId dlg = WinCreate(kDialogClass, t.caption, WsBorder | WsCaption | WsCentred | WsVisible, r);
   if (!dlg) return DialogFailed;
   WinSetModel(dlg, &model);
@@ -437,7 +463,7 @@ int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data)
   LayerPopModal(dlg);
   WinSetModel(dlg, nullptr);
   WinDestroy(dlg);
-  if (WinExists(focusBefore)) WinSetFocus(focusBefore);
+  FocusWindowBelow(owner);
   return model.result;
 }
 

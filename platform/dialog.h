@@ -61,7 +61,11 @@ enum : int { DialogTooSmall = -2, DialogFailed = -1, DialogOk = 1, DialogCancel 
 // Runs the dialog centred over the owner (the screen when there is none) and
 // returns the result given to DialogEnd; DialogCancel when the loop ended for
 // Quit, DialogFailed when the dialog could not be made, DialogTooSmall when
-// the screen is too small for it (the user has been told).
+// the screen is too small for it (the user has been told). When it ends, the
+// focus goes to the window it was over (the innermost dialog still running,
+// else the owner's top-level window), which takes it as SetFocus and puts it
+// where its own state says; a dialog given the focus so passes it on to the
+// control that had it last.
 int DialogRun(WinId owner, const DialogTemplate& t, DialogProc proc, void* data = nullptr);
 // Ends a running dialog with a result, once the message being handled returns.
 void DialogEnd(WinId dlg, int result);

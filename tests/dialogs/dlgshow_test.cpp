@@ -130,6 +130,8 @@ TEST_F(DlgShowTest, EveryControlIsReadBack) {
   EXPECT_EQ(Get("EXCH.ROWS.REPLY.0"), "2");
   EXPECT_EQ(Get("EXCH.ROWS.REPLY.1"), "beta");  // in list order
   EXPECT_EQ(Get("EXCH.ROWS.REPLY.2"), "delta");
+  EXPECT_EQ(Get("EXCH.ROWS.REPLY.INDEX.1"), "2");  // their places in the stem, past the empty one
+  EXPECT_EQ(Get("EXCH.ROWS.REPLY.INDEX.2"), "4");
   EXPECT_EQ(Get("EXCH.ROWS.REPLY.3"), "stale");
   EXPECT_EQ(Get("EXCH.PICK.SELECT"), "3");  // the stem item, past the empty one
   EXPECT_EQ(Get("EXCH.HIST.1"), "new");     // typed text, without its leading blanks, goes first

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/defaults.h"
+#include "core/text.h"
 #include "dialogs/drivlist.h"
 #include "platform/mounts.h"
 #include "tests/support/dialog_fixture.h"
@@ -148,6 +149,80 @@ TEST_F(DriveListTest, TheListHoldsTheUsersFileSystemsAndASlowOneWithoutFigures) 
   EXPECT_EQ(Get("DrivList.Header"), pad("Mounted on") + "   Total    Used    Free  Type  Device");
   EXPECT_EQ(Get("DrivList.List.3"), pad("/mnt/slow") + "       ?       ?       ?  nfs4  srv:/export");
   EXPECT_EQ(Get("DrivList.List.1"), pad("/") + "   2048M   1024M   1024M  ext4  /dev/sda1");
+}
+
+// Mount points, types and devices longer than their columns: every row fits
+// the list beside its scroll bar under the header's columns, a long text is
+// cut in its middle, and Open lists the chosen mount point whole, also among rows that read alike.
+TEST_F(DriveListTest, LongNamesAreCutInTheirMiddleAndTheChosenMountOpensWhole) {
+  const std::string deep = "department-archives/projects-of-the-year-2026/quarterly-reports";
+  struct Mount {
+    std::string point, type, device;  // the point below the test's directory
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Mount> mounts;
+    bool alike;  // the rows read alike
+  } cases[] = {
+      {"a long point beside short names",
+       {{"/" + std::string(40, 'p'), "ext4", "/dev/sda1"}, {"/b", "ext4", "/dev/sdb1"}},
+       false},
+      {"long points, types and devices",
+       {{"/" + deep + "/backup-disk", "fuse.sshfs", "backup@storage.example.com:/srv/backups"},
+        {"/" + deep + "/other-disk", "ext4", "/dev/mapper/vg0-lv_quarterly_reports"},
+        {"/x", "xfs", "/dev/sdc1"}},
+       false},
+      {"points that differ only in their middle",
+       {{"/" + deep + "/one/" + deep + "/disk", "ext4", "/dev/sdd1"},
+        {"/" + deep + "/two/" + deep + "/disk", "ext4", "/dev/sdd1"}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string table;
+    for (const Mount& m : c.mounts) {
+      fs::create_directories(top.string() + m.point);
+      table += m.device + " " + top.string() + m.point + " " + m.type + " rw 0 0\n";
+    }
+    DriveListBuild(&s, table, [](const std::string&) { return MountSpace{true, 2 * kG, kG, kG}; },
+                   std::chrono::milliseconds(50));
+    ASSERT_EQ(s.driveList.size(), c.mounts.size());
+    Run({.row = 1, .button = "Open"});
+    const std::string header = Get("DrivList.Header");
+    EXPECT_LE(header.size(), 75u) << header;
+    const std::size_t sizes = header.find(" Total"), type = header.find("Type"), device = header.find("Device");
+    ASSERT_NE(device, std::string::npos) << header;
+    for (std::size_t i = 0; i < c.mounts.size(); ++i) {
+      const std::string row = Get("DrivList.List." + std::to_string(i + 1));
+      const std::string point = top.string() + c.mounts[i].point;
+      EXPECT_LE(row.size(), 75u) << row;
+      EXPECT_EQ(row.substr(sizes, 24), " 2048M   1024M   1024M  ") << row;
+      const std::string shownPoint(StrTrimBlanks(row.substr(0, sizes)));
+      const std::string shownType(StrTrimBlanks(row.substr(type, device - type)));
+      const std::string shownDevice = row.substr(device);
+      if (point.size() <= sizes - 2) {
+        EXPECT_EQ(shownPoint, point);
+      } else {
+        // Its beginning, "..." and its end, in the column's width.
+        EXPECT_EQ(shownPoint.size(), sizes - 2) << row;
+        ASSERT_NE(shownPoint.find("..."), std::string::npos) << row;
+        EXPECT_TRUE(point.starts_with(shownPoint.substr(0, shownPoint.find("...")))) << row;
+        EXPECT_TRUE(point.ends_with(shownPoint.substr(shownPoint.find("...") + 3))) << row;
+      }
+      EXPECT_EQ(TextCutMiddle(c.mounts[i].type, shownType.size()), shownType) << row;
+      EXPECT_EQ(TextCutMiddle(c.mounts[i].device, shownDevice.size()), shownDevice) << row;
+    }
+    if (c.alike) {
+      EXPECT_EQ(Get("DrivList.List.1"), Get("DrivList.List.2"));
+    }
+    // Each row opens its own mount point, chosen by its place in the list;
+    // the list stays as gathered.
+    for (std::size_t i = 0; i < c.mounts.size(); ++i) {
+      if (i > 0) Run({.row = static_cast<int>(i) + 1, .button = "Open"});
+      EXPECT_EQ(Posted(), Strings{"FILELIST NEW"});
+      EXPECT_EQ(Get("ZFLIST.PATH"), top.string() + c.mounts[i].point);
+    }
+  }
 }
 
 TEST_F(DriveListTest, OpenListsTheChosenMountPointAndLeavingWithoutOneGathersAnew) {

@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-// The object index of the list in both definitions.
-constexpr std::size_t kListObject = 2;
+// The object indexes of the list, the name field and the Type in both definitions.
+constexpr std::size_t kListObject = 2, kNameObject = 4, kTypeObject = 6;
 
 class FileChooserTest : public DialogTaskFixture {
  protected:
@@ -153,34 +153,64 @@ TEST_F(FileChooserTest, CommonOpenDialogOpensSeveralFilesForBrowse) {
   EXPECT_TRUE(VarLookup(s, "ZLAST.COD.FILTERINDEX")->persist);
 }
 
-// The filter offered first, and the one cancel changes only the start path
-// (when there was none) and the request.
-// A pattern to start with lists by it, and the Type shows the filter that
-// holds it; a name of '?' placeholders starts the field empty and lists by
-// the Type.
-TEST_F(FileChooserTest, AStartPatternAndTheTypeAgree) {
+// A pattern to start with lists by it, and the Type shows what the list is
+// by: the filter that is that pattern, or else the pattern itself as its
+// first entry (reported back as filter 0). A name of '?' placeholders starts
+// the field empty and lists by the Type. Another Type chosen then lists by it
+// and the pattern entry goes.
+TEST_F(FileChooserTest, TheTypeShowsWhatTheListIsBy) {
+  const Strings filters = {"C Source *.c;*.h", "COBOL Program Source *.cbl", "All Files *.*"};
+  const Strings dirs = {"../", "profiles/", "sub/"};
+  auto with = [](Strings first, const Strings& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
   struct Case {
     std::string start;
     int filter;
-    std::string select, field;
+    Strings types;
+    std::string type, field;
     Strings rows;
+    int chosenFilter;
   };
   const Case cases[] = {
-      {"*.h", 2, "1", "*.h", {"../", "profiles/", "sub/", "a.h"}},
-      {"*.txt", 2, "2", "*.txt", {"../", "profiles/", "sub/", "z.txt"}},  // no filter holds it
-      {"?file-name?", 1, "1", "", {"../", "profiles/", "sub/", "a.h", "b.c"}},
+      {"*.cbl", 1, filters, "COBOL Program Source *.cbl", "*.cbl", dirs, 2},
+      {"*.C;*.H", 2, filters, "C Source *.c;*.h", "*.C;*.H", with(dirs, {"a.h", "b.c"}), 1},  // masks take any case
+      {"*.*", 1, filters, "All Files *.*", "*.*", with(dirs, {"a.h", "b.c", "z.txt"}), 3},
+      {"*.xyz", 1, with({"*.xyz"}, filters), "*.xyz", "*.xyz", dirs, 0},
+      {"*.txt", 2, with({"*.txt"}, filters), "*.txt", "*.txt", with(dirs, {"z.txt"}), 0},
+      // A filter that holds it among other masks would list more.
+      {"*.h", 3, with({"*.h"}, filters), "*.h", "*.h", with(dirs, {"a.h"}), 0},
+      {"?file-name?", 1, filters, "C Source *.c;*.h", "", with(dirs, {"a.h", "b.c"}), 1},
+      {"", 2, filters, "COBOL Program Source *.cbl", "", dirs, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     DlgCacheDestroy(s);
-    DlgScriptInstall(s, {{.dialog = "OPENFILE", .outcome = kDlgClosed}});
+    DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "new.txt"}}, .button = "Open"}});
     int filter = c.filter;
     std::string name;
-    OpenFileDialog(s, "Pick", top, c.start, name, &filter, nullptr, false);
-    EXPECT_EQ(VarGetValue(s, "OpenFile.Filter.SELECT"), c.select);
-    EXPECT_EQ(VarGetValue(s, "OpenFile.Name"), c.field);
+    EXPECT_EQ(OpenFileDialog(s, "Pick", top, c.start, name, &filter, nullptr, false), kOpenFileChosen);
+    const DlgObjValue& shownTypes = DlgCacheOf(s)->scriptShown.at(0).at(kTypeObject);
+    const DlgObjValue& shownName = DlgCacheOf(s)->scriptShown.at(0).at(kNameObject);
+    EXPECT_EQ(shownTypes.items, c.types);
+    ASSERT_GE(shownTypes.sel, 0);
+    EXPECT_EQ(shownTypes.items.at(static_cast<std::size_t>(shownTypes.sel)), c.type);
+    EXPECT_EQ(shownName.text, c.field);
     EXPECT_EQ(ListsShown().at(0), c.rows);
+    EXPECT_EQ(filter, c.chosenFilter);
   }
+  DlgCacheDestroy(s);
+  std::string name;
+  int filter = 1;
+  DlgScriptInstall(s, {{.dialog = "OPENFILE", .values = {{"OPENFILE.FILTER", "All Files *.*"}}, .button = "Open"},
+                       {.dialog = "OPENFILE", .values = {{"OPENFILE.NAME", "new.txt"}}, .button = "Open"}});
+  EXPECT_EQ(OpenFileDialog(s, "Pick", top, "*.xyz", name, &filter, nullptr, false), kOpenFileChosen);
+  const DlgObjValue& shownTypes = DlgCacheOf(s)->scriptShown.at(1).at(kTypeObject);
+  EXPECT_EQ(shownTypes.items, filters);
+  EXPECT_EQ(shownTypes.sel, 2);
+  EXPECT_EQ(ListsShown().at(1), with(dirs, {"a.h", "b.c", "z.txt"}));
+  EXPECT_EQ(filter, 3);
 }
 
 TEST_F(FileChooserTest, CommonOpenDialogStartingFilter) {

@@ -7,6 +7,7 @@
 #include "platform/combobox.h"
 #include "platform/editfield.h"
 #include "platform/listbox.h"
+#include "platform/msgbox.h"
 #include "tests/platform/control_fixture.h"
 
 namespace {
@@ -469,6 +470,62 @@ TEST_F(Dialog, TheLoopKeepsDispatchingCommandsPostedToOtherWindows) {
   Press(Key::Escape);
   EXPECT_EQ(DialogRun(host, FindTemplate(), FindProc), DialogCancel);
   EXPECT_EQ(log.front(), "cmd 77 0");
+}
+
+// A window that keeps where its keyboard belongs as its own state: given the
+// focus, it passes it on to that child.
+WinId g_focusOwed = 0;
+long StateHostProc(WinId win, Msg& m) {
+  if (m.kind == MsgKind::SetFocus && WinExists(g_focusOwed)) {
+    WinSetFocus(g_focusOwed);
+    return 0;
+  }
+  return WinDefaultProc(win, m);
+}
+
+// While the dialog showed, the window below came to owe its keyboard to
+// another child (a file opened under a box): after the dialog the focus is
+// where that window says, not on the child that had it before.
+TEST_F(Dialog, AfterADialogTheWindowBelowPutsTheFocusWhereItsStateSays) {
+  WinRegisterClass({"StateHost", StateHostProc, ClrLightGrey, false});
+  const WinId main = WinCreate("StateHost", "", WsScreen | WsVisible, {0, 0, 24, 80});
+  const WinId before = WinCreate(kEditClass, "", WsChild | WsVisible | WsTabStop, {1, 1, 1, 10}, main, 1);
+  const WinId after = WinCreate(kEditClass, "", WsChild | WsVisible | WsTabStop, {3, 1, 1, 10}, main, 2);
+  g_focusOwed = before;
+  WinSetFocus(main);
+  ASSERT_EQ(WinGetFocus(), before);
+  struct Opens {
+    static long Proc(WinId dlg, Msg& m) {
+      if (m.kind == MsgKind::Create) g_focusOwed = WinChildById(WinTopLevel(WinParent(g_focusOwed)), 2);
+      return FindProc(dlg, m);
+    }
+  };
+  Press(Key::Enter);
+  EXPECT_EQ(DialogRun(main, FindTemplate(), Opens::Proc), DialogOk);
+  EXPECT_EQ(WinGetFocus(), after);
+  g_focusOwed = 0;
+}
+
+// A box over a dialog: when it ends, the dialog's control that had the focus
+// has it again, and the next key goes there.
+TEST_F(Dialog, AfterABoxOverADialogItsControlHasTheFocusAgain) {
+  struct Boxes {
+    static long Proc(WinId dlg, Msg& m) {
+      if (m.kind == MsgKind::Command && m.id == kWrap && m.param == NotifyClicked && g_seen.closes++ == 0)
+        MessageBoxRun(dlg, "Wrap changed", "Find", MsgBoxButtons::Ok);
+      return FindProc(dlg, m);
+    }
+  };
+  Press(Key::Tab);    // to the check box
+  Type(U" ");         // ticks it, and the box comes
+  Press(Key::Enter);  // ends the box
+  Type(U" ");         // the check box again: not ticked
+  Press(Key::Enter);
+  EXPECT_EQ(DialogRun(host, FindTemplate(), Boxes::Proc), DialogOk);
+  EXPECT_EQ(g_seen.closes, 2);
+  EXPECT_FALSE(g_seen.checked);
+  EXPECT_EQ(g_seen.text, "");
+  EXPECT_EQ(g_seen.focusAtEnd, kWrap);  // Enter there pushed OK
 }
 
 long ComboProc(WinId dlg, Msg& m) {

@@ -68,6 +68,7 @@ TEST_F(DialogRunScenario, TypeTickAndPickByLetter) {
   EXPECT_EQ(Get("TESTDLG.WRAP"), "TRUE");
   EXPECT_EQ(Get("TESTDLG.ROWS.REPLY.0"), "1");
   EXPECT_EQ(Get("TESTDLG.ROWS.REPLY.1"), "banana");
+  EXPECT_EQ(Get("TESTDLG.ROWS.REPLY.INDEX.1"), "2");
   EXPECT_EQ(Get("TESTDLG.MENU.REPLY"), "D");
   EXPECT_EQ(Get("TESTDLG.BTNPUSHED"), "OK");
 
@@ -120,6 +121,36 @@ TEST_F(DialogRunScenario, F3AndEscCloseWithoutReplyEnterCommits) {
   EXPECT_TRUE(Showing());
   kov.Keys("<F3>");
   EXPECT_FALSE(Showing());
+}
+
+// A sorted list shows its rows in its own order; each row chosen is reported
+// with its place in the variables, also among rows that read alike.
+TEST_F(DialogRunScenario, ASortedListReportsTheStemPlaceOfEachRowChosen) {
+  Start();
+  std::ofstream(kov.InstallDir() / "dialogs/sorted.dlg")
+      << "DIALOG { TITLE='Sorted' }\n"
+         "OBJ { TYPE=LIST ROW=1 COL=1 WIDTH=20 DEPTH=4 VAR=Rows SORT=YES FOCUS=YES }\n"
+         "OBJ { TYPE=BUTTON ROW=6 COL=1 TEXT='OK' DEFAULT=YES }\n";
+  Set("SORTED.ROWS.0", "4");
+  Set("SORTED.ROWS.1", "pear");
+  Set("SORTED.ROWS.2", "apple");
+  Set("SORTED.ROWS.3", "pear");
+  Set("SORTED.ROWS.4", "fig");
+  kov.Keys("dialog sorted<Enter>");
+  ASSERT_TRUE(Contains(kov.ScreenText(), "Sorted")) << kov.ScreenText();
+  const auto [apple, col] = Find("apple");
+  ASSERT_GE(apple, 0) << kov.ScreenText();
+  EXPECT_EQ(Find("fig").first, apple + 1) << kov.ScreenText();
+  // The caret starts on the first row: the last row is the second pear.
+  kov.Keys("<Down><Down><Down><Enter>");
+  EXPECT_FALSE(Contains(kov.ScreenText(), "Sorted")) << kov.ScreenText();
+  EXPECT_EQ(Get("SORTED.ROWS.REPLY.0"), "1");
+  EXPECT_EQ(Get("SORTED.ROWS.REPLY.1"), "pear");
+  EXPECT_EQ(Get("SORTED.ROWS.REPLY.INDEX.1"), "3");
+  kov.Keys("dialog sorted<Enter>");
+  kov.Keys("<Down><Enter>");
+  EXPECT_EQ(Get("SORTED.ROWS.REPLY.1"), "fig");
+  EXPECT_EQ(Get("SORTED.ROWS.REPLY.INDEX.1"), "4");
 }
 
 // Eleven rows of controls and a frame in a screen of ten rows: the dialog
