@@ -34,8 +34,9 @@ wait_for "OK" 5
 keys Enter f i n d Space D I V I S I O N Enter
 # FIND moved the cursor to the word: its column on the status line.
 wait_for "Col 18" 5
+# The status line can be drawn before the rows of the same frame.
+wait_for "PROCEDURE DIVISION" 5
 screen | grep -qF "macro" && fail "a word of the command was taken for a macro's name"
-screen | grep -q "PROCEDURE DIVISION" || fail "the line found is not shown"
 
 exit_by_menu
 echo "ok"
