@@ -17,9 +17,9 @@
 
 #include "bench/benchfiles.h"
 #include "core/colors.h"
-#include "editor/clr.h"
-#include "editor/colorize.h"
-#include "editor/line.h"
+#include "document/clr.h"
+#include "document/colorize.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 

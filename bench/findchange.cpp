@@ -24,7 +24,7 @@
 #include "editor/filesave.h"
 #include "editor/find.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

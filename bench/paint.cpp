@@ -16,7 +16,7 @@
 #include "bench/benchfiles.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/paint.h"
 #include "editor/task.h"
 #include "platform/backend/backend.h"

@@ -21,11 +21,11 @@
 
 #include "bench/benchfiles.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/locate.h"
 #include "editor/sort.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/find.h"
 #include "editor/findparse.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 

@@ -15,7 +15,7 @@
 #include "editor/change.h"
 #include "editor/filequiet.h"
 #include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/find.h"
 #include "editor/findoperands.h"
 #include "editor/findparse.h"

@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/task.h"
 #include "platform/combobox.h"
 #include "platform/scrollbar.h"

@@ -7,8 +7,8 @@
 #include "core/lists.h"
 #include "core/message.h"
 #include "editor/fileload.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
 #include "editor/task.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "dialogs/dialogs.h"
 #include "editor/cursor.h"
 #include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "platform/window.h"
 

@@ -13,10 +13,10 @@
 #include "editor/editcmd.h"
 #include "editor/fileload.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/locate.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "editor/editcmd.h"
 #include "editor/editwnd.h"
 #include "editor/fileload.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/statusline.h"
 #include "editor/task.h"
 #include "platform/os.h"

@@ -13,15 +13,15 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/title.h"
-#include "editor/colorize.h"
+#include "document/colorize.h"
 #include "editor/fileload.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/lineops.h"
 #include "editor/locate.h"
 #include "editor/task.h"
 #include "editor/taskframe.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 #include "platform/window.h"
 
 namespace {

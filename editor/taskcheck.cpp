@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "editor/line.h"
-#include "editor/lineindex.h"
+#include "document/line.h"
+#include "document/lineindex.h"
 #include "editor/task.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "editor/createreplace.h"
 #include "editor/filesave.h"
 #include "editor/linecmd.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "platform/heldfile.h"
 #include "task_fixture.h"
 

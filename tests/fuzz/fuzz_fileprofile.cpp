@@ -2,7 +2,7 @@
 // and reading and writing that again gives the same file.
 #include "tests/fuzz/fuzz_session.h"
 
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "tests/support/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/lineindex.h"
+#include "document/lineindex.h"
 
 // Texts carved back to back from large chunks: no header per text, no
 // zero-fill. A dropped text is poisoned; its bytes are carved again only when
