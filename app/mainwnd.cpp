@@ -16,7 +16,7 @@
 #include "core/varstore.h"
 #include "editor/ctrlkeys.h"
 #include "editor/editcmd.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "document/line.h"
 #include "editor/recovery.h"

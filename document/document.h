@@ -46,6 +46,10 @@ struct DocumentView {
   // The data column of the cursor (the first one shown when it is in the
   // prefix area); 0 without a view.
   int (*cursorColumn)(Document* doc) = nullptr;
+  // Whether the holder of the document ended it under a message the library
+  // showed (a message box dispatches everything while it is up): the
+  // document's memory is still there, but nothing more is to be done with it.
+  bool (*ended)(Document* doc) = nullptr;
 };
 
 // What the library has to tell the user goes here; the editor sets it at

@@ -10,7 +10,7 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/varstore.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "editor/find.h"
 #include "editor/findparse.h"

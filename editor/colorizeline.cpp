@@ -9,7 +9,8 @@
 #include "core/session.h"
 #include "document/clr.h"
 #include "document/colorize.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "document/line.h"
 #include "editor/task.h"
 

@@ -13,7 +13,7 @@
 #include "document/clr.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "document/line.h"
 #include "document/lineindex.h"

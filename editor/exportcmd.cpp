@@ -11,7 +11,7 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "editor/filesave.h"
 #include "document/line.h"

@@ -5,7 +5,7 @@
 #include "core/pfkeys.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "editor/task.h"
 #include "platform/combobox.h"

@@ -6,7 +6,8 @@
 
 #include "core/lists.h"
 #include "core/message.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "document/fileprofile.h"
 #include "document/line.h"
 #include "editor/task.h"

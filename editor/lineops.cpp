@@ -7,7 +7,7 @@
 
 #include "core/message.h"
 #include "core/session.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "editor/find.h"
 #include "document/line.h"

@@ -7,7 +7,8 @@
 
 #include "core/charset.h"
 #include "core/session.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "document/fileprofile.h"
 #include "document/line.h"
 #include "editor/task.h"

@@ -12,7 +12,7 @@
 #include "editor/cursor.h"
 #include "editor/editcmd.h"
 #include "editor/editwnd.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/line.h"
 #include "editor/statusline.h"
 #include "editor/task.h"

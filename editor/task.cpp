@@ -20,7 +20,8 @@
 #include "document/clr.h"
 #include "document/colorize.h"
 #include "editor/editcmd.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "document/fileprofile.h"
 #include "editor/filesave.h"
 #include "document/line.h"
@@ -108,7 +109,10 @@ int CursorDataColumn(Document* doc) {
   return std::min(std::max(TaskGetCursorColumn(task), task->leftOffset + 1), 65535);
 }
 
-constexpr DocumentView kTaskView{LineInserted, LineLeaving, LinesRemoved, LineReturned, LineRestored, CursorDataColumn};
+bool Ended(Document* doc) { return !TaskIsAlive(doc->session, TaskOf(doc)); }
+
+constexpr DocumentView kTaskView{LineInserted, LineLeaving,      LinesRemoved, LineReturned,
+                                 LineRestored, CursorDataColumn, Ended};
 
 // The library's messages are the session's.
 [[maybe_unused]] const bool kMessagesSet = (DocumentSetMessages(ShowMessage), true);

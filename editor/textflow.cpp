@@ -11,7 +11,8 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "document/colorize.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "document/line.h"
 #include "editor/task.h"
 

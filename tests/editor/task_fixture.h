@@ -21,7 +21,7 @@
 #include "core/textbuf.h"
 #include "core/varstore.h"
 #include "editor/editcmd.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
 #include "document/fileprofile.h"
 #include "editor/find.h"
 #include "document/line.h"

@@ -13,6 +13,7 @@
 #include "editor/entercycle.h"
 #include "editor/findparse.h"
 #include "editor/linecmd.h"
+#include "editor/taskload.h"
 #include "document/linestore.h"
 #include "editor/lineops.h"
 #include "editor/typing.h"

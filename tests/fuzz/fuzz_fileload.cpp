@@ -9,7 +9,8 @@
 //           display character set, bit 7 load in chunks (virtual load).
 #include "tests/fuzz/fuzz_session.h"
 
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
