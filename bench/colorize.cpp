@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "core/colors.h"
 #include "document/clr.h"
 #include "document/colorize.h"

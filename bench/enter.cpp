@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "core/session.h"
 #include "editor/cursor.h"
 #include "editor/editwnd.h"

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "editor/change.h"
 #include "editor/filesave.h"
 #include "editor/find.h"

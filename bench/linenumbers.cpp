@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "document/line.h"
 #include "editor/lineops.h"
 #include "editor/task.h"

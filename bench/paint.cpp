@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
 #include "document/line.h"

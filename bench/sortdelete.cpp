@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "editor/find.h"
 #include "document/line.h"
 #include "editor/locate.h"

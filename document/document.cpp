@@ -1,6 +1,11 @@
 #include "document/document.h"
 
+#include <string>
+
+#include "core/varstore.h"
 #include "document/colorize.h"
+#include "document/fileload.h"
+#include "document/fileprofile.h"
 #include "document/line.h"
 #include "document/lineindex.h"
 #include "document/linestore.h"
@@ -10,11 +15,114 @@ namespace {
 
 DocumentMessageFn messages = nullptr;
 
+std::string At(const Line* line, int index) {
+  return " (line " + std::to_string(index) + " of the list, type " +
+         std::to_string(static_cast<int>(line->type)) + ")";
+}
+
 }  // namespace
 
 void DocumentSetMessages(DocumentMessageFn fn) { messages = fn; }
 
 int DocumentMessage(Session* s, std::string_view text, MessageIn in) { return messages ? messages(s, text, in) : 0; }
+
+void DocSetPath(Document* doc, std::string_view path) {
+  if (!doc) return;
+  doc->path = std::string(path);
+  const std::size_t slash = doc->path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  doc->directory = doc->path.substr(0, name);
+  doc->displayName = doc->path.substr(name);
+}
+
+Line* DocAddTopLine(Document* doc) {
+  static constexpr std::string_view kTop = "*** Top of File ***";
+  Line* top = LineNew(doc, kTop.data(), static_cast<int>(kTop.size()));
+  if (!top) return nullptr;
+  LineSetType(top, LineType::TopOfFile);
+  DocLinkLine(doc, nullptr, top);
+  return top;
+}
+
+void DocSetSession(Document* doc, Session* s) {
+  doc->session = s;
+  doc->showEorType = VarIsTrue(s, "ZSHOWEORTYPE");
+  doc->writeLock = VarIsTrue(s, "ZEDITWRITELOCK");
+}
+
+int DocOpen(Document* doc, Session* s, std::string_view path) {
+  if (!doc || !s) return -1;
+  DocSetSession(doc, s);
+  DocSetPath(doc, path);
+  doc->lineStore = LineStoreCreate();
+  doc->profile = ReadFileProfile(s, ResolveProfileName(s, doc->path));
+  if (!doc->lineStore || !DocAddTopLine(doc)) return -1;
+  return DocOpenFile(doc);
+}
+
+void DocRelease(Document* doc) {
+  if (!doc) return;
+  FileProfileFree(doc->session, doc->profile);
+  doc->profile = nullptr;
+  UndoJournalClear(doc);  // frees the deleted lines the journal keeps
+  // The records and loaded texts go with the store's slabs; only what the
+  // lines hold elsewhere is given back one by one.
+  for (Line* line = DocFirstLine(doc); line; line = LineNext(line)) LineFreeHeld(doc, line);
+  doc->lines = ListHeader{};
+  LineStoreDestroy(doc->lineStore);
+  doc->lineStore = nullptr;
+  TaskFileFree(doc);
+}
+
+std::string DocCheckInvariants(Document* doc, std::unordered_set<const Line*>* live) {
+  if (!doc) return "no document";
+  auto* first = static_cast<Line*>(doc->lines.head);
+  auto* last = static_cast<Line*>(doc->lines.tail);
+  if (!first || !last) return "the line list is empty";
+  if (first->type != LineType::TopOfFile) return "the first line is not the top of file";
+  if (first->prev) return "the first line has a line before it";
+  if (last->next) return "the last line has a line after it";
+
+  std::unordered_set<const Line*> own;
+  if (!live) live = &own;
+  std::unordered_set<std::string> labels;
+  int count = 0;
+  int hexExpected = 0;  // which HEX row comes next: 0 none, 1 high, 2 low, 3 separator
+  for (Line* l = first, *prev = nullptr; l; prev = l, l = LineNext(l), ++count) {
+    if (count > doc->lines.count) return "the line list holds more lines than it counts";
+    if (LinePrev(l) != prev) return "a line's back link is not its predecessor" + At(l, count);
+    if (LineStoreOf(l) != doc->lineStore) return "a line of another store" + At(l, count);
+    if (l != first && l->type == LineType::TopOfFile) return "a second top of file" + At(l, count);
+    if (l->type == LineType::BottomOfFile && l != last) return "lines follow the bottom of file" + At(l, count);
+    if (l->length > l->capacity) return "a line's length lies outside its buffer" + At(l, count);
+    if (l->length > 0 && !l->text) return "a line has a length but no text" + At(l, count);
+
+    const LineType hexTypes[] = {LineType::HexHigh, LineType::HexLow, LineType::HexSep};
+    if (LineIsHexRow(l)) {
+      if (hexExpected == 0 && l->type == LineType::HexHigh && prev && !LineIsHexRow(prev)) hexExpected = 1;
+      if (hexExpected == 0 || l->type != hexTypes[hexExpected - 1])
+        return "a HEX row out of its place after its line" + At(l, count);
+      hexExpected = hexExpected == 3 ? 0 : hexExpected + 1;
+    } else if (hexExpected != 0) {
+      return "a line's HEX rows are incomplete" + At(l, count);
+    }
+    if (const char* label = LineGetLabel(l); label[0] == '.' && !labels.insert(label).second)
+      return std::string("two lines carry the label ") + label + At(l, count);
+    live->insert(l);
+  }
+  if (hexExpected != 0) return "the last line's HEX rows are incomplete";
+  if (std::string wrong = LineIndexCheck(doc); !wrong.empty()) return "line index: " + wrong;
+  if (count != doc->lines.count)
+    return "the line list counts " + std::to_string(doc->lines.count) + " lines but holds " + std::to_string(count);
+  const struct {
+    const Line* line;
+    const char* what;
+  } refs[] = {{doc->bndsLine, "BNDS line"}, {doc->maskLine, "MASK line"}, {doc->tabsLine, "TABS line"}};
+  for (const auto& r : refs) {
+    if (r.line && !live->count(r.line)) return std::string("the ") + r.what + " is no line of the document";
+  }
+  return {};
+}
 
 Line* DocFirstLine(const Document* doc) { return doc ? static_cast<Line*>(doc->lines.head) : nullptr; }
 

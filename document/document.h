@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/lists.h"
 #include "core/messagein.h"
@@ -100,6 +101,33 @@ struct Document {
   Line* tabsLine = nullptr;
   bool bndsEdited = false, maskEdited = false, tabsEdited = false;
 };
+
+// The document's file becomes the path: its directory is the path up to and
+// including its last '/', its display name the rest (the whole path when it
+// has no '/').
+void DocSetPath(Document* doc, std::string_view path);
+// The document belongs to the session, and takes the session's settings for
+// its files (ZSHOWEORTYPE, ZEDITWRITELOCK).
+void DocSetSession(Document* doc, Session* s);
+// Links the top-of-file line into the empty list; null without memory.
+Line* DocAddTopLine(Document* doc);
+// Opens the file at path as a document of the session that nothing shows: its
+// line store, the profile the path resolves to, the top of file and the load
+// (document/fileload.h). 0, or -1 when the file cannot be used (the message
+// was given); the document is to be released with DocRelease either way.
+int DocOpen(Document* doc, Session* s, std::string_view path);
+// Gives back everything the document holds: its profile, the UNDO journal
+// (with the deleted lines it keeps), its lines and their store, the reader
+// state of its file.
+void DocRelease(Document* doc);
+// The first broken invariant of the line list in words; empty when all hold:
+// the list is linked both ways and holds as many lines as it counts, the top
+// of file first and the bottom of file (when read) last; each line is of the
+// document's store and its length lies within its buffer; HEX rows come as
+// high, low and separator rows right after their line; no two lines carry the
+// same label; the line index agrees with the list; the special lines are
+// lines of the list. The lines found are added to live when it is given.
+std::string DocCheckInvariants(Document* doc, std::unordered_set<const Line*>* live = nullptr);
 
 Line* DocFirstLine(const Document* doc);
 

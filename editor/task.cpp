@@ -178,19 +178,10 @@ void UnlinkTask(Task* task) {
 void FreeTask(Task* task) {
   // A copy kept when a hang-up came is not needed once the text is saved.
   if (!task->modified) RecoveryForget(task);
-  FileProfileFree(task->session, task->profile);
-  task->profile = nullptr;
-  UndoJournalClear(task);  // frees the deleted lines the journal keeps
   while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
     PendingLineCmdRemove(task, entry);
   while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
-  // The records and loaded texts go with the store's slabs; only what the
-  // lines hold elsewhere is given back one by one.
-  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) LineFreeHeld(task, line);
-  task->lines = ListHeader{};
-  LineStoreDestroy(task->lineStore);
-  task->lineStore = nullptr;
-  TaskFileFree(task);
+  DocRelease(task);
   delete task;
 }
 
@@ -220,14 +211,6 @@ bool ConfirmUnsavable(Task* task, bool prompt) {
 // ---------------------------------------------------------------------------
 // Creation and end
 
-void TaskSetPath(Task* task, std::string_view path) {
-  if (!task) return;
-  task->path = std::string(path);
-  const std::size_t slash = task->path.rfind('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  task->directory = task->path.substr(0, name);
-  task->displayName = task->path.substr(name);
-}
 
 void TaskSetBrowse(Task* task, bool browse) {
   if (!task) return;
@@ -253,10 +236,8 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
   if (!s) return nullptr;
   auto* task = new (std::nothrow) Task{};
   if (!task) return nullptr;
-  task->session = s;
+  DocSetSession(task, s);
   task->cursorHScroll = VarIsTrue(s, "ZCURSOR.HSCROLL");
-  task->showEorType = VarIsTrue(s, "ZSHOWEORTYPE");
-  task->writeLock = VarIsTrue(s, "ZEDITWRITELOCK");
 
   TaskSetPath(task, path);
 
@@ -294,11 +275,8 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
 }
 
 int TaskInitLines(Task* task) {
-  static constexpr std::string_view kTop = "*** Top of File ***";
-  Line* top = LineNew(task, kTop.data(), static_cast<int>(kTop.size()));
+  Line* top = DocAddTopLine(task);
   if (!top) return -1;
-  LineSetType(top, LineType::TopOfFile);
-  TaskLinkLine(task, nullptr, top);
   int rc = OpenTaskFile(task);
   if (rc == 0) {
     TaskSetTopLine(task, top);

@@ -179,7 +179,7 @@ struct Task : TaskLink, Document {
 // The task's file becomes the path: its directory is the path up to and
 // including its last '/', its display name the rest (the whole path when it
 // has no '/').
-void TaskSetPath(Task* task, std::string_view path);
+inline void TaskSetPath(Task* task, std::string_view path) { DocSetPath(task, path); }
 // A browse task shows ZLCMDCOLS.BROWSE columns of prefix, an edit task
 // ZLCMDCOLS.EDIT.
 void TaskSetBrowse(Task* task, bool browse);
