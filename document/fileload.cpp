@@ -474,7 +474,7 @@ void AddLoadedRecord(Document* doc, const char* record, int length, int cobol) {
     }
   }
 
-  // Folding: the first piece is MaxRecLen long; in a COBOL task every further
+  // Folding: the first piece is MaxRecLen long; in a COBOL file every further
   // piece is six blanks (the sequence area) and the next MaxRecLen - 6 characters.
   const int continuation = cobol ? std::max(max - 6, 1) : max;
   std::string piece;

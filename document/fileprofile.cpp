@@ -338,7 +338,7 @@ void ForceRecLen(FileProfile& p, const FileProfile& read, int length) {
 }
 
 // What the file gets of the settings an override changed: its own values,
-// except those the task changed since. A record length raised past the file's
+// except those the document changed since. A record length raised past the file's
 // (a longer record met at load) is kept.
 ProfileLengths WrittenLengths(const FileProfile& p) {
   ProfileLengths now = LengthsOf(p);

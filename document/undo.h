@@ -1,9 +1,9 @@
-// The UNDO journal of a document: what the editing code records before it changes,
-// deletes or inserts a data line, so that UNDO can take it back.
+// The UNDO journal of a document: what the editing code records before it
+// changes, deletes or inserts a data line, so that UNDO can take it back.
 //
-// Entries carry the document's undo level at the time they were made; a modifying
-// command raises the level when it ends (TaskIncUndoLevel), so one UNDO takes
-// back everything one command did. The journal is newest first.
+// Entries carry the document's undo level at the time they were made; a
+// modifying command raises the level (undoLevel) when it ends, so one UNDO
+// takes back everything one command did. The journal is newest first.
 //
 // A document journals while it has its undo pool ("UNDOBLK"); without one the
 // recording functions do nothing. Ownership of lines:

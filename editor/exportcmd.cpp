@@ -13,6 +13,7 @@
 #include "dialogs/dialogs.h"
 #include "document/fileload.h"
 #include "document/fileprofile.h"
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
 #include "document/line.h"
 #include "editor/selection.h"
@@ -122,7 +123,7 @@ int ExportLines(Task* task, const std::string& path, ExportKind kind, Line* firs
     Box(s, errno == EEXIST ? "File exists, can not CREATE." : "EXPORT: unable to open file for write.");
     return -1;
   }
-  out.terminator = TaskRecordTerminator(task);
+  out.terminator = DocRecordTerminator(task);
   int err = WriteLines(task, &out, first, last);
   if (err == 0 && !out.file.Commit()) err = errno ? errno : EIO;
   if (err != 0) {

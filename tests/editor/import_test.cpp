@@ -8,6 +8,7 @@
 
 #include "editor/bounds.h"
 #include "editor/createreplace.h"
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
 #include "editor/linecmd.h"
 #include "document/undo.h"
