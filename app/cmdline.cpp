@@ -10,7 +10,7 @@
 #include "core/varstore.h"
 #include "editor/editcmd.h"
 #include "editor/fileopen.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "platform/os.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // What the benchmark programs share: a scratch directory holding the files
-// they load and the profiles to load them with, a session that loads them, a
-// child process to load them in, and another program run for comparison.
+// they load and the profiles to load them with, a child process to load them
+// in, and another program run for comparison (the session that loads them as
+// tasks is in benchsession.h).
 // Every .cpp here is a program of its own, so what they share lives in this
 // header.
 #pragma once
@@ -20,7 +21,6 @@
 #include "core/session.h"
 #include "core/textbuf.h"
 #include "core/varstore.h"
-#include "editor/task.h"
 
 extern char** environ;
 
@@ -72,26 +72,6 @@ struct BenchDir {
     }
     return p.string();
   }
-};
-
-// A session that loads with a profile of the directory, quietly (no title,
-// recent files or menus: only the load is timed); its tasks go with it.
-struct BenchSession {
-  Session s;
-
-  BenchSession(const BenchDir& files, const char* profile, bool virtualLoad, bool writeLock) {
-    VarSetValue(&s, "ZPATH.FILEPROFILES", files.Profiles().string());
-    VarSetValue(&s, "ZPROFILE", profile);
-    VarSetValue(&s, "ZEDITWRITELOCK", writeLock ? "TRUE" : "FALSE");
-    VarSetValue(&s, "ZEDITVIRTUALLOAD", virtualLoad ? "TRUE" : "FALSE");
-    s.quiet = true;
-  }
-  ~BenchSession() {
-    s.quiet = true;
-    while (Task* t = SessionGetCurrentTask(&s)) DestroyTask(t);
-  }
-  BenchSession(const BenchSession&) = delete;
-  BenchSession& operator=(const BenchSession&) = delete;
 };
 
 // What a child process reports back: the seconds it timed, a count to check

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "core/colors.h"
-#include "editor/clr.h"
-#include "editor/colorize.h"
-#include "editor/line.h"
+#include "document/clr.h"
+#include "document/colorize.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "editor/typing.h"
 

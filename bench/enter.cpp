@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "core/session.h"
 #include "editor/cursor.h"
 #include "editor/editwnd.h"
 #include "editor/entercycle.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/linecmd.h"
 #include "editor/commandids.h"
 #include "editor/scroll.h"
 #include "editor/task.h"
 #include "editor/typing.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless.h"
 #include "platform/canvas.h"

@@ -21,7 +21,9 @@
 #include <string>
 
 #include "bench/benchfiles.h"
-#include "editor/task.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "document/document.h"
 
 namespace {
 
@@ -52,19 +54,28 @@ Files& TheFiles() {
   return files;
 }
 
-// One load in a process of its own (see RunInChild): the time CreateTask takes
-// and the resident memory the load adds.
+// One load in a process of its own (see RunInChild): the time opening the
+// file as a document takes, and the resident memory the load adds. The
+// document library alone: no task, view or screen.
 bool LoadInChild(const char* profile, const std::string& path, bool virtualLoad, ChildResult& result) {
   return RunInChild(
       [&](ChildResult& r) {
         long before = ResidentKb();
-        BenchSession b(TheFiles().dir, profile, virtualLoad, true);
+        Session s;
+        VarSetValue(&s, "ZPATH.FILEPROFILES", TheFiles().dir.Profiles().string());
+        VarSetValue(&s, "ZPROFILE", profile);
+        VarSetValue(&s, "ZEDITWRITELOCK", "TRUE");
+        VarSetValue(&s, "ZEDITVIRTUALLOAD", virtualLoad ? "TRUE" : "FALSE");
+        s.quiet = true;
+        Document doc;
         auto start = std::chrono::steady_clock::now();
-        Task* task = CreateTask(&b.s, path, 0);
+        const int rc = DocOpen(&doc, &s, path);
         r.seconds = SecondsSince(start);
-        if (!task) return;
-        r.count = TaskGetLineCount(task);
-        r.residentKb = ResidentKb() - before;
+        if (rc == 0) {
+          r.count = doc.lines.count;
+          r.residentKb = ResidentKb() - before;
+        }
+        DocRelease(&doc);
       },
       result);
 }

@@ -19,12 +19,12 @@
 #include <fstream>
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "editor/change.h"
 #include "editor/filesave.h"
 #include "editor/find.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "bench/benchfiles.h"
-#include "editor/line.h"
+#include "bench/benchsession.h"
+#include "document/line.h"
 #include "editor/lineops.h"
 #include "editor/task.h"
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "core/varstore.h"
 #include "editor/cursor.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/paint.h"
 #include "editor/task.h"
 #include "platform/backend/backend.h"

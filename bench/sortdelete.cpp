@@ -19,13 +19,13 @@
 #include <fstream>
 #include <string>
 
-#include "bench/benchfiles.h"
+#include "bench/benchsession.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/locate.h"
 #include "editor/sort.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

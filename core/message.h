@@ -4,14 +4,11 @@
 
 #include <string_view>
 
+#include "core/messagein.h"
 #include "platform/msgbox.h"
 
 struct Session;
 struct Task;
-
-// Where a message goes: the message line (a box all the same when there is no
-// task, ZALLMSGPOPUP is TRUE or the line is too narrow), or a message box.
-enum class MessageIn { Line = 0, Box = 1 };
 
 int ShowMessage(Session* s, std::string_view text, MessageIn in);
 // A question in a message box over the main window; the observer sees it as a box.

@@ -109,7 +109,7 @@ struct Session {
   // place, so that what a save reports comes before anything after it.
   ReplacementBatch* replacements = nullptr;
   // While a file list FIND or CHANGE works on a file: the file profiles its
-  // run has read (editor/fileprofile.h), so that each is read once a run.
+  // run has read (document/fileprofile.h), so that each is read once a run.
   FileProfileCache* profileCache = nullptr;
 
   // The printer set-up: made by the first DIALOG PRNSETUP that is not

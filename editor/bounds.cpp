@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/message.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
 #include "editor/task.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
-#include "editor/clr.h"
+#include "document/clr.h"
 #include "filelist/dirlist.h"
 
 namespace {

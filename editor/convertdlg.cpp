@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "filelist/convert.h"
 #include "platform/os.h"
 

@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "dialogs/dialogs.h"
 #include "editor/exportcmd.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/lineops.h"
 #include "editor/task.h"
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "editor/editcmd.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
-#include "editor/lineindex.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
+#include "document/lineindex.h"
 #include "editor/linecmd.h"
 #include "editor/linenumbers.h"
 #include "editor/lineops.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

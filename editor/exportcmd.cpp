@@ -11,10 +11,11 @@
 #include "core/session.h"
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
-#include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileload.h"
+#include "document/fileprofile.h"
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/selection.h"
 #include "editor/task.h"
 #include "platform/heldfile.h"
@@ -122,7 +123,7 @@ int ExportLines(Task* task, const std::string& path, ExportKind kind, Line* firs
     Box(s, errno == EEXIST ? "File exists, can not CREATE." : "EXPORT: unable to open file for write.");
     return -1;
   }
-  out.terminator = TaskRecordTerminator(task);
+  out.terminator = DocRecordTerminator(task);
   int err = WriteLines(task, &out, first, last);
   if (err == 0 && !out.file.Commit()) err = errno ? errno : EIO;
   if (err != 0) {

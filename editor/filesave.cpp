@@ -17,10 +17,12 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "editor/editcmd.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "editor/fileopen.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
+#include "document/fileprofile.h"
+#include "document/recordwrite.h"
+#include "document/line.h"
 #include "editor/linenumbers.h"
 #include "editor/task.h"
 #include "editor/taskframe.h"
@@ -31,7 +33,6 @@
 
 namespace {
 
-int (*g_writeHook)(std::int64_t, std::size_t) = nullptr;
 
 constexpr char kEofChar = 0x1A;
 constexpr int kBackupMappings = 14;
@@ -40,13 +41,6 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 // The system's reason for a failure, as a paragraph of its own after the message.
 std::string Reason(int err) { return err != 0 ? "\n\n" + std::string(std::strerror(err)) : std::string(); }
-
-// The bytes written after each RECFM V record for a terminator name.
-std::string TerminatorBytes(std::string_view name) {
-  if (name == "LF") return "\n";
-  if (name == "CR") return "\r";
-  return "\r\n";
-}
 
 // Marks the task as being saved for as long as the save runs.
 class SavingMark {
@@ -149,118 +143,8 @@ void RefreshFileListEntry(Session* s, const std::string& path, const FileIdentit
 
 std::string NotWrittenText(const std::string& path, int err) { return Quoted(path) + " not written to disk." + Reason(err); }
 
-enum class Written { All, LineFailed, TooLong };
-
-// Writes every data line as a record of the file's format. `tooLong` gets the
-// number of the data line that holds text past the record length.
-Written WriteLines(Task* task, SaveFile* out, int* tooLong) {
-  Session* s = task->session;
-  const FileProfile* p = task->profile;
-  const int max = p->MaxRecLen;
-  const bool fixed = p->Recfm == 'F';
-  const bool ebcdic = p->CharsetFile == static_cast<int>(Charset::Ebcdic);
-  const auto display = static_cast<Charset>(p->CharsetDisplay);
-  // TABs are looked for in the file's own bytes when it is read, where an
-  // EBCDIC file has none; compressing its blanks would change its text.
-  const bool compress = !fixed && !ebcdic && p->TabsOut >= 1;
-  std::string translated, compressed;
-  int n = 0;
-  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line)) {
-    if (line->type != LineType::Data) continue;
-    ++n;
-    if ((fixed || p->BOOLpadblanks) && line->length < max) LinePad(task, line, max);
-    int length = line->length;
-    if (length > max) {
-      // Blanks past the record length are padding; anything else would be
-      // lost by writing the record cut.
-      for (int c = max; c < length; ++c) {
-        if (line->text[c] != ' ') {
-          *tooLong = n;
-          return Written::TooLong;
-        }
-      }
-      length = max;
-    }
-    if (!fixed && p->BOOLstripblanks) {
-      while (length > 0 && line->text[length - 1] == ' ') --length;
-    }
-    const char* data = line->text;
-    if (compress && length > 0) {
-      TabsCompress(compressed, std::string_view(data, static_cast<std::size_t>(length)), p->TabsOut);
-      data = compressed.data();
-      length = static_cast<int>(compressed.size());
-    }
-    if (ebcdic && length > 0) {
-      translated.resize(static_cast<std::size_t>(length));
-      if (CharsetTranslate(s, display, Charset::Ebcdic, data, translated.data(), length, fixed ? 'F' : 'V') < 0)
-        CharsetWarnUntranslatable(s, task->path, CharsetName(display), "EBCDIC", 1);
-      data = translated.data();
-    }
-    if (SaveWriteTerminator(p, out, data, length) != 0) return Written::LineFailed;
-  }
-  return Written::All;
-}
-
 }  // namespace
 
-std::string TaskRecordTerminator(Task* task) {
-  const TaskFile* f = TaskGetFile(task);
-  const FileProfile* p = TaskGetFileProfile(task);
-  if (f && !f->terminator.empty()) return TerminatorBytes(f->terminator);
-  return TerminatorBytes(p ? std::string_view(p->NewFileRecordTerminator) : std::string_view("LF"));
-}
-
-void SaveSetWriteHook(int (*hook)(std::int64_t, std::size_t)) { g_writeHook = hook; }
-
-int SaveWrite(SaveFile* file, const char* data, int length) {
-  if (!file || length < 0) return -1;
-  const auto size = static_cast<std::size_t>(length);
-  if (g_writeHook && g_writeHook(file->written, size) != 0) {
-    file->error = ENOSPC;  // as a full disk would answer
-    return -1;
-  }
-  if (!file->file.Write(data, size)) {
-    file->error = file->file.Error();
-    return -1;
-  }
-  file->written += length;
-  return 0;
-}
-
-int SaveWriteTerminator(const FileProfile* profile, SaveFile* file, const char* data, int length) {
-  if (length > 0 && SaveWrite(file, data, length) != 0) return -1;
-  if (profile->Recfm == 'F') return 0;
-  return SaveWrite(file, file->terminator.data(), static_cast<int>(file->terminator.size()));
-}
-
-void TabsCompress(std::string& out, std::string_view in, int width) {
-  out.clear();
-  if (width < 1) {
-    out.assign(in);
-    return;
-  }
-  const auto w = static_cast<std::size_t>(width);
-  std::size_t column = 0;
-  std::size_t i = 0;
-  while (i < in.size()) {
-    if (in[i] == ' ') {
-      std::size_t k = 0;
-      while (k < w && i + k < in.size() && in[i + k] == ' ') ++k;
-      // The blanks up to the tab position the run reaches, when it reaches
-      // one and they are two or more.
-      std::size_t stop = (column + k) / w * w;
-      if (stop >= column + 2) {
-        out.push_back('\t');
-        i += stop - column;
-        column = stop;
-        continue;
-      }
-    }
-    out.push_back(in[i]);
-    ++i;
-    ++column;
-  }
-}
 
 int SaveTask(Task* task, SaveFor why) {
   if (!task) return -1;
@@ -313,7 +197,7 @@ int SaveTask(Task* task, SaveFor why) {
   // which syncs it while the next files are written.
   ReplacementBatch* batch = why == SaveFor::End && task->quietSave ? s->replacements : nullptr;
   SaveFile out;
-  out.terminator = TaskRecordTerminator(task);
+  out.terminator = DocRecordTerminator(task);
   if (!(batch ? batch->Begin(out.file, path) : out.file.Begin(path)))
     return Refuse(task, "Unable to re-open " + Quoted(path) + " for write, use SAVEAS to save." + Reason(errno), MessageIn::Box);
 
@@ -325,7 +209,7 @@ int SaveTask(Task* task, SaveFor why) {
   if (p->NumberAuto == kNumberAutoFull && p->NumberType != kNumberNone) NumberLines(task);
 
   int tooLong = 0;
-  switch (WriteLines(task, &out, &tooLong)) {
+  switch (DocWriteRecords(task, &out, &tooLong)) {
     case Written::All: break;
     case Written::LineFailed: return Refuse(task, "File " + path + ", write error." + Reason(out.error), MessageIn::Box);
     case Written::TooLong:

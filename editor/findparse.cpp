@@ -10,9 +10,9 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/text.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/selection.h"
 #include "editor/task.h"
 

@@ -22,8 +22,8 @@
 #include "core/varstore.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/propsheet.h"
-#include "editor/clr.h"
-#include "editor/fileprofile.h"
+#include "document/clr.h"
+#include "document/fileprofile.h"
 #include "editor/task.h"
 #include "filelist/dirlist.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/task.h"
 
 struct Session;

@@ -6,9 +6,10 @@
 
 #include "core/lists.h"
 #include "core/message.h"
-#include "editor/fileload.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
 #include "editor/task.h"
 
 namespace {

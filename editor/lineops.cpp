@@ -7,13 +7,13 @@
 
 #include "core/message.h"
 #include "core/session.h"
-#include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileload.h"
+#include "document/fileprofile.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/linenumbers.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

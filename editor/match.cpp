@@ -5,7 +5,7 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/lineops.h"
 #include "editor/locate.h"
 #include "editor/task.h"

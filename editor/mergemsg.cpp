@@ -11,12 +11,13 @@
 #include "core/text.h"
 #include "core/varstore.h"
 #include "editor/editcmd.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/locate.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include "core/charset.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "editor/colorize.h"
+#include "document/colorize.h"
+#include "editor/colorizeline.h"
 #include "editor/editwnd.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/task.h"
 #include "platform/canvas.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/colors.h"
 #include "core/session.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "platform/codepage.h"
 
 struct Canvas;

@@ -7,9 +7,10 @@
 
 #include "core/charset.h"
 #include "core/session.h"
-#include "editor/fileload.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "platform/filereplace.h"
 #include "platform/ipc.h"

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "core/message.h"
-#include "editor/colorize.h"
+#include "document/colorize.h"
 #include "editor/cursor.h"
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 #include "editor/find.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/locate.h"
 #include "editor/selection.h"
 #include "editor/task.h"

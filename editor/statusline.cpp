@@ -6,8 +6,8 @@
 #include "editor/layout.h"
 #include "core/message.h"
 #include "core/session.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "platform/window.h"
 

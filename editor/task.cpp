@@ -17,27 +17,32 @@
 #include "core/session.h"
 #include "core/title.h"
 #include "core/varstore.h"
-#include "editor/clr.h"
-#include "editor/colorize.h"
+#include "document/clr.h"
+#include "document/colorize.h"
 #include "editor/editcmd.h"
-#include "editor/fileload.h"
-#include "editor/fileprofile.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
+#include "document/fileprofile.h"
 #include "editor/filesave.h"
-#include "editor/line.h"
-#include "editor/lineindex.h"
-#include "editor/linestore.h"
+#include "document/line.h"
+#include "document/lineindex.h"
+#include "document/linestore.h"
 #include "editor/taskframe.h"
 #include "editor/recovery.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 #include "filelist/filelist.h"
 #include "macro/macro.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 
 // The session's task list and the pending-command list take a record's address
-// for the address of its links.
-static_assert(std::is_standard_layout_v<Task>);
+// for the address of its links. A task is no standard-layout record (its
+// link and its document are bases of their own), but neither is virtual, and
+// the first base lies at its start.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(Task, link) == 0);
+#pragma GCC diagnostic pop
 static_assert(std::is_trivially_destructible_v<PendingLineCommand>);
 static_assert(offsetof(PendingLineCommand, links) == 0);
 static_assert(offsetof(RecordBuffer, links) == 0);
@@ -50,8 +55,7 @@ void DropLineReferences(Task* task, Line* line, Line* next) {
     if (row == line) row = nullptr;
   }
   for (Line** ref : {&task->insertFirst, &task->insertLast, &task->lastHitLine, &task->ClrCommentLine,
-                     &task->bndsLine, &task->maskLine, &task->tabsLine, &task->repositionTop,
-                     &task->repositionCursor}) {
+                     &task->repositionTop, &task->repositionCursor}) {
     if (*ref == line) *ref = nullptr;
   }
   // The selection runs from its first line up to the line after its last.
@@ -62,6 +66,56 @@ void DropLineReferences(Task* task, Line* line, Line* next) {
     task->selMode = kSelNone;
   }
 }
+
+// What the view and the pending commands do as the document's lines change.
+Task* TaskOf(Document* doc) { return static_cast<Task*>(doc); }
+
+void LineInserted(Document* doc, Line* before, Line* line) {
+  // The line takes the first row when `before` had it.
+  Task* task = TaskOf(doc);
+  if (before && task->rows[0] == before) task->rows[0] = line;
+}
+
+void LineLeaving(Document* doc, Line* line, Line* next) {
+  Task* task = TaskOf(doc);
+  Line* replacement = next ? next : LinePrev(line);
+  const bool wasTop = task->rows[0] == line;
+  TaskForgetLine(task, line);
+  DropLineReferences(task, line, next);
+  if (wasTop) task->rows[0] = replacement;
+}
+
+void LinesRemoved(Document* doc) {
+  Task* task = TaskOf(doc);
+  TaskFrameRebuild(task);
+  task->repaintPending = true;
+}
+
+void LineReturned(Document* doc, Line* line) {
+  Task* task = TaskOf(doc);
+  if (task->hexRows > 0 && LineNext(line)) TaskInsertHexRows(task, LineNext(line));
+}
+
+void LineRestored(Document* doc, Line* line, int column) {
+  Task* task = TaskOf(doc);
+  if (TaskGetCursorLine(task) != line) return;
+  if (column <= task->leftOffset) task->leftOffset = column - 1;
+  task->cursorCol = column + task->prefixWidth - task->leftOffset;
+  task->caretPending = true;
+}
+
+int CursorDataColumn(Document* doc) {
+  Task* task = TaskOf(doc);
+  return std::min(std::max(TaskGetCursorColumn(task), task->leftOffset + 1), 65535);
+}
+
+bool Ended(Document* doc) { return !TaskIsAlive(doc->session, TaskOf(doc)); }
+
+constexpr DocumentView kTaskView{LineInserted, LineLeaving,      LinesRemoved, LineReturned,
+                                 LineRestored, CursorDataColumn, Ended};
+
+// The library's messages are the session's.
+[[maybe_unused]] const bool kMessagesSet = (DocumentSetMessages(ShowMessage), true);
 
 // Whether the path lies in the installation's help directory (any case).
 bool UnderHelpDirectory(Session* s, std::string_view path) {
@@ -124,19 +178,10 @@ void UnlinkTask(Task* task) {
 void FreeTask(Task* task) {
   // A copy kept when a hang-up came is not needed once the text is saved.
   if (!task->modified) RecoveryForget(task);
-  FileProfileFree(task->session, task->profile);
-  task->profile = nullptr;
-  UndoJournalClear(task);  // frees the deleted lines the journal keeps
   while (auto* entry = static_cast<PendingLineCommand*>(ListFirst(&task->pendingLineCmds)))
     PendingLineCmdRemove(task, entry);
   while (auto* buffer = static_cast<RecordBuffer*>(ListPopHead(&task->recordBuffers))) MemFree(buffer);
-  // The records and loaded texts go with the store's slabs; only what the
-  // lines hold elsewhere is given back one by one.
-  for (Line* line = TaskGetFirstLine(task); line; line = LineNext(line)) LineFreeHeld(task, line);
-  task->lines = ListHeader{};
-  LineStoreDestroy(task->lineStore);
-  task->lineStore = nullptr;
-  TaskFileFree(task);
+  DocRelease(task);
   delete task;
 }
 
@@ -166,14 +211,6 @@ bool ConfirmUnsavable(Task* task, bool prompt) {
 // ---------------------------------------------------------------------------
 // Creation and end
 
-void TaskSetPath(Task* task, std::string_view path) {
-  if (!task) return;
-  task->path = std::string(path);
-  const std::size_t slash = task->path.rfind('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  task->directory = task->path.substr(0, name);
-  task->displayName = task->path.substr(name);
-}
 
 void TaskSetBrowse(Task* task, bool browse) {
   if (!task) return;
@@ -193,14 +230,14 @@ void TaskNoteRecentFile(Task* task, bool open) {
   }
 }
 
+Task::Task() { view = &kTaskView; }
+
 Task* CreateTask(Session* s, std::string_view path, int browse) {
   if (!s) return nullptr;
   auto* task = new (std::nothrow) Task{};
   if (!task) return nullptr;
-  task->session = s;
+  DocSetSession(task, s);
   task->cursorHScroll = VarIsTrue(s, "ZCURSOR.HSCROLL");
-  task->showEorType = VarIsTrue(s, "ZSHOWEORTYPE");
-  task->writeLock = VarIsTrue(s, "ZEDITWRITELOCK");
 
   TaskSetPath(task, path);
 
@@ -238,11 +275,8 @@ Task* CreateTask(Session* s, std::string_view path, int browse) {
 }
 
 int TaskInitLines(Task* task) {
-  static constexpr std::string_view kTop = "*** Top of File ***";
-  Line* top = LineNew(task, kTop.data(), static_cast<int>(kTop.size()));
+  Line* top = DocAddTopLine(task);
   if (!top) return -1;
-  LineSetType(top, LineType::TopOfFile);
-  TaskLinkLine(task, nullptr, top);
   int rc = OpenTaskFile(task);
   if (rc == 0) {
     TaskSetTopLine(task, top);
@@ -486,7 +520,7 @@ void TaskSetRowLine(Task* task, Line* line, int row) {
 // ---------------------------------------------------------------------------
 // Lines and counters
 
-Line* TaskGetFirstLine(Task* task) { return task ? static_cast<Line*>(task->lines.head) : nullptr; }
+Line* TaskGetFirstLine(Task* task) { return DocFirstLine(task); }
 Line* TaskGetLastLine(Task* task) { return task ? static_cast<Line*>(task->lines.tail) : nullptr; }
 int TaskGetLineCount(Task* task) { return task ? task->lines.count : 0; }
 
@@ -555,108 +589,6 @@ void TaskForgetBlockEnd(Task* task, Line* line) {
 
 void TaskIncChangeCount(Task* task) { ++task->changeCount; }
 void TaskIncUndoLevel(Task* task) { ++task->undoLevel; }
-
-void TaskLinkLine(Task* task, Line* before, Line* line) {
-  if (!task || !line) return;
-  ListHeader& list = task->lines;
-  const LineId id = LineStoreId(line);
-  if (before && list.head) {
-    Line* prev = LinePrev(before);
-    line->prev = before->prev;
-    line->next = LineStoreId(before);
-    before->prev = id;
-    if (prev)
-      prev->next = id;
-    else
-      list.head = line;
-  } else {
-    auto* tail = static_cast<Line*>(list.tail);
-    line->prev = tail ? LineStoreId(tail) : 0;
-    line->next = 0;
-    if (tail)
-      tail->next = id;
-    else
-      list.head = line;
-    list.tail = line;
-  }
-  ++list.count;
-  LineIndexInsert(task, line);
-}
-
-void TaskUnlinkLine(Task* task, Line* line) {
-  if (!task || !line) return;
-  LineIndexRemove(line);
-  ListHeader& list = task->lines;
-  Line* prev = LinePrev(line);
-  Line* next = LineNext(line);
-  if (prev)
-    prev->next = line->next;
-  else
-    list.head = next;
-  if (next)
-    next->prev = line->prev;
-  else
-    list.tail = prev;
-  line->next = line->prev = 0;
-  --list.count;
-}
-
-void TaskInsertLineBefore(Task* task, Line* before, Line* line) {
-  if (!task || !line) return;
-  // Nothing goes above the top-of-file line: a line asked for there goes below it.
-  if (before && before->type == LineType::TopOfFile) {
-    before = LineNext(before);
-    while (before && LineIsHexRow(before)) before = LineNext(before);
-  }
-  TaskLinkLine(task, before, line);
-  task->modified = true;
-  if (line->type == LineType::Data) {
-    task->renumberPending = true;
-    if (task->undoPool) UndoRecordInsert(task, line);
-  }
-  if (before && task->rows[0] == before) task->rows[0] = line;
-  ColorizeLine(task, line);
-}
-
-void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repaint repaint) {
-  if (!task) return;
-  bool deleted = false;
-  for (; line && count > 0; --count) {
-    Line* next = LineNext(line);
-    if (line->type == LineType::TopOfFile) {
-      line = next;
-      continue;
-    }
-    if (line->type == LineType::BottomOfFile) break;
-    TaskForgetLine(task, line);
-    const bool data = line->type == LineType::Data;
-    const bool journalled = data && task->undoPool;
-    if (data) {
-      task->modified = true;
-      task->renumberPending = true;
-      if (journalled) {
-        Line* comesBackBefore = next;
-        while (comesBackBefore && comesBackBefore->type != LineType::Data &&
-               comesBackBefore->type != LineType::BottomOfFile)
-          comesBackBefore = LineNext(comesBackBefore);
-        UndoRecordDelete(task, line, comesBackBefore);
-      }
-    }
-    Line* replacement = next ? next : LinePrev(line);
-    bool wasTop = task->rows[0] == line;
-    TaskUnlinkLine(task, line);
-    DropLineReferences(task, line, next);
-    if (wasTop) task->rows[0] = replacement;
-    if (lines == DeletedLines::Free && !journalled) LineFree(task, line);
-    deleted = true;
-    line = next;
-  }
-  if (deleted) ColorizeAfterRemoval(task, line);
-  if (deleted && repaint == Repaint::Now) {
-    TaskFrameRebuild(task);
-    task->repaintPending = true;
-  }
-}
 
 void PendingLineCmdRemove(Task* task, PendingLineCommand* entry) {
   if (!task || !entry) return;

@@ -1,7 +1,8 @@
-// Edit and browse tasks: one file opened in the editor, with everything that
-// belongs to it (its lines, its profile, the open file, the pending line
-// commands, the undo journal, the search record, the selection, the rows of
-// the screen and the cursor).
+// Edit and browse tasks: one file opened in the editor. A task is its
+// document (the lines, the profile, the open file, the undo journal: see
+// document/document.h) with the view of it (the rows of the screen, the
+// cursor, the selection) and its pending commands (the line commands, the
+// search record).
 //
 // A session keeps its tasks on a singly linked list whose head is the current
 // task; only the current task is shown. Lines enter and leave a task only
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "core/lists.h"
+#include "document/document.h"
 #include "editor/findoperands.h"
 
 struct Session;
@@ -86,55 +88,25 @@ struct RecordBuffer {
   char* data = nullptr;      // follows the header in the same block
 };
 
-struct Task {
+// The session's task list takes a task's address for the address of its
+// link: the link comes first.
+struct TaskLink {
   SListLink link;  // the session's task list
-  Session* session = nullptr;
+};
 
-  // ---- The document: the file, its lines and its profile, loading and
-  // saving, UNDO, SORT and the special lines.
-  std::string path;
-  std::string directory;    // the path up to and including its last '/'
-  std::string displayName;  // the path after its last '/'
-  FileProfile* profile = nullptr;
-  TaskFile* file = nullptr;
-  ListHeader lines;  // top of file, the loaded lines, the bottom of file once the end was read
+// A task is a document (its file, lines, profile, load and save state, UNDO,
+// SORT and the special lines) with its view and its pending commands.
+struct Task : TaskLink, Document {
+  Task();  // its document's view is the task's
+
   ListHeader recordBuffers;
-  LineStore* lineStore = nullptr;  // the records and loaded texts of its lines
-  TextArena* undoTexts = nullptr;    // the old texts of the journal's changed lines
-  int paddedCount = 0;     // RECFM F records of the load padded to the record length
-  int foldedCount = 0;     // pieces of long records cut off into further lines
-  int truncatedCount = 0;  // records of the load cut to the record length
-  int keystrokes = 0;
-  int changeCount = 0;
-  bool writeLock = false;
-  bool showEorType = false;
-  bool browse = false;
-  bool saveEnabled = false;
-  bool paddedLines = false;  // some line was padded by LinePad
-  bool findMarks = false;    // some line may carry a find mark (none while false)
-  bool modified = false;
   bool recentOpen = false;   // it marked its file open in the recent list
   std::string recoveryCopy;  // written when the program was being ended; "" when none
-  bool newFile = false;
-  bool newFileSaved = false;
-  bool renumberPending = false;
   bool quietSave = false;
   bool saving = false;  // a save of the task runs (its exit macro may run commands)
   bool mayEnd = false;
   bool endAfterMacro = false;  // ended by a running macro: ends once the outermost macro returns
   bool dead = false;  // ended: off the session's list, freed once the outermost loop is at the top
-  SListHeader undoJournal;
-  FIXEDMEMPOOL* undoPool = nullptr;  // "UNDOBLK" while UNDO keeps a journal for the task
-  int undoLevel = 0;
-  void* sortTree = nullptr;
-  VARMEMPOOL* sortVarPool = nullptr;
-  FIXEDMEMPOOL* sortFixedPool = nullptr;
-  std::array<int, 6> sortState{};
-  bool sortRunning = false;
-  Line* bndsLine = nullptr;
-  Line* maskLine = nullptr;
-  Line* tabsLine = nullptr;
-  bool bndsEdited = false, maskEdited = false, tabsEdited = false;
 
   // ---- The view: the rows shown, the cursor, the selection, the scroll
   // bars, colorization and what waits to be repainted.
@@ -171,7 +143,6 @@ struct Task {
   Line* ClrCommentLine = nullptr;
   int ClrCommentFg = 0, ClrCommentBg = 0;
   bool ClrCommentOpen = false;
-  bool ClrNulWarned = false;
   bool hexMode = false;  // set by HEX ON and OFF before they add or remove the HEX rows
   bool ruler = false;
   bool showEol = false;
@@ -188,7 +159,6 @@ struct Task {
   std::array<int, kBlockCounts> blockCounts{};
   Line* insertFirst = nullptr;
   Line* insertLast = nullptr;
-  bool shiftIncompleteShown = false;  // "Data shift incomplete." shown during the current block shift
   int createReplaceMode = 0;
   bool createReplaceWaiting = false;
   std::string createReplaceFile;
@@ -209,7 +179,7 @@ struct Task {
 // The task's file becomes the path: its directory is the path up to and
 // including its last '/', its display name the rest (the whole path when it
 // has no '/').
-void TaskSetPath(Task* task, std::string_view path);
+inline void TaskSetPath(Task* task, std::string_view path) { DocSetPath(task, path); }
 // A browse task shows ZLCMDCOLS.BROWSE columns of prefix, an edit task
 // ZLCMDCOLS.EDIT.
 void TaskSetBrowse(Task* task, bool browse);
@@ -300,22 +270,15 @@ void TaskClearBlock(Task* task, BlockKind kind);
 void TaskIncChangeCount(Task* task);
 void TaskIncUndoLevel(Task* task);
 
-// Links the line into the list before `before` (null: at the end) and into the
-// line index, and no more (the load, the HEX rows); UnlinkLine takes it out.
-void TaskLinkLine(Task* task, Line* before, Line* line);
-void TaskUnlinkLine(Task* task, Line* line);
-// Inserts the line before `before`, marking the task modified; a data line
-// marks the ordinals stale and is journalled. The line takes the first row
-// when `before` had it.
-void TaskInsertLineBefore(Task* task, Line* before, Line* line);
-// What becomes of the lines TaskDeleteLine takes out: freed (except those the
-// UNDO journal keeps), or kept by the caller, who links them elsewhere.
-enum class DeletedLines { Free, Keep };
-// Whether the frame is rebuilt and repainted at once, or left for the caller.
-enum class Repaint { Now, Later };
-// Deletes up to count lines from the line on, keeping the modified flag, the
-// ordinals, the UNDO journal, the pending line commands and the top row right.
-void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repaint repaint);
+// A task's lines come and go as its document's (document/document.h); the
+// task, as the document's view, keeps its rows, the first row, its pending
+// line commands and its selection right as they do.
+inline void TaskLinkLine(Task* task, Line* before, Line* line) { DocLinkLine(task, before, line); }
+inline void TaskUnlinkLine(Task* task, Line* line) { DocUnlinkLine(task, line); }
+inline void TaskInsertLineBefore(Task* task, Line* before, Line* line) { DocInsertLineBefore(task, before, line); }
+inline void TaskDeleteLine(Task* task, Line* line, int count, DeletedLines lines, Repaint repaint) {
+  DocDeleteLine(task, line, count, lines, repaint);
+}
 
 // Unlinks and frees an entry of the pending line commands.
 void PendingLineCmdRemove(Task* task, PendingLineCommand* entry);

@@ -7,10 +7,10 @@
 struct Task;
 
 // The first broken invariant described in words; empty when all hold:
-//  - the line list is linked both ways and holds as many lines as it counts,
-//    the top of file first and the bottom of file (when read) last;
-//  - each line's length lies within its buffer;
-//  - no two lines carry the same label;
+//  - those of its document's lines (DocCheckInvariants): the line list is
+//    linked both ways and holds as many lines as it counts, the top of file
+//    first and the bottom of file (when read) last; each line's length lies
+//    within its buffer; no two lines carry the same label;
 //  - data lines carry consecutive ordinals after the top of file's (unless a
 //    renumbering is pending);
 //  - pending line commands, block ends, labelled special lines, the rows of

@@ -10,9 +10,10 @@
 #include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "editor/colorize.h"
-#include "editor/fileload.h"
-#include "editor/line.h"
+#include "document/colorize.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
+#include "document/line.h"
 #include "editor/task.h"
 
 namespace {

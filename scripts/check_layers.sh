@@ -27,7 +27,7 @@ for i in "${!libs[@]}"; do
 done
 
 # Includes: the folders in layer order; each may include its own and those before it.
-folders=(platform core dialogs filelist macro editor app)
+folders=(platform core document dialogs filelist macro editor app)
 for i in "${!folders[@]}"; do
   above=$(IFS='|'; echo "${folders[*]:$((i + 1))}")
   [ -n "$above" ] || continue
@@ -38,10 +38,18 @@ for i in "${!folders[@]}"; do
     status=1
   fi
 done
+# The document knows nothing of the screen: no windows, frames, menus or boxes
+# (what it tells the user goes up through the one function the editor gives it).
+found=$(grep -rnE '#include "(platform/(window|dialog|menu|msgbox|controls|termwindows|toolbar|scrollbar|listbox|combobox|editfield|canvas)|core/(frames|mainwnd|message|title))\.h"' "$src/document" || true)
+if [ -n "$found" ]; then
+  echo "layer check: document/ includes the window layer's windows, frames, menus or boxes:" >&2
+  echo "$found" | sed 's/^/  /' >&2
+  status=1
+fi
 # The setup tools stand beside the program: they use platform alone, and
 # nothing of the program uses them.
-found=$(grep -rnE '#include "(core|dialogs|filelist|macro|editor|app)/' "$src/setup" || true)
-found+=$(grep -rnE '#include "setup/' "$src"/{platform,core,dialogs,filelist,macro,editor,app} || true)
+found=$(grep -rnE '#include "(core|document|dialogs|filelist|macro|editor|app)/' "$src/setup" || true)
+found+=$(grep -rnE '#include "setup/' "$src"/{platform,core,document,dialogs,filelist,macro,editor,app} || true)
 if [ -n "$found" ]; then
   echo "layer check: setup/ uses the program, or the program uses setup/:" >&2
   echo "$found" | sed 's/^/  /' >&2

@@ -471,7 +471,7 @@ namespace {
 // a message read as a blank, as the help writes it.
 std::string ProgramTexts() {
   std::string texts;
-  for (const char* folder : {"app", "core", "dialogs", "editor", "filelist", "macro", "platform"}) {
+  for (const char* folder : {"app", "core", "document", "dialogs", "editor", "filelist", "macro", "platform"}) {
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::string(KOV_SOURCE_DIR "/") + folder)) {
       const std::string ext = entry.path().extension().string();

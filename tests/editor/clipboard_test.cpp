@@ -12,6 +12,7 @@
 
 #include "editor/editcmd.h"
 #include "editor/exportcmd.h"
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
 #include "editor/find.h"
 #include "editor/linecmd.h"

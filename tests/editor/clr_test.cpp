@@ -1,7 +1,7 @@
 // Colorization types: reading `.clr` text into its record (every keyword,
 // every message, duplicates and limits), writing it back, and finding the
 // files along ZPATH.COLORIZATION.
-#include "editor/clr.h"
+#include "document/clr.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "core/varstore.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/dlgrun.h"
-#include "editor/clr.h"
+#include "document/clr.h"
 #include "editor/clrdialogs.h"
 #include "dialog_task_fixture.h"
 

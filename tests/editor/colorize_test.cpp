@@ -1,7 +1,8 @@
 // Colouring lines: every kind of token of a word type, comments across lines
 // (and undone by deletes), case rules, long lines, field types, X'00' lines,
 // and the lines of a task kept in the colours of their text as it stands.
-#include "editor/colorize.h"
+#include "document/colorize.h"
+#include "editor/colorizeline.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "core/colors.h"
-#include "editor/clr.h"
+#include "document/clr.h"
 #include "editor/editcmd.h"
 #include "editor/typing.h"
 #include "tests/editor/task_fixture.h"

@@ -13,7 +13,7 @@
 #include "editor/editcmd.h"
 #include "editor/edittable.h"
 #include "editor/fileopen.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/fpdialogs.h"
 #include "editor/task.h"
 #include "filelist/filelist.h"

@@ -1,7 +1,8 @@
 // Loading files into tasks: record terminators, the end-of-file character,
 // record formats V and F, character sets, tabs, blanks, long records, chunked
 // loading, and the ways an open can fail.
-#include "editor/fileload.h"
+#include "document/fileload.h"
+#include "editor/taskload.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // compression, backups, the check for files changed by other programs, the
 // replacement that leaves the old file or the new one whatever happens, the
 // exit macro's limits, SAVE, SAVEAS and END.
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
 
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/dlgrun.h"
 #include "dialogs/propsheet.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/fpdialogs.h"
 #include "dialog_task_fixture.h"
 

@@ -8,9 +8,11 @@
 
 #include "editor/bounds.h"
 #include "editor/createreplace.h"
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
 #include "editor/linecmd.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "platform/heldfile.h"
 #include "task_fixture.h"
 

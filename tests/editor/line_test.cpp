@@ -1,14 +1,14 @@
-#include "editor/line.h"
+#include "document/line.h"
 
 #include <string>
 #include <vector>
 
 #include "core/lists.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/find.h"
-#include "editor/linestore.h"
+#include "document/linestore.h"
 #include "editor/task.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 #include "task_fixture.h"
 
 #if defined(KOV_SANITIZE)

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "editor/linecmd.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "task_fixture.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "editor/find.h"
 #include "editor/linecmd.h"
 #include "editor/lineops.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "task_fixture.h"
 
 namespace {

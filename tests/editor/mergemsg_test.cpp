@@ -8,7 +8,8 @@
 
 #include "editor/editcmd.h"
 #include "editor/locate.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "task_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "editor/find.h"
 #include "editor/lineops.h"
 #include "editor/typing.h"
-#include "editor/undo.h"
+#include "document/undo.h"
 #include "task_fixture.h"
 
 namespace {

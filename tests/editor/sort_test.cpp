@@ -10,7 +10,8 @@
 
 #include "editor/filesave.h"
 #include "editor/find.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "task_fixture.h"
 
 namespace {

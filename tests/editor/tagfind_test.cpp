@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/clr.h"
+#include "document/clr.h"
 #include "editor/editcmd.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "task_fixture.h"
 
 namespace {

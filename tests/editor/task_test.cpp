@@ -13,7 +13,7 @@
 #include "core/mainwnd.h"
 #include "core/mempool.h"
 #include "core/registry.h"
-#include "editor/lineindex.h"
+#include "document/lineindex.h"
 #include "macro/macro.h"
 #include "platform/window.h"
 #include "task_fixture.h"

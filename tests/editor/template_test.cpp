@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "dialog_task_fixture.h"
 
 namespace {

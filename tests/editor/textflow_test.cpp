@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 #include "task_fixture.h"
 
 namespace {

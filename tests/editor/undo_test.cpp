@@ -1,6 +1,7 @@
 // The UNDO journal: each kind of change taken back level by level, the UNDO
 // command's operands, UNDO ON and OFF per task, and who frees a deleted line.
-#include "editor/undo.h"
+#include "document/undo.h"
+#include "editor/undocmd.h"
 
 #include <cstring>
 #include <functional>
@@ -12,7 +13,8 @@
 #include "editor/entercycle.h"
 #include "editor/findparse.h"
 #include "editor/linecmd.h"
-#include "editor/linestore.h"
+#include "editor/taskload.h"
+#include "document/linestore.h"
 #include "editor/lineops.h"
 #include "editor/typing.h"
 #include "task_fixture.h"

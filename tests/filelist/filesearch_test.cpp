@@ -18,6 +18,7 @@
 #include "core/varstore.h"
 #include "filelist/filelist.h"
 #include "filelist/filelistrows.h"
+#include "document/recordwrite.h"
 #include "editor/filesave.h"
 #include "filelist/filesearch.h"
 #include "platform/backend/headless.h"

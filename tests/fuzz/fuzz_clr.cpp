@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/clr.h"
-#include "editor/colorize.h"
+#include "document/clr.h"
+#include "document/colorize.h"
 
 namespace {
 

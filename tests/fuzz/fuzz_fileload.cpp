@@ -7,9 +7,26 @@
 //   bytes 1-2: the record length (small ones most often);
 //   byte 3: bits 0-3 TabsIn, bits 4-5 the sequence-number type, bit 6 the
 //           display character set, bit 7 load in chunks (virtual load).
-#include "tests/fuzz/fuzz_session.h"
+// The file is opened as a document alone, with no task, view or screen.
+#include <cstdio>
 
-#include "editor/fileload.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "document/document.h"
+#include "document/fileload.h"
+#include "tests/fuzz/fuzz_files.h"
+
+namespace {
+
+// Stops the run with the broken invariant when there is one.
+void Check(Document* doc) {
+  const std::string broken = DocCheckInvariants(doc);
+  if (broken.empty()) return;
+  std::fprintf(stderr, "document invariant broken: %s\n", broken.c_str());
+  std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
@@ -34,13 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   profile += "TabsIn=" + std::to_string((more & 15) % 10) + "\n";
   profile += std::string("NumberType=") + kNumberTypes[(more >> 4) & 3] + "\n";
 
-  FuzzSession fs;
-  if (more & 0x80) VarSetValue(fs.s, "ZEDITVIRTUALLOAD", "TRUE");
-  Task* task = fs.Open(profile, FuzzText(data + 4, size - 4));
-  FuzzCheckTask(task);
-  if (task) {
-    TaskLoadAll(task);
-    FuzzCheckTask(task);
+  Session s;
+  s.varStore = VarStoreCreate();
+  VarSetValue(&s, "ZPATH.FILEPROFILES", (FuzzDir() / "profiles").string());
+  VarSetValue(&s, "ZEDITWRITELOCK", "FALSE");
+  VarSetValue(&s, "ZEDITVIRTUALLOAD", more & 0x80 ? "TRUE" : "FALSE");
+  VarSetValue(&s, "ZPROFILE", "FUZZ");
+  FuzzWriteFile("profiles/FUZZ.fp", profile);
+  Document doc;
+  if (DocOpen(&doc, &s, FuzzWriteFile("f.txt", FuzzText(data + 4, size - 4))) == 0) {
+    Check(&doc);
+    while (LoadNextChunk(&doc) == 1) {
+    }
+    Check(&doc);
   }
+  DocRelease(&doc);
   return 0;
 }

@@ -6,7 +6,7 @@
 //   bytes 1-2: the record length (small ones most often).
 #include <sstream>
 
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 #include "editor/printcmd.h"
 #include "tests/fuzz/fuzz_session.h"
 

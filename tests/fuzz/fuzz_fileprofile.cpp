@@ -1,19 +1,25 @@
 // A file profile (.fp) as the editor reads it. What is read is written back,
-// and reading and writing that again gives the same file.
-#include "tests/fuzz/fuzz_session.h"
+// and reading and writing that again gives the same file. The document
+// library alone reads and writes it.
+#include <cstdio>
 
-#include "editor/fileprofile.h"
+#include "core/session.h"
+#include "core/varstore.h"
+#include "document/fileprofile.h"
+#include "tests/fuzz/fuzz_files.h"
 #include "tests/support/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzSession fs;
+  Session s;
+  s.varStore = VarStoreCreate();
+  VarSetValue(&s, "ZPATH.FILEPROFILES", (FuzzDir() / "profiles").string());
   FuzzWriteFile("profiles/FUZZ.fp", FuzzText(data, size));
   std::string written[2];
   for (std::string& text : written) {
-    FileProfile* p = ReadFileProfile(fs.s, "FUZZ");
+    FileProfile* p = ReadFileProfile(&s, "FUZZ");
     p->readIncomplete = false;
-    if (WriteFileProfile(fs.s, p, 0) != 0) __builtin_trap();
-    FileProfileFree(fs.s, p);
+    if (WriteFileProfile(&s, p, 0) != 0) __builtin_trap();
+    FileProfileFree(&s, p);
     text = ReadAll(FuzzDir() / "profiles" / "FUZZ.fp");
   }
   if (written[0] != written[1]) {

@@ -5,7 +5,7 @@
 // task's invariants hold after each ENTER.
 #include "tests/fuzz/fuzz_session.h"
 
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/linecmd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

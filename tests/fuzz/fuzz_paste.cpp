@@ -5,7 +5,7 @@
 #include "tests/fuzz/fuzz_session.h"
 
 #include "editor/clipboard.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/linecmd.h"
 #include "platform/clipboard.h"
 

@@ -1,6 +1,6 @@
-// What the fuzz targets share: a scratch directory for the process, a session
-// with a variable store and file profiles in that directory, and a file to
-// open as a task. Messages go nowhere; a broken task invariant aborts.
+// What the fuzz targets of the editor share: a session with a variable store
+// and file profiles in the process's scratch directory (fuzz_files.h), and a
+// file to open as a task. Messages go nowhere; a broken task invariant aborts.
 #pragma once
 
 #include <signal.h>
@@ -29,34 +29,7 @@
 #include "editor/edittable.h"
 #include "editor/task.h"
 #include "editor/taskcheck.h"
-#include "tests/support/tempdir.h"
-
-// The directory every input of this process writes its files in; removed
-// when the process ends normally, or by the next fuzz target to start when
-// libFuzzer ended a run that found something without that.
-inline const std::filesystem::path& FuzzDir() {
-  // Made once and never destroyed: the removal at exit still reads it.
-  static const std::filesystem::path* const dir = [] {
-    const auto* d = new std::filesystem::path(MakeProcessTempDir("kov-fuzz-"));
-    std::filesystem::create_directories(*d / "profiles");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(FuzzDir(), ignored);
-    });
-    return d;
-  }();
-  return *dir;
-}
-
-inline std::string FuzzWriteFile(const std::string& name, std::string_view bytes) {
-  const std::filesystem::path p = FuzzDir() / name;
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return p.string();
-}
-
-inline std::string_view FuzzText(const std::uint8_t* data, std::size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+#include "tests/fuzz/fuzz_files.h"
 
 // A small numbered task the command targets work on, and its profile.
 inline constexpr std::string_view kFuzzTaskProfile = "Recfm=Variable\nMaxRecLen=40\nTabsIn=0\nNumberType=STD\n";

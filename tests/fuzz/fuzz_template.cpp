@@ -6,7 +6,7 @@
 #include "tests/fuzz/fuzz_session.h"
 
 #include "editor/editcmd.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/template.h"
 
 namespace {

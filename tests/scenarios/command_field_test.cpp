@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "core/session.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "platform/combobox.h"
 #include "tests/support/driver.h"

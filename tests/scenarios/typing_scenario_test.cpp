@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/session.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "editor/task.h"
 #include "tests/support/driver.h"
 #include "tests/support/text.h"

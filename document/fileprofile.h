@@ -1,5 +1,5 @@
 // File profiles: the settings of one file type, kept in the text file
-// <TYPE>.fp along ZPATH.FILEPROFILES. Each task reads and owns a copy.
+// <TYPE>.fp along ZPATH.FILEPROFILES. Each document reads and owns a copy.
 //
 // The .fp file holds lines of a keyword, blanks or '=' and a value; "//"
 // lines and empty lines are comments. Keywords and values are compared
@@ -62,7 +62,7 @@ struct FileProfile {
   int BOOLautoincreasenotify = 0;
   int BOOLbackup = 0;
   int BOOLlock = 0;
-  int caps = 0;  // caps in effect for the task (CapsMode decided at open, CAPS)
+  int caps = 0;  // caps in effect for the document (CapsMode decided at open, CAPS)
   int BOOLeofread = 0;
   int BOOLeofwrite = 0;
   int BOOLtruncate = 0;
@@ -82,7 +82,7 @@ struct FileProfile {
   bool readIncomplete = false;
   // A record length from the command line (ZMAXRECLEN) stood in for the
   // file's: the file's own values of what it changed, and the values it gave.
-  // A write keeps the file's values for whatever the task has not changed
+  // A write keeps the file's values for whatever the document has not changed
   // since, so that the override never becomes the file's.
   bool recLenForced = false;
   ProfileLengths fileLengths, forcedLengths;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/message.h"
 #include "core/session.h"
-#include "editor/clr.h"
+#include "document/clr.h"
+#include "document/document.h"
 #include "core/searchpath.h"
 
 namespace {
@@ -26,13 +26,13 @@ ClrDef* ClrRead(Session* s, std::string_view typeName) {
   const bool readError = std::ferror(file.get()) != 0;
   file.Close();
   if (readError) {
-    ShowMessage(s, "Colorization file " + fileName + " could not be read.", MessageIn::Box);
+    DocumentMessage(s, "Colorization file " + fileName + " could not be read.", MessageIn::Box);
     return nullptr;
   }
   bool shown = s ? s->clrWordBeforeSetShown : false;
   ClrParseResult result = ClrParse(typeName, fileName, text, &shown);
   if (s) s->clrWordBeforeSetShown = shown;
-  for (const std::string& m : result.messages) ShowMessage(s, m, MessageIn::Box);
+  for (const std::string& m : result.messages) DocumentMessage(s, m, MessageIn::Box);
   return result.def.release();
 }
 
@@ -46,5 +46,5 @@ void ClrWrite(Session* s, const ClrDef* def) {
     ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
     ok = file.Close() && ok;
   }
-  if (!ok) ShowMessage(s, "Unable to open '" + fileName + "' for write.", MessageIn::Box);
+  if (!ok) DocumentMessage(s, "Unable to open '" + fileName + "' for write.", MessageIn::Box);
 }

@@ -1,4 +1,4 @@
-// Loading a task's file, and the formats of the edited files.
+// Loading a document's file, and the formats of the edited files.
 //
 // Record format V: records end with CR LF, LF or CR (mixed as they come); the
 // first terminator met is the one a save writes. A CR followed by a form feed,
@@ -17,8 +17,9 @@
 // profile says; every record changed so is counted and reported.
 //
 // Files are read in chunks of at least 120 records; with ZEDITVIRTUALLOAD
-// "TRUE" only the first chunk is read when the task is made, and everything
-// that needs the whole file calls LoadNextChunk until it returns 0.
+// "TRUE" only the first chunk is read when the file is opened, and everything
+// that needs the whole file calls LoadNextChunk until it returns 0 (the
+// editor's TaskLoadAll, editor/taskload.h).
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,7 @@
 
 #include "platform/heldfile.h"
 
-struct Session;
-struct Task;
+struct Document;
 
 inline constexpr int kLoadChunkRecords = 120;
 inline constexpr int kLoadRecordMax = 64000;   // a longer record continues as the next one
@@ -36,9 +36,9 @@ inline constexpr int kLoadReadBuffer = 65536;  // bytes read at once in RECFM V
 inline constexpr int kLoadBlockMin = 4096;     // RECFM F blocks
 inline constexpr int kLoadBlockMax = 65536;
 
-// The reader state of a task's file.
+// The reader state of a document's file.
 struct TaskFile {
-  HeldFile stream;  // closed while the task does not hold the file
+  HeldFile stream;  // closed while the document does not hold the file
   std::vector<char> buffer;  // RECFM V: the read buffer; RECFM F: the block
   int filled = 0;            // bytes in the buffer from the last read
   int consumed = 0;          // bytes of the buffer already delivered (RECFM V)
@@ -55,30 +55,21 @@ struct TaskFile {
   std::string work1, work2;  // translation and tab expansion
 };
 
-// Opens the task's file and loads it (its first chunk under virtual load): 0,
-// or -1 when the file cannot be used (the message has been shown and the file
-// is closed).
-int OpenTaskFile(Task* task);
+// Opens the document's file and loads it (its first chunk under virtual
+// load): 0, or -1 when the file cannot be used (the message has been shown and
+// the file is closed) or the document's holder ended it under a message.
+int DocOpenFile(Document* doc);
 // Loads the next chunk: 1 while records remain, 0 once the end was reached
-// (or when the task has no open file or profile).
-int LoadNextChunk(Task* task);
-// Loads the rest of the file. Once it takes a while, a progress window shows
-// how far it got; ESC stops it (unless stop says Never) with the lines read
-// kept and the rest loadable later, says so, and the result is false: the
-// command that needed the whole file is not to go on. True when the file is
-// loaded whole (or nothing was left to load, or a read error ended it).
-enum class LoadStop { OnEscape, Never };
-bool TaskLoadAll(Task* task, LoadStop stop = LoadStop::OnEscape);
-// One step of loading ahead while the program is idle: a few chunks of the
-// first task whose file is not loaded whole, for a few milliseconds, so that
-// a key waits no longer than that. False once every file is whole.
-bool LoadAheadStep(Session* s);
+// (or when the document has no open file or profile).
+int LoadNextChunk(Document* doc);
+// Whether the document's file is open with records left to read.
+bool DocCanLoad(const Document* doc);
 // The next byte of the file through the read buffer; at the end (or on a read
 // error) the end-reached flag is set and 0 is returned.
-int TaskFileReadByte(Task* task);
+int TaskFileReadByte(Document* doc);
 // Turns one RECFM V record into data lines and appends them.
-void AddLoadedRecord(Task* task, const char* record, int length, int cobol);
+void AddLoadedRecord(Document* doc, const char* record, int length, int cobol);
 // Closes the file when it is open; the rest of the reader state stays.
-void TaskFileClose(Task* task);
+void TaskFileClose(Document* doc);
 // Frees the reader state (closing the file).
-void TaskFileFree(Task* task);
+void TaskFileFree(Document* doc);

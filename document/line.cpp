@@ -1,4 +1,4 @@
-#include "editor/line.h"
+#include "document/line.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,15 +8,14 @@
 #include <type_traits>
 
 #include "core/mempool.h"
-#include "core/message.h"
 #include "core/session.h"
 #include "core/textbuf.h"
-#include "editor/colorize.h"
-#include "editor/fileprofile.h"
-#include "editor/lineindex.h"
-#include "editor/linestore.h"
-#include "editor/task.h"
-#include "editor/undo.h"
+#include "document/colorize.h"
+#include "document/document.h"
+#include "document/fileprofile.h"
+#include "document/lineindex.h"
+#include "document/linestore.h"
+#include "document/undo.h"
 
 // Lines sit in the slabs of their store, which never destroys them.
 static_assert(std::is_standard_layout_v<Line>);
@@ -26,22 +25,23 @@ static_assert(sizeof(Line) == 32);
 
 namespace {
 
-Session* SessionOf(Task* task) { return task ? TaskGetSession(task) : nullptr; }
-FileProfile* ProfileOf(Task* task) { return task ? TaskGetFileProfile(task) : nullptr; }
+Session* SessionOf(Document* doc) { return doc ? doc->session : nullptr; }
+FileProfile* ProfileOf(Document* doc) { return doc ? doc->profile : nullptr; }
+LineStore* StoreOf(Document* doc) { return doc ? doc->lineStore : nullptr; }
 
 struct Bounds {
   int left, right;
   bool Valid() const { return left >= 1 && right >= left; }
 };
 
-Bounds BoundsOf(Task* task) {
-  const FileProfile* p = ProfileOf(task);
+Bounds BoundsOf(Document* doc) {
+  const FileProfile* p = ProfileOf(doc);
   return {FileProfileGetBoundsLeft(p), FileProfileGetBoundsRight(p)};
 }
 
-void ShowBox(Task* task, std::string_view text) { ShowMessage(SessionOf(task), text, MessageIn::Box); }
+void ShowBox(Document* doc, std::string_view text) { DocumentMessage(SessionOf(doc), text, MessageIn::Box); }
 
-void Recolour(Task* task, Line* line) { ColorizeLine(task, line); }
+void Recolour(Document* doc, Line* line) { ColorizeLine(doc, line); }
 
 bool Blank(const Line* line, int column) { return line->text[column - 1] == ' '; }
 
@@ -154,9 +154,9 @@ void DataShiftRightPass(Line* line, Bounds b, int& n) {
   }
 }
 
-void DataShift(Task* task, Line* line, int n, bool left) {
+void DataShift(Document* doc, Line* line, int n, bool left) {
   if (!line || n < 1) return;
-  Bounds b = BoundsOf(task);
+  Bounds b = BoundsOf(doc);
   if (!b.Valid()) return;
   bool padded = false;
   bool journalled = false;
@@ -166,11 +166,11 @@ void DataShift(Task* task, Line* line, int n, bool left) {
       break;
     }
     if (!journalled) {
-      LineJournalChange(task, line);
+      LineJournalChange(doc, line);
       journalled = true;
     }
     if (line->length < b.right) {
-      LinePad(task, line, b.right);
+      LinePad(doc, line, b.right);
       if (line->length < b.right) break;
       padded = true;
     }
@@ -181,20 +181,20 @@ void DataShift(Task* task, Line* line, int n, bool left) {
       DataShiftRightPass(line, b, n);
     if (n == before) break;
   }
-  if (padded) LineTrimTrailing(task, line);
-  Recolour(task, line);
+  if (padded) LineTrimTrailing(doc, line);
+  Recolour(doc, line);
   if (n > 0) {
     line->error = 1;
-    if (task && !task->shiftIncompleteShown) {
-      task->shiftIncompleteShown = true;
-      ShowBox(task, "Data shift incomplete.");
+    if (doc && !doc->shiftIncompleteShown) {
+      doc->shiftIncompleteShown = true;
+      ShowBox(doc, "Data shift incomplete.");
     }
   }
 }
 
-void ChangeCase(Task* task, Line* line, bool upper) {
+void ChangeCase(Document* doc, Line* line, bool upper) {
   if (!line || !line->text || line->length == 0) return;
-  Bounds b = BoundsOf(task);
+  Bounds b = BoundsOf(doc);
   if (!b.Valid() || line->length < b.left) return;
   int end = std::min(b.right, int{line->length});
   char from = upper ? 'a' : 'A';
@@ -205,7 +205,7 @@ void ChangeCase(Task* task, Line* line, bool upper) {
     if (ch < from || ch > from + 25) continue;
     // The journal may give the line a text of its own: write only after it.
     if (!journalled) {
-      LineJournalChange(task, line);
+      LineJournalChange(doc, line);
       journalled = true;
     }
     line->text[c - 1] = static_cast<char>(ch - from + to);
@@ -240,9 +240,9 @@ Line* NumberedFrom(Line* from, int start, int width) {
 
 // The number for a line after previous and before the numbered line `after`
 // (null: none follows); -1 for a field outside the widths that are written.
-long long SeqNumberValueBefore(Task* task, Line* previous, Line* after, int start, int width) {
+long long SeqNumberValueBefore(Document* doc, Line* previous, Line* after, int start, int width) {
   if (width < 4 || width > 8 || start < 0) return -1;
-  const FileProfile* p = ProfileOf(task);
+  const FileProfile* p = ProfileOf(doc);
   long long increment = p ? p->NumberIncrement : 0;
   if (!HoldsNumber(previous, start, width)) return p ? p->NumberStart : 0;
   long long before = FieldNumber(previous, start, width);
@@ -261,22 +261,22 @@ long long SeqNumberValueBefore(Task* task, Line* previous, Line* after, int star
 // ---------------------------------------------------------------------------
 // Life cycle
 
-Line* LineNew(Task* task, const char* text, int length) {
-  void* mem = LineStoreAllocRecord(task ? TaskGetLineStore(task) : nullptr);
+Line* LineNew(Document* doc, const char* text, int length) {
+  void* mem = LineStoreAllocRecord(StoreOf(doc));
   if (!mem) return nullptr;
   Line* line = new (mem) Line{};
   line->visible = 1;
-  if (length != 0) LineSetText(task, line, text, length);
+  if (length != 0) LineSetText(doc, line, text, length);
   return line;
 }
 
-Line* LineNewLoaded(Task* task, const char* text, int length, int capacity) {
+Line* LineNewLoaded(Document* doc, const char* text, int length, int capacity) {
   capacity = std::max(capacity, length);
-  if (capacity < 1) return LineNew(task, nullptr, 0);
-  LineStore* store = task ? TaskGetLineStore(task) : nullptr;
+  if (capacity < 1) return LineNew(doc, nullptr, 0);
+  LineStore* store = StoreOf(doc);
   char* buffer = LineStoreCarveText(store, capacity);
   if (!buffer) return nullptr;
-  Line* line = LineNew(task, nullptr, 0);
+  Line* line = LineNew(doc, nullptr, 0);
   if (!line) {
     LineStoreDropText(store, buffer, capacity);
     return nullptr;
@@ -289,29 +289,29 @@ Line* LineNewLoaded(Task* task, const char* text, int length, int capacity) {
   return line;
 }
 
-void LineFree(Task* task, Line* line) {
+void LineFree(Document* doc, Line* line) {
   if (!line) return;
-  LineFreeText(task, line);
+  LineFreeText(doc, line);
   DropExtra(line);
-  LineStoreFreeRecord(task ? TaskGetLineStore(task) : nullptr, line);
+  LineStoreFreeRecord(StoreOf(doc), line);
 }
 
-void LineFreeHeld(Task* task, Line* line) {
+void LineFreeHeld(Document* doc, Line* line) {
   if (!line) return;
-  if (line->text && !line->arenaText) TextBufFree(SessionOf(task), line->text, line->capacity);
-  if (std::uint8_t* hits = LineGetHits(line)) TextBufFree(SessionOf(task), hits, line->capacity);
+  if (line->text && !line->arenaText) TextBufFree(SessionOf(doc), line->text, line->capacity);
+  if (std::uint8_t* hits = LineGetHits(line)) TextBufFree(SessionOf(doc), hits, line->capacity);
 }
 
-Line* LineCopy(Task* task, const Line* line) {
+Line* LineCopy(Document* doc, const Line* line) {
   if (!line) return nullptr;
-  Line* copy = LineNew(task, line->text, line->length);
+  Line* copy = LineNew(doc, line->text, line->length);
   if (!copy) return nullptr;
   copy->type = line->type;
   LineSetExcludedCount(copy, LineGetExcludedCount(line));
   copy->findMark = line->findMark;
-  if (copy->findMark) task->findMarks = true;
+  if (copy->findMark) doc->findMarks = true;
   if (const std::uint8_t* hits = LineGetHits(line); hits && copy->capacity > 0) {
-    LineAllocHits(task, copy);
+    LineAllocHits(doc, copy);
     if (std::uint8_t* to = LineGetHits(copy))
       std::memcpy(to, hits, static_cast<std::size_t>(std::min(int{line->capacity}, int{copy->capacity})));
   }
@@ -320,13 +320,13 @@ Line* LineCopy(Task* task, const Line* line) {
   return copy;
 }
 
-void LineSetText(Task* task, Line* line, const char* text, int length) {
+void LineSetText(Document* doc, Line* line, const char* text, int length) {
   if (!line) return;
   // A line that still has a buffer gives it back first rather than leak it.
-  if (line->text || LineGetHits(line)) LineFreeText(task, line);
+  if (line->text || LineGetHits(line)) LineFreeText(doc, line);
   if (length < 1) return;
   int granted = 0;
-  char* buffer = TextBufAlloc(SessionOf(task), &granted, length);
+  char* buffer = TextBufAlloc(SessionOf(doc), &granted, length);
   if (!buffer) return;
   line->text = buffer;
   line->capacity = granted;
@@ -339,26 +339,26 @@ void LineSetText(Task* task, Line* line, const char* text, int length) {
 namespace {
 
 // Gives back a text buffer of the line's, wherever it came from.
-void FreeTextBuffer(Task* task, Line* line, char* text, int capacity) {
+void FreeTextBuffer(Document* doc, Line* line, char* text, int capacity) {
   if (line->arenaText)
-    LineStoreDropText(task ? TaskGetLineStore(task) : nullptr, text, capacity);
+    LineStoreDropText(StoreOf(doc), text, capacity);
   else
-    TextBufFree(SessionOf(task), text, capacity);
+    TextBufFree(SessionOf(doc), text, capacity);
 }
 
 }  // namespace
 
-void LineFreeText(Task* task, Line* line) {
+void LineFreeText(Document* doc, Line* line) {
   if (!line) return;
-  if (line->text) FreeTextBuffer(task, line, line->text, line->capacity);
+  if (line->text) FreeTextBuffer(doc, line, line->text, line->capacity);
   line->text = nullptr;
   line->arenaText = 0;
-  LineFreeHits(task, line);
+  LineFreeHits(doc, line);
   line->capacity = 0;
   line->length = 0;
 }
 
-void LineAllocHits(Task* task, Line* line) {
+void LineAllocHits(Document* doc, Line* line) {
   if (!line) return;
   line->hitLen = 0;
   if (line->capacity == 0) return;
@@ -369,21 +369,21 @@ void LineAllocHits(Task* task, Line* line) {
   LineExtra* extra = Extra(line);
   if (!extra) return;
   int granted = 0;
-  extra->hits = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(task), &granted, line->capacity));
+  extra->hits = reinterpret_cast<std::uint8_t*>(TextBufAlloc(SessionOf(doc), &granted, line->capacity));
 }
 
-void LineFreeHits(Task* task, Line* line) {
+void LineFreeHits(Document* doc, Line* line) {
   if (line) line->hitLen = 0;
   std::uint8_t* hits = LineGetHits(line);
   if (!hits) return;
-  TextBufFree(SessionOf(task), hits, line->capacity);
+  TextBufFree(SessionOf(doc), hits, line->capacity);
   ExtraOf(line)->hits = nullptr;
 }
 
-int LineGrow(Task* task, Line* line, int capacity) {
+int LineGrow(Document* doc, Line* line, int capacity) {
   if (!line) return -1;
   if (line->capacity >= capacity) return 0;
-  Session* s = SessionOf(task);
+  Session* s = SessionOf(doc);
   int granted = 0;
   char* text = TextBufAlloc(s, &granted, capacity);
   if (!text) return -1;
@@ -401,7 +401,7 @@ int LineGrow(Task* task, Line* line, int capacity) {
   }
   if (line->text) {
     std::memcpy(text, line->text, static_cast<std::size_t>(line->length));
-    FreeTextBuffer(task, line, line->text, line->capacity);
+    FreeTextBuffer(doc, line, line->text, line->capacity);
   }
   line->text = text;
   line->arenaText = 0;
@@ -409,20 +409,20 @@ int LineGrow(Task* task, Line* line, int capacity) {
   return 0;
 }
 
-void LinePad(Task* task, Line* line, int length) {
+void LinePad(Document* doc, Line* line, int length) {
   if (!line || line->length >= length) return;
-  if (LineGrow(task, line, length) != 0) return;
+  if (LineGrow(doc, line, length) != 0) return;
   if (!line->padded) {
     line->padded = 1;
     LineSetUnpaddedLength(line, line->length);
   }
   std::memset(line->text + line->length, ' ', static_cast<std::size_t>(length - line->length));
   line->length = length;
-  if (task) task->paddedLines = true;
+  if (doc) doc->paddedLines = true;
 }
 
-void LineTrimForVariable(Task* task, Line* line) {
-  if (!line || line->type != LineType::Data || FileProfileGetRecfm(ProfileOf(task)) != 'V') return;
+void LineTrimForVariable(Document* doc, Line* line) {
+  if (!line || line->type != LineType::Data || FileProfileGetRecfm(ProfileOf(doc)) != 'V') return;
   // Only the blanks padding added are taken off again; the record's own
   // trailing blanks are data of the file.
   int keep = line->padded ? std::min(LineGetUnpaddedLength(line), int{line->length}) : 0;
@@ -431,13 +431,13 @@ void LineTrimForVariable(Task* task, Line* line) {
   while (line->length > keep && line->text[line->length - 1] == ' ') --line->length;
 }
 
-void LineTrimTrailing(Task* task, Line* line) {
+void LineTrimTrailing(Document* doc, Line* line) {
   if (!line) return;
   LineSetUnpaddedLength(line, 0);
-  LineTrimForVariable(task, line);
+  LineTrimForVariable(doc, line);
 }
 
-void LineFitBuffer(Task* task, Line* line) {
+void LineFitBuffer(Document* doc, Line* line) {
   if (!line) return;
   if (const LineExtra* extra = ExtraOf(line); extra && !extra->hits && !extra->excludedCount && !extra->selStart &&
                                       !extra->selEnd && !extra->unpaddedLength &&
@@ -446,7 +446,7 @@ void LineFitBuffer(Task* task, Line* line) {
     DropExtra(line);
   }
   if (!line->text || line->arenaText || line->length < 1 || LineGetHits(line)) return;
-  Session* s = SessionOf(task);
+  Session* s = SessionOf(doc);
   int granted = 0;
   char* fit = TextBufAlloc(s, &granted, line->length);
   if (!fit) return;
@@ -460,21 +460,21 @@ void LineFitBuffer(Task* task, Line* line) {
   line->capacity = granted;
 }
 
-int LineReplaceText(Task* task, Line* line, std::string_view text) {
-  if (LineGrow(task, line, static_cast<int>(text.size())) != 0) return -1;
+int LineReplaceText(Document* doc, Line* line, std::string_view text) {
+  if (LineGrow(doc, line, static_cast<int>(text.size())) != 0) return -1;
   if (!text.empty()) std::memcpy(line->text, text.data(), text.size());
   line->length = static_cast<int>(text.size());
   return 0;
 }
 
-int LineReplaceTextExact(Task* task, Line* line, std::string_view text) {
+int LineReplaceTextExact(Document* doc, Line* line, std::string_view text) {
   if (!line) return -1;
   const int length = static_cast<int>(text.size());
-  if (length == 0 || LineGetHits(line)) return LineReplaceText(task, line, text);
+  if (length == 0 || LineGetHits(line)) return LineReplaceText(doc, line, text);
   if (!line->arenaText || line->capacity != length) {
-    char* exact = LineStoreCarveText(task ? TaskGetLineStore(task) : nullptr, length);
-    if (!exact) return LineReplaceText(task, line, text);
-    if (line->text) FreeTextBuffer(task, line, line->text, line->capacity);
+    char* exact = LineStoreCarveText(StoreOf(doc), length);
+    if (!exact) return LineReplaceText(doc, line, text);
+    if (line->text) FreeTextBuffer(doc, line, line->text, line->capacity);
     line->text = exact;
     line->capacity = static_cast<std::uint16_t>(length);
     line->arenaText = 1;
@@ -484,71 +484,71 @@ int LineReplaceTextExact(Task* task, Line* line, std::string_view text) {
   return 0;
 }
 
-void LineJournalChange(Task* task, Line* line) {
-  if (!task || !line || line->type != LineType::Data || line->touched) return;
+void LineJournalChange(Document* doc, Line* line) {
+  if (!doc || !line || line->type != LineType::Data || line->touched) return;
   // A line of an open insertion goes whole when its insertion is undone.
   if (line->insertPending) return;
-  // The task's own journal decides: UNDO OFF in another task leaves this one's on.
-  if (!UndoIsEnabled(task)) return;
+  // The document's own journal decides: UNDO OFF in another document leaves this one's on.
+  if (!UndoIsEnabled(doc)) return;
   line->touched = 1;
-  UndoRecordChange(task, line);
-  TaskIncChangeCount(task);
+  UndoRecordChange(doc, line);
+  ++doc->changeCount;
 }
 
 // ---------------------------------------------------------------------------
 // Edits within the bounds
 
-void LineToUpper(Task* task, Line* line) { ChangeCase(task, line, true); }
-void LineToLower(Task* task, Line* line) { ChangeCase(task, line, false); }
+void LineToUpper(Document* doc, Line* line) { ChangeCase(doc, line, true); }
+void LineToLower(Document* doc, Line* line) { ChangeCase(doc, line, false); }
 
-void LineColShiftLeft(Task* task, Line* line, int n) {
+void LineColShiftLeft(Document* doc, Line* line, int n) {
   if (!line || n < 1 || !line->text || line->length == 0) return;
-  Bounds b = BoundsOf(task);
+  Bounds b = BoundsOf(doc);
   if (!b.Valid() || line->length < b.left) return;
   int end = std::min(b.right, int{line->length});
   int width = end - b.left + 1;
   n = std::min({n, width, line->length - (b.left - 1)});
-  LineJournalChange(task, line);
+  LineJournalChange(doc, line);
   char* t = line->text;
   std::memmove(t + b.left - 1, t + b.left - 1 + n, static_cast<std::size_t>(width - n));
   std::memset(t + end - n, ' ', static_cast<std::size_t>(n));
-  LineTrimTrailing(task, line);
-  Recolour(task, line);
+  LineTrimTrailing(doc, line);
+  Recolour(doc, line);
 }
 
-void LineColShiftRight(Task* task, Line* line, int n) {
+void LineColShiftRight(Document* doc, Line* line, int n) {
   if (!line || n < 1 || !line->text || line->length == 0) return;
-  Bounds b = BoundsOf(task);
+  Bounds b = BoundsOf(doc);
   if (!b.Valid() || line->length < b.left) return;
-  LineJournalChange(task, line);
-  LinePad(task, line, b.right);
+  LineJournalChange(doc, line);
+  LinePad(doc, line, b.right);
   if (line->length < b.right) return;
   int width = b.right - b.left + 1;
   n = std::min({n, width, line->length - (b.left - 1)});
   char* t = line->text;
   std::memmove(t + b.left - 1 + n, t + b.left - 1, static_cast<std::size_t>(width - n));
   std::memset(t + b.left - 1, ' ', static_cast<std::size_t>(n));
-  LineTrimTrailing(task, line);
-  Recolour(task, line);
+  LineTrimTrailing(doc, line);
+  Recolour(doc, line);
 }
 
-void LineDataShiftLeft(Task* task, Line* line, int n) { DataShift(task, line, n, true); }
-void LineDataShiftRight(Task* task, Line* line, int n) { DataShift(task, line, n, false); }
+void LineDataShiftLeft(Document* doc, Line* line, int n) { DataShift(doc, line, n, true); }
+void LineDataShiftRight(Document* doc, Line* line, int n) { DataShift(doc, line, n, false); }
 
-int LineOverlay(Task* task, Line* target, const Line* source) {
+int LineOverlay(Document* doc, Line* target, const Line* source) {
   if (!target || !source) return -1;
-  Bounds b = BoundsOf(task);
+  Bounds b = BoundsOf(doc);
   // Checked before the target is touched: a refused overlay changes nothing.
   if (!b.Valid() || source->length < b.left) {
     static bool shown = false;
     if (!shown) {
       shown = true;
-      ShowBox(task, "Overlay text is not within current bounds, command ignored.");
+      ShowBox(doc, "Overlay text is not within current bounds, command ignored.");
     }
     return -1;
   }
-  LineJournalChange(task, target);
-  LinePad(task, target, source->length);
+  LineJournalChange(doc, target);
+  LinePad(doc, target, source->length);
   int end = std::min({b.right, int{source->length}, int{target->length}});
   int result = end < std::min(b.right, int{source->length}) ? -1 : 0;
   for (int c = b.left; c <= end; ++c) {
@@ -563,15 +563,15 @@ int LineOverlay(Task* task, Line* target, const Line* source) {
   return result;
 }
 
-int LineJoin(Task* task, Line* first, Line* second) {
+int LineJoin(Document* doc, Line* first, Line* second) {
   if (!first || !second) return -1;
   if (LineHasCommand(second)) {
-    ShowBox(task, "Second line has pending line command, can't join.");
+    ShowBox(doc, "Second line has pending line command, can't join.");
     return -1;
   }
-  Bounds b = BoundsOf(task);
+  Bounds b = BoundsOf(doc);
   if (!b.Valid() || first->length < b.left || second->length < b.left) {
-    ShowBox(task, "First or second line has no text within bounds, can't join.");
+    ShowBox(doc, "First or second line has no text within bounds, can't join.");
     return -1;
   }
   // First part: from L to the last non-blank within the bounds.
@@ -583,7 +583,7 @@ int LineJoin(Task* task, Line* first, Line* second) {
     }
   }
   if (firstCount == 0) {
-    ShowBox(task, "First line has no text within bounds, can't join.");
+    ShowBox(doc, "First line has no text within bounds, can't join.");
     return -1;
   }
   // Second part: from its first to its last non-blank within the bounds.
@@ -591,14 +591,14 @@ int LineJoin(Task* task, Line* first, Line* second) {
   int from = b.left;
   while (from <= secondEnd && Blank(second, from)) ++from;
   if (from > secondEnd) {
-    ShowBox(task, "Second line has no text within bounds, can't join.");
+    ShowBox(doc, "Second line has no text within bounds, can't join.");
     return -1;
   }
   int to = secondEnd;
   while (Blank(second, to)) --to;
   int secondCount = to - from + 1;
   if (b.left + firstCount + secondCount > b.right) {
-    ShowBox(task, "Joined text would be beyond right bound, can't join.");
+    ShowBox(doc, "Joined text would be beyond right bound, can't join.");
     return -1;
   }
 
@@ -610,10 +610,10 @@ int LineJoin(Task* task, Line* first, Line* second) {
     joined.resize(static_cast<std::size_t>(b.right), ' ');
     joined.append(a.substr(static_cast<std::size_t>(b.right)));
   }
-  LineJournalChange(task, first);
-  if (LineReplaceText(task, first, joined) != 0) return -1;
-  LineTrimTrailing(task, first);
-  Recolour(task, first);
+  LineJournalChange(doc, first);
+  if (LineReplaceText(doc, first, joined) != 0) return -1;
+  LineTrimTrailing(doc, first);
+  Recolour(doc, first);
 
   // What is left of the second line: nothing, or only its number field, goes;
   // otherwise its text within the bounds is blanked.
@@ -621,24 +621,24 @@ int LineJoin(Task* task, Line* first, Line* second) {
   if (b.left == 1) {
     remove = second->length <= b.right;
   } else {
-    const FileProfile* p = ProfileOf(task);
+    const FileProfile* p = ProfileOf(doc);
     remove = p && p->NumberType != kNumberNone && p->NumberColStart == 1;
   }
   if (remove) {
-    TaskDeleteLine(task, second, 1, DeletedLines::Free, Repaint::Now);
+    DocDeleteLine(doc, second, 1, DeletedLines::Free, Repaint::Now);
   } else {
-    LineJournalChange(task, second);
-    LinePad(task, second, b.right);
+    LineJournalChange(doc, second);
+    LinePad(doc, second, b.right);
     int end = std::min(b.right, int{second->length});
     if (end >= b.left) std::memset(second->text + b.left - 1, ' ', static_cast<std::size_t>(end - b.left + 1));
-    LineTrimTrailing(task, second);
-    Recolour(task, second);
+    LineTrimTrailing(doc, second);
+    Recolour(doc, second);
   }
   return 0;
 }
 
-std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width) {
-  return SeqNumberText(SeqNumberValueBefore(task, previous, NumberedFrom(next, start, width), start, width), width);
+std::string SeqNumberBetween(Document* doc, Line* previous, Line* next, int start, int width) {
+  return SeqNumberText(SeqNumberValueBefore(doc, previous, NumberedFrom(next, start, width), start, width), width);
 }
 
 std::string SeqNumberText(long long value, int width) {
@@ -662,8 +662,8 @@ long long SeqNumberInField(const Line* line, int start, int width) {
   return value;
 }
 
-void LineAssignSeqNumber(Task* task, Line* line) {
-  const FileProfile* p = ProfileOf(task);
+void LineAssignSeqNumber(Document* doc, Line* line) {
+  const FileProfile* p = ProfileOf(doc);
   if (!p || p->NumberType == kNumberNone) return;
   int start = p->NumberColStart - 1;
   int width = p->NumberColEnd - p->NumberColStart + 1;
@@ -678,15 +678,15 @@ void LineAssignSeqNumber(Task* task, Line* line) {
       after = NumberedFrom(next, start, width);
       afterKnown = true;
     }
-    const long long value = SeqNumberValueBefore(task, previous, after, start, width);
+    const long long value = SeqNumberValueBefore(doc, previous, after, start, width);
     const std::string text = SeqNumberText(value, width);
     if (text.empty()) return;
-    LineJournalChange(task, line);
-    LinePad(task, line, start + width);
+    LineJournalChange(doc, line);
+    LinePad(doc, line, start + width);
     if (line->length < start + width) return;
     std::memcpy(line->text + start, text.data(), static_cast<std::size_t>(width));
     line->numberChecked = 1;
-    Recolour(task, line);
+    Recolour(doc, line);
     if (!next) return;
     long long following = next->length < start + width ? 0 : FieldNumber(next, start, width);
     if (following > value) return;
@@ -694,11 +694,11 @@ void LineAssignSeqNumber(Task* task, Line* line) {
   }
 }
 
-void ExcludedLineText(Task* task, Line* line, int width, int count) {
+void ExcludedLineText(Document* doc, Line* line, int width, int count) {
   if (!line) return;
   width = std::min(width, 256);
   LineSetExcludedCount(line, count);
-  if (LineGrow(task, line, 256) != 0) return;
+  if (LineGrow(doc, line, 256) != 0) return;
   std::string text = " " + std::to_string(count) + " lines excluded ";
   int length = static_cast<int>(text.size());
   if (width - length >= 2) {
@@ -760,10 +760,10 @@ LineTextParts LineTakeTextParts(const Line* line) {
           line->arenaText != 0, LineGetHits(line), line->hitCol,   line->hitLen};
 }
 
-char* LineTakeLoadedText(Task* task, Line* line) {
+char* LineTakeLoadedText(Document* doc, Line* line) {
   if (!line || !line->arenaText || !line->text || line->length != line->capacity || LineGetHits(line)) return nullptr;
   int granted = 0;
-  char* copy = TextBufAlloc(SessionOf(task), &granted, line->length);
+  char* copy = TextBufAlloc(SessionOf(doc), &granted, line->length);
   if (!copy) return nullptr;
   char* loaded = line->text;
   std::memcpy(copy, loaded, static_cast<std::size_t>(line->length));

@@ -1,6 +1,6 @@
 #include "core/text.h"
 #include "core/searchpath.h"
-#include "editor/fileprofile.h"
+#include "document/fileprofile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +11,10 @@
 
 #include "core/alias.h"
 #include "core/charset.h"
-#include "core/message.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "editor/clr.h"
+#include "document/clr.h"
+#include "document/document.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ bool ReadProfileLine(Session* s, FileProfile& p, std::string_view line) {
   for (const Keyword& k : kKeywords) {
     if (keyword != k.name) continue;
     if (k.set(p, value)) return true;
-    ShowMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + std::string(value), MessageIn::Box);
+    DocumentMessage(s, "Invalid file profile keyword or value:   " + std::string(keyword) + "=" + std::string(value), MessageIn::Box);
     return false;
   }
   return true;  // an unknown keyword is passed over
@@ -338,7 +338,7 @@ void ForceRecLen(FileProfile& p, const FileProfile& read, int length) {
 }
 
 // What the file gets of the settings an override changed: its own values,
-// except those the task changed since. A record length raised past the file's
+// except those the document changed since. A record length raised past the file's
 // (a longer record met at load) is kept.
 ProfileLengths WrittenLengths(const FileProfile& p) {
   ProfileLengths now = LengthsOf(p);
@@ -420,7 +420,7 @@ std::string ProfileText(Session* s, const FileProfile& p) {
   if (!p.Template.empty()) line("Template", p.Template);
   if (!p.MaskLine.empty()) {
     if (p.MaskLine.find('\'') != std::string::npos)
-      ShowMessage(s, "Can not write mask line with embedded quote.", MessageIn::Box);
+      DocumentMessage(s, "Can not write mask line with embedded quote.", MessageIn::Box);
     else if (p.MaskLine.find_first_of("\r\n") == std::string::npos)  // a line break would end it early
       line("MaskLine", "'" + p.MaskLine + "'");
   }
@@ -529,7 +529,7 @@ std::string ResolveProfileName(Session* s, std::string_view path) {
       static bool shown = false;
       if (!shown) {
         shown = true;
-        ShowMessage(s,
+        DocumentMessage(s,
                     "File profile PRN automatically aliased to TXT to avoid collision with reserved system name. To "
                     "set a different alias, click menu OPTIONS, item ALIAS PROFILES.",
                     MessageIn::Box);

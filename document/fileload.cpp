@@ -1,8 +1,7 @@
-#include "editor/fileload.h"
+#include "document/fileload.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,19 +9,15 @@
 
 #include "core/charset.h"
 #include "core/lists.h"
-#include "core/message.h"
 #include "core/osfile.h"
-#include "core/progress.h"
 #include "core/session.h"
 #include "core/varstore.h"
-#include "editor/colorize.h"
-#include "editor/commandids.h"
-#include "editor/fileprofile.h"
-#include "editor/line.h"
-#include "editor/linestore.h"
-#include "editor/task.h"
+#include "document/colorize.h"
+#include "document/document.h"
+#include "document/fileprofile.h"
+#include "document/line.h"
+#include "document/linestore.h"
 #include "platform/filereplace.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -32,11 +27,11 @@ constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kTab = 0x09;
 constexpr unsigned char kEofChar = 0x1A;
 
-// Gone: the task ended under a message the load showed (a close request
+// Gone: the document's holder ended it under a message the load showed (a close request
 // dispatched by its message box); nothing more is read for it.
 enum class Chunk { More, End, Error, Gone };
 
-bool Gone(Task* task) { return !TaskIsAlive(task->session, task); }
+bool Gone(Document* doc) { return doc->view && doc->view->ended && doc->view->ended(doc); }
 
 // How a RECFM V record ended.
 enum class RecordEnd {
@@ -123,8 +118,8 @@ RecordEnd ReadRecord(TaskFile* f, const std::array<bool, 256>& stops) {
 
 // A data line of the text, with room for `capacity` bytes; null when it could
 // not be made.
-Line* NewDataLine(Task* task, const char* text, int length, int capacity) {
-  Line* line = LineNewLoaded(task, text, length, capacity);
+Line* NewDataLine(Document* doc, const char* text, int length, int capacity) {
+  Line* line = LineNewLoaded(doc, text, length, capacity);
   if (!line) return nullptr;
   LineSetType(line, LineType::Data);
   return line;
@@ -132,42 +127,42 @@ Line* NewDataLine(Task* task, const char* text, int length, int capacity) {
 
 // Appends a loaded data line, padded when the profile says so. False when the
 // line could not be made: the load is then incomplete.
-bool AppendDataLine(Task* task, const char* text, int length) {
-  const bool pad = task->profile->BOOLpadblanks;
-  Line* line = NewDataLine(task, text, length, pad ? task->profile->MaxRecLen : length);
+bool AppendDataLine(Document* doc, const char* text, int length) {
+  const bool pad = doc->profile->BOOLpadblanks;
+  Line* line = NewDataLine(doc, text, length, pad ? doc->profile->MaxRecLen : length);
   if (!line) return false;
-  if (pad) LinePad(task, line, task->profile->MaxRecLen);
-  TaskLinkLine(task, nullptr, line);
-  ColorizeLine(task, line);
+  if (pad) LinePad(doc, line, doc->profile->MaxRecLen);
+  DocLinkLine(doc, nullptr, line);
+  ColorizeLine(doc, line);
   return true;
 }
 
 // The end of the file was read: the bottom line closes the list, and the
 // room the store holds for further lines goes back until an edit needs it.
-void AppendBottomLine(Task* task) {
+void AppendBottomLine(Document* doc) {
   static constexpr std::string_view kBottom = "*** Bottom of File ***";
-  Line* line = LineNew(task, kBottom.data(), static_cast<int>(kBottom.size()));
+  Line* line = LineNew(doc, kBottom.data(), static_cast<int>(kBottom.size()));
   if (!line) return;
   LineSetType(line, LineType::BottomOfFile);
-  TaskLinkLine(task, nullptr, line);
-  LineStoreTrim(TaskGetLineStore(task));
+  DocLinkLine(doc, nullptr, line);
+  LineStoreTrim(doc->lineStore);
 }
 
 // Translates an EBCDIC record into the display set (in place in `out`).
-const char* TranslateRecord(Task* task, const char* text, int length, char recfm, std::string& out) {
-  FileProfile* p = task->profile;
+const char* TranslateRecord(Document* doc, const char* text, int length, char recfm, std::string& out) {
+  FileProfile* p = doc->profile;
   auto display = static_cast<Charset>(p->CharsetDisplay);
   out.resize(static_cast<std::size_t>(length));
-  int rc = CharsetTranslate(task->session, Charset::Ebcdic, display, text, out.data(), length, recfm);
-  if (rc < 0) CharsetWarnUntranslatable(task->session, task->path, "EBCDIC", CharsetName(display), 1);
+  int rc = CharsetTranslate(doc->session, Charset::Ebcdic, display, text, out.data(), length, recfm);
+  if (rc < 0) CharsetWarnUntranslatable(doc->session, doc->path, "EBCDIC", CharsetName(display), 1);
   return out.data();
 }
 
 // Expands the TABs of a record to the multiples of tabsIn. The whole record is
 // expanded (up to the longest record, beyond which the rest is cut and
 // counted): what is longer than MaxRecLen is then handled like any long record.
-void ExpandTabs(Task* task, const char*& text, int& length, int tabsIn) {
-  std::string& out = task->file->work2;
+void ExpandTabs(Document* doc, const char*& text, int& length, int tabsIn) {
+  std::string& out = doc->file->work2;
   out.clear();
   const auto width = static_cast<std::size_t>(tabsIn);
   const auto limit = static_cast<std::size_t>(kLoadRecordMax);
@@ -186,7 +181,7 @@ void ExpandTabs(Task* task, const char*& text, int& length, int tabsIn) {
       out.push_back(text[k]);
     }
   }
-  if (cut) ++task->truncatedCount;
+  if (cut) ++doc->truncatedCount;
   text = out.data();
   length = static_cast<int>(out.size());
 }
@@ -200,9 +195,9 @@ int BlockSize(int recLen) {
   return static_cast<int>(std::max<long long>(size, recLen));
 }
 
-Chunk LoadChunkFixed(Task* task) {
-  TaskFile* f = task->file;
-  FileProfile* p = task->profile;
+Chunk LoadChunkFixed(Document* doc) {
+  TaskFile* f = doc->file;
+  FileProfile* p = doc->profile;
   const int recLen = p->MaxRecLen;
   const bool ebcdic = p->CharsetFile == static_cast<int>(Charset::Ebcdic);
   const int blockSize = BlockSize(recLen);
@@ -221,25 +216,25 @@ Chunk LoadChunkFixed(Task* task) {
     if (got < recLen) {
       // The blank of the file's own character set, before any translation.
       std::memset(record + got, ebcdic ? 0x40 : 0x20, static_cast<std::size_t>(recLen - got));
-      ++task->paddedCount;
+      ++doc->paddedCount;
     }
     ++f->records;
-    const char* text = ebcdic ? TranslateRecord(task, record, recLen, 'F', f->work1) : record;
-    if (Gone(task)) return Chunk::Gone;
-    Line* line = NewDataLine(task, text, recLen, recLen);
+    const char* text = ebcdic ? TranslateRecord(doc, record, recLen, 'F', f->work1) : record;
+    if (Gone(doc)) return Chunk::Gone;
+    Line* line = NewDataLine(doc, text, recLen, recLen);
     if (!line) {
       f->readError = 1;
       return Chunk::Error;
     }
-    TaskLinkLine(task, nullptr, line);
-    ColorizeLine(task, line);
+    DocLinkLine(doc, nullptr, line);
+    ColorizeLine(doc, line);
   }
   return f->endReached ? Chunk::End : Chunk::More;
 }
 
-Chunk LoadChunkVariable(Task* task) {
-  TaskFile* f = task->file;
-  FileProfile* p = task->profile;
+Chunk LoadChunkVariable(Document* doc) {
+  TaskFile* f = doc->file;
+  FileProfile* p = doc->profile;
   const int cobol = p->Offset == 6 && (p->name == "COB" || p->name == "CBL");
   std::array<bool, 256> stops{};
   stops[kLf] = stops[kCr] = true;
@@ -251,14 +246,14 @@ Chunk LoadChunkVariable(Task* task) {
     if (f->readError) return Chunk::Error;
     if (end == RecordEnd::End && f->record.empty()) break;
     int records = f->records;
-    AddLoadedRecord(task, f->record.data(), static_cast<int>(f->record.size()), cobol);
-    if (Gone(task)) return Chunk::Gone;
+    AddLoadedRecord(doc, f->record.data(), static_cast<int>(f->record.size()), cobol);
+    if (Gone(doc)) return Chunk::Gone;
     if (f->records == records) {
       f->readError = 1;  // the line could not be made
       return Chunk::Error;
     }
     // The rest continues as a record of its own: the user is told, as of a fold.
-    if (end == RecordEnd::Split) ++task->foldedCount;
+    if (end == RecordEnd::Split) ++doc->foldedCount;
     if (end != RecordEnd::LoneCr) ++count;
   }
   return f->endReached ? Chunk::End : Chunk::More;
@@ -267,14 +262,14 @@ Chunk LoadChunkVariable(Task* task) {
 // Every data line long enough for the number field must hold a number there,
 // and the numbers must rise. At the first that does not, automatic numbering
 // is turned off for the file type.
-void CheckSequenceNumbers(Task* task) {
-  FileProfile* p = task->profile;
+void CheckSequenceNumbers(Document* doc) {
+  FileProfile* p = doc->profile;
   if (p->NumberType == kNumberNone || p->NumberAuto == kNumberAutoNone) return;
   const int start = p->NumberColStart, end = p->NumberColEnd;
   if (start < 1 || end < start) return;
   long long last = 0;
   bool valid = true;
-  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line && valid;
+  for (auto* line = static_cast<Line*>(ListFirst(&doc->lines)); line && valid;
        line = LineNext(line)) {
     if (line->type != LineType::Data || line->length < end) continue;
     const long long value = SeqNumberInField(line, start - 1, end - start + 1);
@@ -284,93 +279,69 @@ void CheckSequenceNumbers(Task* task) {
   if (valid) return;
   static constexpr const char* kTypes[] = {"NONE", "COBOL", "STANDARD", "COB+STD", "OTHER"};
   static constexpr const char* kAutos[] = {"NONE", "FULL", "INCR"};
-  ShowMessage(task->session,
+  DocumentMessage(doc->session,
               "Line numbers not valid, File Profile " + p->name + ", NumberType " +
                   kTypes[std::clamp(p->NumberType, 0, 4)] + ", NumberAuto " + kAutos[std::clamp(p->NumberAuto, 0, 2)] +
                   " changed to NONE",
               MessageIn::Line);
   p->NumberAuto = kNumberAutoNone;
-  WriteFileProfile(task->session, p, 1);
+  WriteFileProfile(doc->session, p, 1);
 }
 
-void ReportCounts(Task* task) {
-  Session* s = task->session;
+void ReportCounts(Document* doc) {
+  Session* s = doc->session;
   if (s->quietLoad) return;
   std::string text;
   auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "\n") + part; };
-  if (task->paddedCount > 0) add("Last rec short, padded to max rec len");
-  if (task->foldedCount > 0) add("Long rec folded at max rec len: " + std::to_string(task->foldedCount) + " times");
-  if (task->truncatedCount > 0)
-    add("Long rec truncated at max rec len: " + std::to_string(task->truncatedCount) + " times");
-  if (!text.empty()) ShowMessage(s, text, MessageIn::Line);
+  if (doc->paddedCount > 0) add("Last rec short, padded to max rec len");
+  if (doc->foldedCount > 0) add("Long rec folded at max rec len: " + std::to_string(doc->foldedCount) + " times");
+  if (doc->truncatedCount > 0)
+    add("Long rec truncated at max rec len: " + std::to_string(doc->truncatedCount) + " times");
+  if (!text.empty()) DocumentMessage(s, text, MessageIn::Line);
 }
 
 // One chunk, and what follows when it reached the end.
-Chunk LoadChunk(Task* task) {
-  TaskFile* f = task->file;
-  Chunk result = task->profile->Recfm == 'F' ? LoadChunkFixed(task) : LoadChunkVariable(task);
+Chunk LoadChunk(Document* doc) {
+  TaskFile* f = doc->file;
+  Chunk result = doc->profile->Recfm == 'F' ? LoadChunkFixed(doc) : LoadChunkVariable(doc);
   if (result == Chunk::End) {
     f->endReached = 1;
-    AppendBottomLine(task);
-    CheckSequenceNumbers(task);
-    if (Gone(task)) return Chunk::Gone;
-    ReportCounts(task);
-    if (Gone(task)) return Chunk::Gone;
+    AppendBottomLine(doc);
+    CheckSequenceNumbers(doc);
+    if (Gone(doc)) return Chunk::Gone;
+    ReportCounts(doc);
+    if (Gone(doc)) return Chunk::Gone;
   }
   return result;
 }
 
-bool CanLoad(Task* task) {
-  return task && task->profile && task->file && task->file->stream.IsOpen() && !task->file->endReached;
-}
 
-int Fail(Task* task, const std::string& message) {
-  ShowMessage(task->session, message, MessageIn::Box);
-  TaskFileClose(task);
+int Fail(Document* doc, const std::string& message) {
+  DocumentMessage(doc->session, message, MessageIn::Box);
+  TaskFileClose(doc);
   return -1;
-}
-
-void DecideCaps(Task* task) {
-  FileProfile* p = task->profile;
-  switch (p->CapsMode) {
-    case kCapsOn: p->caps = 1; return;
-    case kCapsAuto: break;
-    default: p->caps = 0; return;
-  }
-  p->caps = 0;
-  if (task->session->quiet || task->browse) return;
-  TaskLoadAll(task, LoadStop::Never);
-  bool letter = false;
-  for (auto* line = static_cast<Line*>(ListFirst(&task->lines)); line; line = LineNext(line)) {
-    if (line->type != LineType::Data) continue;
-    for (char c : LineView(line)) {
-      if (c >= 'a' && c <= 'z') return;
-      if (c >= 'A' && c <= 'Z') letter = true;
-    }
-  }
-  if (!letter) return;
-  p->caps = 1;
-  ShowMessage(task->session, "All alpha characters are upcase, CAPS set ON.", MessageIn::Line);
 }
 
 }  // namespace
 
-int OpenTaskFile(Task* task) {
-  if (!task || !task->profile) return -1;
-  Session* s = task->session;
-  FileProfile* p = task->profile;
-  task->leftOffset = p->Offset;
-  TaskFileFree(task);
-  task->file = new TaskFile;
-  TaskFile* f = task->file;
-  const std::string& path = task->path;
+bool DocCanLoad(const Document* doc) {
+  return doc && doc->profile && doc->file && doc->file->stream.IsOpen() && !doc->file->endReached;
+}
+
+int DocOpenFile(Document* doc) {
+  if (!doc || !doc->profile) return -1;
+  Session* s = doc->session;
+  TaskFileFree(doc);
+  doc->file = new TaskFile;
+  TaskFile* f = doc->file;
+  const std::string& path = doc->path;
 
   // What an interrupted save left beside the file goes before it is edited;
   // a browse never writes it, and need not read its whole directory. A
   // CHANGE over a file list reads each directory once.
-  if (!task->browse && s->replacements) {
+  if (!doc->browse && s->replacements) {
     s->replacements->RemoveStaleTemporaries(path);
-  } else if (!task->browse) {
+  } else if (!doc->browse) {
     RemoveStaleTemporaries(path);
   }
   // A file with other links is saved in place: a save cut off there (the
@@ -379,7 +350,7 @@ int OpenTaskFile(Task* task) {
   if (std::vector<std::string> kept = KeptCopiesOfCutOffWrites(path); !kept.empty()) {
     std::string copies;
     for (const std::string& copy : kept) copies += (copies.empty() ? "'" : ", '") + copy + "'";
-    ShowMessage(s,
+    DocumentMessage(s,
                 "'" + path + "' may be incomplete: a save that wrote it in place was cut off. What it held before "
                 "that save is kept in " + copies + ".",
                 MessageIn::Box);
@@ -387,163 +358,100 @@ int OpenTaskFile(Task* task) {
   bool empty = false;
   switch (PathProbeFor(path)) {
     case PathProbe::Missing:
-      task->newFile = true;
+      doc->newFile = true;
       empty = true;
       break;
     case PathProbe::DanglingLink:
-      return Fail(task, Quoted(path) + " is a symbolic link to a file that does not exist.");
-    case PathProbe::Unreachable: return Fail(task, Quoted(path) + " access denied.");
+      return Fail(doc, Quoted(path) + " is a symbolic link to a file that does not exist.");
+    case PathProbe::Unreachable: return Fail(doc, Quoted(path) + " access denied.");
     case PathProbe::Present:
-      if (!OS_file_readable(s, path)) return Fail(task, Quoted(path) + " access denied.");
+      if (!OS_file_readable(s, path)) return Fail(doc, Quoted(path) + " access denied.");
       empty = !PathIsDirectory(s, path) && OS_file_size(s, path) == 0;
       break;
   }
 
   if (empty) {
-    if (task->browse) return Fail(task, "Unable to BROWSE, " + Quoted(path) + " does not exist or has length 0.");
+    if (doc->browse) return Fail(doc, "Unable to BROWSE, " + Quoted(path) + " does not exist or has length 0.");
     // A new file is made by the first save, at this name: here only its
     // directory must take it. An existing empty file without write permission
     // cannot take the text either (the superuser's open would succeed; the
     // permission bits decide).
-    if (task->newFile ? !(PathIsDirectory(s, task->directory) && OS_file_writable(s, task->directory))
+    if (doc->newFile ? !(PathIsDirectory(s, doc->directory) && OS_file_writable(s, doc->directory))
                       : !(OS_file_writable(s, path) && f->stream.Open(path, HeldFileMode::ReadWrite, true)))
-      return Fail(task, "Unable to open new file " + Quoted(path) + ".");
-    task->saveEnabled = true;
+      return Fail(doc, "Unable to open new file " + Quoted(path) + ".");
+    doc->saveEnabled = true;
     f->identity = f->stream.Identity();
     f->endReached = 1;
-    AppendBottomLine(task);
-    if (!task->writeLock) TaskFileClose(task);
+    AppendBottomLine(doc);
+    if (!doc->writeLock) TaskFileClose(doc);
   } else {
     bool virtualLoad = VarGetValue(s, "ZEDITVIRTUALLOAD") == "TRUE";
-    if (task->browse) {
+    if (doc->browse) {
       if (!f->stream.Open(path, HeldFileMode::Read, false))
-        return Fail(task, Quoted(path) + " exists but unable to open for BROWSE.");
+        return Fail(doc, Quoted(path) + " exists but unable to open for BROWSE.");
       virtualLoad = false;
     } else if (OS_file_writable(s, path) && f->stream.Open(path, HeldFileMode::ReadWrite, true)) {
-      task->saveEnabled = true;
+      doc->saveEnabled = true;
     } else if (f->stream.Open(path, HeldFileMode::Read, false)) {
-      ShowMessage(s, Quoted(task->displayName) + " WRITE access denied, SAVE disabled", MessageIn::Line);
-      if (Gone(task)) return -1;
+      DocumentMessage(s, Quoted(doc->displayName) + " WRITE access denied, SAVE disabled", MessageIn::Line);
+      if (Gone(doc)) return -1;
       virtualLoad = false;
     } else {
-      return Fail(task, Quoted(path) + " exists but unable to open.");
+      return Fail(doc, Quoted(path) + " exists but unable to open.");
     }
     f->identity = f->stream.Identity();
     Chunk r;
     do {
-      r = LoadChunk(task);
+      r = LoadChunk(doc);
     } while (r == Chunk::More && !virtualLoad);
     if (r == Chunk::Gone) return -1;
     // A file read only in part must never be taken for the whole file.
-    if (r == Chunk::Error) return Fail(task, "Error reading " + Quoted(path) + ", file not loaded.");
-    if (!virtualLoad && !(task->saveEnabled && (task->writeLock || s->quietLoad))) TaskFileClose(task);
+    if (r == Chunk::Error) return Fail(doc, "Error reading " + Quoted(path) + ", file not loaded.");
+    if (!virtualLoad && !(doc->saveEnabled && (doc->writeLock || s->quietLoad))) TaskFileClose(doc);
   }
-  DecideCaps(task);
-  return Gone(task) ? -1 : 0;
+  return Gone(doc) ? -1 : 0;
 }
 
-int LoadNextChunk(Task* task) {
-  if (!CanLoad(task)) return 0;
-  Chunk r = LoadChunk(task);
+int LoadNextChunk(Document* doc) {
+  if (!DocCanLoad(doc)) return 0;
+  Chunk r = LoadChunk(doc);
   if (r != Chunk::Error) return r == Chunk::More ? 1 : 0;
   // What was read stays, but the file must not be written from it.
-  TaskFile* f = task->file;
-  ShowMessage(task->session, "Error reading " + Quoted(task->path) + ", rest of file not loaded, SAVE disabled.",
+  TaskFile* f = doc->file;
+  DocumentMessage(doc->session, "Error reading " + Quoted(doc->path) + ", rest of file not loaded, SAVE disabled.",
               MessageIn::Box);
-  task->saveEnabled = false;
+  doc->saveEnabled = false;
   f->endReached = 1;
-  AppendBottomLine(task);
-  TaskFileClose(task);
+  AppendBottomLine(doc);
+  TaskFileClose(doc);
   return 0;
 }
 
-namespace {
-
-using LoadClock = std::chrono::steady_clock;
-constexpr auto kLoadEscapeEvery = std::chrono::milliseconds(20);
-constexpr auto kLoadProgressEvery = std::chrono::milliseconds(100);
-constexpr auto kLoadAheadStep = std::chrono::milliseconds(20);
-
-bool Interactive(const Session* s) { return s && !s->quiet && s->mainWindow; }
-
-}  // namespace
-
-bool TaskLoadAll(Task* task, LoadStop stop) {
-  if (!CanLoad(task)) return true;
-  Session* s = task->session;
-  const bool interactive = Interactive(s);
-  auto nextLook = LoadClock::now() + kLoadEscapeEvery;
-  auto nextShow = LoadClock::now() + kLoadProgressEvery;
-  bool shown = false;
-  StopRequest stopped = StopRequest::None;
-  while (LoadNextChunk(task) == 1) {
-    if (!interactive) continue;
-    const auto now = LoadClock::now();
-    if (now < nextLook) continue;
-    nextLook = now + kLoadEscapeEvery;
-    if (stop == LoadStop::OnEscape && (stopped = WinStopRequested()) != StopRequest::None) break;
-    if (now < nextShow) continue;
-    nextShow = now + kLoadProgressEvery;
-    if (!shown) ProgressShow(s, "Loading " + task->displayName);
-    shown = true;
-    ProgressSetText(s, std::to_string(task->file->records) + " records loaded" +
-                           (stop == LoadStop::OnEscape ? ", ESC stops." : "."));
-  }
-  if (shown) ProgressHide(s);
-  if (stopped == StopRequest::None) return true;
-  // The program being ended says nothing: it keeps the edits and goes.
-  if (stopped == StopRequest::Escape) {
-    ShowMessage(s, "Load stopped via ESC key after " + std::to_string(task->file->records) +
-                       " records, command not done.",
-                MessageIn::Line);
-  }
-  return false;
-}
-
-bool LoadAheadStep(Session* s) {
-  Task* task = nullptr;
-  for (void* t = s ? s->taskList.head : nullptr; t && !task; t = static_cast<SListLink*>(t)->next) {
-    if (CanLoad(static_cast<Task*>(t))) task = static_cast<Task*>(t);
-  }
-  if (!task) return false;
-  const auto end = LoadClock::now() + kLoadAheadStep;
-  bool more = true;
-  while (more && LoadClock::now() < end) more = LoadNextChunk(task) == 1;
-  // The new lines move the thumb, and show when the end of the loaded part is
-  // on the screen.
-  if (Interactive(s) && SessionHasTask(s, task) && task == SessionGetCurrentTask(s)) {
-    task->repaintPending = true;
-    task->caretPending = true;
-    EditServePending(s);
-  }
-  return true;
-}
-
-int TaskFileReadByte(Task* task) {
-  TaskFile* f = task ? task->file : nullptr;
+int TaskFileReadByte(Document* doc) {
+  TaskFile* f = doc ? doc->file : nullptr;
   if (!f || !Fill(f)) return 0;
   return static_cast<unsigned char>(f->buffer[f->consumed++]);
 }
 
-void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
-  TaskFile* f = task ? task->file : nullptr;
-  FileProfile* p = task ? task->profile : nullptr;
+void AddLoadedRecord(Document* doc, const char* record, int length, int cobol) {
+  TaskFile* f = doc ? doc->file : nullptr;
+  FileProfile* p = doc ? doc->profile : nullptr;
   if (!f || !p) return;
-  Session* s = task->session;
+  Session* s = doc->session;
   const int before = f->records;
   ++f->records;
   const char* text = record;
   int len = length;
   if (p->CharsetFile == static_cast<int>(Charset::Ebcdic) && len > 0) {
-    text = TranslateRecord(task, text, len, 'V', f->work1);
-    if (Gone(task)) return;
+    text = TranslateRecord(doc, text, len, 'V', f->work1);
+    if (Gone(doc)) return;
   }
-  if (f->tabSeen && p->TabsIn > 0) ExpandTabs(task, text, len, p->TabsIn);
+  if (f->tabSeen && p->TabsIn > 0) ExpandTabs(doc, text, len, p->TabsIn);
   if (p->BOOLstripblanks) {
     while (len > 0 && text[len - 1] == ' ') --len;
   }
   if (len == 0) {
-    if (!AppendDataLine(task, nullptr, 0)) f->records = before;
+    if (!AppendDataLine(doc, nullptr, 0)) f->records = before;
     return;
   }
 
@@ -554,19 +462,19 @@ void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
       p->MaxRecLen = max = len;
       WriteFileProfile(s, p, 1);
       if (p->BOOLautoincreasenotify) {
-        ShowMessage(s,
-                    "File " + Quoted(task->path) + " has record which exceeds 'MaxRecordLength'.\n\nIncreased "
+        DocumentMessage(s,
+                    "File " + Quoted(doc->path) + " has record which exceeds 'MaxRecordLength'.\n\nIncreased "
                     "'MaxRecordLength' to " + std::to_string(len) + " in file profile " + p->name + ".",
                     MessageIn::Box);
-        if (Gone(task)) return;
+        if (Gone(doc)) return;
       }
     } else if (p->BOOLtruncate) {
       len = max;
-      ++task->truncatedCount;
+      ++doc->truncatedCount;
     }
   }
 
-  // Folding: the first piece is MaxRecLen long; in a COBOL task every further
+  // Folding: the first piece is MaxRecLen long; in a COBOL file every further
   // piece is six blanks (the sequence area) and the next MaxRecLen - 6 characters.
   const int continuation = cobol ? std::max(max - 6, 1) : max;
   std::string piece;
@@ -576,12 +484,12 @@ void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
     int take;
     if (pos == 0 || !cobol) {
       take = std::min(len - pos, max);
-      ok = AppendDataLine(task, text + pos, take);
+      ok = AppendDataLine(doc, text + pos, take);
     } else {
       take = std::min(len - pos, continuation);
       piece.assign(6, ' ');
       piece.append(text + pos, static_cast<std::size_t>(take));
-      ok = AppendDataLine(task, piece.data(), static_cast<int>(piece.size()));
+      ok = AppendDataLine(doc, piece.data(), static_cast<int>(piece.size()));
     }
     if (!ok) {
       f->records = before;  // the caller sees that the record was not taken
@@ -590,17 +498,17 @@ void AddLoadedRecord(Task* task, const char* record, int length, int cobol) {
     pos += take;
     if (pos < len) {
       ++f->records;
-      ++task->foldedCount;
+      ++doc->foldedCount;
     }
   }
 }
 
-void TaskFileClose(Task* task) {
-  if (task && task->file) task->file->stream.Close();
+void TaskFileClose(Document* doc) {
+  if (doc && doc->file) doc->file->stream.Close();
 }
 
-void TaskFileFree(Task* task) {
-  if (!task) return;
-  delete task->file;
-  task->file = nullptr;
+void TaskFileFree(Document* doc) {
+  if (!doc) return;
+  delete doc->file;
+  doc->file = nullptr;
 }

@@ -1,11 +1,11 @@
-#include "editor/colorize.h"
+#include "document/colorize.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/text.h"
-#include "editor/clr.h"
+#include "document/clr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The line store of a task: the records of its lines and the texts of the
+// The line store of a document: the records of its lines and the texts of the
 // lines read from its file.
 //
 // A file of ten million records is ten million lines, so a line costs no more
@@ -6,7 +6,7 @@
 // per record), and a loaded text is carved at its exact length from a text
 // arena (no header, no zero-fill: the text is copied in at once). A freed
 // record waits for reuse; the arena bytes of a text that moved or went stay
-// dead until the task ends. Everything goes back to the heap with the store.
+// dead until the document is released. Everything goes back to the heap with the store.
 // The first slab of records and of texts is a small heap block, so that a
 // small file (a file list may open thousands) maps no large pages at all.
 //
@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/lineindex.h"
+#include "document/lineindex.h"
 
 // Texts carved back to back from large chunks: no header per text, no
 // zero-fill. A dropped text is poisoned; its bytes are carved again only when
@@ -79,7 +79,7 @@ struct LineStore {
   char* recordEnd = nullptr;
   TextArena texts;  // the texts of loaded lines
   int liveRecords = 0;
-  LineIndex index;  // over the task's line list
+  LineIndex index;  // over the document's line list
   // The side records of the lines that have one (Line::hasExtra).
   std::unordered_map<const Line*, LineExtra*> extras;
 };

@@ -1,10 +1,10 @@
-#include "editor/lineindex.h"
+#include "document/lineindex.h"
 
 #include <new>
 
-#include "editor/line.h"
-#include "editor/linestore.h"
-#include "editor/task.h"
+#include "document/document.h"
+#include "document/line.h"
+#include "document/linestore.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ void RotateUp(LineIndex* index, LineBlock* block) {
   Pull(block);
 }
 
-LineIndex* IndexOf(Task* task) {
-  LineStore* store = task ? TaskGetLineStore(task) : nullptr;
+LineIndex* IndexOf(Document* doc) {
+  LineStore* store = doc ? doc->lineStore : nullptr;
   return store ? &store->index : nullptr;
 }
 
@@ -211,8 +211,8 @@ LineBlock* LineIndexBlockOf(const Line* line) {
   return line && line->block ? LineStoreOf(line)->index.byId[line->block] : nullptr;
 }
 
-bool LineIndexInsert(Task* task, Line* line) {
-  LineIndex* index = IndexOf(task);
+bool LineIndexInsert(Document* doc, Line* line) {
+  LineIndex* index = IndexOf(doc);
   line->block = 0;
   if (!index) return false;
   LineBlock* block = BlockOf(LinePrev(line));
@@ -266,13 +266,13 @@ long long LineIndexVisibleBefore(const Line* line) { return BlockOf(line) ? Line
 
 long long LineIndexPlace(const Line* line) { return BlockOf(line) ? LinesBefore(line).all : -1; }
 
-long long LineIndexVisibleCount(Task* task) {
-  LineIndex* index = IndexOf(task);
+long long LineIndexVisibleCount(Document* doc) {
+  LineIndex* index = IndexOf(doc);
   return index ? Totals(index).visible : 0;
 }
 
-Line* LineIndexDataLine(Task* task, long long n) {
-  LineIndex* index = IndexOf(task);
+Line* LineIndexDataLine(Document* doc, long long n) {
+  LineIndex* index = IndexOf(doc);
   if (!index || n < 1 || n > Totals(index).data) return nullptr;
   const LineBlock* block = index->root;
   while (block) {
@@ -292,9 +292,9 @@ Line* LineIndexDataLine(Task* task, long long n) {
   return nullptr;
 }
 
-std::vector<Line*> LineIndexPendingLines(Task* task) {
+std::vector<Line*> LineIndexPendingLines(Document* doc) {
   std::vector<Line*> lines;
-  LineIndex* index = IndexOf(task);
+  LineIndex* index = IndexOf(doc);
   if (!index || Totals(index).pending == 0) return lines;
   // In order through the subtrees that hold any.
   std::vector<const LineBlock*> path;
@@ -312,8 +312,8 @@ std::vector<Line*> LineIndexPendingLines(Task* task) {
   return lines;
 }
 
-std::string LineIndexCheck(Task* task) {
-  LineIndex* index = IndexOf(task);
+std::string LineIndexCheck(Document* doc) {
+  LineIndex* index = IndexOf(doc);
   if (!index) return "";
   Settle(index);
   // The tree: links both ways, priorities, and each subtree's totals.
@@ -354,7 +354,7 @@ std::string LineIndexCheck(Task* task) {
     if (!(BlocksBefore(block) == before)) return "a block's counts of the lines before it are wrong";
     return "";
   };
-  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
+  for (Line* l = DocFirstLine(doc); l; l = LineNext(l)) {
     LineBlock* of = BlockOf(l);
     if (!of) return "a line of the list belongs to no block";
     if (of != block) {

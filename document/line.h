@@ -1,17 +1,17 @@
-// Lines: every row the edit area can show is a Line on its task's line list,
+// Lines: every row the edit area can show is a Line on its document's line list,
 // and the operations on one line that typing, the line commands and the other
 // edit commands share.
 //
-// Columns are 1-based. The bounds L and R are the task's profile bounds.
+// Columns are 1-based. The bounds L and R are the document's profile bounds.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "editor/linestore.h"
+#include "document/linestore.h"
 
-struct Task;
+struct Document;
 
 // The kind of a line (one byte).
 enum class LineType : std::uint8_t {
@@ -43,15 +43,15 @@ struct LineExtra {
   char label[kLineCmdWidth + 1] = {};    // '.' and up to 8 letters, blank-filled
 };
 
-// A line: a record of the task's line store holding only what every line
+// A line: a record of the document's line store holding only what every line
 // needs; the rest lives in its LineExtra, kept by the store. The text of a
 // loaded line is carved at its exact length from the store's text arena
 // (arenaText); any other text comes from the session's text buffers. Both go
 // with the line. Lengths are at most 64,000.
 struct Line {
-  LineId next = 0, prev = 0;  // on the task's line list, ids in its store
+  LineId next = 0, prev = 0;  // on the document's line list, ids in its store
   char* text = nullptr;       // not NUL-terminated
-  std::uint32_t block = 0;    // the id of its block of the task's line index, 0 while off the list
+  std::uint32_t block = 0;    // the id of its block of the document's line index, 0 while off the list
   std::uint16_t length = 0;   // characters in use
   std::uint16_t capacity = 0;  // usable bytes of the text buffer
   // A hit of FIND or CHANGE: hitLen characters from column hitCol show in
@@ -73,7 +73,7 @@ struct Line {
   std::uint8_t hasExtra : 1 = 0;                  // the store keeps a LineExtra for it
 };
 
-// Neighbours on the task's line list: null at either end and for no line.
+// Neighbours on the document's line list: null at either end and for no line.
 inline Line* LineNext(const Line* line) {
   return line && line->next ? static_cast<Line*>(LineStoreRecord(LineStoreOf(line), line->next)) : nullptr;
 }
@@ -107,33 +107,33 @@ bool LineIsAtOrAfter(const Line* a, const Line* b);
 // ---------------------------------------------------------------------------
 // Life cycle
 
-// A new visible line from the task's line store with a blank command area and
+// A new visible line from the document's line store with a blank command area and
 // label and, when length is not 0, a copy of the text. The caller sets the
 // type. Null when no memory could be had.
-Line* LineNew(Task* task, const char* text, int length);
+Line* LineNew(Document* doc, const char* text, int length);
 // The same for a line read from the file: its text is carved from the store's
 // arena with room for `capacity` bytes (at least the length).
-Line* LineNewLoaded(Task* task, const char* text, int length, int capacity);
+Line* LineNewLoaded(Document* doc, const char* text, int length, int capacity);
 // Frees the text, the hit bytes and the record; null is ignored.
-void LineFree(Task* task, Line* line);
-// At the end of its task: gives back what the line holds outside its store (a
+void LineFree(Document* doc, Line* line);
+// At the end of its document: gives back what the line holds outside its store (a
 // text buffer of the session's, hit bytes). The record, a loaded text
 // and the side record go with the store.
-void LineFreeHeld(Task* task, Line* line);
+void LineFreeHeld(Document* doc, Line* line);
 // A new line with the text, length, type, hits, excluded count and find mark
 // of the line; everything else as in a new line.
-Line* LineCopy(Task* task, const Line* line);
+Line* LineCopy(Document* doc, const Line* line);
 // Gives the line a buffer of at least length bytes holding the text (length 0
 // when text is null). A length below 1 leaves the line without text.
-void LineSetText(Task* task, Line* line, const char* text, int length);
-void LineFreeText(Task* task, Line* line);
+void LineSetText(Document* doc, Line* line, const char* text, int length);
+void LineFreeText(Document* doc, Line* line);
 // Zeroed hit bytes as many as the capacity (none when it is 0). Both clear
 // the hit range.
-void LineAllocHits(Task* task, Line* line);
-void LineFreeHits(Task* task, Line* line);
+void LineAllocHits(Document* doc, Line* line);
+void LineFreeHits(Document* doc, Line* line);
 
 // What a line's text is made of (its buffer, hits and unpadded length), so
-// that texts can trade lines within one task without being copied.
+// that texts can trade lines within one document without being copied.
 struct LineTextParts {
   char* text = nullptr;
   int length = 0, capacity = 0, unpaddedLength = 0;
@@ -148,61 +148,61 @@ void LinePutTextParts(Line* line, const LineTextParts& parts);
 // buffer of its own with a copy, and the arena text is handed over (its new
 // owner gives it back to the line with LinePutTextParts or drops it with
 // LineStoreDropText). Null, the line unchanged, otherwise.
-char* LineTakeLoadedText(Task* task, Line* line);
+char* LineTakeLoadedText(Document* doc, Line* line);
 // Makes the capacity at least `capacity`, keeping text and hits.
 // 0, or -1 when the buffer could not be had (the text-buffer manager said why).
-int LineGrow(Task* task, Line* line, int capacity);
-// Appends blanks up to length, marking the line (and its task) padded.
-void LinePad(Task* task, Line* line, int length);
-// For a data line of a RECFM V task: takes the trailing blanks off and clears
+int LineGrow(Document* doc, Line* line, int capacity);
+// Appends blanks up to length, marking the line (and its document) padded.
+void LinePad(Document* doc, Line* line, int length);
+// For a data line of a RECFM V document: takes the trailing blanks off and clears
 // the padded mark. Blanks the line had before it was padded are kept.
-void LineTrimForVariable(Task* task, Line* line);
+void LineTrimForVariable(Document* doc, Line* line);
 // The same after an edit that moved the text around: the blanks at its end are
 // no longer the record's own, so all of them go.
-void LineTrimTrailing(Task* task, Line* line);
+void LineTrimTrailing(Document* doc, Line* line);
 // After a command that padded its lines: a line whose own buffer is larger
 // than its text now needs moves to a buffer that fits, and a side record that
 // holds nothing goes, so that a CHANGE of many lines keeps no padding room.
-void LineFitBuffer(Task* task, Line* line);
+void LineFitBuffer(Document* doc, Line* line);
 // Makes the text the line's, growing its buffer when needed (the hit bytes
 // stay). 0, or -1 when the buffer could not be had (the line is unchanged).
-int LineReplaceText(Task* task, Line* line, std::string_view text);
+int LineReplaceText(Document* doc, Line* line, std::string_view text);
 // The same for a command that rewrites many lines at once: the text is carved
 // at its exact length from the store's arena (the buffer the line had goes),
 // so that a line keeps neither a buffer header nor room it does not use. A
 // line with hit bytes keeps LineReplaceText's way.
-int LineReplaceTextExact(Task* task, Line* line, std::string_view text);
+int LineReplaceTextExact(Document* doc, Line* line, std::string_view text);
 
 // Before the first change of a data line since its touched mark was cleared:
 // with UNDO enabled, marks it touched, journals it and counts the change.
-void LineJournalChange(Task* task, Line* line);
+void LineJournalChange(Document* doc, Line* line);
 
 // ---------------------------------------------------------------------------
 // Edits within the bounds; each journals the line before it changes it.
 
-void LineToUpper(Task* task, Line* line);
-void LineToLower(Task* task, Line* line);
+void LineToUpper(Document* doc, Line* line);
+void LineToLower(Document* doc, Line* line);
 // Column shifts: characters pushed past a bound are lost.
-void LineColShiftLeft(Task* task, Line* line, int n);
-void LineColShiftRight(Task* task, Line* line, int n);
+void LineColShiftLeft(Document* doc, Line* line, int n);
+void LineColShiftRight(Document* doc, Line* line, int n);
 // Data shifts: text moves only through gaps of two or more blanks, so no
 // non-blank character is lost. A shift that could not be done whole marks the
 // line in error and says "Data shift incomplete." once per block.
-void LineDataShiftLeft(Task* task, Line* line, int n);
-void LineDataShiftRight(Task* task, Line* line, int n);
+void LineDataShiftLeft(Document* doc, Line* line, int n);
+void LineDataShiftRight(Document* doc, Line* line, int n);
 // Copies the source's non-blanks into the target's blanks: 0, or -1 when some
 // character met a different non-blank (or the source does not reach L).
-int LineOverlay(Task* task, Line* target, const Line* source);
+int LineOverlay(Document* doc, Line* target, const Line* source);
 // TJ: appends the second line's text within the bounds to the first's, after
 // one blank. 0, or -1 when refused (the reason was shown; nothing changed).
-int LineJoin(Task* task, Line* first, Line* second);
+int LineJoin(Document* doc, Line* first, Line* second);
 // Gives a data line the sequence number between its neighbours, renumbering
 // the lines after it while they are not above it.
-void LineAssignSeqNumber(Task* task, Line* line);
+void LineAssignSeqNumber(Document* doc, Line* line);
 // The number text (w digits, leading zeros) for a line between previous and
 // next; "" for a width outside 4 to 8 or a number too wide for the field.
 // start is the 0-based first column of the field.
-std::string SeqNumberBetween(Task* task, Line* previous, Line* next, int start, int width);
+std::string SeqNumberBetween(Document* doc, Line* previous, Line* next, int start, int width);
 // The number as a sequence-number field of width digits with leading zeros;
 // "" for a width outside 4 to 8 or a number that does not fit (cutting its
 // digits would give a wrong number).
@@ -213,7 +213,7 @@ std::string SeqNumberText(long long value, int width);
 long long SeqNumberInField(const Line* line, int start, int width);
 // Makes the line the placeholder text of count excluded lines, centred in
 // dashes over width columns (at most 256).
-void ExcludedLineText(Task* task, Line* line, int width, int count);
+void ExcludedLineText(Document* doc, Line* line, int width, int count);
 
 // ---------------------------------------------------------------------------
 // Accessors. Getters answer 0 (or null) for a null line; setters ignore one.
@@ -227,7 +227,7 @@ void LineSetLength(Line* line, int length);
 int LineGetCapacity(const Line* line);
 std::uint8_t* LineGetHits(const Line* line);
 // The ordinal shown in messages and the status line: the data line's place
-// among the data lines of its task (0 for other lines and lines off the list).
+// among the data lines of its document (0 for other lines and lines off the list).
 int LineGetNumber(const Line* line);
 int LineGetExcludedCount(const Line* line);
 void LineSetExcludedCount(Line* line, int count);

@@ -1,4 +1,4 @@
-// The index over a task's line list: the list is cut into blocks of a few
+// The index over a document's line list: the list is cut into blocks of a few
 // hundred consecutive lines, each knowing how many lines, data lines, visible
 // lines and lines of an unconfirmed insertion it holds, so that an ordinal,
 // the n-th data line or a line's place among the visible lines is found by
@@ -11,8 +11,8 @@
 // files, whatever the number of blocks.
 //
 // Every line on the list belongs to exactly one block (Line::block, the
-// block's id); lines off the list belong to none. The list edits of the task (TaskInsertLineBefore,
-// TaskDeleteLine, the HEX rows, the load) keep the index, and the setters of
+// block's id); lines off the list belong to none. The list edits of the document (DocInsertLineBefore,
+// DocDeleteLine, the HEX rows, the load) keep the index, and the setters of
 // a line's type, visibility and insert-pending mark keep its block's counts.
 #pragma once
 
@@ -21,7 +21,7 @@
 #include <vector>
 
 struct Line;
-struct Task;
+struct Document;
 struct LineIndex;
 
 struct LineCounts {
@@ -58,10 +58,10 @@ LineBlock* LineIndexBlockOf(const Line* line);
 
 inline constexpr int kLineBlockMax = 512;  // a fuller block is split in two
 
-// The line was linked into the task's list: it joins the block of the line
+// The line was linked into the document's list: it joins the block of the line
 // before it (or after it). False when no block could be had.
-bool LineIndexInsert(Task* task, Line* line);
-// The line is about to be unlinked from the task's list.
+bool LineIndexInsert(Document* doc, Line* line);
+// The line is about to be unlinked from the document's list.
 void LineIndexRemove(Line* line);
 // Frees every block (the lines keep a stale block pointer: they are going).
 void LineIndexClear(LineIndex* index);
@@ -77,11 +77,11 @@ long long LineIndexVisibleBefore(const Line* line);
 // The lines before the line on the list, whatever their kind; -1 for a line
 // off the list.
 long long LineIndexPlace(const Line* line);
-// The visible lines of the task's list.
-long long LineIndexVisibleCount(Task* task);
+// The visible lines of the document's list.
+long long LineIndexVisibleCount(Document* doc);
 // The n-th data line (from 1); null when there is none.
-Line* LineIndexDataLine(Task* task, long long n);
+Line* LineIndexDataLine(Document* doc, long long n);
 // The lines of an unconfirmed insertion, in list order.
-std::vector<Line*> LineIndexPendingLines(Task* task);
+std::vector<Line*> LineIndexPendingLines(Document* doc);
 // "" when the index agrees with a walk of the list, else what is wrong.
-std::string LineIndexCheck(Task* task);
+std::string LineIndexCheck(Document* doc);

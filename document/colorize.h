@@ -1,4 +1,4 @@
-// Colouring data lines from their task's colorization type.
+// Colouring data lines from their document's colorization type.
 //
 // A line's colours are worked out when it is painted or printed, never kept:
 // one attribute byte per text position (fg * 16 + bg) from its text and the
@@ -18,11 +18,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 struct ClrDef;
 struct Line;
-struct Task;
+struct Document;
 
 // Text examined by a type that is not case-sensitive: an upper-cased copy of
 // at most this many characters. Positions after them take the default colours.
@@ -46,21 +45,18 @@ bool ColorizeCarriesState(const ClrDef& def);
 // without colouring it when no marker in it can change the state.
 bool ColorizeState(const ClrDef& def, std::string_view text, bool commentOpen);
 
-// After the line's text changed (or it came into the task): its hits go, and
-// for a data line the state after it, and after the lines that depend on it,
-// is brought up to date. Names the file once when the line holds X'00'.
-void ColorizeLine(Task* task, Line* line);
+// The type the document's lines are coloured by; none in a quiet session.
+const ClrDef* ColorizeShownType(Document* doc);
+// The comment state a line starts in: the state after the data line before it.
+bool ColorizeOpenBefore(const Line* line);
+
+// After the line's text changed (or it came into the document): its hits go,
+// and for a data line the state after it, and after the lines that depend on
+// it, is brought up to date. Names the file once when the line holds X'00'.
+void ColorizeLine(Document* doc, Line* line);
 // The same for the line's data neighbour after it and on: for after lines
 // were taken out before it.
-void ColorizeAfterRemoval(Task* task, Line* next);
+void ColorizeAfterRemoval(Document* doc, Line* next);
 // Every line's hits go and every data line's state is worked out again from
-// the top: for after the task's colorization or the whole file changed.
-void ColorizeAllLines(Task* task);
-// The attribute bytes of the line as it is shown (as many as its length or
-// capacity, whichever is more): its type's colours in a task that has one,
-// with its FIND hits in the find colours. False, attrs untouched, for a line
-// with neither: it shows in the colours of its kind.
-bool ColorizeLineAttrs(Task* task, const Line* line, std::vector<std::uint8_t>& attrs);
-// RECOLOR: the whole file (the rest of it loaded first) coloured again from
-// its first line with the type already loaded, and repainted.
-void RecolorCommand(Task* task);
+// the top: for after the document's colorization or the whole file changed.
+void ColorizeAllLines(Document* doc);

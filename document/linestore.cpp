@@ -1,11 +1,11 @@
-#include "editor/linestore.h"
+#include "document/linestore.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #include "core/mempool.h"
-#include "editor/line.h"
+#include "document/line.h"
 #include "platform/os.h"
 
 #if defined(KOV_SANITIZE)

@@ -1,4 +1,4 @@
-#include "editor/clr.h"
+#include "document/clr.h"
 
 #include <algorithm>
 #include <cstdio>
