@@ -1,5 +1,6 @@
 #include "editor/lineindex.h"
 
+#include <algorithm>
 #include <new>
 
 #include "editor/line.h"
@@ -95,6 +96,13 @@ std::uint32_t NextPriority(LineIndex* index) {
   return static_cast<std::uint32_t>((index->seed * 0x2545F4914F6CDD1Dull) >> 32);
 }
 
+// Room for `n` elements, grown by doubling: a room of exactly `n` each time
+// would copy the whole vector for every block a load adds.
+template <class T>
+void ReserveFor(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 // A new empty block right after `after` (the first block of an empty index
 // when null); null when the heap is exhausted.
 LineBlock* NewBlock(LineIndex* index, LineBlock* after) {
@@ -103,9 +111,9 @@ LineBlock* NewBlock(LineIndex* index, LineBlock* after) {
   block->index = index;
   try {
     if (index->byId.empty()) index->byId.push_back(nullptr);  // id 0 names no block
-    index->byId.reserve(index->byId.size() + 1);
-    index->freeIds.reserve(index->byId.size() + 1);    // DeleteBlock cannot fail
-    index->unsettled.reserve(index->byId.size() + 1);  // nor can Add
+    ReserveFor(index->byId, index->byId.size() + 1);
+    ReserveFor(index->freeIds, index->byId.size() + 1);    // DeleteBlock cannot fail
+    ReserveFor(index->unsettled, index->byId.size() + 1);  // nor can Add
   } catch (const std::bad_alloc&) {
     delete block;
     return nullptr;
