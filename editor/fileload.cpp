@@ -57,7 +57,10 @@ bool Fill(TaskFile* f) {
   std::ptrdiff_t n = f->stream.Read(f->buffer.data(), f->buffer.size());
   f->consumed = 0;
   f->filled = n > 0 ? static_cast<int>(n) : 0;
-  if (n > 0) return true;
+  if (n > 0) {
+    f->bytesRead += static_cast<std::uint64_t>(n);
+    return true;
+  }
   if (n < 0) f->readError = 1;
   f->endReached = 1;
   return false;
@@ -214,6 +217,7 @@ Chunk LoadChunkFixed(Task* task) {
     return Chunk::Error;
   }
   f->filled = static_cast<int>(n);
+  f->bytesRead += static_cast<std::uint64_t>(n);
   if (n < blockSize) f->endReached = 1;  // a short block is the last one
   for (int offset = 0; offset < n; offset += recLen) {
     char* record = f->buffer.data() + offset;
@@ -305,10 +309,21 @@ void ReportCounts(Task* task) {
   if (!text.empty()) ShowMessage(s, text, MessageIn::Line);
 }
 
+// The store prepares memory for what the file still holds: as many bytes of
+// texts, and records as many as the records read so far suggest.
+void ExpectTheRest(Task* task) {
+  const TaskFile* f = task->file;
+  if (f->records < 1 || f->bytesRead == 0 || f->identity.size <= f->bytesRead) return;
+  const std::uint64_t rest = f->identity.size - f->bytesRead;
+  const std::uint64_t perRecord = std::max<std::uint64_t>(1, f->bytesRead / static_cast<std::uint64_t>(f->records));
+  LineStoreExpect(TaskGetLineStore(task), rest, rest / perRecord + 1);
+}
+
 // One chunk, and what follows when it reached the end.
 Chunk LoadChunk(Task* task) {
   TaskFile* f = task->file;
   Chunk result = task->profile->Recfm == 'F' ? LoadChunkFixed(task) : LoadChunkVariable(task);
+  if (result == Chunk::More) ExpectTheRest(task);
   if (result == Chunk::End) {
     f->endReached = 1;
     AppendBottomLine(task);
