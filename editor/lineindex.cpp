@@ -10,7 +10,12 @@
 namespace {
 
 LineCounts Of(const Line* line) {
-  return {1, line->type == LineType::Data ? 1 : 0, line->visible ? 1 : 0, line->insertPending ? 1 : 0};
+  return {1,
+          line->type == LineType::Data ? 1 : 0,
+          line->visible ? 1 : 0,
+          line->insertPending ? 1 : 0,
+          line->findMark ? 1 : 0,
+          line->padded ? 1 : 0};
 }
 
 void AddTo(LineCounts& to, const LineCounts& c, long long sign = 1) {
@@ -18,10 +23,13 @@ void AddTo(LineCounts& to, const LineCounts& c, long long sign = 1) {
   to.data += sign * c.data;
   to.visible += sign * c.visible;
   to.pending += sign * c.pending;
+  to.marked += sign * c.marked;
+  to.padded += sign * c.padded;
 }
 
 bool operator==(const LineCounts& a, const LineCounts& b) {
-  return a.all == b.all && a.data == b.data && a.visible == b.visible && a.pending == b.pending;
+  return a.all == b.all && a.data == b.data && a.visible == b.visible && a.pending == b.pending &&
+         a.marked == b.marked && a.padded == b.padded;
 }
 
 LineCounts SubtreeOf(const LineBlock* block) { return block ? block->subtree : LineCounts{}; }
@@ -300,21 +308,21 @@ Line* LineIndexDataLine(Task* task, long long n) {
   return nullptr;
 }
 
-std::vector<Line*> LineIndexPendingLines(Task* task) {
+std::vector<Line*> LineIndexLinesWith(Task* task, long long LineCounts::*count) {
   std::vector<Line*> lines;
   LineIndex* index = IndexOf(task);
-  if (!index || Totals(index).pending == 0) return lines;
+  if (!index || Totals(index).*count == 0) return lines;
   // In order through the subtrees that hold any.
   std::vector<const LineBlock*> path;
   const LineBlock* block = index->root;
   for (;;) {
-    for (; block && block->subtree.pending > 0; block = block->left) path.push_back(block);
+    for (; block && block->subtree.*count > 0; block = block->left) path.push_back(block);
     if (path.empty()) break;
     block = path.back();
     path.pop_back();
-    if (block->own.pending > 0)
+    if (block->own.*count > 0)
       for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
-        if (l->insertPending) lines.push_back(l);
+        if (Of(l).*count) lines.push_back(l);
     block = block->right;
   }
   return lines;

@@ -113,7 +113,7 @@ void UndoChange(Task* task, UndoEntry* entry) {
   } else {
     LineReplaceText(task, line, std::string_view(entry->oldText, static_cast<std::size_t>(entry->oldLength)));
   }
-  line->padded = entry->oldPadded;
+  LineSetPadded(line, entry->oldPadded);
   LineSetUnpaddedLength(line, entry->oldUnpaddedLength);
   line->numberChecked = 0;
   line->touched = 0;
@@ -286,7 +286,7 @@ void UndoRecordDelete(Task* task, Line* line, Line* putBackBefore) {
   LineSetLabel(line, "");
   LineSetSelStart(line, 0);
   line->error = 0;
-  line->findMark = 0;
+  LineSetFindMark(line, 0);
   LineSetInsertPending(line, 0);
   line->touched = 0;
   LineSetVisible(line, 1);
