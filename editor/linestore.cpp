@@ -39,9 +39,13 @@ constexpr std::size_t kMostChunks = std::size_t{1} << (32 - kLineChunkShift);
 
 std::size_t SlabBytes(std::size_t position) { return position == 0 ? kFirstSlabBytes : kSlabBytes; }
 
-// Slabs of each kind prepared ahead of a load at most (16 MB): enough to keep
-// the helpers ahead of the reading, little to give back at the end.
+// Slabs of each kind made resident ahead of a load at most (16 MB): enough
+// to keep the helpers ahead of the reading.
 constexpr std::size_t kSlabsAhead = 8;
+// Slabs mapped at once at most (256 MB). A load maps the slabs it expects in
+// one go rather than one by one: a mapping waits for the helpers' work in
+// progress, and would hold up the load each time.
+constexpr std::size_t kSlabsMappedAtOnce = 128;
 
 // The next prepared slab; null when none is left (or there are none).
 char* TakePrepared(PreparedSlabs* ahead) {
@@ -49,27 +53,34 @@ char* TakePrepared(PreparedSlabs* ahead) {
   return ahead->ready[ahead->taken++];
 }
 
-// Maps slabs ahead for `bytes` to come beyond the current slab (from `next`
-// to `end`), up to kSlabsAhead, and has a helper make each resident. Only
+// Maps the slabs for `bytes` to come beyond the current slab (from `next` to
+// `end`) and has helpers make the next kSlabsAhead of them resident. Only
 // large slabs are prepared: none while the small first one is not made.
 void Prepare(PreparedSlabs& ahead, const std::vector<char*>& slabs, const char* next, const char* end,
              std::size_t bytes) {
   const auto room = static_cast<std::size_t>(end - next);
   if (slabs.empty() || bytes <= room) return;
-  const std::size_t want = std::min(kSlabsAhead, (bytes - room + kSlabBytes - 1) / kSlabBytes);
+  const std::size_t need = (bytes - room + kSlabBytes - 1) / kSlabBytes;
   try {
     if (!ahead.cancelled) ahead.cancelled = std::make_shared<std::atomic<bool>>(false);
-    while (ahead.ready.size() - ahead.taken < want) {
-      auto* slab = static_cast<char*>(OsMapLarge(kSlabBytes, true));
-      if (!slab) return;
+    const std::size_t mapped = ahead.ready.size() - ahead.taken;
+    if (mapped < std::min(need, kSlabsAhead)) {
+      const std::size_t count = std::min(need - mapped, kSlabsMappedAtOnce);
+      auto* run = static_cast<char*>(OsMapLarge(count * kSlabBytes, true));
+      if (!run) return;
       try {
-        ahead.ready.push_back(slab);
+        ahead.ready.reserve(ahead.ready.size() + count);
       } catch (const std::bad_alloc&) {
-        OsUnmapLarge(slab, kSlabBytes);
+        OsUnmapLarge(run, count * kSlabBytes);
         return;
       }
-      // Without its task the slab is still used, made resident by its first touch.
-      ahead.work.push_back(OsTaskStart([slab, cancelled = ahead.cancelled] {
+      for (std::size_t i = 0; i < count; ++i) ahead.ready.push_back(run + i * kSlabBytes);
+    }
+    // Without its task a slab is still used, made resident by its first touch.
+    ahead.prefaulted = std::max(ahead.prefaulted, ahead.taken);
+    for (const std::size_t until = std::min(ahead.ready.size(), ahead.taken + kSlabsAhead); ahead.prefaulted < until;
+         ++ahead.prefaulted) {
+      ahead.work.push_back(OsTaskStart([slab = ahead.ready[ahead.prefaulted], cancelled = ahead.cancelled] {
         if (!*cancelled) OsPrefault(slab, kSlabBytes);
       }));
     }

@@ -75,14 +75,15 @@ static_assert(sizeof(LineChunkHeader) <= kLineRecordStride);
 
 struct OsTask;
 
-// Large slabs mapped before a load needs them (LineStoreExpect), each made
-// resident by a helper thread meanwhile: the zero-filling of fresh memory is
-// most of what a large load costs, and the helpers do it on other processors
-// while the load reads on. Every helper's task is finished (or cancelled)
+// Large slabs mapped before a load needs them (LineStoreExpect), the next few
+// made resident by helper threads meanwhile: the zero-filling of fresh memory
+// is most of what a large load costs, and the helpers do it on other
+// processors while the load reads on. Every helper's task is finished (or cancelled)
 // before any slab it was given goes back to the system.
 struct PreparedSlabs {
-  std::vector<char*> ready;  // mapped, not taken yet; taken from the front
-  std::size_t taken = 0;     // how many of `ready` were taken
+  std::vector<char*> ready;    // mapped, taken from the front
+  std::size_t taken = 0;       // how many of `ready` were taken
+  std::size_t prefaulted = 0;  // how many of `ready` were given to a helper
   std::vector<std::shared_ptr<OsTask>> work;
   std::shared_ptr<std::atomic<bool>> cancelled;  // shared with the tasks
 };

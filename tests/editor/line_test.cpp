@@ -145,7 +145,8 @@ TEST_F(LineTest, StoreGrowsFromASmallFirstSlab) {
 }
 
 // A load told what is to come gets its large slabs mapped ahead, takes them
-// in order, never more than a few at once, and gives back what it did not take.
+// in order, has no more than a few made resident ahead of it, and gives back
+// what it did not take.
 TEST_F(LineTest, StoreTakesTheSlabsPreparedAheadAndGivesBackTheRest) {
   LineStore* store = task->lineStore;
   const std::string text(1000, 'y');
@@ -175,9 +176,14 @@ TEST_F(LineTest, StoreTakesTheSlabsPreparedAheadAndGivesBackTheRest) {
   EXPECT_EQ(std::vector<char*>(store->texts.chunks.begin() + 2, store->texts.chunks.end()), prepared);
   EXPECT_EQ(store->textsAhead.taken, prepared.size());
 
+  EXPECT_EQ(store->textsAhead.prefaulted, prepared.size());
+
+  // A large file: many slabs mapped in one go, the next few made resident.
   LineStoreExpect(store, std::size_t{1} << 30, std::size_t{100} << 20);
-  EXPECT_EQ(store->textsAhead.ready.size() - store->textsAhead.taken, 8u);
-  EXPECT_EQ(store->recordsAhead.ready.size() - store->recordsAhead.taken, 8u);
+  for (const PreparedSlabs* ahead : {&store->textsAhead, &store->recordsAhead}) {
+    EXPECT_EQ(ahead->ready.size() - ahead->taken, 128u);
+    EXPECT_EQ(ahead->prefaulted - ahead->taken, 8u);
+  }
   load(2100);  // into one more slab
   const std::size_t taken = store->texts.chunks.size();
   EXPECT_EQ(taken, 2 + prepared.size() + 1);
