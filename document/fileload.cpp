@@ -52,7 +52,10 @@ bool Fill(TaskFile* f) {
   std::ptrdiff_t n = f->stream.Read(f->buffer.data(), f->buffer.size());
   f->consumed = 0;
   f->filled = n > 0 ? static_cast<int>(n) : 0;
-  if (n > 0) return true;
+  if (n > 0) {
+    f->bytesRead += static_cast<std::uint64_t>(n);
+    return true;
+  }
   if (n < 0) f->readError = 1;
   f->endReached = 1;
   return false;
@@ -209,6 +212,7 @@ Chunk LoadChunkFixed(Document* doc) {
     return Chunk::Error;
   }
   f->filled = static_cast<int>(n);
+  f->bytesRead += static_cast<std::uint64_t>(n);
   if (n < blockSize) f->endReached = 1;  // a short block is the last one
   for (int offset = 0; offset < n; offset += recLen) {
     char* record = f->buffer.data() + offset;
@@ -300,10 +304,21 @@ void ReportCounts(Document* doc) {
   if (!text.empty()) DocumentMessage(s, text, MessageIn::Line);
 }
 
+// The store prepares memory for what the file still holds: as many bytes of
+// texts, and records as many as the records read so far suggest.
+void ExpectTheRest(Document* doc) {
+  const TaskFile* f = doc->file;
+  if (f->records < 1 || f->bytesRead == 0 || f->identity.size <= f->bytesRead) return;
+  const std::uint64_t rest = f->identity.size - f->bytesRead;
+  const std::uint64_t perRecord = std::max<std::uint64_t>(1, f->bytesRead / static_cast<std::uint64_t>(f->records));
+  LineStoreExpect(doc->lineStore, rest, rest / perRecord + 1);
+}
+
 // One chunk, and what follows when it reached the end.
 Chunk LoadChunk(Document* doc) {
   TaskFile* f = doc->file;
   Chunk result = doc->profile->Recfm == 'F' ? LoadChunkFixed(doc) : LoadChunkVariable(doc);
+  if (result == Chunk::More) ExpectTheRest(doc);
   if (result == Chunk::End) {
     f->endReached = 1;
     AppendBottomLine(doc);

@@ -45,6 +45,7 @@ struct TaskFile {
   int bufferSize = 0;
   std::int64_t savedTime = 0;  // modification time after the last save, 0 when none
   FileIdentity identity;       // of the file as it was loaded (or last saved)
+  std::uint64_t bytesRead = 0;  // from the file so far
   int records = 0;             // records taken so far; a new line's ordinal
   int endReached = 0;          // the end of the file was met (or 0x1A, or a new file)
   int tabSeen = 0;             // the current record holds a TAB

@@ -413,7 +413,7 @@ void LinePad(Document* doc, Line* line, int length) {
   if (!line || line->length >= length) return;
   if (LineGrow(doc, line, length) != 0) return;
   if (!line->padded) {
-    line->padded = 1;
+    LineSetPadded(line, 1);
     LineSetUnpaddedLength(line, line->length);
   }
   std::memset(line->text + line->length, ' ', static_cast<std::size_t>(length - line->length));
@@ -426,7 +426,7 @@ void LineTrimForVariable(Document* doc, Line* line) {
   // Only the blanks padding added are taken off again; the record's own
   // trailing blanks are data of the file.
   int keep = line->padded ? std::min(LineGetUnpaddedLength(line), int{line->length}) : 0;
-  line->padded = 0;
+  LineSetPadded(line, 0);
   LineSetUnpaddedLength(line, 0);
   while (line->length > keep && line->text[line->length - 1] == ' ') --line->length;
 }
@@ -873,25 +873,23 @@ int LineLabelIs(const Line* line, std::string_view name) {
     if (line) line->field = flag ? 1 : 0;                   \
   }
 KOV_LINE_FLAG(LineIsError, LineSetError, error)
-KOV_LINE_FLAG(LineHasFindMark, LineSetFindMark, findMark)
-int LineIsInsertPending(const Line* line) { return line && line->insertPending ? 1 : 0; }
-void LineSetInsertPending(Line* line, int flag) {
-  if (!line) return;
-  LineIndexLeave(line);
-  line->insertPending = flag ? 1 : 0;
-  LineIndexEnter(line);
-}
+// A flag the line index counts: its block's counts follow the change.
+#define KOV_LINE_COUNTED_FLAG(Get, Set, field)                \
+  int Get(const Line* line) { return line && line->field ? 1 : 0; } \
+  void Set(Line* line, int flag) {                          \
+    if (!line || line->field == (flag ? 1 : 0)) return;     \
+    LineIndexLeave(line);                                   \
+    line->field = flag ? 1 : 0;                             \
+    LineIndexEnter(line);                                   \
+  }
+KOV_LINE_COUNTED_FLAG(LineHasFindMark, LineSetFindMark, findMark)
+KOV_LINE_COUNTED_FLAG(LineIsInsertPending, LineSetInsertPending, insertPending)
+KOV_LINE_COUNTED_FLAG(LineIsPadded, LineSetPadded, padded)
+KOV_LINE_COUNTED_FLAG(LineIsVisible, LineSetVisible, visible)
+#undef KOV_LINE_COUNTED_FLAG
 KOV_LINE_FLAG(LineIsChanged, LineSetChanged, changed)
 KOV_LINE_FLAG(LineIsNumberChecked, LineSetNumberChecked, numberChecked)
-KOV_LINE_FLAG(LineIsPadded, LineSetPadded, padded)
 KOV_LINE_FLAG(LineIsTouched, LineSetTouched, touched)
-int LineIsVisible(const Line* line) { return line && line->visible ? 1 : 0; }
-void LineSetVisible(Line* line, int flag) {
-  if (!line) return;
-  LineIndexLeave(line);
-  line->visible = flag ? 1 : 0;
-  LineIndexEnter(line);
-}
 KOV_LINE_FLAG(LineWasCols, LineSetWasCols, wasCols)
 KOV_LINE_FLAG(LineWasNote, LineSetWasNote, wasNote)
 #undef KOV_LINE_FLAG

@@ -1,5 +1,6 @@
 #include "document/lineindex.h"
 
+#include <algorithm>
 #include <new>
 
 #include "document/document.h"
@@ -9,7 +10,12 @@
 namespace {
 
 LineCounts Of(const Line* line) {
-  return {1, line->type == LineType::Data ? 1 : 0, line->visible ? 1 : 0, line->insertPending ? 1 : 0};
+  return {1,
+          line->type == LineType::Data ? 1 : 0,
+          line->visible ? 1 : 0,
+          line->insertPending ? 1 : 0,
+          line->findMark ? 1 : 0,
+          line->padded ? 1 : 0};
 }
 
 void AddTo(LineCounts& to, const LineCounts& c, long long sign = 1) {
@@ -17,10 +23,13 @@ void AddTo(LineCounts& to, const LineCounts& c, long long sign = 1) {
   to.data += sign * c.data;
   to.visible += sign * c.visible;
   to.pending += sign * c.pending;
+  to.marked += sign * c.marked;
+  to.padded += sign * c.padded;
 }
 
 bool operator==(const LineCounts& a, const LineCounts& b) {
-  return a.all == b.all && a.data == b.data && a.visible == b.visible && a.pending == b.pending;
+  return a.all == b.all && a.data == b.data && a.visible == b.visible && a.pending == b.pending &&
+         a.marked == b.marked && a.padded == b.padded;
 }
 
 LineCounts SubtreeOf(const LineBlock* block) { return block ? block->subtree : LineCounts{}; }
@@ -95,6 +104,13 @@ std::uint32_t NextPriority(LineIndex* index) {
   return static_cast<std::uint32_t>((index->seed * 0x2545F4914F6CDD1Dull) >> 32);
 }
 
+// Room for `n` elements, grown by doubling: a room of exactly `n` each time
+// would copy the whole vector for every block a load adds.
+template <class T>
+void ReserveFor(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 // A new empty block right after `after` (the first block of an empty index
 // when null); null when the heap is exhausted.
 LineBlock* NewBlock(LineIndex* index, LineBlock* after) {
@@ -103,9 +119,9 @@ LineBlock* NewBlock(LineIndex* index, LineBlock* after) {
   block->index = index;
   try {
     if (index->byId.empty()) index->byId.push_back(nullptr);  // id 0 names no block
-    index->byId.reserve(index->byId.size() + 1);
-    index->freeIds.reserve(index->byId.size() + 1);    // DeleteBlock cannot fail
-    index->unsettled.reserve(index->byId.size() + 1);  // nor can Add
+    ReserveFor(index->byId, index->byId.size() + 1);
+    ReserveFor(index->freeIds, index->byId.size() + 1);    // DeleteBlock cannot fail
+    ReserveFor(index->unsettled, index->byId.size() + 1);  // nor can Add
   } catch (const std::bad_alloc&) {
     delete block;
     return nullptr;
@@ -292,21 +308,21 @@ Line* LineIndexDataLine(Document* doc, long long n) {
   return nullptr;
 }
 
-std::vector<Line*> LineIndexPendingLines(Document* doc) {
+std::vector<Line*> LineIndexLinesWith(Document* doc, long long LineCounts::*count) {
   std::vector<Line*> lines;
   LineIndex* index = IndexOf(doc);
-  if (!index || Totals(index).pending == 0) return lines;
+  if (!index || Totals(index).*count == 0) return lines;
   // In order through the subtrees that hold any.
   std::vector<const LineBlock*> path;
   const LineBlock* block = index->root;
   for (;;) {
-    for (; block && block->subtree.pending > 0; block = block->left) path.push_back(block);
+    for (; block && block->subtree.*count > 0; block = block->left) path.push_back(block);
     if (path.empty()) break;
     block = path.back();
     path.pop_back();
-    if (block->own.pending > 0)
+    if (block->own.*count > 0)
       for (Line* l = block->first; l && l->block == block->id; l = LineNext(l))
-        if (l->insertPending) lines.push_back(l);
+        if (Of(l).*count) lines.push_back(l);
     block = block->right;
   }
   return lines;

@@ -13,7 +13,8 @@
 // Every line on the list belongs to exactly one block (Line::block, the
 // block's id); lines off the list belong to none. The list edits of the document (DocInsertLineBefore,
 // DocDeleteLine, the HEX rows, the load) keep the index, and the setters of
-// a line's type, visibility and insert-pending mark keep its block's counts.
+// a line's type, visibility, insert-pending mark, FIND mark and padding keep
+// its block's counts.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct LineIndex;
 
 struct LineCounts {
   long long all = 0, data = 0, visible = 0, pending = 0;
+  long long marked = 0, padded = 0;  // lines with a FIND mark, lines padded with blanks
 };
 
 struct LineBlock {
@@ -81,7 +83,9 @@ long long LineIndexPlace(const Line* line);
 long long LineIndexVisibleCount(Document* doc);
 // The n-th data line (from 1); null when there is none.
 Line* LineIndexDataLine(Document* doc, long long n);
-// The lines of an unconfirmed insertion, in list order.
-std::vector<Line*> LineIndexPendingLines(Document* doc);
+// The lines a count of LineCounts counts (&LineCounts::pending: those of an
+// unconfirmed insertion; marked; padded), in list order: only the blocks
+// that hold any are walked.
+std::vector<Line*> LineIndexLinesWith(Document* doc, long long LineCounts::*count);
 // "" when the index agrees with a walk of the list, else what is wrong.
 std::string LineIndexCheck(Document* doc);

@@ -1,11 +1,13 @@
 #include "document/linestore.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 #include "core/mempool.h"
 #include "document/line.h"
+#include "platform/background.h"
 #include "platform/os.h"
 
 #if defined(KOV_SANITIZE)
@@ -37,21 +39,82 @@ constexpr std::size_t kMostChunks = std::size_t{1} << (32 - kLineChunkShift);
 
 std::size_t SlabBytes(std::size_t position) { return position == 0 ? kFirstSlabBytes : kSlabBytes; }
 
+// Slabs of each kind made resident ahead of a load at most (16 MB): enough
+// to keep the helpers ahead of the reading.
+constexpr std::size_t kSlabsAhead = 8;
+// Slabs mapped at once at most (256 MB). A load maps the slabs it expects in
+// one go rather than one by one: a mapping waits for the helpers' work in
+// progress, and would hold up the load each time.
+constexpr std::size_t kSlabsMappedAtOnce = 128;
+
+// The next prepared slab; null when none is left (or there are none).
+char* TakePrepared(PreparedSlabs* ahead) {
+  if (!ahead || ahead->taken == ahead->ready.size()) return nullptr;
+  return ahead->ready[ahead->taken++];
+}
+
+// Maps the slabs for `bytes` to come beyond the current slab (from `next` to
+// `end`) and has helpers make the next kSlabsAhead of them resident. Only
+// large slabs are prepared: none while the small first one is not made.
+void Prepare(PreparedSlabs& ahead, const std::vector<char*>& slabs, const char* next, const char* end,
+             std::size_t bytes) {
+  const auto room = static_cast<std::size_t>(end - next);
+  if (slabs.empty() || bytes <= room) return;
+  const std::size_t need = (bytes - room + kSlabBytes - 1) / kSlabBytes;
+  try {
+    if (!ahead.cancelled) ahead.cancelled = std::make_shared<std::atomic<bool>>(false);
+    const std::size_t mapped = ahead.ready.size() - ahead.taken;
+    if (mapped < std::min(need, kSlabsAhead)) {
+      const std::size_t count = std::min(need - mapped, kSlabsMappedAtOnce);
+      auto* run = static_cast<char*>(OsMapLarge(count * kSlabBytes, true));
+      if (!run) return;
+      try {
+        ahead.ready.reserve(ahead.ready.size() + count);
+      } catch (const std::bad_alloc&) {
+        OsUnmapLarge(run, count * kSlabBytes);
+        return;
+      }
+      for (std::size_t i = 0; i < count; ++i) ahead.ready.push_back(run + i * kSlabBytes);
+    }
+    // Without its task a slab is still used, made resident by its first touch.
+    ahead.prefaulted = std::max(ahead.prefaulted, ahead.taken);
+    for (const std::size_t until = std::min(ahead.ready.size(), ahead.taken + kSlabsAhead); ahead.prefaulted < until;
+         ++ahead.prefaulted) {
+      ahead.work.push_back(OsTaskStart([slab = ahead.ready[ahead.prefaulted], cancelled = ahead.cancelled] {
+        if (!*cancelled) OsPrefault(slab, kSlabBytes);
+      }));
+    }
+  } catch (const std::bad_alloc&) {
+    // Nothing more is prepared: the load maps its slabs as it needs them.
+  }
+}
+
+// Ends the helpers' work (what has not begun is dropped) and gives back the
+// slabs that were not taken.
+void DropPrepared(PreparedSlabs& ahead) {
+  if (ahead.cancelled) *ahead.cancelled = true;
+  for (const std::shared_ptr<OsTask>& task : ahead.work) OsTaskFinish(*task);
+  for (std::size_t i = ahead.taken; i < ahead.ready.size(); ++i) OsUnmapLarge(ahead.ready[i], kSlabBytes);
+  ahead = PreparedSlabs{};
+}
+
 // A new slab, poisoned whole until its pieces are carved; false when the heap
 // is exhausted. The first one of records is aligned to a chunk of records; one
 // of texts is not, so that the heap takes it back and gives it to the next
 // file rather than mapping and unmapping it for each (a large one is aligned
 // to its size either way).
-bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end, bool records) {
+bool NewSlab(std::vector<char*>& slabs, char*& next, char*& end, bool records, PreparedSlabs* ahead) {
   const std::size_t bytes = SlabBytes(slabs.size());
   try {
     slabs.reserve(slabs.size() + 1);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  void* memory = !slabs.empty() ? OsMapLarge(bytes, true)
-                 : records      ? std::aligned_alloc(kLineChunkBytes, bytes)
-                                : std::malloc(bytes);
+  void* memory = nullptr;
+  if (slabs.empty())
+    memory = records ? std::aligned_alloc(kLineChunkBytes, bytes) : std::malloc(bytes);
+  else if (!(memory = TakePrepared(ahead)))
+    memory = OsMapLarge(bytes, true);
   auto* slab = static_cast<char*>(memory);
   if (!slab) return false;
   slabs.push_back(slab);
@@ -78,8 +141,9 @@ void FreeSlabs(std::vector<char*>& slabs) {
 std::size_t Span(std::size_t bytes) { return kRedZone ? (bytes + 7) / 8 * 8 + kRedZone : bytes; }
 
 // `bytes` carved from the current slab of a kind, followed by a red zone.
-char* Carve(std::vector<char*>& slabs, char*& next, char*& end, std::size_t bytes) {
-  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(slabs, next, end, false)) return nullptr;
+char* Carve(std::vector<char*>& slabs, char*& next, char*& end, PreparedSlabs* ahead, std::size_t bytes) {
+  if (static_cast<std::size_t>(end - next) < bytes + 8 + kRedZone && !NewSlab(slabs, next, end, false, ahead))
+    return nullptr;
   char* piece = next;
   next += Span(bytes);
   KOV_UNPOISON(piece, bytes);
@@ -96,7 +160,7 @@ char* CarveRecord(LineStore* store) {
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
-    if (!NewSlab(store->slabs, store->recordNext, store->recordEnd, true)) return nullptr;
+    if (!NewSlab(store->slabs, store->recordNext, store->recordEnd, true, &store->recordsAhead)) return nullptr;
   }
   if (reinterpret_cast<std::uintptr_t>(store->recordNext) % kLineChunkBytes == 0) {
     auto* header = reinterpret_cast<LineChunkHeader*>(store->recordNext);
@@ -121,14 +185,16 @@ void TrimSlab(const std::vector<char*>& slabs, char* next, char* end) {
   if (slabs.size() > 1 && next) OsReleaseUnused(next, end);
 }
 
+char* CarveText(TextArena* arena, PreparedSlabs* ahead, int length) {
+  if (!arena || length < 1 || static_cast<std::size_t>(length) + kRedZone > kSlabBytes) return nullptr;
+  return Carve(arena->chunks, arena->next, arena->end, ahead, static_cast<std::size_t>(length));
+}
+
 }  // namespace
 
 LineStore* LineStoreCreate() { return new (std::nothrow) LineStore{}; }
 
-char* TextArenaCarve(TextArena* arena, int length) {
-  if (!arena || length < 1 || static_cast<std::size_t>(length) + kRedZone > kSlabBytes) return nullptr;
-  return Carve(arena->chunks, arena->next, arena->end, static_cast<std::size_t>(length));
-}
+char* TextArenaCarve(TextArena* arena, int length) { return CarveText(arena, nullptr, length); }
 
 void TextArenaDrop(TextArena* arena, char* text, int length) {
   if (!text || length < 1) return;
@@ -154,6 +220,8 @@ void LineStoreDestroy(LineStore* store) {
   if (!store) return;
   for (const auto& [line, extra] : store->extras) MemFree(extra);
   LineIndexClear(&store->index);
+  DropPrepared(store->recordsAhead);
+  DropPrepared(store->textsAhead);
   FreeSlabs(store->slabs);
   TextArenaClear(&store->texts);
   delete store;
@@ -185,14 +253,24 @@ void LineStoreFreeRecord(LineStore* store, void* record) {
   --store->liveRecords;
 }
 
-char* LineStoreCarveText(LineStore* store, int length) { return store ? TextArenaCarve(&store->texts, length) : nullptr; }
+char* LineStoreCarveText(LineStore* store, int length) {
+  return store ? CarveText(&store->texts, &store->textsAhead, length) : nullptr;
+}
 
 void LineStoreDropText(LineStore* store, char* text, int length) {
   TextArenaDrop(store ? &store->texts : nullptr, text, length);
 }
 
+void LineStoreExpect(LineStore* store, std::size_t textBytes, std::size_t records) {
+  if (!store) return;
+  Prepare(store->textsAhead, store->texts.chunks, store->texts.next, store->texts.end, textBytes);
+  Prepare(store->recordsAhead, store->slabs, store->recordNext, store->recordEnd, records * kLineRecordStride);
+}
+
 void LineStoreTrim(LineStore* store) {
   if (!store) return;
+  DropPrepared(store->recordsAhead);
+  DropPrepared(store->textsAhead);
   TrimSlab(store->slabs, store->recordNext, store->recordEnd);
   TrimSlab(store->texts.chunks, store->texts.next, store->texts.end);
 }

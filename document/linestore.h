@@ -20,8 +20,10 @@
 // record and text, so a use after free or an overrun is still caught.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +73,21 @@ struct LineChunkHeader {
 };
 static_assert(sizeof(LineChunkHeader) <= kLineRecordStride);
 
+struct OsTask;
+
+// Large slabs mapped before a load needs them (LineStoreExpect), the next few
+// made resident by helper threads meanwhile: the zero-filling of fresh memory
+// is most of what a large load costs, and the helpers do it on other
+// processors while the load reads on. Every helper's task is finished (or cancelled)
+// before any slab it was given goes back to the system.
+struct PreparedSlabs {
+  std::vector<char*> ready;    // mapped, taken from the front
+  std::size_t taken = 0;       // how many of `ready` were taken
+  std::size_t prefaulted = 0;  // how many of `ready` were given to a helper
+  std::vector<std::shared_ptr<OsTask>> work;
+  std::shared_ptr<std::atomic<bool>> cancelled;  // shared with the tasks
+};
+
 struct LineStore {
   std::vector<char*> slabs;        // the record slabs, freed with the store
   std::vector<char*> chunks;       // the chunks of the record slabs, by number
@@ -78,6 +95,7 @@ struct LineStore {
   char* recordNext = nullptr;      // where the next record is carved
   char* recordEnd = nullptr;
   TextArena texts;  // the texts of loaded lines
+  PreparedSlabs recordsAhead, textsAhead;
   int liveRecords = 0;
   LineIndex index;  // over the document's line list
   // The side records of the lines that have one (Line::hasExtra).
@@ -112,7 +130,12 @@ void LineStoreFreeRecord(LineStore* store, void* record);
 char* LineStoreCarveText(LineStore* store, int length);
 // The text is no longer used (its bytes are not reused).
 void LineStoreDropText(LineStore* store, char* text, int length);
+// A load has about `textBytes` of texts and `records` records still to come:
+// a few large slabs for them are mapped now and made resident by helper
+// threads while the load goes on.
+void LineStoreExpect(LineStore* store, std::size_t textBytes, std::size_t records);
 // Once a file is loaded: the part of the newest slabs nothing was carved from
 // yet is given back to the system until it is needed (a large page is
-// resident whole once it is touched).
+// resident whole once it is touched), and so are the slabs prepared ahead
+// that the load did not take.
 void LineStoreTrim(LineStore* store);

@@ -107,7 +107,7 @@ void UndoChange(Document* doc, UndoEntry* entry) {
   } else {
     LineReplaceText(doc, line, std::string_view(entry->oldText, static_cast<std::size_t>(entry->oldLength)));
   }
-  line->padded = entry->oldPadded;
+  LineSetPadded(line, entry->oldPadded);
   LineSetUnpaddedLength(line, entry->oldUnpaddedLength);
   line->numberChecked = 0;
   line->touched = 0;
@@ -252,7 +252,7 @@ void UndoRecordDelete(Document* doc, Line* line, Line* putBackBefore) {
   LineSetLabel(line, "");
   LineSetSelStart(line, 0);
   line->error = 0;
-  line->findMark = 0;
+  LineSetFindMark(line, 0);
   LineSetInsertPending(line, 0);
   line->touched = 0;
   LineSetVisible(line, 1);

@@ -139,7 +139,7 @@ class Draft {
     if (LineReplaceTextExact(task_, line, text_) != 0) return;
     if (padded_ && !trim && Length() > oldLength) {
       if (!line->padded) {
-        line->padded = 1;
+        LineSetPadded(line, 1);
         LineSetUnpaddedLength(line, oldLength);
       }
       task_->paddedLines = true;

@@ -192,7 +192,7 @@ void ConfirmInsertedLines(Task* task) {
   } else {
     // The index knows the lines of the insertion; an empty one going takes
     // only its own HEX rows, none of which is pending.
-    for (Line* l : LineIndexPendingLines(task)) confirm(l);
+    for (Line* l : LineIndexLinesWith(task, &LineCounts::pending)) confirm(l);
   }
   const FileProfile* p = TaskGetFileProfile(task);
   if (open && numberFrom && p && p->NumberType != kNumberNone) {

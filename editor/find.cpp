@@ -291,7 +291,7 @@ int Execute(Task* task) {
 // Lines are hidden by EXCLUDE: they lose their marks.
 void HideLine(Line* line) {
   LineSetVisible(line, 0);
-  line->findMark = 0;
+  LineSetFindMark(line, 0);
   line->changed = 0;
 }
 
@@ -720,7 +720,7 @@ void FindShowHit(Task* task, Line* line, int col, int len) {
 
 void LineHighlightRange(Task* task, Line* line, int col, int len) {
   if (!task || !line || col < 1) return;
-  line->findMark = 1;
+  LineSetFindMark(line, 1);
   task->findMarks = true;
   const int start = col - 1;
   const int end = std::min(start + len, int{line->capacity});
@@ -757,10 +757,10 @@ void FindRecolourLine(Task* task, Line* line) { ColorizeLine(task, line); }
 
 void FindClearHits(Task* task) {
   if (!task || Quiet(task)) return;
-  // A FIND on a file with no marks (the first one) walks no lines.
-  for (Line* l = task->findMarks ? TaskGetFirstLine(task) : nullptr; l; l = LineNext(l)) {
-    if (LineIsData(l) && l->findMark) {
-      l->findMark = 0;
+  // Only the blocks of the index that hold marks are walked.
+  for (Line* l : LineIndexLinesWith(task, &LineCounts::marked)) {
+    if (LineIsData(l)) {
+      LineSetFindMark(l, 0);
       FindRecolourLine(task, l);
     }
   }
@@ -903,8 +903,7 @@ void FindDuplicateLines(Task* task, FindOperands* f) {
 void TaskUnpadLines(Task* task) {
   if (!task) return;
   task->paddedLines = false;
-  for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
-    if (!l->padded) continue;
+  for (Line* l : LineIndexLinesWith(task, &LineCounts::padded)) {
     LineTrimForVariable(task, l);
     LineFitBuffer(task, l);
   }

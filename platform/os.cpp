@@ -248,6 +248,15 @@ void OsUnmapLarge(void* memory, std::size_t bytes) {
   if (memory) munmap(memory, bytes);
 }
 
+void OsPrefault(void* memory, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (memory) madvise(memory, bytes, MADV_POPULATE_WRITE);  // only a head start: a failure changes nothing
+#else
+  (void)memory;
+  (void)bytes;
+#endif
+}
+
 void OsReleaseUnused(void* from, void* to) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;

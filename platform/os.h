@@ -100,6 +100,11 @@ inline constexpr std::size_t kOsLargePage = std::size_t{2} << 20;
 void* OsMapLarge(std::size_t bytes, bool largePages);
 // Gives back memory of OsMapLarge (the same byte count); null is ignored.
 void OsUnmapLarge(void* memory, std::size_t bytes);
+// Makes such memory resident now, as its first writes would (it still reads
+// as zeros), so that the system's zero-filling is done by the caller's thread
+// and not on the first touch; a system that cannot leaves it to the touch.
+// Safe while another thread writes the same memory.
+void OsPrefault(void* memory, std::size_t bytes);
 // The whole small pages within [from, to) of such memory, not yet used, go
 // back to the system; they read as zeros when next touched.
 void OsReleaseUnused(void* from, void* to);

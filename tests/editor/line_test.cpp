@@ -144,6 +144,61 @@ TEST_F(LineTest, StoreGrowsFromASmallFirstSlab) {
   for (Line* line : lines) LineFree(task, line);
 }
 
+// A load told what is to come gets its large slabs mapped ahead, takes them
+// in order, has no more than a few made resident ahead of it, and gives back
+// what it did not take.
+TEST_F(LineTest, StoreTakesTheSlabsPreparedAheadAndGivesBackTheRest) {
+  LineStore* store = task->lineStore;
+  const std::string text(1000, 'y');
+  std::vector<Line*> lines;
+  auto load = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      std::string record = std::to_string(lines.size()) + text;
+      Line* line = LineNewLoaded(task, record.data(), static_cast<int>(record.size()), static_cast<int>(record.size()));
+      ASSERT_NE(line, nullptr);
+      lines.push_back(line);
+    }
+  };
+  LineStoreExpect(store, std::size_t{8} << 20, 1000);
+  EXPECT_TRUE(store->textsAhead.ready.empty()) << "nothing is prepared before the small first slab";
+  load(100);  // past the small first slab
+  ASSERT_EQ(store->texts.chunks.size(), 2u);
+
+  // About 5 MB of texts to come: what the current slab cannot hold, in slabs of 2 MB.
+  const std::size_t room = static_cast<std::size_t>(store->texts.end - store->texts.next);
+  const std::size_t toCome = 5000 * (text.size() + 4);
+  LineStoreExpect(store, toCome, 0);
+  const std::vector<char*> prepared = store->textsAhead.ready;
+  EXPECT_EQ(prepared.size(), (toCome - room + (std::size_t{2} << 20) - 1) / (std::size_t{2} << 20));
+  EXPECT_TRUE(store->recordsAhead.ready.empty());
+  load(5000);
+  ASSERT_EQ(store->texts.chunks.size(), 2 + prepared.size());
+  EXPECT_EQ(std::vector<char*>(store->texts.chunks.begin() + 2, store->texts.chunks.end()), prepared);
+  EXPECT_EQ(store->textsAhead.taken, prepared.size());
+
+  EXPECT_EQ(store->textsAhead.prefaulted, prepared.size());
+
+  // A large file: many slabs mapped in one go, the next few made resident.
+  LineStoreExpect(store, std::size_t{1} << 30, std::size_t{100} << 20);
+  for (const PreparedSlabs* ahead : {&store->textsAhead, &store->recordsAhead}) {
+    EXPECT_EQ(ahead->ready.size() - ahead->taken, 128u);
+    EXPECT_EQ(ahead->prefaulted - ahead->taken, 8u);
+  }
+  load(2100);  // into one more slab
+  const std::size_t taken = store->texts.chunks.size();
+  EXPECT_EQ(taken, 2 + prepared.size() + 1);
+  LineStoreTrim(store);
+  EXPECT_TRUE(store->textsAhead.ready.empty());
+  EXPECT_TRUE(store->textsAhead.work.empty());
+  EXPECT_TRUE(store->recordsAhead.ready.empty());
+  EXPECT_EQ(store->texts.chunks.size(), taken);
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(Text(lines[i]), std::to_string(i) + text) << i;
+  for (Line* line : lines) LineFree(task, line);
+
+  // A store that goes while its helpers still work waits for them.
+  LineStoreExpect(store, std::size_t{1} << 30, std::size_t{100} << 20);
+}
+
 TEST_F(LineTest, NewLineHasBlankAreasAndCopyKeepsOnlyItsText) {
   Line* line = Add("hello");
   EXPECT_EQ(Text(line), "hello");

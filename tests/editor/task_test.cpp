@@ -379,9 +379,10 @@ TEST_F(FrameTest, InsertAndDeleteKeepTheTaskConsistent) {
 }
 
 // The line index over a file of many blocks: runs of lines inserted (which
-// split blocks; some are left pending), runs deleted (which empty whole blocks
-// out of the middle of the tree), lines hidden and shown, in a seeded random
-// order; after each the index agrees with a walk of the list.
+// split blocks; some are left pending, marked by FIND or padded), runs deleted
+// (which empty whole blocks out of the middle of the tree), lines hidden and
+// shown and their marks and padding taken off, in a seeded random order; after
+// each the index agrees with a walk of the list.
 TEST_F(FrameTest, TheLineIndexFollowsEditsOverManyBlocks) {
   Task* task = OpenLines(20000, 5);
   ASSERT_NE(task, nullptr);
@@ -401,25 +402,35 @@ TEST_F(FrameTest, TheLineIndexFollowsEditsOverManyBlocks) {
           LineSetType(line, LineType::Data);
           TaskInsertLineBefore(task, at, line);
           if (n % 400 == 0) LineSetInsertPending(line, 1);
+          if (n % 300 == 0) LineSetFindMark(line, 1);
+          if (n % 700 == 0) LinePad(task, line, 20);
         }
         break;
       case 1:
         TaskDeleteLine(task, at, std::min(anyLine(3000), lines - 1), DeletedLines::Free, Repaint::Later);
         break;
       default:
-        for (int n = anyLine(2000); n > 0 && at; --n, at = LineNext(at))
-          if (LineGetType(at) == LineType::Data) LineSetVisible(at, !LineIsVisible(at));
+        for (int n = anyLine(2000); n > 0 && at; --n, at = LineNext(at)) {
+          if (LineGetType(at) != LineType::Data) continue;
+          LineSetVisible(at, !LineIsVisible(at));
+          LineSetFindMark(at, 0);
+          LineTrimForVariable(task, at);
+        }
     }
     ExpectSound(task);
     data.clear();
-    std::vector<Line*> pending;
+    std::vector<Line*> pending, marked, padded;
     long long visible = 0;
     for (Line* l = TaskGetFirstLine(task); l; l = LineNext(l)) {
       if (LineGetType(l) == LineType::Data) data.push_back(l);
       if (LineIsInsertPending(l)) pending.push_back(l);
+      if (LineHasFindMark(l)) marked.push_back(l);
+      if (LineIsPadded(l)) padded.push_back(l);
       visible += LineIsVisible(l);
     }
-    EXPECT_EQ(LineIndexPendingLines(task), pending) << "step " << step;
+    EXPECT_EQ(LineIndexLinesWith(task, &LineCounts::pending), pending) << "step " << step;
+    EXPECT_EQ(LineIndexLinesWith(task, &LineCounts::marked), marked) << "step " << step;
+    EXPECT_EQ(LineIndexLinesWith(task, &LineCounts::padded), padded) << "step " << step;
     for (std::size_t n = 0; n < data.size(); n += 97)
       EXPECT_EQ(TaskGetDataLine(task, static_cast<int>(n) + 1), data[n]) << "step " << step;
     EXPECT_EQ(TaskGetDataLine(task, static_cast<int>(data.size()) + 1), nullptr) << "step " << step;
