@@ -494,7 +494,8 @@ int Execute(Task* task, std::string_view operands) {
       line = tally.changedCount > before ? hitLine : LineNext(hitLine);
       col = tally.changedCount > before ? hitCol + f->Len2 : 1;
     }
-    if (!tally.stop && tally.cancelled == StopRequest::None && !pending.empty()) ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
+    if (!tally.stop && tally.cancelled == StopRequest::None && !pending.empty())
+      ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
   } else if (start.line) {
     Line* hitLine = nullptr;
     int hitCol = 0;

@@ -186,7 +186,8 @@ TEST_P(ChangeAllStops, AnEndSignalStopsItAndKeepsWhatWasChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ChangeAllStops,
-                         ::testing::Values(ChangeCase{"c abc xyzw all", "abc", "xyzw"}, ChangeCase{"c q Q all", "q", "Q"}),
+                         ::testing::Values(ChangeCase{"c abc xyzw all", "abc", "xyzw"},
+                                           ChangeCase{"c q Q all", "q", "Q"}),
                          [](const auto& info) { return info.index == 0 ? "Strings" : "OneCharacter"; });
 
 }  // namespace
