@@ -17,6 +17,7 @@
 #include "document/line.h"
 #include "editor/task.h"
 #include "editor/typing.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -41,6 +42,27 @@ struct ChangeTally {
   int changedLines = 0;
   int changedCount = 0;  // changed occurrences
   int stop = 0;          // a refusal ends the command
+  StopRequest cancelled = StopRequest::None;
+};
+
+// CHANGE ALL looks now and then between lines whether ESC was typed or the
+// program is being ended: it then stops with the lines changed so far, which
+// one UNDO takes back. A quiet session (a file list's CHANGE across files)
+// leaves the looking to the list, which stops between files.
+class ChangeStop {
+ public:
+  explicit ChangeStop(Task* task) {
+    const Session* s = TaskGetSession(task);
+    looks_ = s && !s->quiet && s->mainWindow;
+  }
+  bool Asked(ChangeTally& tally) {
+    if (looks_) tally.cancelled = look_.Ask();
+    return tally.cancelled != StopRequest::None;
+  }
+
+ private:
+  bool looks_ = false;
+  StopLook look_;
 };
 
 // ---------------------------------------------------------------------------
@@ -307,6 +329,7 @@ int ChangeCharsInLine(Task* task, const FindOperands* f, Line* line, bool dataSh
 CharRun ChangeAllChars(Task* task, const FindOperands* f, Line* start, ChangeTally& tally, bool dataShift) {
   CharRun run;
   const bool anyChar = f->Picture1 && f->String1[0] == '=';
+  ChangeStop stop(task);
   for (Line* line = start; line; line = LineNext(line)) {
     if (line->type == LineType::Data && FindFilterPasses(f, line)) {
       LineSetTouched(line, 0);
@@ -321,6 +344,7 @@ CharRun ChangeAllChars(Task* task, const FindOperands* f, Line* start, ChangeTal
           ++tally.shown;
         }
         FindRecolourLine(task, line);
+        if (stop.Asked(tally)) break;
       }
     }
     if (f->Label2[0] && LineMatchesLabel(task, line, f->Label2)) break;
@@ -435,6 +459,7 @@ int Execute(Task* task, std::string_view operands) {
     }
   } else if (all) {
     std::vector<ChangePending> pending;
+    ChangeStop stop(task);
     Line* line = start.line;
     int col = start.col;
     while (line) {
@@ -445,7 +470,7 @@ int Execute(Task* task, std::string_view operands) {
       found = true;
       if (!pending.empty() && pending.front().line != hitLine) {
         ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
-        if (tally.stop) break;
+        if (tally.stop || stop.Asked(tally)) break;
       }
       if (!firstLine) {
         firstLine = hitLine;
@@ -464,12 +489,13 @@ int Execute(Task* task, std::string_view operands) {
       }
       const int before = tally.changedCount;
       ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
-      if (tally.stop) break;
+      if (tally.stop || stop.Asked(tally)) break;
       // A refused line is left for the next one.
       line = tally.changedCount > before ? hitLine : LineNext(hitLine);
       col = tally.changedCount > before ? hitCol + f->Len2 : 1;
     }
-    if (!tally.stop && !pending.empty()) ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
+    if (!tally.stop && tally.cancelled == StopRequest::None && !pending.empty())
+      ChangeApplyInLine(task, f, pending, tally, rb, dataShift);
   } else if (start.line) {
     Line* hitLine = nullptr;
     int hitCol = 0;
@@ -504,10 +530,14 @@ int Execute(Task* task, std::string_view operands) {
       FindShowHit(task, firstLine, firstCol, f->Len2);
       FindFocusEditArea(task);
     }
-    // A refusal that stopped the command is what the user has to read.
-    if (all && !f->Quiet && !tally.stop) {
-      LineMsg(task, "Changed " + std::to_string(tally.changedCount) + " occurrences in " +
-                        std::to_string(tally.changedLines) + " lines");
+    // A refusal that stopped the command is what the user has to read; the
+    // program being ended needs no word.
+    const std::string counts = std::to_string(tally.changedCount) + " occurrences in " +
+                               std::to_string(tally.changedLines) + " lines";
+    if (tally.cancelled == StopRequest::Escape) {
+      LineMsg(task, "CHANGE cancelled via ESC key: " + counts + " changed.");
+    } else if (all && !f->Quiet && !tally.stop && tally.cancelled == StopRequest::None) {
+      LineMsg(task, "Changed " + counts);
     }
   }
   task->findStringCount = tally.changedCount;

@@ -22,6 +22,7 @@
 #include "platform/filecopy.h"
 #include "platform/heldfile.h"
 #include "platform/os.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -152,8 +153,9 @@ void NoteCopied(Session* s, const std::string& source, const std::string& typedT
   }
 }
 
-// Copies a file or a directory to the target path; false after the message.
-bool CopyTo(Session* s, const std::string& source, std::string target) {
+// Copies a file or a directory to the target path: Again after the message
+// of a refusal or failure, Stopped when a tree copy was stopped part way.
+CopyReply CopyTo(Session* s, const std::string& source, std::string target) {
   const bool overwrite = Overwrite(s);
   const FileNode from = FileNodeAt(source, true);
   const bool sourceIsDirectory = from.kind == FileNodeKind::Directory;
@@ -163,26 +165,26 @@ bool CopyTo(Session* s, const std::string& source, std::string target) {
   const bool targetIsDirectory = to.kind == FileNodeKind::Directory;
   if (targetWasThere && !targetIsDirectory && !overwrite) {
     Box(s, "Check OVERWRITE to overwrite existing file: " + target);
-    return false;
+    return CopyReply::Again;
   }
   if (sourceIsDirectory) {
     if (targetWasThere && !targetIsDirectory) {
       Box(s, "Not allowed to copy DIR to file.");
-      return false;
+      return CopyReply::Again;
     }
     if (PathWithin(source, target)) {
       Box(s, "Not allowed to copy DIR into itself: " + target);
-      return false;
+      return CopyReply::Again;
     }
     bool made = false;
     if (!targetWasThere) {
       if (int error = DirMake(target)) {
         FileOpError(s, target, "MAKEDIR", error);
-        return false;
+        return CopyReply::Again;
       }
       made = true;
     }
-    if (FileCopyTree(s, source, target) != 0) return false;
+    if (const int rc = FileCopyTree(s, source, target); rc != 0) return rc > 0 ? CopyReply::Stopped : CopyReply::Again;
     if (made) DirTakeModeAndTimes(target, from.st);
   } else {
     if (targetIsDirectory && !NameOf(source).empty()) {
@@ -190,20 +192,20 @@ bool CopyTo(Session* s, const std::string& source, std::string target) {
       to = FileNodeAt(target, true);
       if (NameExists(target) && !overwrite) {
         Box(s, "Check OVERWRITE to overwrite existing file: " + target);
-        return false;
+        return CopyReply::Again;
       }
     }
     if (FileNodeSame(from, to)) {
       Box(s, "Not allowed to copy file onto itself: " + target);
-      return false;
+      return CopyReply::Again;
     }
     if (int error = FileCopyOne(source, target, overwrite, true)) {
       FileOpError(s, source, "COPY/MOVE", error);
-      return false;
+      return CopyReply::Again;
     }
   }
   NoteCopied(s, source, typedTarget, targetWasThere, sourceIsDirectory);
-  return true;
+  return CopyReply::Copied;
 }
 
 // Shows the Copy dialog (or, with showDialog false, takes its last answers)
@@ -302,18 +304,26 @@ CopyReply DlgCopyReply(Session* s) {
     VarSetValue(s, "ZCOPY.TO", chosen);
   }
   const std::string target = CopyTargetPath(s, source, VarGetValue(s, "ZCOPY.TO"));
-  if (target.empty() || !CopyTo(s, source, target)) return CopyReply::Again;
-  DropDialogFrame(s);
-  return CopyReply::Copied;
+  const CopyReply reply = target.empty() ? CopyReply::Again : CopyTo(s, source, target);
+  if (reply != CopyReply::Again) DropDialogFrame(s);
+  return reply;
 }
 
 int FileCopyTree(Session* s, const std::string& source, const std::string& target, std::string_view pattern) {
   TreeCopyOptions options;
   options.overwrite = Overwrite(s);
   options.pattern = pattern;
+  options.stop = StopLookAsk();
   TreeFailure failure;
   if (TreeCopy(source, target, options, failure) == 0) return 0;
   switch (failure.kind) {
+    case TreeFailure::Kind::Stopped:
+      // The program being ended needs no word.
+      if (failure.stop == StopRequest::Escape) {
+        ShowMessage(s, "COPY/MOVE cancelled via ESC key, the source kept whole; copied in part: " + target,
+                    MessageIn::Line);
+      }
+      return 1;
     case TreeFailure::Kind::IntoItself: Box(s, "Not allowed to copy DIR into itself: " + failure.path); break;
     case TreeFailure::Kind::Exists:
       Box(s, "Check OVERWRITE to overwrite existing file: " + failure.path);
@@ -361,8 +371,12 @@ int FileLineDelete(Session* s, std::string_view path) {
 
 int FileDeleteTree(Session* s, const std::string& directory) {
   TreeFailure failure;
-  if (TreeDelete(directory, failure) == 0) return 0;
-  FileOpError(s, failure.path, "DELETE", failure.error);
+  if (TreeDelete(directory, failure, StopLookAsk()) == 0) return 0;
+  if (failure.kind != TreeFailure::Kind::Stopped) {
+    FileOpError(s, failure.path, "DELETE", failure.error);
+  } else if (failure.stop == StopRequest::Escape) {
+    ShowMessage(s, "DELETE cancelled via ESC key, deleted in part: " + directory, MessageIn::Line);
+  }
   return -1;
 }
 

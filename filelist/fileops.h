@@ -29,7 +29,8 @@ int DlgPropertyShow(Session* s, std::string_view path);
 // How a reply of the Copy dialog ended.
 enum class CopyReply {
   Copied,   // the copy was made; the dialog's frame is dropped
-  Stopped,  // nothing to do (the browse was cancelled); the frame is dropped
+  Stopped,  // nothing (more) to do: the browse was cancelled, or the copy of a
+            // tree was stopped part way; the frame is dropped
   Again,    // after the message: the dialog is to be shown again
 };
 // Copies Copy.From1 and Copy.From2 to what ZCOPY.TO names (with the browse
@@ -42,11 +43,14 @@ int DlgPropertyReply(Session* s);
 
 // Copies the contents of the source directory (of its top level, the
 // entries that match the pattern) into the target directory, depth first; an
-// existing file is replaced only with ZCOPY.OVERWRITE "TRUE". 0, or -1 after
-// reporting the first failure at any depth (what was copied before it stays).
+// existing file is replaced only with ZCOPY.OVERWRITE "TRUE". 0, -1 after
+// reporting the first failure at any depth, or 1 when stopped part way by ESC
+// (after a word) or the program being ended; what was copied before stays,
+// each file whole.
 int FileCopyTree(Session* s, const std::string& source, const std::string& target, std::string_view pattern = "*");
 // Deletes a directory with everything in it, never through a symbolic link.
-// 0, or -1 after reporting the first failure (what was deleted stays deleted).
+// 0, or -1 after reporting the first failure or when stopped part way by ESC
+// (after a word) or the program being ended (what was deleted stays deleted).
 int FileDeleteTree(Session* s, const std::string& directory);
 
 // "<path>, <word> error." in a message box, with what the system said when

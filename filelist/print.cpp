@@ -23,6 +23,7 @@
 #include "platform/filereplace.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ PrintLayout PrintLayOut(const PrintJob& job) {
     int pageNo = 0, row = 0;
     long long number = 0;
     for (const PrintLine& line : job.lines) {
+      if (job.stop && (out.stopped = job.stop()) != StopRequest::None) return out;
       std::string_view rest = line.text;
       std::size_t offset = 0;  // where the segment begins in the line
       bool continuation = false;
@@ -426,7 +428,8 @@ unsigned char PrintFontByte(CodePage codePage, unsigned char byte) {
   return PrintWinAnsiByte(CodePageToUnicode(codePage, byte));
 }
 
-std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize, CodePage codePage) {
+std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g, int pointSize, CodePage codePage,
+                     const StopAsk& stop) {
   const Rgb black{0, 0, 0}, white{255, 255, 255};
   std::vector<std::string> objects;  // object n is objects[n - 1]
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
@@ -434,6 +437,7 @@ std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& g
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
   std::string kids;
   for (const PrintPage& page : pages) {
+    if (stop && stop() != StopRequest::None) return {};
     std::string content;
     for (const PrintRun& run : page.runs) {
       const int w = g.charWidth * static_cast<int>(run.text.size());
@@ -573,16 +577,24 @@ bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_vie
   job.ruler = ruler;
   job.copies = s->printSetup->copies;
   job.palette = s->palette;
+  StopRequest stopped = StopRequest::None;
+  job.stop = [ask = StopLookAsk(), &stopped] { return stopped = ask(); };
 
   const PrintLayout layout = PrintLayOut(job);
-  for (const std::string& notice : layout.notices) Box(s, notice);
-  if (!layout.error.empty()) {
-    Box(s, layout.error);
-    return false;
+  std::string pdf;
+  if (stopped == StopRequest::None) {
+    for (const std::string& notice : layout.notices) Box(s, notice);
+    if (!layout.error.empty()) {
+      Box(s, layout.error);
+      return false;
+    }
+    for (std::size_t page = 1; page <= layout.pages.size(); ++page)
+      SessionSetTitle(s, "Printing page " + std::to_string(page));
+    pdf = PrintPdf(layout.pages, job.geometry, points, codePage, job.stop);
   }
-  for (std::size_t page = 1; page <= layout.pages.size(); ++page)
-    SessionSetTitle(s, "Printing page " + std::to_string(page));
-  const bool printed = PrintDeliver(s, *s->printSetup, PrintPdf(layout.pages, job.geometry, points, codePage));
+  // The program being ended needs no word.
+  if (stopped == StopRequest::Escape) ShowMessage(s, "Print cancelled via ESC key, nothing printed.", MessageIn::Line);
+  const bool printed = stopped == StopRequest::None && PrintDeliver(s, *s->printSetup, pdf);
   SessionSetTitle(s, "");
   return printed;
 }

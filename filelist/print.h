@@ -15,6 +15,7 @@
 
 #include "platform/canvas.h"
 #include "platform/codepage.h"
+#include "platform/stop.h"
 
 struct Session;
 
@@ -125,6 +126,7 @@ struct PrintJob {
   std::string ruler;         // the column ruler of the header and footer
   int copies = 1;
   std::array<Rgb, 16> palette{};
+  StopAsk stop;  // asked before each line (may be empty)
 };
 
 struct PrintLayout {
@@ -132,6 +134,7 @@ struct PrintLayout {
   std::vector<std::string> notices;  // messages of a job that goes on
   std::string error;                 // the message of a job that cannot print ("" when it can)
   int linesPerPage = 0, columns = 0, numWidth = 0;
+  StopRequest stopped = StopRequest::None;  // why the job's stop ended the layout part way
 };
 
 PrintLayout PrintLayOut(const PrintJob& job);
@@ -146,8 +149,9 @@ PrintLayout PrintLayOut(const PrintJob& job);
 // drawing's corners and junctions as '+', its horizontal lines as '-' (double
 // ones '='), its vertical lines as '|', blocks and shades as '#', and any other
 // character as '?'. Control codes print as blanks.
+// stop (may be empty) is asked before each page: a stop gives "".
 std::string PrintPdf(const std::vector<PrintPage>& pages, const PrintGeometry& geometry, int pointSize,
-                     CodePage codePage = CodePage::Iso8859);
+                     CodePage codePage = CodePage::Iso8859, const StopAsk& stop = {});
 // The byte of the font's encoding that prints a character (as above), and
 // the one that prints a byte of text of the code page.
 unsigned char PrintWinAnsiByte(char32_t ch);
@@ -163,7 +167,9 @@ std::vector<std::string> PrintPrinterList();
 // (asking for one first when there is none); path is the file's name for the
 // headers, ruler the column ruler of the style's header and footer. True when
 // the document reached its file or the spooler; every failure is reported in
-// a message box. The text is read in the code page given.
+// a message box. The text is read in the code page given. ESC stops a long
+// job between lines or pages with a word, the program being ended without
+// one: nothing is printed then.
 bool PrintLines(Session* s, const std::vector<PrintLine>& lines, std::string_view path, std::string_view ruler,
                 CodePage codePage = CodePage::Iso8859);
 

@@ -248,6 +248,15 @@ int Fail(TreeFailure& failure, TreeFailure::Kind kind, std::string path, int err
   return -1;
 }
 
+// Whether the walk is asked to stop before the entry; the failure says so.
+bool StopAsked(const StopAsk& ask, TreeFailure& failure, const std::string& path) {
+  const StopRequest stop = ask ? ask() : StopRequest::None;
+  if (stop == StopRequest::None) return false;
+  Fail(failure, TreeFailure::Kind::Stopped, path);
+  failure.stop = stop;
+  return true;
+}
+
 bool SameNode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether the open directory is the root or lies below it, going up by "..".
@@ -280,6 +289,7 @@ int CopyLevel(const OpenDir& source, const OpenDir& target, const struct stat& r
   for (const std::string& name : names) {
     if (top && fnmatch(options.pattern.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
     const std::string from = source.Entry(name), to = target.Entry(name);
+    if (StopAsked(options.stop, failure, from)) return -1;
     struct stat st {};
     if (fstatat(source.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) continue;  // gone since it was listed
@@ -338,11 +348,12 @@ int CopyLevel(const OpenDir& source, const OpenDir& target, const struct stat& r
   return 0;
 }
 
-int DeleteLevel(const OpenDir& dir, TreeFailure& failure) {
+int DeleteLevel(const OpenDir& dir, const StopAsk& stop, TreeFailure& failure) {
   std::vector<std::string> names;
   if (int error = NamesOf(dir.fd(), names)) return Fail(failure, TreeFailure::Kind::Error, dir.path(), error);
   for (const std::string& name : names) {
     const std::string path = dir.Entry(name);
+    if (StopAsked(stop, failure, path)) return -1;
     // Looked at without following a link: a link goes, never what it leads to.
     struct stat st {};
     if (fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -353,7 +364,7 @@ int DeleteLevel(const OpenDir& dir, TreeFailure& failure) {
     if (S_ISDIR(st.st_mode)) {
       const int fd = OpenDirAt(dir.fd(), name.c_str());
       if (fd < 0) return Fail(failure, TreeFailure::Kind::Error, path, errno);
-      if (DeleteLevel(OpenDir(fd, path), failure) != 0) return -1;
+      if (DeleteLevel(OpenDir(fd, path), stop, failure) != 0) return -1;
     }
     if (unlinkat(dir.fd(), name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
       return Fail(failure, TreeFailure::Kind::Error, path, errno);
@@ -380,7 +391,7 @@ int TreeCopy(const std::string& source, const std::string& target, const TreeCop
   return CopyLevel(from, OpenDir(out, target), root, options, true, failure);
 }
 
-int TreeDelete(const std::string& directory, TreeFailure& failure) {
+int TreeDelete(const std::string& directory, TreeFailure& failure, const StopAsk& stop) {
   failure = {};
   std::string path = directory;
   while (path.size() > 1 && path.ends_with('/')) path.pop_back();
@@ -393,7 +404,7 @@ int TreeDelete(const std::string& directory, TreeFailure& failure) {
   if (name.empty() || name == "." || name == "..") return Fail(failure, TreeFailure::Kind::Error, directory, EINVAL);
   const int fd = OpenDirAt(above.fd(), name.c_str());
   if (fd < 0) return Fail(failure, TreeFailure::Kind::Error, directory, errno);
-  if (DeleteLevel(OpenDir(fd, directory), failure) != 0) return -1;
+  if (DeleteLevel(OpenDir(fd, directory), stop, failure) != 0) return -1;
   if (unlinkat(above.fd(), name.c_str(), AT_REMOVEDIR) != 0) {
     return Fail(failure, TreeFailure::Kind::Error, directory, errno);
   }

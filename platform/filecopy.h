@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stop.h"
+
 enum class FileNodeKind { Missing, File, Directory, Link, Other, Unreachable };
 
 // What a path names. With followLink a symbolic link is taken as what it
@@ -68,30 +70,34 @@ struct TreeFailure {
     Error,       // path: the entry (of the source, for a copy) that failed; error: why
     Exists,      // path: a target file that is there without overwrite; source: its source
     IntoItself,  // path: a target directory that lies inside the source
+    Stopped,     // path: the entry the walk was to take next; stop: why it stopped
   };
   Kind kind = Kind::None;
   std::string path;
   std::string source;
   int error = 0;
+  StopRequest stop = StopRequest::None;
 };
 
 struct TreeCopyOptions {
-  bool overwrite = false;   // target files that are there are replaced
+  bool overwrite = false;     // target files that are there are replaced
   std::string pattern = "*";  // the entries of the top directory copied (as the shell matches names)
+  StopAsk stop;               // asked before each entry (may be empty)
 };
 
 // Copies what the source directory holds into the target directory, depth
 // first: subdirectories made where missing (a directory of the target that
 // is there is written into, through a link too, unless it lies inside the
 // source), links copied as links, each file put in place whole by FileCopyOne's
-// rules. 0, or -1 at the first failure, described in `failure` (what was
-// copied before stays).
+// rules. 0, or -1 at the first failure or stop, described in `failure` (what
+// was copied before stays, each file whole; none is begun after a stop).
 int TreeCopy(const std::string& source, const std::string& target, const TreeCopyOptions& options,
              TreeFailure& failure);
 // Deletes a directory with everything in it; a symbolic link in it goes
-// itself, never what it leads to. 0, or -1 at the first failure, described in
-// `failure` (what was deleted stays deleted).
-int TreeDelete(const std::string& directory, TreeFailure& failure);
+// itself, never what it leads to. 0, or -1 at the first failure or when stop
+// (asked before each entry) stopped it, described in `failure` (what was
+// deleted stays deleted).
+int TreeDelete(const std::string& directory, TreeFailure& failure, const StopAsk& stop = {});
 
 // For tests: called by the tree walks with the path of each entry once it
 // has been looked at and before anything is done with it. Null removes it.

@@ -186,6 +186,11 @@ class StopLook {
   unsigned steps_ = 0;
   std::chrono::steady_clock::time_point next_{};
 };
+// A StopAsk that asks through a StopLook of its own, for work that takes the
+// question from its caller.
+inline StopAsk StopLookAsk() {
+  return [look = StopLook()]() mutable { return look.Ask(); };
+}
 // The Close the layer sends the main window when the program is being ended
 // from outside carries this id: the edits are to be kept before anything else.
 inline constexpr int kCloseEndRequest = 1;

@@ -125,6 +125,13 @@ void HeadlessBackend::Push(const InputEvent& ev) {
   cv_.notify_all();
 }
 
+void HeadlessBackend::Push(const std::vector<InputEvent>& events) {
+  std::lock_guard lk(mu_);
+  input_.insert(input_.end(), events.begin(), events.end());
+  idle_ = false;
+  cv_.notify_all();
+}
+
 void HeadlessBackend::Resize(int rows, int cols) {
   InputEvent ev;
   ev.kind = InputEvent::Kind::Resize;

@@ -32,6 +32,9 @@ class HeadlessBackend : public Backend {
 
   // The test's side, safe from any thread.
   void Push(const InputEvent& ev);
+  // Several events at once: the program finds them all waiting, as a quick
+  // typist's keys are found by work that the first one started.
+  void Push(const std::vector<InputEvent>& events);
   // Resizes the screen as a terminal would and reports it.
   void Resize(int rows, int cols);
   // Marks the program ended: WaitIdle returns at once from then on.

@@ -676,6 +676,14 @@ TerminalBackend::Read TerminalBackend::ReadInput(InputEvent& ev) {
   return Translated(TerminalTranslateKey(static_cast<int>(wch), false, {}, true, scheme_, ev));
 }
 
+// Whether the terminal has truly gone, asked without waiting: only a hang-up
+// or an error on it counts, never a terminal that is merely idle or showing
+// another window (its input may look readable with nothing to read then).
+bool TerminalHungUp() {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Waits for the terminal, a signal or a watched descriptor; true when a
 // watched descriptor is readable.
 bool TerminalBackend::WaitForInput(int timeoutMs) {
@@ -719,7 +727,13 @@ bool TerminalBackend::WaitEvent(InputEvent& ev, int timeoutMs) {
     int wait = -1;
     if (timeoutMs >= 0) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return false;
+      if (left <= 0) {
+        // Long work asks without waiting, and must learn that the terminal
+        // is gone when no hang-up signal came to say so.
+        if (hungUp_ || !TerminalHungUp()) return false;
+        hungUp_ = true;
+        continue;
+      }
       wait = static_cast<int>(left);
     }
     bool watched;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/frames.h"
@@ -709,6 +710,101 @@ TEST_F(FileOpsTest, LineCommandsOnTheList) {
   EXPECT_EQ(FileListFindEntry(s, W("x.txt"))->action, kDirActionInfo);
   EXPECT_EQ(g_boxes, Strings{"OK to delete DIRECTORY and ALL its files\n\n" + W("d")});
   EXPECT_EQ(SessionGetTopFrame(s)->kind, std::string("filelist"));
+}
+
+// A copy, move or delete of a big tree stops at its first look between
+// entries when ESC waits, with a word, or when the program is being ended,
+// without one: every file of the target is whole or not there, a move
+// deletes nothing, a delete leaves the rest as it was.
+class TreeStops : public FileOpsTest {
+ protected:
+  // w/big with 10 directories of 30 files each.
+  void SetUp() override {
+    FileOpsTest::SetUp();
+    for (int d = 0; d < 10; ++d) {
+      fs::create_directories(W("big/d" + std::to_string(d)));
+      for (int f = 0; f < 30; ++f) {
+        Write("big/d" + std::to_string(d) + "/f" + std::to_string(f),
+              std::string(static_cast<std::size_t>(100 * f + 1), static_cast<char>('a' + d)));
+      }
+    }
+    source = Tree(top / "w" / "big");
+    Open();
+  }
+  // How many files the tree holds, each of them whole from the source.
+  size_t FilesFromSource(const fs::path& root) {
+    size_t files = 0;
+    for (const std::string& entry : Tree(root)) {
+      if (entry.ends_with("/")) continue;
+      ++files;
+      EXPECT_TRUE(std::binary_search(source.begin(), source.end(), entry)) << entry;
+    }
+    return files;
+  }
+  // Keys typed while the work runs are its own: the box that says it
+  // stopped (when there is one) is answered once it waits.
+  std::thread AnswerTheBoxOfTheStop(const Strings& boxes) {
+    if (boxes.empty()) return {};
+    return std::thread([b = backend] {
+      if (b->WaitIdle()) b->Push(KeyNotationParse("<Enter>"));
+    });
+  }
+  // Copies or moves big to copy, a new directory; the files copied.
+  size_t CopyStopped(bool move, const Strings& boxes) {
+    fs::remove_all(W("copy"));
+    g_boxes.clear();
+    DlgScriptInstall(s, {CopyReply("copy")});
+    VarSetValue(s, "ZCOPY.TITLE", move ? "Move File or Directory" : "Copy File or Directory");
+    std::thread answer = AnswerTheBoxOfTheStop(boxes);
+    EXPECT_EQ(move ? FileLineMove(s, W("big")) : FileLineCopy(s, W("big")), -1);
+    if (answer.joinable()) answer.join();
+    // Neither the dialog again nor the question of the delete, and every key taken.
+    EXPECT_EQ(DlgScriptPending(s), 0);
+    EXPECT_FALSE(WinPeek(unread, 0, MsgKind::KeyDown, false));
+    EXPECT_EQ(g_boxes, boxes);
+    EXPECT_EQ(Tree(top / "w" / "big"), source);
+    const size_t copied = FilesFromSource(top / "w" / "copy");
+    EXPECT_GT(copied, 0u);
+    EXPECT_LT(copied, 300u);
+    return copied;
+  }
+  // Deletes big through its line command, or without the question.
+  void DeleteStopped(bool asked, const Strings& boxes) {
+    g_boxes.clear();
+    std::thread answer = AnswerTheBoxOfTheStop(boxes);
+    EXPECT_EQ(asked ? FileLineDelete(s, W("big")) : FileDeleteTree(s, W("big")), -1);
+    if (answer.joinable()) answer.join();
+    EXPECT_EQ(g_boxes, boxes);
+    EXPECT_FALSE(WinPeek(unread, 0, MsgKind::KeyDown, false));
+    const size_t left = FilesFromSource(top / "w" / "big");
+    EXPECT_GT(left, 0u);
+    EXPECT_LT(left, 300u);
+  }
+  Strings source;
+  Msg unread;
+};
+
+TEST_F(TreeStops, EscStopsACopyAMoveAndADeletePartWay) {
+  const Strings copyStopped{"COPY/MOVE cancelled via ESC key, the source kept whole; copied in part: " + W("copy")};
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    Answer("<Esc>");
+    CopyStopped(move, copyStopped);
+  }
+  Answer("<Enter><Esc>");  // Yes to the question, then ESC
+  DeleteStopped(true, {"OK to delete DIRECTORY and ALL its files\n\n" + W("big"),
+                 "DELETE cancelled via ESC key, deleted in part: " + W("big")});
+}
+
+// The end stays asked for until the program's loop takes it: each walk stops.
+// (A question asked meanwhile is not answered: the delete goes without it.)
+TEST_F(TreeStops, AProgramBeingEndedStopsThemWithoutAWord) {
+  InputEvent end;
+  end.kind = InputEvent::Kind::Terminate;
+  backend->Push(end);
+  CopyStopped(false, {});
+  CopyStopped(true, {});
+  DeleteStopped(false, {});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/frames.h"
@@ -326,6 +327,17 @@ TEST(PrintPdf, OnePageDocumentBytes) {
             std::string::npos);
 }
 
+// Asked before each page: a stop gives no document.
+TEST(PrintPdf, AStopBeforeAPageGivesNoDocument) {
+  const std::vector<PrintPage> pages(3);
+  int asked = 0;
+  const StopAsk stopAtThird = [&asked] { return ++asked == 3 ? StopRequest::Escape : StopRequest::None; };
+  EXPECT_EQ(PrintPdf(pages, PrintGeometry{}, 10, CodePage::Iso8859, stopAtThird), "");
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(PrintPdf(pages, PrintGeometry{}, 10, CodePage::Iso8859, [] { return StopRequest::None; })
+                  .starts_with("%PDF-1.4\n"));
+}
+
 TEST(PrintPdf, CharactersWithoutAGlyphPrintAsTheirNearestAscii) {
   struct Case {
     char32_t ch;
@@ -373,6 +385,19 @@ class PrintSessionTest : public SessionFixture {
     DlgPrnSetupShow(&s);
     EXPECT_FALSE(AnswerUnread()) << "no message box came";
   }
+  void PushKey(Key key) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Key;
+    ev.key = key;
+    backend->Push(ev);
+  }
+  // Keys typed while a job runs are taken by its looks for ESC, and go to
+  // the window that had the focus: a box at its end is answered once it waits.
+  std::thread AnswerWhenWaiting() {
+    return std::thread([b = backend] {
+      if (b->WaitIdle()) b->Push(InputEvent{.kind = InputEvent::Kind::Key, .key = Key::Enter});
+    });
+  }
   fs::path dir;
 };
 
@@ -419,9 +444,36 @@ TEST_F(PrintSessionTest, PrintToFileWritesTheDocument) {
   VarSetValue(&s, "ZPRNSTYLE", "DEFAULT");
   s.printSetup->file = (dir / "missing" / "out.pdf").string();
   Shown().clear();
-  AnswerNextBox();
+  std::thread answer = AnswerWhenWaiting();
   EXPECT_FALSE(PrintLines(&s, lines, "/d/f.txt", ""));
+  answer.join();
   EXPECT_EQ(Shown().back(), "Unable to write print file '" + s.printSetup->file + "'.");
+}
+
+// A long job stops at its first look between lines when ESC waits, with a
+// word, or when the program is being ended, without one; nothing is printed.
+TEST_F(PrintSessionTest, EscOrTheEndStopsALongJobAndNothingIsPrinted) {
+  s.printSetup = PrintSetup{"", (dir / "out.pdf").string(), 1};
+  std::vector<PrintLine> lines;
+  for (int i = 1; i <= 2000; ++i) lines.push_back({"line " + std::to_string(i), ""});
+  WinSetFocus(s.mainWindow);  // keys go to the focused window, as in the program
+  PushKey(Key::Escape);
+  std::thread answer = AnswerWhenWaiting();
+  EXPECT_FALSE(PrintLines(&s, lines, "/d/f.txt", ""));
+  answer.join();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Print cancelled via ESC key, nothing printed."});
+  EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+  // Once the ESC is taken the job prints whole.
+  ASSERT_TRUE(PrintLines(&s, lines, "/d/f.txt", ""));
+  EXPECT_NE(Slurp(dir / "out.pdf").find("(line 2000) Tj"), std::string::npos);
+  fs::remove(dir / "out.pdf");
+  InputEvent end;
+  end.kind = InputEvent::Kind::Terminate;
+  backend->Push(end);
+  Shown().clear();
+  EXPECT_FALSE(PrintLines(&s, lines, "/d/f.txt", ""));
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(dir / "out.pdf"));
 }
 
 // Without a file in the set-up the chooser names it. Asked for from a dialog's
