@@ -82,24 +82,35 @@ class Sorter {
     // order) with its index, so that most comparisons read no text at all.
     const std::size_t n = order.size();
     // Every element is written before it is read: no time goes on zeroing them.
-    std::unique_ptr<SortKey[]> keys(new SortKey[n]), scratch(new SortKey[n]);
+    std::unique_ptr<SortKey[]> keys(new SortKey[n]);
     for (std::size_t i = 0; i < n; ++i) {
       const char* text = texts[order[i]];
       keys[i] = {Head(text, 0), Head(text, kHeadBytes), order[i]};
     }
-    // Bottom-up merge sort: stable, without recursion, and it can stop
-    // between any two steps with every index still there once.
-    for (std::size_t width = 1; width < n; width *= 2) {
-      for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-        const std::size_t mid = std::min(lo + width, n);
-        const std::size_t hi = std::min(lo + 2 * width, n);
+    // A merge sort of the runs already in order: stable, without recursion,
+    // one look over lines that are in order already and the fewer passes
+    // the longer their runs, and it can stop between any two steps with
+    // every index still there once. runs holds where each run starts, and n.
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < n; ++i)
+      if (Less(keys[i], keys[i - 1])) runs.push_back(i);
+    runs.push_back(n);
+    if (Step(n)) return false;
+    std::unique_ptr<SortKey[]> scratch(runs.size() > 2 ? new SortKey[n] : nullptr);
+    while (runs.size() > 2) {
+      std::vector<std::size_t> merged{0};
+      for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+        const std::size_t lo = runs[r], mid = runs[r + 1];
+        const std::size_t hi = r + 2 < runs.size() ? runs[r + 2] : mid;
         std::size_t a = lo, b = mid, out = lo;
         while (a < mid && b < hi) scratch[out++] = Less(keys[b], keys[a]) ? keys[b++] : keys[a++];
         while (a < mid) scratch[out++] = keys[a++];
         while (b < hi) scratch[out++] = keys[b++];
         if (Step(hi - lo)) return false;
+        merged.push_back(hi);
       }
       keys.swap(scratch);
+      runs.swap(merged);
     }
     for (std::size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return true;

@@ -49,6 +49,10 @@ TEST_F(SortTest, SortsByFieldsAndDirections) {
       {{"aaaaaaaaaaaaaaaac", "aaaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaaba"}, "1 17",
        {"aaaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaaac", "aaaaaaaaaaaaaaaba"}},
       {{"c", "b", "a"}, "1 x", {"c", "b", "a"}},  // no excluded lines: fewer than two in scope
+      // Already in order, in one run or in two with equal keys across them.
+      {{"a1", "b1", "b2", "c1"}, "1 1", {"a1", "b1", "b2", "c1"}},
+      {{"a1", "b1", "b2", "c1"}, "1 1 D", {"c1", "b2", "b1", "a1"}},
+      {{"b1", "c1", "a1", "b2", "c2"}, "1 1", {"a1", "b1", "b2", "c1", "c2"}},
       // Trailing blanks go, and a long line pads no other.
       {{"b  ", "c with a much longer text", "a "}, "1 1", {"a", "b", "c with a much longer text"}},
   };
