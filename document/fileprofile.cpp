@@ -242,6 +242,12 @@ bool ReadProfileLine(Session* s, FileProfile& p, std::string_view line) {
   return true;  // an unknown keyword is passed over
 }
 
+// The carriage returns before a line's LF: a value cannot end in one, since
+// it would not survive being written and read again.
+void TrimLineEnd(std::string& line) {
+  while (line.ends_with('\r')) line.pop_back();
+}
+
 // Reads the lines up to the end or the first invalid value. False when the
 // file was not read whole.
 bool ReadProfileLines(Session* s, FileProfile& p, std::FILE* f) {
@@ -249,7 +255,7 @@ bool ReadProfileLines(Session* s, FileProfile& p, std::FILE* f) {
   int c;
   while ((c = std::getc(f)) != EOF) {
     if (c == '\n') {
-      if (line.ends_with('\r')) line.pop_back();
+      TrimLineEnd(line);
       if (!ReadProfileLine(s, p, line)) return false;
       line.clear();
       continue;
@@ -260,7 +266,7 @@ bool ReadProfileLines(Session* s, FileProfile& p, std::FILE* f) {
       line.clear();
     }
   }
-  if (line.ends_with('\r')) line.pop_back();
+  TrimLineEnd(line);
   if (!ReadProfileLine(s, p, line)) return false;
   return !std::ferror(f);
 }
