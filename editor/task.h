@@ -19,14 +19,6 @@
 #include "document/document.h"
 #include "editor/findoperands.h"
 
-struct Session;
-struct FileProfile;
-struct FIXEDMEMPOOL;
-struct VARMEMPOOL;
-struct Line;
-struct LineStore;
-struct TextArena;
-struct TaskFile;
 struct ClrDef;
 
 inline constexpr int kTaskRows = 100;  // the visible rows never exceed this

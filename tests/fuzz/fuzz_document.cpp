@@ -26,16 +26,10 @@
 #include "document/line.h"
 #include "document/lineindex.h"
 #include "document/undo.h"
+#include "tests/fuzz/document_check.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {
-
-void Check(Document* doc) {
-  const std::string broken = DocCheckInvariants(doc);
-  if (broken.empty()) return;
-  std::fprintf(stderr, "document invariant broken: %s\n", broken.c_str());
-  std::abort();
-}
 
 std::vector<std::string> DataLines(Document* doc) {
   std::vector<std::string> out;
@@ -76,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   UndoPoolCreate(&doc);
   const std::vector<std::string> loaded = DataLines(&doc);
-  Check(&doc);
+  FuzzCheckDocument(&doc);
 
   std::size_t at = end + 1;
   while (at + 3 <= input.size()) {
@@ -121,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         UndoTakeBackLevel(&doc);
         break;
     }
-    Check(&doc);
+    FuzzCheckDocument(&doc);
   }
 
   // Every step taken back: the lines are those of the file again.
   EndStep(&doc);
   while (!UndoJournalEmpty(&doc)) {
     UndoTakeBackLevel(&doc);
-    Check(&doc);
+    FuzzCheckDocument(&doc);
   }
   if (DataLines(&doc) != loaded) {
     std::fprintf(stderr, "taking back every step did not give back the file's lines\n");

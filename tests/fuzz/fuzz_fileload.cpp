@@ -8,25 +8,13 @@
 //   byte 3: bits 0-3 TabsIn, bits 4-5 the sequence-number type, bit 6 the
 //           display character set, bit 7 load in chunks (virtual load).
 // The file is opened as a document alone, with no task, view or screen.
-#include <cstdio>
 
 #include "core/session.h"
 #include "core/varstore.h"
 #include "document/document.h"
 #include "document/fileload.h"
+#include "tests/fuzz/document_check.h"
 #include "tests/fuzz/fuzz_files.h"
-
-namespace {
-
-// Stops the run with the broken invariant when there is one.
-void Check(Document* doc) {
-  const std::string broken = DocCheckInvariants(doc);
-  if (broken.empty()) return;
-  std::fprintf(stderr, "document invariant broken: %s\n", broken.c_str());
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
@@ -60,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzWriteFile("profiles/FUZZ.fp", profile);
   Document doc;
   if (DocOpen(&doc, &s, FuzzWriteFile("f.txt", FuzzText(data + 4, size - 4))) == 0) {
-    Check(&doc);
+    FuzzCheckDocument(&doc);
     while (LoadNextChunk(&doc) == 1) {
     }
-    Check(&doc);
+    FuzzCheckDocument(&doc);
   }
   DocRelease(&doc);
   return 0;
